@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include "foundation/http_response.h"
+#include "foundation/send_with_timeout.h"
+
+namespace vantorel {
+
+using ApiQuery = QList<std::pair<QString, QString>>;
+
+// One backend request, as an operation describes it.
+struct ApiRequest
+{
+    QByteArray method = "GET";
+    QString path;
+    ApiQuery query;
+    std::optional<QString> token;     // sent as "Bearer " + token
+    std::optional<QJsonObject> body;  // sent as JSON with Content-Type application/json
+    std::chrono::milliseconds timeout = kDefaultRequestTimeout;
+};
+
+// Which statuses an operation takes as its answer; any other goes to decodeApiError.
+enum class AcceptedStatus { Below400, Only200 };
+
+// The backend client. It holds no state: every operation builds its address from the current
+// base address, sends with a fresh HTTP client and decodes the answer by the shared rules.
+class ApiClient final
+{
+public:
+    ApiClient() = default;
+
+    // base address + path, then "?" and the query with every key and value URI-encoded
+    static QUrl buildUrl(const QString &path, const ApiQuery &query = {});
+
+    // Sends the request and returns the answer, whatever its status.
+    QCoro::Task<HttpResponse> send(ApiRequest request) const;
+    // Sends, judges the status and parses the body as JSON.
+    QCoro::Task<QJsonValue> fetchJson(ApiRequest request, AcceptedStatus accepted = AcceptedStatus::Below400) const;
+    // As fetchJson; a body that is not a JSON object raises GeneralFailure.
+    QCoro::Task<QJsonObject> fetchObject(ApiRequest request, AcceptedStatus accepted = AcceptedStatus::Below400) const;
+    // As fetchJson; a body that is not a JSON list raises GeneralFailure.
+    QCoro::Task<QJsonArray> fetchList(ApiRequest request, AcceptedStatus accepted = AcceptedStatus::Below400) const;
+    // As send, then only the status is judged; the body is not read.
+    QCoro::Task<> sendExpectingSuccess(ApiRequest request, AcceptedStatus accepted = AcceptedStatus::Below400) const;
+};
+
+// Encodes one value as a URI component (letters, digits and - _ . ! ~ * ' ( ) stay as they are).
+QString encodeUriComponent(const QString &value);
+
+} // namespace vantorel

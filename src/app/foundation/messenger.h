@@ -1,0 +1,68 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace vantorel {
+
+// The root's message bars: one at a time at the bottom of the window, each for 4 s, later ones
+// queued behind it.
+class Messenger final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Messenger)
+public:
+    static constexpr int kDisplayMs = 4000;
+
+    explicit Messenger(QWidget *host);
+    ~Messenger() override;
+
+    // The application's messenger (the root's), or null when none exists.
+    static Messenger *current();
+
+    struct Message
+    {
+        QString text;
+        QString actionLabel;
+        std::function<void()> action;
+        int durationMs = kDisplayMs;
+    };
+
+    void showMessage(const QString &text);
+    void show(Message message);
+    // Hides the bar shown now; the next queued one follows.
+    void hideCurrent();
+    // Hides the current bar and drops the queue.
+    void clearAll();
+
+    bool isShowingMessage() const { return m_showing; }
+    QString currentText() const;
+    int queuedCount() const { return static_cast<int>(m_queue.size()); }
+
+    // Named so a test can end the 4 s without waiting for them.
+    void onDisplayTimeout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showNext();
+    void place();
+
+    QLabel *m_label = nullptr;
+    QPushButton *m_action = nullptr;
+    QTimer *m_timer = nullptr;
+    std::deque<Message> m_queue;
+    std::function<void()> m_currentAction;
+    bool m_showing = false;
+};
+
+} // namespace vantorel

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+class QDialog;
+class QStackedLayout;
+
+namespace vantorel {
+
+class RouteResult;
+
+// The root stack of screens. One exists while the root application does; actions that run
+// outside any screen reach it through current().
+class Navigator final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Navigator)
+public:
+    explicit Navigator(QWidget *parent = nullptr);
+    ~Navigator() override;
+
+    // The application's navigator (the root's), or null when none exists.
+    static Navigator *current();
+
+    int depth() const;
+    QWidget *top() const;
+    QWidget *screenAt(int index) const;
+
+    // The navigator owns every screen it shows.
+    void push(QWidget *screen);
+    // Resolves with the value the screen was popped with (an invalid variant when it was removed).
+    QCoro::Task<QVariant> pushForResult(QWidget *screen);
+    // Pops the top screen; the first screen stays.
+    void pop(const QVariant &result = {});
+    // Removes the given screen wherever it stands (it may be the first).
+    void remove(QWidget *screen, const QVariant &result = {});
+    void replaceAll(QWidget *screen);
+    void popToFirst();
+
+    // Modal dialogs and sheets over the window; each resolves with the dialog's result code.
+    QCoro::Task<int> showDialog(QDialog *dialog);
+    QCoro::Task<int> showSheet(QDialog *sheet);
+    // Test seam: the next dialog or sheet is not shown and answers with this code.
+    static void setNextDialogAnswer(int answer);
+
+Q_SIGNALS:
+    void stackChanged();
+
+private:
+    struct Entry
+    {
+        QPointer<QWidget> screen;
+        std::shared_ptr<RouteResult> result;
+    };
+    void removeAt(int index, const QVariant &result);
+
+    QStackedLayout *m_stack = nullptr;
+    std::vector<Entry> m_entries;
+};
+
+} // namespace vantorel

@@ -1,0 +1,34 @@
+#include "platform_registration.h"
+
+#include "foundation/platform_channel.h"
+#include "foundation/platform_services.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::shell {
+namespace {
+// A service without its desktop implementation yet answers every call with a clear failure.
+PlatformChannel::Handler notImplemented(const QString &channel)
+{
+    return [channel](QString method, QVariantMap) -> QCoro::Task<QVariant> {
+        throw PlatformException(u"not_implemented"_s,
+                                u"The desktop service "_s + channel + u" does not implement "_s + method + u" yet"_s);
+        co_return {};
+    };
+}
+} // namespace
+
+QStringList platformServiceOrder()
+{
+    using namespace vantorel::platform;
+    return {kAudioPlayer, kDeviceInfo, kFileSelector, kLocalNotifications, kSecureStorage, kTimezone, kWebAuth,
+            kPackageInfo, kScreen, kShare, kSharedPreferences, kUrlLauncher, kWindowManager, kWindowToFront};
+}
+
+void registerPlatformServices()
+{
+    for (const QString &channel : platformServiceOrder())
+        PlatformChannel::setHandler(channel, notImplemented(channel));
+}
+
+} // namespace vantorel::shell

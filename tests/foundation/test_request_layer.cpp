@@ -1,0 +1,4 @@
+#include <QTest>
+class T : public QObject { Q_OBJECT private Q_SLOTS: void nothing() {} };
+QTEST_GUILESS_MAIN(T)
+#include "test_request_layer.moc"

@@ -1,0 +1,5 @@
+vantorel_add_test(NAME test_request_layer SOURCES test_request_layer.cpp)
+vantorel_add_test(NAME test_base_url SOURCES test_base_url.cpp)
+vantorel_add_test(NAME test_preferences_store SOURCES test_preferences_store.cpp)
+vantorel_add_test(NAME test_navigation SOURCES test_navigation.cpp)
+vantorel_add_test(NAME test_platform_channel SOURCES test_platform_channel.cpp)

@@ -1,0 +1,150 @@
+#include "tls_fixture_server.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTimer>
+
+#include "test_paths.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::test {
+namespace {
+QByteArray reasonOf(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 409: return "Conflict";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+// Parses a complete request from the buffer, or returns false while more bytes are needed.
+bool parseRequest(const QByteArray &buffer, TlsFixtureServer::Request &out)
+{
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return false;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+    out.method = start.value(0);
+    out.target = start.value(1);
+    out.path = out.target.left(out.target.indexOf('?') < 0 ? out.target.size() : out.target.indexOf('?'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            out.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    const qsizetype length = out.headers.value("content-length", "0").toLongLong();
+    if (buffer.size() < end + 4 + length)
+        return false;
+    out.body = buffer.mid(end + 4, length);
+    return true;
+}
+} // namespace
+
+TlsFixtureServer::TlsFixtureServer(QObject *parent)
+    : QObject(parent)
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QFile certFile(certDir() + u"/server.pem"_s);
+    QFile keyFile(certDir() + u"/server.key"_s);
+    certFile.open(QIODevice::ReadOnly);
+    keyFile.open(QIODevice::ReadOnly);
+    configuration.setLocalCertificate(QSslCertificate(certFile.readAll(), QSsl::Pem));
+    configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_server.setSslConfiguration(configuration);
+    connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &TlsFixtureServer::onConnection);
+}
+
+TlsFixtureServer::~TlsFixtureServer() = default;
+
+bool TlsFixtureServer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 TlsFixtureServer::port() const
+{
+    return m_server.serverPort();
+}
+
+QString TlsFixtureServer::baseUrl() const
+{
+    return u"https://127.0.0.1:"_s + QString::number(port());
+}
+
+void TlsFixtureServer::route(const QByteArray &path, Handler handler)
+{
+    m_routes.insert(path, std::move(handler));
+}
+
+void TlsFixtureServer::reply(const QByteArray &path, Reply value)
+{
+    route(path, [value](const Request &) { return value; });
+}
+
+void TlsFixtureServer::onConnection()
+{
+    while (m_server.hasPendingConnections()) {
+        auto *socket = qobject_cast<QSslSocket *>(m_server.nextPendingConnection());
+        if (!socket)
+            continue;
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QSslSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            Request request;
+            if (!parseRequest(*buffer, request))
+                return;
+            buffer->clear();
+            requests.append(request);
+            respond(socket, request);
+        });
+    }
+}
+
+void TlsFixtureServer::respond(QSslSocket *socket, const Request &request)
+{
+    const auto handler = m_routes.value(request.path);
+    Reply answer = handler ? handler(request) : Reply{.status = 404, .body = R"({"detail":"Not Found"})"};
+    const auto send = [socket, answer] {
+        if (answer.drop) {
+            socket->abort();
+            return;
+        }
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
+        if (!answer.contentType.isEmpty())
+            out += "Content-Type: " + answer.contentType + "\r\n";
+        for (const auto &[name, value] : answer.headers)
+            out += name + ": " + value + "\r\n";
+        out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+        out += answer.body;
+        socket->write(out);
+        socket->disconnectFromHost();
+    };
+    if (answer.delayMs > 0)
+        QTimer::singleShot(answer.delayMs, socket, send);
+    else
+        send();
+}
+
+} // namespace vantorel::test
