@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+class QTemporaryDir;
+
+namespace vantorel::test {
+
+// Runs vantorel-standin for one test: a fresh data folder, free ports on 127.0.0.1, stopped
+// when this object goes.
+class StandinProcess final
+{
+public:
+    struct Options
+    {
+        int regions = 0;         // extra region servers, each on its own port
+        QStringList extraArgs;   // passed on as they are
+    };
+
+    explicit StandinProcess(Options options = {});
+    ~StandinProcess();
+    StandinProcess(const StandinProcess &) = delete;
+    StandinProcess &operator=(const StandinProcess &) = delete;
+
+    // Starts the process and waits until every listener is up.
+    bool start(int timeoutMs = 20000);
+
+    QString backendUrl() const;        // https://127.0.0.1:<port>
+    QString controlUrl() const;
+    QString futuresRestUrl() const;
+    QString spotRestUrl() const;
+    QString futuresWsUrl() const;
+    QStringList regionUrls() const;    // in the order of their region codes
+    QString dataDir() const;
+    QByteArray output() const;         // everything the process printed so far
+
+    // Sends a command to the control listener and returns its JSON answer (test-side helper that
+    // waits on the event loop).
+    QJsonObject control(const QByteArray &method, const QString &path, const QJsonObject &body = {});
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace vantorel::test
