@@ -10,6 +10,11 @@ struct StandinProcess::State
     Options options;
 };
 
+StandinProcess::StandinProcess()
+    : StandinProcess(Options{})
+{
+}
+
 StandinProcess::StandinProcess(Options options)
     : d(std::make_unique<State>())
 {

@@ -23,7 +23,8 @@ public:
         QStringList extraArgs;   // passed on as they are
     };
 
-    explicit StandinProcess(Options options = {});
+    StandinProcess();
+    explicit StandinProcess(Options options);
     ~StandinProcess();
     StandinProcess(const StandinProcess &) = delete;
     StandinProcess &operator=(const StandinProcess &) = delete;
