@@ -8,17 +8,17 @@ namespace vantorel::test {
 
 QString certDir()
 {
-    return qEnvironmentVariable("VANTOREL_CERT_DIR");
+    return qEnvironmentVariable("VANTOREL_CERT_DIR", QStringLiteral(VANTOREL_DEFAULT_CERT_DIR));
 }
 
 QString testDataDir()
 {
-    return qEnvironmentVariable("VANTOREL_TEST_DATA");
+    return qEnvironmentVariable("VANTOREL_TEST_DATA", QStringLiteral(VANTOREL_DEFAULT_TEST_DATA));
 }
 
 QString standinProgram()
 {
-    return qEnvironmentVariable("VANTOREL_STANDIN");
+    return qEnvironmentVariable("VANTOREL_STANDIN", QStringLiteral(VANTOREL_DEFAULT_STANDIN));
 }
 
 } // namespace vantorel::test

@@ -57,12 +57,25 @@ QCoro::Task<HttpResponse> ApiClient::send(ApiRequest request) const
         payload = QJsonDocument(*request.body).toJson(QJsonDocument::Compact);
     }
 
-    // A fresh client per request, released when its reply is done (even after a time-out).
+    // A fresh client per request. It goes once the answer is read; after a time-out the request
+    // is left to finish on its own and the client goes with it.
     auto *client = new QNetworkAccessManager();
     QNetworkReply *reply = request.body ? client->sendCustomRequest(httpRequest, request.method, payload)
                                         : client->sendCustomRequest(httpRequest, request.method);
-    QObject::connect(reply, &QNetworkReply::finished, client, &QObject::deleteLater);
-    co_return co_await sendWithTimeout(reply, request.timeout);
+    const auto release = [client, reply] {
+        if (reply->isFinished())
+            client->deleteLater();
+        else
+            QObject::connect(reply, &QNetworkReply::finished, client, &QObject::deleteLater);
+    };
+    try {
+        HttpResponse response = co_await sendWithTimeout(reply, request.timeout);
+        release();
+        co_return response;
+    } catch (...) {
+        release();
+        throw;
+    }
 }
 
 QCoro::Task<QJsonValue> ApiClient::fetchJson(ApiRequest request, AcceptedStatus accepted) const
