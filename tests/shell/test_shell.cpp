@@ -1,4 +1,79 @@
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
 #include <QTest>
-class T : public QObject { Q_OBJECT private Q_SLOTS: void nothing() {} };
-QTEST_GUILESS_MAIN(T)
+
+#include "await.h"
+#include "foundation/platform_channel.h"
+#include "foundation/platform_services.h"
+#include "main_window.h"
+#include "platform_registration.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+
+class ShellTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rootKeepsTheWindowFrame()
+    {
+        shell::MainWindow window;
+        window.setGeometry(40, 60, 1100, 700);
+        const QRect frame = window.geometry();
+        auto *root = new QLabel(u"root"_s);
+        root->setMinimumSize(300, 300);
+        window.installRoot(root);
+        QCOMPARE(window.geometry(), frame);
+        QCOMPARE(window.centralWidget(), root);
+    }
+
+    void registersEveryServiceInOrder()
+    {
+        shell::registerPlatformServices();
+        const QStringList order = shell::platformServiceOrder();
+        QCOMPARE(order.size(), 14);
+        QCOMPARE(order.first(), platform::kAudioPlayer);
+        QCOMPARE(order.last(), platform::kWindowToFront);
+        for (const QString &name : order)
+            QVERIFY2(PlatformChannel::hasHandler(name), qPrintable(name));
+    }
+
+    void unimplementedServiceAnswersClearly()
+    {
+        shell::registerPlatformServices();
+        try {
+            test::runTask(PlatformChannel(platform::kShare).invokeMethod(u"share"_s));
+            QFAIL("expected a platform failure");
+        } catch (const PlatformException &e) {
+            QCOMPARE(e.code(), u"not_implemented"_s);
+        }
+    }
+
+    void storeUpdateHasNoHandler()
+    {
+        shell::registerPlatformServices();
+        QVERIFY(!PlatformChannel::hasHandler(platform::kStoreUpdate));
+        QVERIFY_THROWS_EXCEPTION(PlatformException,
+                                 test::runTask(PlatformChannel(platform::kStoreUpdate).invokeMethod(u"check"_s)));
+    }
+
+    void closingTheOnlyWindowQuits()
+    {
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        shell::MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The event loop ends by itself once the window closes; the guard only stops a hung run.
+        QTimer::singleShot(50, &window, [&window] { window.close(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(ShellTest)
 #include "test_shell.moc"
