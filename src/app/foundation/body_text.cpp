@@ -80,15 +80,40 @@ QString decodeBodyText(const QByteArray &body, const QByteArray &contentType)
     return QString::fromLatin1(body);
 }
 
-std::optional<QJsonValue> decodeJsonBody(const HttpResponse &response)
+namespace {
+bool isUtf8Body(const QByteArray &contentType)
 {
-    const QString text = decodeBodyText(response.body, response.contentType);
-    // QJsonDocument only takes objects and arrays at the top; wrap to accept any JSON value.
+    const ContentType type = parseContentType(contentType);
+    if (!type.charset)
+        return type.mediaType == "application/json";
+    const QByteArray name = type.charset->trimmed().toLower();
+    return name == "utf-8" || name == "utf8";
+}
+
+std::optional<QJsonValue> parseJsonUtf8(const QByteArray &utf8)
+{
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(u"["_s.append(text).append(u"]"_s).toUtf8(), &error);
+    const QByteArray trimmed = utf8.trimmed();
+    if (trimmed.startsWith('{') || trimmed.startsWith('[')) {
+        const QJsonDocument doc = QJsonDocument::fromJson(trimmed, &error);
+        if (error.error != QJsonParseError::NoError)
+            return std::nullopt;
+        return doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    }
+    // QJsonDocument only takes objects and lists at the top; wrap to accept any other JSON value.
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + trimmed + ']', &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
         return std::nullopt;
     return doc.array().at(0);
+}
+} // namespace
+
+std::optional<QJsonValue> decodeJsonBody(const HttpResponse &response)
+{
+    // UTF-8 bodies are parsed as they are; others are decoded first.
+    if (isUtf8Body(response.contentType))
+        return parseJsonUtf8(response.body);
+    return parseJsonUtf8(decodeBodyText(response.body, response.contentType).toUtf8());
 }
 
 QJsonValue parseJsonBodyOrThrow(const HttpResponse &response)
