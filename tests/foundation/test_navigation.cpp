@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "await.h"
-#include "foundation/error_view.h"
+#include "foundation/app_error_view.h"
 #include "foundation/messenger.h"
 #include "foundation/navigator.h"
 #include "foundation/root_view.h"
@@ -126,15 +126,29 @@ private Q_SLOTS:
         test::LogCapture log;
         QWidget parent;
         QWidget *part = buildOrErrorView(u"dashboard"_s, []() -> QWidget * { throw std::runtime_error("bad panel"); }, &parent);
-        auto *view = qobject_cast<ErrorView *>(part);
+        auto *view = qobject_cast<AppErrorView *>(part);
         QVERIFY(view);
-        QCOMPARE(view->text(), u"bad panel"_s);
+        QCOMPARE(view->errorText(), u"bad panel"_s);
         QCOMPARE(view->parentWidget(), &parent);
+        QVERIFY(view->findChild<QWidget *>(u"app-error-details-scroll"_s));
+        QCOMPARE(view->findChild<QLabel *>(u"app_error_title"_s)->text(), u"This section could not be displayed."_s);
         QCOMPARE(log.lines, QStringList{u"Widget error in dashboard: bad panel"_s});
 
         QWidget *good = buildOrErrorView(u"dashboard"_s, [] { return new QLabel(u"ok"_s); }, &parent);
-        QVERIFY(!qobject_cast<ErrorView *>(good));
+        QVERIFY(!qobject_cast<AppErrorView *>(good));
         QCOMPARE(log.lines.size(), 1);
+    }
+
+    void longErrorsAreCutToTwelveLines()
+    {
+        const QFont font(u"DejaVu Sans"_s, 10);
+        QString text;
+        for (int i = 0; i < 60; ++i)
+            text += u"word%1 "_s.arg(i);
+        const QString shown = elideToLines(text, font, 120, AppErrorView::kMaxErrorLines);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(shown.size() < text.size());
+        QCOMPARE(elideToLines(u"short"_s, font, 120, AppErrorView::kMaxErrorLines), u"short"_s);
     }
 };
 
