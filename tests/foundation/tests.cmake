@@ -4,3 +4,7 @@ vantorel_add_test(NAME test_preferences_store SOURCES test_preferences_store.cpp
 vantorel_add_test(NAME test_navigation SOURCES test_navigation.cpp)
 vantorel_add_test(NAME test_platform_channel SOURCES test_platform_channel.cpp)
 vantorel_add_test(NAME test_build_configuration SOURCES test_build_configuration.cpp)
+vantorel_add_test(NAME test_settings_services SOURCES test_settings_services.cpp)
+vantorel_add_test(NAME test_value_helpers SOURCES test_value_helpers.cpp)
+vantorel_add_test(NAME test_external_link_opener SOURCES test_external_link_opener.cpp)
+vantorel_add_test(NAME test_app_chip SOURCES test_app_chip.cpp)

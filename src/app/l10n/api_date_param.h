@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include "l10n/app_localizations.h"
+
+namespace vantorel {
+
+// A date-time parameter of a backend message: the instant in the named zone with the locale's
+// "yMd" and "jm" patterns, then " (" zone ")". A text that is no date-time comes back unchanged.
+QString formatApiDateParam(const AppLocalizations &language, const QString &text, const QString &zoneName);
+
+} // namespace vantorel

@@ -1,0 +1,1 @@
+vantorel_add_test(NAME test_loose_number SOURCES test_loose_number.cpp)
