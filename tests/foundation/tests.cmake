@@ -8,3 +8,6 @@ vantorel_add_test(NAME test_settings_services SOURCES test_settings_services.cpp
 vantorel_add_test(NAME test_value_helpers SOURCES test_value_helpers.cpp)
 vantorel_add_test(NAME test_external_link_opener SOURCES test_external_link_opener.cpp)
 vantorel_add_test(NAME test_app_chip SOURCES test_app_chip.cpp)
+vantorel_add_test(NAME test_session_store SOURCES test_session_store.cpp)
+vantorel_add_test(NAME test_server_registry SOURCES test_server_registry.cpp)
+vantorel_add_test(NAME test_activity_tracker SOURCES test_activity_tracker.cpp)

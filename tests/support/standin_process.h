@@ -38,12 +38,16 @@ public:
     QString spotRestUrl() const;
     QString futuresWsUrl() const;
     QStringList regionUrls() const;    // in the order of their region codes
+    QStringList regionCodes() const;   // the same order as regionUrls()
+    QString webUrl() const;
     QString dataDir() const;
     QByteArray output() const;         // everything the process printed so far
 
     // Sends a command to the control listener and returns its JSON answer (test-side helper that
     // waits on the event loop).
     QJsonObject control(const QByteArray &method, const QString &path, const QJsonObject &body = {});
+    // The HTTP status of the last control() call; 0 when it got no answer.
+    int lastControlStatus() const;
 
 private:
     struct State;

@@ -52,15 +52,16 @@ QCoro::Task<HttpResponse> ApiClient::send(ApiRequest request) const
     if (request.token)
         httpRequest.setRawHeader("Authorization", "Bearer " + request.token->toUtf8());
     QByteArray payload;
-    if (request.body) {
+    const bool hasBody = request.body || request.jsonText;
+    if (hasBody) {
         httpRequest.setRawHeader("Content-Type", "application/json");
-        payload = QJsonDocument(*request.body).toJson(QJsonDocument::Compact);
+        payload = request.jsonText ? *request.jsonText : QJsonDocument(*request.body).toJson(QJsonDocument::Compact);
     }
 
     // A fresh client per request. It goes once the answer is read; after a time-out the request
     // is left to finish on its own and the client goes with it.
     auto *client = new QNetworkAccessManager();
-    QNetworkReply *reply = request.body ? client->sendCustomRequest(httpRequest, request.method, payload)
+    QNetworkReply *reply = hasBody ? client->sendCustomRequest(httpRequest, request.method, payload)
                                         : client->sendCustomRequest(httpRequest, request.method);
     const auto release = [client, reply] {
         if (reply->isFinished())

@@ -27,6 +27,9 @@ struct ApiRequest
     ApiQuery query;
     std::optional<QString> token;     // sent as "Bearer " + token
     std::optional<QJsonObject> body;  // sent as JSON with Content-Type application/json
+    // JSON text sent as it is, in place of body: for bodies whose member order is fixed
+    // (QJsonObject sorts its members).
+    std::optional<QByteArray> jsonText;
     std::chrono::milliseconds timeout = kDefaultRequestTimeout;
 };
 
@@ -53,6 +56,27 @@ public:
     QCoro::Task<QJsonArray> fetchList(ApiRequest request, AcceptedStatus accepted = AcceptedStatus::Below400) const;
     // As send, then only the status is judged; the body is not read.
     QCoro::Task<> sendExpectingSuccess(ApiRequest request, AcceptedStatus accepted = AcceptedStatus::Below400) const;
+
+    // Session family (api_client_session.cpp).
+    // POST "/logout" within 3 s. A 401 counts as done: the server has already let the session go.
+    QCoro::Task<> logout(QString token) const;
+    // POST "/session/close": the window closed while the session is remembered on this device.
+    QCoro::Task<> closeServerSession(QString token) const;
+
+    // UI preferences and the release check (api_client_preferences.cpp, api_client_releases.cpp).
+    // GET "/users/me/ui-preferences/{key}", status 200 only: the answer's "value" (undefined when
+    // it has none).
+    QCoro::Task<QJsonValue> fetchUiPreference(QString key, QString token) const;
+    // PUT the same address with {"value": value}, status 200 only.
+    QCoro::Task<> saveUiPreference(QString key, QJsonValue value, QString token) const;
+    // GET "/app-releases/latest" for the platform and channel, without a token. None on a 404.
+    QCoro::Task<std::optional<QJsonObject>> fetchLatestRelease(QString platform, QString channel) const;
+
+    // Dashboard family (api_client_dashboard.cpp).
+    // GET "/users/me/agreement-status"; the answer object.
+    QCoro::Task<QJsonObject> fetchAgreementStatus(QString token) const;
+    // POST "/users/me/agreement/accept" without a body; the answer object.
+    QCoro::Task<QJsonObject> sendAgreementAcceptance(QString token) const;
 };
 
 // Encodes one value as a URI component (letters, digits and - _ . ! ~ * ' ( ) stay as they are).

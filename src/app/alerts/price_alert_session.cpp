@@ -1,0 +1,41 @@
+#include "alerts/price_alert_session.h"
+
+#include "foundation/observable.h"
+
+namespace vantorel {
+
+PriceAlertSession::PriceAlertSession()
+    // Lives for the whole process, like the holder itself.
+    : m_notifier(new Notifier())
+{
+}
+
+PriceAlertSession &PriceAlertSession::instance()
+{
+    static PriceAlertSession value;
+    return value;
+}
+
+void PriceAlertSession::adopt(const QString &token)
+{
+    m_token = token;
+    Q_EMIT m_notifier->changed();
+}
+
+void PriceAlertSession::clear()
+{
+    m_token.reset();
+    Q_EMIT m_notifier->changed();
+}
+
+void updateAlertSession(const QString &token)
+{
+    PriceAlertSession::instance().adopt(token);
+}
+
+void clearPriceAlertSession()
+{
+    PriceAlertSession::instance().clear();
+}
+
+} // namespace vantorel

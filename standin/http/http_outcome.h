@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+#include "http/http_request.h"
+#include "http/http_response.h"
+
+namespace vantorel::standin {
+
+// What a listener does with one request: answer (after an optional wait) or drop the connection.
+struct HttpOutcome
+{
+    HttpResponse response;
+    int delayMs = 0;
+    bool drop = false;
+};
+
+using RequestHandler = std::function<HttpOutcome(const HttpRequest &)>;
+
+} // namespace vantorel::standin

@@ -1,0 +1,67 @@
+#include "http/http_request_parser.h"
+
+#include <QUrl>
+
+namespace vantorel::standin {
+namespace {
+constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+constexpr qsizetype kMaxBodyBytes = 8 * 1024 * 1024;
+
+ParsedRequest invalid(int status)
+{
+    ParsedRequest out;
+    out.state = ParsedRequest::State::Invalid;
+    out.errorStatus = status;
+    out.keepAlive = false;
+    return out;
+}
+} // namespace
+
+ParsedRequest takeHttpRequest(QByteArray &buffer)
+{
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return buffer.size() > kMaxHeaderBytes ? invalid(431) : ParsedRequest{};
+
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+    if (start.size() != 3 || !start.at(2).startsWith("HTTP/1.") || start.at(0).isEmpty()
+        || !start.at(1).startsWith('/'))
+        return invalid(400);
+
+    ParsedRequest out;
+    out.state = ParsedRequest::State::Ready;
+    HttpRequest &request = out.request;
+    request.method = start.at(0);
+    const QUrl target = QUrl::fromEncoded(start.at(1));
+    request.path = target.path(QUrl::FullyDecoded);
+    request.query = QUrlQuery(target.query(QUrl::FullyEncoded));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return invalid(400);
+        request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+
+    if (request.headers.contains("transfer-encoding"))
+        return invalid(411);
+    bool lengthOk = true;
+    const qlonglong length = request.headers.value("content-length", "0").toLongLong(&lengthOk);
+    if (!lengthOk || length < 0)
+        return invalid(400);
+    if (length > kMaxBodyBytes)
+        return invalid(413);
+    if (buffer.size() < headerEnd + 4 + length)
+        return ParsedRequest{};
+
+    request.body = buffer.mid(headerEnd + 4, length);
+    buffer.remove(0, headerEnd + 4 + length);
+
+    const QByteArray connection = request.headers.value("connection").toLower();
+    const bool http10 = start.at(2) == "HTTP/1.0";
+    out.keepAlive = http10 ? connection.contains("keep-alive") : !connection.contains("close");
+    return out;
+}
+
+} // namespace vantorel::standin

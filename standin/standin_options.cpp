@@ -1,0 +1,86 @@
+#include "standin_options.h"
+
+#include <QCommandLineParser>
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::standin {
+namespace {
+constexpr int kMaxRegions = 32;
+
+bool readPort(const QCommandLineParser &parser, const QString &name, quint16 &out, QString &error)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < 0 || value > 65535) {
+        error = u"--"_s + name + u" must be a port number from 0 to 65535"_s;
+        return false;
+    }
+    out = quint16(value);
+    return true;
+}
+
+QString fromFlagOrEnv(const QCommandLineParser &parser, const QString &flag, const char *env)
+{
+    return parser.isSet(flag) ? parser.value(flag) : qEnvironmentVariable(env);
+}
+} // namespace
+
+std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, QString &error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Stand-in backend and exchange for Vantorel on 127.0.0.1"_s);
+    parser.addHelpOption();
+    const QStringList portNames{u"backend-port"_s, u"futures-port"_s, u"spot-port"_s, u"ws-port"_s,
+                                u"web-port"_s, u"control-port"_s, u"region-base-port"_s};
+    for (const QString &name : portNames)
+        parser.addOption({name, u"Port of the listener (0: a free one)."_s, u"port"_s});
+    parser.addOption({u"certs"_s, u"Folder with server.pem and server.key."_s, u"dir"_s});
+    parser.addOption({u"data"_s, u"SQLite storage folder (created when missing)."_s, u"dir"_s});
+    parser.addOption({u"regions"_s, u"Number of region servers."_s, u"count"_s});
+    parser.addOption({u"demo-password"_s, u"Password of demo@vantorel.local."_s, u"password"_s});
+    parser.addOption({u"admin-password"_s, u"Password of admin@vantorel.local."_s, u"password"_s});
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(u"help"_s)) {
+        error = parser.helpText();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = u"unexpected argument "_s + parser.positionalArguments().constFirst();
+        return std::nullopt;
+    }
+
+    StandinOptions options;
+    if (!readPort(parser, u"backend-port"_s, options.backendPort, error)
+        || !readPort(parser, u"futures-port"_s, options.futuresPort, error)
+        || !readPort(parser, u"spot-port"_s, options.spotPort, error)
+        || !readPort(parser, u"ws-port"_s, options.wsPort, error)
+        || !readPort(parser, u"web-port"_s, options.webPort, error)
+        || !readPort(parser, u"control-port"_s, options.controlPort, error)
+        || !readPort(parser, u"region-base-port"_s, options.regionBasePort, error))
+        return std::nullopt;
+    if (parser.isSet(u"regions"_s)) {
+        bool ok = false;
+        options.regions = parser.value(u"regions"_s).toInt(&ok);
+        if (!ok || options.regions < 0 || options.regions > kMaxRegions) {
+            error = u"--regions must be a number from 0 to "_s + QString::number(kMaxRegions);
+            return std::nullopt;
+        }
+    }
+    if (options.regionBasePort != 0 && options.regionBasePort + options.regions - 1 > 65535) {
+        error = u"--region-base-port leaves no room for every region"_s;
+        return std::nullopt;
+    }
+    options.certDir = parser.isSet(u"certs"_s) ? parser.value(u"certs"_s) : qEnvironmentVariable("VANTOREL_CERT_DIR");
+    options.dataDir = parser.value(u"data"_s);
+    options.demoPassword = fromFlagOrEnv(parser, u"demo-password"_s, "VANTOREL_DEMO_PASSWORD");
+    options.adminPassword = fromFlagOrEnv(parser, u"admin-password"_s, "VANTOREL_ADMIN_PASSWORD");
+    return options;
+}
+
+} // namespace vantorel::standin

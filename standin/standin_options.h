@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+namespace vantorel::standin {
+
+struct StandinOptions
+{
+    QString certDir;         // --certs, else VANTOREL_CERT_DIR
+    QString dataDir;         // --data; empty: a temporary folder removed at exit
+    quint16 backendPort = 8443;
+    quint16 futuresPort = 8444;
+    quint16 spotPort = 8445;
+    quint16 wsPort = 8446;
+    quint16 webPort = 8447;
+    quint16 controlPort = 8449;
+    int regions = 3;
+    quint16 regionBasePort = 8450; // 0: every region picks a free port
+    QString demoPassword;    // --demo-password, else VANTOREL_DEMO_PASSWORD; empty: generated
+    QString adminPassword;   // --admin-password, else VANTOREL_ADMIN_PASSWORD; empty: generated
+};
+
+// Reads the command line; none with the reason in error when a value is wrong.
+std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, QString &error);
+
+} // namespace vantorel::standin

@@ -1,0 +1,210 @@
+#include "standin_server.h"
+
+#include <future>
+
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "backend/backend_context.h"
+#include "backend/backend_routes.h"
+#include "backend/release_routes.h"
+#include "backend/ui_preference_routes.h"
+#include "console_output.h"
+#include "control/control_routes.h"
+#include "control/fault_layer.h"
+#include "control/release_control_routes.h"
+#include "http/https_listener.h"
+#include "http/tls_credentials.h"
+#include "storage/password_hash.h"
+#include "storage/totp_code.h"
+#include "web/identity_pages.h"
+#include "web/web_routes.h"
+#include "websocket/stream_listener.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::standin {
+namespace {
+struct SeedAccount
+{
+    UserRecord user;
+    QString password;
+    QString label;
+};
+} // namespace
+
+StandinServer::StandinServer(StandinOptions options)
+    : m_options(std::move(options))
+    , m_regions(m_options.regions)
+{
+}
+
+StandinServer::~StandinServer() = default;
+
+bool StandinServer::start(QString &error)
+{
+    const std::optional<QSslConfiguration> tls = loadServerTls(m_options.certDir, error);
+    if (!tls)
+        return false;
+    m_tls = *tls;
+    if (!openStorage(error))
+        return false;
+    if (!m_totp.createSchema() || !m_oidc.createSchema()) {
+        error = u"the sign-in tables could not be created"_s;
+        return false;
+    }
+    if (!seedAccounts()) {
+        error = u"the accounts could not be stored"_s;
+        return false;
+    }
+    if (!seedAuthenticators()) {
+        error = u"the authenticators could not be stored"_s;
+        return false;
+    }
+    const BackendContext backend{m_users, m_sessions, m_regions, m_totp, m_oidc};
+    registerBackendRoutes(m_backendRoutes, backend);
+    registerUiPreferenceRoutes(m_backendRoutes, backend, m_database);
+    registerReleaseRoutes(m_backendRoutes, m_database);
+    registerWebRoutes(m_webRoutes);
+    registerIdentityPages(m_webRoutes, m_oidc, m_users);
+    registerControlRoutes(m_controlRoutes,
+                          ControlContext{m_faults, m_regionControls, m_regions, m_log, m_users, m_sessions});
+    registerReleaseControlRoutes(m_controlRoutes, m_database);
+    if (!startListeners(error))
+        return false;
+    m_oidc.setIdentityOrigin(u"https://127.0.0.1:"_s + QString::number(m_ports.value(u"web"_s).toInt()));
+    return true;
+}
+
+bool StandinServer::openStorage(QString &error)
+{
+    QString folder = m_options.dataDir;
+    if (folder.isEmpty()) {
+        m_temporaryData = std::make_unique<QTemporaryDir>();
+        if (!m_temporaryData->isValid()) {
+            error = u"cannot create a temporary data folder"_s;
+            return false;
+        }
+        folder = m_temporaryData->path();
+    }
+    return m_database.open(folder, error);
+}
+
+bool StandinServer::seedAccounts()
+{
+    std::vector<SeedAccount> accounts{
+        {UserRecord{.email = u"demo@vantorel.local"_s, .name = u"Demo Trader"_s,
+                    .timezone = u"Asia/Kuala_Lumpur"_s, .hasPassword = true},
+         m_options.demoPassword, u"demo"_s},
+        {UserRecord{.email = u"admin@vantorel.local"_s, .name = u"Vantorel Administrator"_s,
+                    .timezone = u"UTC"_s, .isAdmin = true, .hasPassword = true},
+         m_options.adminPassword, u"admin"_s},
+        {UserRecord{.email = u"totp@vantorel.local"_s, .name = u"Authenticator Demo"_s, .timezone = u"UTC"_s,
+                    .totpEnabled = true, .hasPassword = true}, {}, u"authenticator"_s},
+        {UserRecord{.email = u"setup@vantorel.local"_s, .name = u"Enrolment Demo"_s, .timezone = u"UTC"_s,
+                    .hasPassword = true}, {}, u"enrolment"_s},
+    };
+    // The slow hashes run side by side so the start stays quick.
+    std::vector<std::future<PasswordHash>> hashes;
+    for (SeedAccount &account : accounts) {
+        if (account.password.isEmpty()) {
+            account.password = generatePassword();
+            printErrorLine(account.label + u" account: "_s + account.user.email + u" / "_s + account.password);
+        }
+        hashes.push_back(std::async(std::launch::async, [password = account.password] {
+            return PasswordHash::make(password);
+        }));
+    }
+    bool stored = true;
+    for (std::size_t i = 0; i < accounts.size(); ++i)
+        stored = m_users.seed(accounts[i].user, hashes[i].get()) && stored;
+    return stored;
+}
+
+// The authenticator account gets a fresh secret at every start; it and the recovery codes are
+// printed for the demo, like the generated passwords.
+bool StandinServer::seedAuthenticators()
+{
+    QByteArray secret(20, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    const std::optional<QStringList> codes = m_totp.seedAuthenticator(u"totp@vantorel.local"_s, secret);
+    if (!codes || !m_totp.seedEnrolmentRequired(u"setup@vantorel.local"_s))
+        return false;
+    printErrorLine(u"authenticator secret: totp@vantorel.local / "_s + base32Encode(secret));
+    printErrorLine(u"recovery codes: totp@vantorel.local / "_s + codes->join(u' '));
+    return true;
+}
+
+HttpsListener *StandinServer::addHttps(const QString &serverName, const QString &regionCode,
+                                       const RouteTable &routes)
+{
+    m_layers.push_back(std::make_unique<FaultLayer>(serverName, regionCode, routes, m_faults,
+                                                    m_regionControls, m_log));
+    const FaultLayer *layer = m_layers.back().get();
+    m_listeners.push_back(std::make_unique<HttpsListener>(
+        m_tls, [layer](const HttpRequest &request) { return layer->handle(request); }));
+    return m_listeners.back().get();
+}
+
+bool StandinServer::startListeners(QString &error)
+{
+    const auto fail = [&error](const QString &name, quint16 port, const QString &reason) {
+        error = u"cannot listen for "_s + name + u" on 127.0.0.1:"_s + QString::number(port) + u": "_s + reason;
+        return false;
+    };
+    const auto listenOn = [&](const QString &name, const QString &regionCode, const RouteTable &routes,
+                              quint16 port) -> std::optional<quint16> {
+        HttpsListener *listener = addHttps(name, regionCode, routes);
+        if (!listener->listen(port)) {
+            fail(name, port, listener->errorString());
+            return std::nullopt;
+        }
+        m_ports.insert(name, listener->port());
+        return listener->port();
+    };
+
+    if (!listenOn(u"backend"_s, {}, m_backendRoutes, m_options.backendPort)
+        || !listenOn(u"futures"_s, {}, m_exchangeRoutes, m_options.futuresPort)
+        || !listenOn(u"spot"_s, {}, m_exchangeRoutes, m_options.spotPort)
+        || !listenOn(u"web"_s, {}, m_webRoutes, m_options.webPort))
+        return false;
+
+    QJsonArray regionPorts;
+    for (std::size_t i = 0; i < m_regions.regions().size(); ++i) {
+        const QString code = m_regions.regions().at(i).code;
+        const quint16 wanted = m_options.regionBasePort == 0 ? 0 : quint16(m_options.regionBasePort + i);
+        const std::optional<quint16> port = listenOn(u"region:"_s + code, code, m_backendRoutes, wanted);
+        if (!port)
+            return false;
+        m_ports.remove(u"region:"_s + code);
+        m_regions.setPort(i, *port);
+        regionPorts.append(*port);
+    }
+    m_ports.insert(u"regions"_s, regionPorts);
+
+    m_streams = std::make_unique<StreamListener>(m_tls, m_log);
+    if (!m_streams->listen(m_options.wsPort))
+        return fail(u"ws"_s, m_options.wsPort, m_streams->errorString());
+    m_ports.insert(u"ws"_s, m_streams->port());
+
+    // The control listener's own requests are printed but kept out of the log it serves.
+    const RouteTable &control = m_controlRoutes;
+    RequestLog &log = m_log;
+    m_listeners.push_back(std::make_unique<HttpsListener>(m_tls, [&control, &log](const HttpRequest &request) {
+        HttpOutcome outcome{.response = control.dispatch(request)};
+        log.print({u"control"_s, QString::fromLatin1(request.method), request.path, outcome.response.status});
+        return outcome;
+    }));
+    if (!m_listeners.back()->listen(m_options.controlPort))
+        return fail(u"control"_s, m_options.controlPort, m_listeners.back()->errorString());
+    m_ports.insert(u"control"_s, m_listeners.back()->port());
+    return true;
+}
+
+QJsonObject StandinServer::ports() const
+{
+    return m_ports;
+}
+
+} // namespace vantorel::standin

@@ -1,0 +1,156 @@
+#include "storage/oidc_table.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QVariant>
+
+#include "storage/database.h"
+#include "storage/user_table.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::standin {
+namespace {
+constexpr auto kSchema = uR"(CREATE TABLE IF NOT EXISTS oidc_requests (
+        state_hash TEXT PRIMARY KEY,
+        provider TEXT NOT NULL,
+        code_challenge TEXT NOT NULL,
+        redirect_uri TEXT NOT NULL,
+        handoff_hash TEXT UNIQUE,
+        email TEXT,
+        expiry INTEGER NOT NULL))";
+
+qint64 now()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+QString newToken()
+{
+    QByteArray bytes(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString hashOf(const QString &value)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(value.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    const QByteArray left = a.toUtf8();
+    const QByteArray right = b.toUtf8();
+    if (left.size() != right.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < left.size(); ++i)
+        difference |= static_cast<unsigned char>(left.at(i) ^ right.at(i));
+    return difference == 0;
+}
+} // namespace
+
+QString s256Challenge(const QString &codeVerifier)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(codeVerifier.toUtf8(), QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+OidcTable::OidcTable(const Database &database)
+    : m_database(database)
+{
+}
+
+bool OidcTable::createSchema()
+{
+    QSqlQuery query = m_database.prepare(QString::fromUtf16(kSchema));
+    return m_database.exec(query);
+}
+
+std::optional<QString> OidcTable::start(const QString &provider, const QString &codeChallenge,
+                                        const QString &redirectUri)
+{
+    QSqlQuery cleanup = m_database.prepare(u"DELETE FROM oidc_requests WHERE expiry <= :now"_s);
+    cleanup.bindValue(u":now"_s, now());
+    m_database.exec(cleanup);
+
+    const QString state = newToken();
+    QSqlQuery query = m_database.prepare(uR"(
+        INSERT INTO oidc_requests (state_hash, provider, code_challenge, redirect_uri, expiry)
+        VALUES (:state, :provider, :challenge, :redirect, :expiry))"_s);
+    query.bindValue(u":state"_s, hashOf(state));
+    query.bindValue(u":provider"_s, provider);
+    query.bindValue(u":challenge"_s, codeChallenge);
+    query.bindValue(u":redirect"_s, redirectUri);
+    query.bindValue(u":expiry"_s, now() + kLifetimeSeconds);
+    if (!m_database.exec(query))
+        return std::nullopt;
+    return state;
+}
+
+std::optional<OidcRequest> OidcTable::pending(const QString &state) const
+{
+    if (state.isEmpty())
+        return std::nullopt;
+    QSqlQuery query = m_database.prepare(uR"(
+        SELECT provider, redirect_uri FROM oidc_requests
+        WHERE state_hash = :state AND handoff_hash IS NULL AND expiry > :now)"_s);
+    query.bindValue(u":state"_s, hashOf(state));
+    query.bindValue(u":now"_s, now());
+    if (!m_database.exec(query) || !query.next())
+        return std::nullopt;
+    return OidcRequest{query.value(0).toString(), query.value(1).toString()};
+}
+
+std::optional<QString> OidcTable::issueHandoff(const QString &state, const QString &email)
+{
+    const QString handoff = newToken();
+    QSqlQuery query = m_database.prepare(uR"(
+        UPDATE oidc_requests SET handoff_hash = :handoff, email = :email, expiry = :expiry
+        WHERE state_hash = :state AND handoff_hash IS NULL AND expiry > :now)"_s);
+    query.bindValue(u":handoff"_s, hashOf(handoff));
+    query.bindValue(u":email"_s, UserTable::normalizeEmail(email));
+    query.bindValue(u":expiry"_s, now() + kLifetimeSeconds);
+    query.bindValue(u":state"_s, hashOf(state));
+    query.bindValue(u":now"_s, now());
+    if (!m_database.exec(query) || query.numRowsAffected() != 1)
+        return std::nullopt;
+    return handoff;
+}
+
+void OidcTable::drop(const QString &state)
+{
+    QSqlQuery query = m_database.prepare(u"DELETE FROM oidc_requests WHERE state_hash = :state"_s);
+    query.bindValue(u":state"_s, hashOf(state));
+    m_database.exec(query);
+}
+
+std::optional<QString> OidcTable::exchange(const QString &handoff, const QString &codeVerifier,
+                                           OidcRefusal &refusal)
+{
+    refusal = {u"oidc_request_expired"_s, u"The sign-in request has expired. Please try again."_s};
+    if (handoff.isEmpty())
+        return std::nullopt;
+    QSqlQuery query = m_database.prepare(uR"(
+        SELECT code_challenge, email FROM oidc_requests WHERE handoff_hash = :handoff AND expiry > :now)"_s);
+    query.bindValue(u":handoff"_s, hashOf(handoff));
+    query.bindValue(u":now"_s, now());
+    if (!m_database.exec(query) || !query.next())
+        return std::nullopt;
+    const QString challenge = query.value(0).toString();
+    const QString email = query.value(1).toString();
+
+    // Spent before the check, so a guessed verifier gets one try.
+    QSqlQuery spend = m_database.prepare(u"DELETE FROM oidc_requests WHERE handoff_hash = :handoff"_s);
+    spend.bindValue(u":handoff"_s, hashOf(handoff));
+    if (!m_database.exec(spend) || spend.numRowsAffected() != 1)
+        return std::nullopt;
+    if (codeVerifier.isEmpty() || !sameText(s256Challenge(codeVerifier), challenge)) {
+        refusal = {u"oidc_verification_failed"_s, u"The sign-in could not be verified."_s};
+        return std::nullopt;
+    }
+    return email;
+}
+
+} // namespace vantorel::standin

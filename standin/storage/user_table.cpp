@@ -1,0 +1,93 @@
+#include "storage/user_table.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include "storage/database.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::standin {
+
+QJsonObject UserRecord::profileJson() const
+{
+    return QJsonObject{
+        {u"email"_s, email},
+        {u"name"_s, name},
+        {u"timezone"_s, timezone},
+        {u"is_admin"_s, isAdmin},
+        {u"is_subadmin"_s, isSubadmin},
+        {u"is_vip"_s, vipLevel},
+        {u"is_active"_s, isActive},
+        {u"has_password"_s, hasPassword},
+        {u"totp_enabled"_s, totpEnabled},
+    };
+}
+
+UserTable::UserTable(const Database &database)
+    : m_database(database)
+{
+}
+
+QString UserTable::normalizeEmail(const QString &email)
+{
+    return email.trimmed().toLower();
+}
+
+bool UserTable::seed(const UserRecord &user, const PasswordHash &password)
+{
+    QSqlQuery query = m_database.prepare(uR"(
+        INSERT INTO users (email, name, timezone, is_admin, is_subadmin, is_vip, is_active,
+                           totp_enabled, password_salt, password_hash, password_iterations, created_at)
+        VALUES (:email, :name, :timezone, :is_admin, :is_subadmin, :is_vip, :is_active,
+                :totp_enabled, :salt, :hash, :iterations, :created_at)
+        ON CONFLICT(email) DO UPDATE SET password_salt = excluded.password_salt,
+            password_hash = excluded.password_hash, password_iterations = excluded.password_iterations)"_s);
+    query.bindValue(u":email"_s, normalizeEmail(user.email));
+    query.bindValue(u":name"_s, user.name);
+    query.bindValue(u":timezone"_s, user.timezone);
+    query.bindValue(u":is_admin"_s, user.isAdmin);
+    query.bindValue(u":is_subadmin"_s, user.isSubadmin);
+    query.bindValue(u":is_vip"_s, user.vipLevel);
+    query.bindValue(u":is_active"_s, user.isActive);
+    query.bindValue(u":totp_enabled"_s, user.totpEnabled);
+    query.bindValue(u":salt"_s, password.salt);
+    query.bindValue(u":hash"_s, password.hash);
+    query.bindValue(u":iterations"_s, password.iterations);
+    query.bindValue(u":created_at"_s, QDateTime::currentSecsSinceEpoch());
+    return m_database.exec(query);
+}
+
+std::optional<UserRecord> UserTable::find(const QString &email) const
+{
+    QSqlQuery query = m_database.prepare(uR"(
+        SELECT email, name, timezone, is_admin, is_subadmin, is_vip, is_active, totp_enabled,
+               password_hash IS NOT NULL AND length(password_hash) > 0
+        FROM users WHERE email = :email)"_s);
+    query.bindValue(u":email"_s, normalizeEmail(email));
+    if (!m_database.exec(query) || !query.next())
+        return std::nullopt;
+    UserRecord user;
+    user.email = query.value(0).toString();
+    user.name = query.value(1).toString();
+    user.timezone = query.value(2).toString();
+    user.isAdmin = query.value(3).toBool();
+    user.isSubadmin = query.value(4).toBool();
+    user.vipLevel = query.value(5).toInt();
+    user.isActive = query.value(6).toBool();
+    user.totpEnabled = query.value(7).toBool();
+    user.hasPassword = query.value(8).toBool();
+    return user;
+}
+
+std::optional<PasswordHash> UserTable::passwordOf(const QString &email) const
+{
+    QSqlQuery query = m_database.prepare(
+        u"SELECT password_salt, password_hash, password_iterations FROM users WHERE email = :email"_s);
+    query.bindValue(u":email"_s, normalizeEmail(email));
+    if (!m_database.exec(query) || !query.next() || query.value(1).isNull())
+        return std::nullopt;
+    return PasswordHash{query.value(0).toByteArray(), query.value(1).toByteArray(), query.value(2).toInt()};
+}
+
+} // namespace vantorel::standin

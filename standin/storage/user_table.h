@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include <QJsonObject>
+#include <QString>
+
+#include "storage/password_hash.h"
+
+namespace vantorel::standin {
+
+class Database;
+
+struct UserRecord
+{
+    QString email;
+    QString name;
+    QString timezone = QStringLiteral("UTC");
+    bool isAdmin = false;
+    bool isSubadmin = false;
+    int vipLevel = 0;
+    bool isActive = true;
+    bool totpEnabled = false;
+    bool hasPassword = false;
+
+    // The profile object of "/profile".
+    QJsonObject profileJson() const;
+};
+
+class UserTable final
+{
+public:
+    explicit UserTable(const Database &database);
+
+    // Inserts the user, or keeps an existing one's profile and replaces only the password.
+    bool seed(const UserRecord &user, const PasswordHash &password);
+    std::optional<UserRecord> find(const QString &email) const;
+    std::optional<PasswordHash> passwordOf(const QString &email) const;
+
+    static QString normalizeEmail(const QString &email);
+
+private:
+    const Database &m_database;
+};
+
+} // namespace vantorel::standin
