@@ -9,6 +9,7 @@
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/release_routes.h"
+#include "backend/agreement_routes.h"
 #include "backend/ui_preference_routes.h"
 #include "console_output.h"
 #include "control/control_routes.h"
@@ -65,6 +66,7 @@ bool StandinServer::start(QString &error)
     const BackendContext backend{m_users, m_sessions, m_regions, m_totp, m_oidc};
     registerBackendRoutes(m_backendRoutes, backend);
     registerUiPreferenceRoutes(m_backendRoutes, backend, m_database);
+    registerAgreementRoutes(m_backendRoutes, backend, m_database);
     registerReleaseRoutes(m_backendRoutes, m_database);
     registerWebRoutes(m_webRoutes);
     registerIdentityPages(m_webRoutes, m_oidc, m_users);

@@ -1,6 +1,9 @@
+#include <cstdio>
+
 #include <QApplication>
 
 #include "foundation/app_entry.h"
+#include "foundation/build_configuration.h"
 #include "main_window.h"
 #include "platform_registration.h"
 
@@ -17,7 +20,13 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(true);
 
     vantorel::shell::MainWindow window;
-    window.installRoot(vantorel::app::main().release());
+    try {
+        window.installRoot(vantorel::app::main().release());
+    } catch (const vantorel::ConfigurationFailure &failure) {
+        // A build whose configuration holds secrets never shows a window.
+        std::fprintf(stderr, "%s\n", failure.text().toUtf8().constData());
+        return 1;
+    }
     vantorel::shell::registerPlatformServices();
     window.show();
     return QApplication::exec();

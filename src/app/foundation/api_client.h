@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "foundation/http_response.h"
@@ -22,7 +23,8 @@ using ApiQuery = QList<std::pair<QString, QString>>;
 // One backend request, as an operation describes it.
 struct ApiRequest
 {
-    QByteArray method = "GET";
+    // A literal QByteArray: GCC 12 mishandles a char-array default inside coroutine frames.
+    QByteArray method = QByteArrayLiteral("GET");
     QString path;
     ApiQuery query;
     std::optional<QString> token;     // sent as "Bearer " + token
@@ -72,11 +74,47 @@ public:
     // GET "/app-releases/latest" for the platform and channel, without a token. None on a 404.
     QCoro::Task<std::optional<QJsonObject>> fetchLatestRelease(QString platform, QString channel) const;
 
+    // Password sign-in, registration and account reset (api_client_account.cpp). None carries a
+    // token; each body keeps its members in the order written here; a status of 400 or more
+    // raises, any other answer must be a JSON object.
+    // POST "/login" {email, password, locale, device_context}: the sign-in answer.
+    QCoro::Task<QJsonObject> requestSignIn(QString email, QString password, QString locale) const;
+    // POST "/register" {email, name, password, timezone, locale, device_context}.
+    QCoro::Task<QJsonObject> requestRegistration(QString email, QString password, QString locale, QString name,
+                                                 QString timezone) const;
+    // POST "/request-account-reset" {email}.
+    QCoro::Task<QJsonObject> requestResetCode(QString email) const;
+    // POST "/reset-account-access" {email, code, new_password}.
+    QCoro::Task<QJsonObject> resetAccountAccess(QString email, QString code, QString newPassword) const;
+
     // Dashboard family (api_client_dashboard.cpp).
     // GET "/users/me/agreement-status"; the answer object.
     QCoro::Task<QJsonObject> fetchAgreementStatus(QString token) const;
     // POST "/users/me/agreement/accept" without a body; the answer object.
     QCoro::Task<QJsonObject> sendAgreementAcceptance(QString token) const;
+
+    // Authenticator second factor (api_client_totp.cpp). The two sign-in steps carry a fresh
+    // device context and no token.
+    // POST "/totp/setup/confirm" {code, challenge_token: the setup token, device_context}.
+    QCoro::Task<QJsonObject> confirmSetupAtSignIn(QString code, QString setupToken) const;
+    // POST "/profile/totp/confirm" {code} with the session's token.
+    QCoro::Task<QJsonObject> confirmProfileAuthenticator(QString bearerToken, QString code) const;
+    // POST "/totp/verify" {email, code, challenge_token, device_context}; the code may be a
+    // recovery code.
+    QCoro::Task<QJsonObject> verifyAuthenticatorCode(QString email, QString code, QString challengeToken) const;
+
+    // Browser sign-in (api_client_oidc.cpp).
+    // GET "/auth/oidc/providers": the provider codes; anything but a list gives none.
+    QCoro::Task<QStringList> fetchSignInProviders() const;
+    // POST the start of the purpose ("login", "link", "reauth"; others count as "login").
+    QCoro::Task<QJsonObject> browserSignInStart(QString provider, QJsonObject body, QString purpose,
+                                                std::optional<QString> token) const;
+    // POST "/auth/oidc/exchange" {handoff_code, code_verifier, locale, timezone, device_context}:
+    // a sign-in answer.
+    QCoro::Task<QJsonObject> exchangeBrowserSignIn(QString handoffCode, QString codeVerifier, QString locale,
+                                                   QString timezone) const;
+    // POST the object as JSON, with the token when one is given; the answer object.
+    QCoro::Task<QJsonObject> postJson(QString path, QJsonObject body, std::optional<QString> token = std::nullopt) const;
 };
 
 // Encodes one value as a URI component (letters, digits and - _ . ! ~ * ' ( ) stay as they are).

@@ -1,12 +1,14 @@
 #include "foundation/app_entry.h"
 
 #include <QLabel>
-#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "build_config.h"
 #include "foundation/api_base_url.h"
-#include "foundation/api_client.h"
-#include "foundation/api_error.h"
+#include "foundation/app_runtime.h"
+#include "foundation/build_configuration.h"
 #include "foundation/navigator.h"
 #include "foundation/root_view.h"
 #include "foundation/theme_apply.h"
@@ -16,59 +18,58 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel::app {
 namespace {
-// Stands for the sign-in screen until it exists: names the server and whether it answers.
-class PlaceholderScreen final : public QWidget
+// The one screen of a build without a usable server: the reason, centred.
+std::unique_ptr<QWidget> serverNotConfiguredView(const QString &reason)
 {
-public:
-    PlaceholderScreen()
-    {
-        setObjectName(u"placeholder_screen"_s);
-        auto *layout = new QVBoxLayout(this);
-        layout->addStretch();
-        auto *title = new QLabel(u"Vantorel"_s, this);
-        QFont font = title->font();
-        font.setPointSizeF(font.pointSizeF() * 2.4);
-        font.setBold(true);
-        title->setFont(font);
-        title->setAlignment(Qt::AlignCenter);
-        m_status = new QLabel(this);
-        m_status->setObjectName(u"placeholder_server_status"_s);
-        m_status->setTextFormat(Qt::PlainText);
-        m_status->setAlignment(Qt::AlignCenter);
-        m_status->setProperty("role", u"muted"_s);
-        layout->addWidget(title);
-        layout->addWidget(m_status);
-        layout->addStretch();
-        m_status->setText(currentApiBaseUrl());
-        checkHealth();
-    }
+    auto view = std::make_unique<QWidget>();
+    view->setObjectName(u"server_not_configured"_s);
+    auto *layout = new QVBoxLayout(view.get());
+    layout->setContentsMargins(32, 32, 32, 32);
+    auto *text = new QLabel(u"This build is not configured for a server.\n\n"_s + reason, view.get());
+    text->setObjectName(u"server_not_configured_text"_s);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    return view;
+}
 
-private:
-    QCoro::Task<> checkHealth()
-    {
-        QPointer<PlaceholderScreen> self(this);
-        QString text;
-        try {
-            const QJsonObject answer = co_await ApiClient().fetchObject({.path = u"/health"_s});
-            text = answer.value(u"status"_s).toString();
-        } catch (const std::exception &error) {
-            text = failureText(error);
-        }
-        if (!self)
-            co_return;
-        m_status->setText(currentApiBaseUrl() + u" · "_s + text);
-    }
-
-    QLabel *m_status = nullptr;
-};
+// Shown while the region choice and the session restore run.
+QWidget *startingScreen()
+{
+    auto *screen = new QWidget();
+    screen->setObjectName(u"starting_screen"_s);
+    auto *layout = new QVBoxLayout(screen);
+    auto *bar = new QProgressBar(screen);
+    bar->setRange(0, 0);
+    bar->setMaximumWidth(160);
+    layout->addStretch();
+    layout->addWidget(bar, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return screen;
+}
 } // namespace
 
 std::unique_ptr<QWidget> main()
 {
-    appSslConfiguration();
     applyTheme(ThemeMode::Dark);
+    assertNoSecretKeys(configurationKeys(packagedConfigurationText()));
+    try {
+        assertServerConfigured(defaultApiBaseUrl(), build::kLocalServer);
+    } catch (const ConfigurationFailure &failure) {
+        return serverNotConfiguredView(failure.text());
+    }
+    appSslConfiguration();
+
     auto root = std::make_unique<RootView>();
-    root->navigator()->push(new PlaceholderScreen());
+    root->navigator()->push(startingScreen());
+    auto *runtime = new AppRuntime(*root);
+    QPointer<RootView> view(root.get());
+    QTimer::singleShot(0, runtime, [runtime, view] {
+        if (view && view->window())
+            view->window()->setWindowTitle(build::kLocalServer ? u"Vantorel (local server)"_s : u"Vantorel"_s);
+        runtime->start();
+    });
     return root;
 }
 

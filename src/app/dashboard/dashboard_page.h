@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+namespace vantorel {
+
+struct AppServices;
+
+// The signed-in main page. Its identity names the preference-sync revision it was built for: a
+// new identity is a new page that reads all its preferences again.
+class DashboardPage final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DashboardPage)
+public:
+    DashboardPage(AppServices &services, QString identity, bool showFirstLoginTips,
+                  std::optional<QString> supportEmail, QWidget *parent = nullptr);
+    ~DashboardPage() override;
+
+    const QString &identity() const { return m_identity; }
+    bool showFirstLoginTips() const { return m_showFirstLoginTips; }
+
+    // Runs once when the page starts: asks for the agreement status and opens the first-login
+    // dialog when the agreement is required or the tips were asked for.
+    QCoro::Task<> showFirstLoginDialogIfNeeded();
+    // Signs out and, while the page is still shown, returns to the sign-in screen.
+    QCoro::Task<> logoutToSignIn();
+
+private:
+    QCoro::Task<> openFirstLoginDialog(bool requiresAgreement);
+
+    AppServices &m_services;
+    const QString m_identity;
+    const bool m_showFirstLoginTips;
+    const std::optional<QString> m_supportEmail;
+};
+
+} // namespace vantorel

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace vantorel::standin {
+
+class Database;
+class RouteTable;
+struct BackendContext;
+
+// "/users/me/agreement-status" and "/users/me/agreement/accept": every user must accept the
+// current user agreement once.
+void registerAgreementRoutes(RouteTable &routes, const BackendContext &context, const Database &database);
+
+} // namespace vantorel::standin
