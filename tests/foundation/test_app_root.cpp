@@ -1,0 +1,153 @@
+#include <QMainWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "await.h"
+#include "fake_clock.h"
+#include "foundation/api_base_url.h"
+#include "foundation/app_root.h"
+#include "foundation/app_services.h"
+#include "foundation/locale_settings.h"
+#include "foundation/messenger.h"
+#include "foundation/preferences_store.h"
+#include "foundation/request_hooks.h"
+#include "foundation/root_view.h"
+#include "foundation/secure_store.h"
+#include "foundation/server_registry.h"
+#include "foundation/session_store.h"
+#include "foundation/text_size_settings.h"
+#include "foundation/theme_settings.h"
+#include "foundation/update_checker.h"
+#include "standin_process.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+
+namespace {
+const QString kNotice = u"The current server is responding slowly or is unavailable."_s;
+
+// The services of a signed-in production build with the stand-in's regions.
+struct Fixture
+{
+    QTemporaryDir dir;
+    PreferencesStore preferences{dir.filePath(u"preferences.json"_s)};
+    MemorySecureStore secure;
+    std::unique_ptr<ServerRegistry> registry;
+    SessionStore session{secure, preferences};
+    LocaleSettings locale{preferences};
+    ThemeSettings theme{preferences};
+    TextSizeSettings textSize{preferences};
+    std::unique_ptr<AppServices> services;
+
+    void start(test::StandinProcess &standin, bool production)
+    {
+        registry = std::make_unique<ServerRegistry>(
+            preferences, ServerRegistry::Options{.production = production, .buildBaseUrl = standin.backendUrl()});
+        test::runTask(registry->initServerRegistry());
+        services = std::make_unique<AppServices>(AppServices{session, *registry, locale, theme, textSize});
+    }
+
+    void signIn(test::StandinProcess &standin)
+    {
+        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, u"demo@vantorel.local"_s}});
+        SessionSignIn signIn;
+        signIn.token = minted.value(u"token"_s).toString();
+        signIn.email = u"demo@vantorel.local"_s;
+        test::runTask(session.signInSession(signIn));
+    }
+};
+} // namespace
+
+class AppRootTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() { resetApiBaseUrlState(); }
+
+    void slowServerNoticeAtMostOncePerMinute()
+    {
+        test::StandinProcess standin(test::StandinProcess::Options{.regions = 2});
+        QVERIFY(standin.start());
+        test::FakeClock clock;
+        Fixture fixture;
+        fixture.start(standin, true);
+        QVERIFY(fixture.registry->hasRegionChoice());
+        fixture.signIn(standin);
+        RootView root;
+        AppRoot appRoot(*fixture.services, root, nullptr);
+
+        for (int i = 0; i < 10; ++i)
+            notifySlowServer();
+        QTest::qWait(20);
+        QCOMPARE(root.messenger()->currentText(), kNotice);
+        QCOMPARE(root.messenger()->queuedCount(), 0);
+
+        root.messenger()->clearAll();
+        clock.advanceSeconds(59);
+        notifySlowServer();
+        QTest::qWait(20);
+        QVERIFY(!root.messenger()->isShowingMessage());
+        clock.advanceSeconds(1);
+        notifySlowServer();
+        QTest::qWait(20);
+        QCOMPARE(root.messenger()->currentText(), kNotice);
+    }
+
+    void noNoticeWithoutAChoiceOrASession()
+    {
+        test::StandinProcess standin(test::StandinProcess::Options{.regions = 2});
+        QVERIFY(standin.start());
+        Fixture fixture;
+        fixture.start(standin, false);
+        fixture.signIn(standin);
+        RootView root;
+        AppRoot appRoot(*fixture.services, root, nullptr);
+        notifySlowServer();
+        QTest::qWait(20);
+        QVERIFY(!root.messenger()->isShowingMessage()); // not a production build
+
+        Fixture signedOut;
+        signedOut.start(standin, true);
+        RootView other;
+        AppRoot otherRoot(*signedOut.services, other, nullptr);
+        notifySlowServer();
+        QTest::qWait(20);
+        QVERIFY(!other.messenger()->isShowingMessage());
+    }
+
+    void closeEndsTheSessionOnceThenCloses()
+    {
+        test::StandinProcess standin(test::StandinProcess::Options{.regions = 0});
+        QVERIFY(standin.start());
+        setAllowedBaseUrls({standin.backendUrl()});
+        QVERIFY(setApiBaseUrl(standin.backendUrl()));
+        Fixture fixture;
+        fixture.start(standin, false);
+        fixture.signIn(standin);
+        QMainWindow window;
+        auto *root = new RootView();
+        window.setCentralWidget(root);
+        window.show();
+        AppRoot appRoot(*fixture.services, *root, nullptr);
+        appRoot.start();
+
+        window.close();
+        window.close(); // a second request while the first runs does nothing more
+        QVERIFY(window.isVisible());
+        QVERIFY(appRoot.isClosingWindow());
+        QVERIFY(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+        // Without Remember Me the close signs out, which ends the session on the server once.
+        QVERIFY(!fixture.session.token());
+        const QJsonArray log = standin.control("GET", u"/control/log"_s).value(u"requests"_s).toArray();
+        int logouts = 0;
+        for (const QJsonValue &entry : log)
+            logouts += entry.toObject().value(u"path"_s).toString() == u"/logout"_s ? 1 : 0;
+        QCOMPARE(logouts, 1);
+    }
+};
+
+QTEST_MAIN(AppRootTest)
+#include "test_app_root.moc"
