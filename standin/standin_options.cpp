@@ -42,6 +42,7 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
     parser.addOption({u"regions"_s, u"Number of region servers."_s, u"count"_s});
     parser.addOption({u"demo-password"_s, u"Password of demo@vantorel.local."_s, u"password"_s});
     parser.addOption({u"admin-password"_s, u"Password of admin@vantorel.local."_s, u"password"_s});
+    parser.addOption({u"registration-approval"_s, u"New accounts wait for an administrator's approval."_s});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -80,6 +81,7 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
     options.dataDir = parser.value(u"data"_s);
     options.demoPassword = fromFlagOrEnv(parser, u"demo-password"_s, "VANTOREL_DEMO_PASSWORD");
     options.adminPassword = fromFlagOrEnv(parser, u"admin-password"_s, "VANTOREL_ADMIN_PASSWORD");
+    options.registrationApproval = parser.isSet(u"registration-approval"_s);
     return options;
 }
 

@@ -21,6 +21,7 @@ struct StandinOptions
     quint16 regionBasePort = 8450; // 0: every region picks a free port
     QString demoPassword;    // --demo-password, else VANTOREL_DEMO_PASSWORD; empty: generated
     QString adminPassword;   // --admin-password, else VANTOREL_ADMIN_PASSWORD; empty: generated
+    bool registrationApproval = false; // --registration-approval: new accounts wait for approval
 };
 
 // Reads the command line; none with the reason in error when a value is wrong.

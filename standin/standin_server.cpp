@@ -12,6 +12,7 @@
 #include "backend/agreement_routes.h"
 #include "backend/ui_preference_routes.h"
 #include "console_output.h"
+#include "control/account_control_routes.h"
 #include "control/control_routes.h"
 #include "control/fault_layer.h"
 #include "control/release_control_routes.h"
@@ -51,7 +52,7 @@ bool StandinServer::start(QString &error)
     m_tls = *tls;
     if (!openStorage(error))
         return false;
-    if (!m_totp.createSchema() || !m_oidc.createSchema()) {
+    if (!m_totp.createSchema() || !m_oidc.createSchema() || !m_access.table.createSchema()) {
         error = u"the sign-in tables could not be created"_s;
         return false;
     }
@@ -63,7 +64,8 @@ bool StandinServer::start(QString &error)
         error = u"the authenticators could not be stored"_s;
         return false;
     }
-    const BackendContext backend{m_users, m_sessions, m_regions, m_totp, m_oidc};
+    m_access.policy.registrationNeedsApproval = m_options.registrationApproval;
+    const BackendContext backend{m_users, m_sessions, m_regions, m_totp, m_oidc, m_access};
     registerBackendRoutes(m_backendRoutes, backend);
     registerUiPreferenceRoutes(m_backendRoutes, backend, m_database);
     registerAgreementRoutes(m_backendRoutes, backend, m_database);
@@ -73,6 +75,7 @@ bool StandinServer::start(QString &error)
     registerControlRoutes(m_controlRoutes,
                           ControlContext{m_faults, m_regionControls, m_regions, m_log, m_users, m_sessions});
     registerReleaseControlRoutes(m_controlRoutes, m_database);
+    registerAccountControlRoutes(m_controlRoutes, m_access.policy);
     if (!startListeners(error))
         return false;
     m_oidc.setIdentityOrigin(u"https://127.0.0.1:"_s + QString::number(m_ports.value(u"web"_s).toInt()));

@@ -7,6 +7,7 @@
 #include <QSslConfiguration>
 #include <QString>
 
+#include "backend/account_access.h"
 #include "backend/region_catalogue.h"
 #include "control/fault_plan.h"
 #include "control/region_controls.h"
@@ -56,6 +57,7 @@ private:
     SessionTable m_sessions{m_database};
     TotpTable m_totp{m_database};
     OidcTable m_oidc{m_database};
+    AccountAccess m_access{m_database};
     RegionCatalogue m_regions;
     FaultPlan m_faults;
     RegionControls m_regionControls;

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 
+#include "account/browser_callback_relay.h"
 #include "foundation/app_entry.h"
 #include "foundation/build_configuration.h"
 #include "main_window.h"
 #include "platform_registration.h"
+#include "single_instance.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +21,23 @@ int main(int argc, char *argv[])
     // Closing the only window ends the program.
     QApplication::setQuitOnLastWindowClosed(true);
 
+    // The browser returning from a sign-in starts the program again: the running one takes over.
+    using vantorel::shell::SingleInstance;
+    SingleInstance instance;
+    if (const std::optional<QString> callback = SingleInstance::callbackArgument(QApplication::arguments())) {
+        const SingleInstance::HandOff handOff = SingleInstance::handOff(instance.serverName(), *callback);
+        if (handOff != SingleInstance::HandOff::NoInstance)
+            return handOff == SingleInstance::HandOff::Delivered ? 0 : 1;
+    }
+    instance.listen();
+
     vantorel::shell::MainWindow window;
+    QObject::connect(&instance, &SingleInstance::addressReceived, &window, [&window](const QString &address) {
+        vantorel::BrowserCallbackRelay::instance().deliver(address);
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.raise();
+        window.activateWindow();
+    });
     try {
         window.installRoot(vantorel::app::main().release());
     } catch (const vantorel::ConfigurationFailure &failure) {

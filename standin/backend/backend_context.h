@@ -2,6 +2,7 @@
 
 namespace vantorel::standin {
 
+struct AccountAccess;
 class RegionCatalogue;
 class SessionTable;
 class OidcTable;
@@ -17,6 +18,7 @@ struct BackendContext
     const RegionCatalogue &regions;
     TotpTable &totp;
     OidcTable &oidc;
+    AccountAccess &access;
 };
 
 } // namespace vantorel::standin

@@ -10,6 +10,9 @@ void registerBackendRoutes(RouteTable &routes, const BackendContext &context)
     registerProfileRoutes(routes, context);
     registerTotpRoutes(routes, context);
     registerOidcRoutes(routes, context);
+    registerLoginRoutes(routes, context);
+    registerRegistrationRoutes(routes, context);
+    registerResetRoutes(routes, context);
 }
 
 } // namespace vantorel::standin

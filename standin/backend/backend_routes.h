@@ -15,5 +15,8 @@ void registerRegionRoutes(RouteTable &routes, const BackendContext &context);
 void registerProfileRoutes(RouteTable &routes, const BackendContext &context);
 void registerTotpRoutes(RouteTable &routes, const BackendContext &context);
 void registerOidcRoutes(RouteTable &routes, const BackendContext &context);
+void registerLoginRoutes(RouteTable &routes, const BackendContext &context);
+void registerRegistrationRoutes(RouteTable &routes, const BackendContext &context);
+void registerResetRoutes(RouteTable &routes, const BackendContext &context);
 
 } // namespace vantorel::standin

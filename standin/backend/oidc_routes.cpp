@@ -20,7 +20,7 @@ HttpResponse invalidRequest()
 
 bool isS256Challenge(const QString &value)
 {
-    static const QRegularExpression shape(u"^[A-Za-z0-9_-]{43}$"_s);
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(u"[A-Za-z0-9_-]{43}"_s));
     return shape.match(value).hasMatch();
 }
 } // namespace

@@ -90,4 +90,42 @@ std::optional<PasswordHash> UserTable::passwordOf(const QString &email) const
     return PasswordHash{query.value(0).toByteArray(), query.value(1).toByteArray(), query.value(2).toInt()};
 }
 
+bool UserTable::create(const UserRecord &user, const PasswordHash &password)
+{
+    QSqlQuery query = m_database.prepare(uR"(
+        INSERT OR IGNORE INTO users (email, name, timezone, is_admin, is_subadmin, is_vip, is_active,
+                                     totp_enabled, password_salt, password_hash, password_iterations, created_at)
+        VALUES (:email, :name, :timezone, 0, 0, 0, :is_active, 0, :salt, :hash, :iterations, :created_at))"_s);
+    query.bindValue(u":email"_s, normalizeEmail(user.email));
+    query.bindValue(u":name"_s, user.name);
+    query.bindValue(u":timezone"_s, user.timezone);
+    query.bindValue(u":is_active"_s, user.isActive);
+    query.bindValue(u":salt"_s, password.salt);
+    query.bindValue(u":hash"_s, password.hash);
+    query.bindValue(u":iterations"_s, password.iterations);
+    query.bindValue(u":created_at"_s, QDateTime::currentSecsSinceEpoch());
+    return m_database.exec(query) && query.numRowsAffected() == 1;
+}
+
+std::optional<qint64> UserTable::idOf(const QString &email) const
+{
+    QSqlQuery query = m_database.prepare(u"SELECT rowid FROM users WHERE email = :email"_s);
+    query.bindValue(u":email"_s, normalizeEmail(email));
+    if (!m_database.exec(query) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+bool UserTable::setPassword(const QString &email, const PasswordHash &password)
+{
+    QSqlQuery query = m_database.prepare(uR"(
+        UPDATE users SET password_salt = :salt, password_hash = :hash, password_iterations = :iterations
+        WHERE email = :email)"_s);
+    query.bindValue(u":salt"_s, password.salt);
+    query.bindValue(u":hash"_s, password.hash);
+    query.bindValue(u":iterations"_s, password.iterations);
+    query.bindValue(u":email"_s, normalizeEmail(email));
+    return m_database.exec(query) && query.numRowsAffected() == 1;
+}
+
 } // namespace vantorel::standin

@@ -36,6 +36,11 @@ public:
     bool seed(const UserRecord &user, const PasswordHash &password);
     std::optional<UserRecord> find(const QString &email) const;
     std::optional<PasswordHash> passwordOf(const QString &email) const;
+    // A new account (registration); false when the address is taken or the write failed.
+    bool create(const UserRecord &user, const PasswordHash &password);
+    // The account's row number, which the registration answer names as its id.
+    std::optional<qint64> idOf(const QString &email) const;
+    bool setPassword(const QString &email, const PasswordHash &password);
 
     static QString normalizeEmail(const QString &email);
 

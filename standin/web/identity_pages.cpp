@@ -39,7 +39,7 @@ HttpResponse redirectTo(const QString &redirectUri, const QString &key, const QS
 
 bool isErrorCode(const QString &value)
 {
-    static const QRegularExpression shape(u"^[a-z][a-z0-9_]{0,63}$"_s);
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(u"[a-z][a-z0-9_]{0,63}"_s));
     return shape.match(value).hasMatch();
 }
 } // namespace

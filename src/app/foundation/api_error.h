@@ -10,7 +10,8 @@
 namespace vantorel {
 
 // The failure of a backend call. Transport failures use "request_timeout" and "network_unavailable".
-class ApiError final : public std::exception
+// Not final: the browser sign-in raises its own kind (OidcError).
+class ApiError : public std::exception
 {
 public:
     explicit ApiError(QString code, std::optional<QString> message = std::nullopt, QVariantMap params = {});

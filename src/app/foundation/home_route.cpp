@@ -1,13 +1,9 @@
 #include "foundation/home_route.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
+#include "account/sign_in_screen.h"
 #include "foundation/app_services.h"
 #include "foundation/home_shell.h"
 #include "foundation/navigator.h"
-
-using namespace Qt::StringLiterals;
 
 namespace vantorel {
 
@@ -17,17 +13,10 @@ void openHomeShell(AppServices &services, bool showFirstLoginTips, const std::op
         navigator->replaceAll(new HomeShell(services, showFirstLoginTips, supportEmail));
 }
 
-void openSignIn(AppServices &)
+void openSignIn(AppServices &services)
 {
-    // Stands for the sign-in screen until it exists.
-    auto *screen = new QWidget();
-    screen->setObjectName(u"sign_in_screen"_s);
-    auto *layout = new QVBoxLayout(screen);
-    auto *label = new QLabel(u"Vantorel"_s, screen);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
     if (Navigator *navigator = Navigator::current())
-        navigator->replaceAll(screen);
+        navigator->replaceAll(new SignInScreen(services));
 }
 
 } // namespace vantorel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QToolButton;
+
+namespace vantorel {
+
+// The title bar of a pushed account screen: a back arrow that closes the screen and its title.
+class ScreenTitleBar final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScreenTitleBar)
+public:
+    // The back arrow removes `screen` from the navigator.
+    ScreenTitleBar(QWidget *screen, QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    QToolButton *backButton() const { return m_back; }
+
+private:
+    QToolButton *m_back = nullptr;
+    QLabel *m_title = nullptr;
+};
+
+} // namespace vantorel

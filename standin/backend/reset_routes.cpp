@@ -1,0 +1,56 @@
+#include "backend/account_access.h"
+#include "backend/account_answers.h"
+#include "backend/backend_context.h"
+#include "backend/backend_routes.h"
+#include "console_output.h"
+#include "http/route_table.h"
+#include "storage/user_table.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::standin {
+namespace {
+constexpr int kMinimumPasswordLength = 8;
+} // namespace
+
+// POST /request-account-reset {email} and POST /reset-account-access {email, code,
+// new_password}. The code stands in for the e-mail the backend would send: it is printed on the
+// stand-in's console, never answered and never logged with the request. Neither answer tells
+// whether the address has an account.
+void registerResetRoutes(RouteTable &routes, const BackendContext &context)
+{
+    routes.add("POST", u"/request-account-reset"_s, [context](const HttpRequest &request) {
+        QJsonObject body;
+        QString missing;
+        if (!readTextFields(request, {u"email"_s}, body, missing))
+            return invalidField(missing, u"Field required"_s, u"missing"_s);
+        const QString email = UserTable::normalizeEmail(body.value(u"email"_s).toString());
+        if (context.users.find(email)) {
+            const QString code = context.access.table.issueResetCode(email);
+            if (!code.isEmpty())
+                printErrorLine(u"reset code for "_s + email + u": "_s + code);
+        }
+        return HttpResponse::json(200, QJsonObject{{u"message"_s, u"If the account exists, a reset code was sent."_s}});
+    });
+
+    routes.add("POST", u"/reset-account-access"_s, [context](const HttpRequest &request) {
+        QJsonObject body;
+        QString missing;
+        if (!readTextFields(request, {u"email"_s, u"code"_s, u"new_password"_s}, body, missing))
+            return invalidField(missing, u"Field required"_s, u"missing"_s);
+        const QString email = UserTable::normalizeEmail(body.value(u"email"_s).toString());
+        const QString newPassword = body.value(u"new_password"_s).toString();
+        if (newPassword.size() < kMinimumPasswordLength)
+            return invalidField(u"new_password"_s, u"Password must be at least 8 characters"_s);
+        const bool known = context.users.find(email).has_value();
+        if (!known || !context.access.table.consumeResetCode(email, body.value(u"code"_s).toString()))
+            return HttpResponse::error(400, u"invalid_reset_code"_s, u"Invalid or expired account reset code"_s);
+        if (!context.users.setPassword(email, PasswordHash::make(newPassword)))
+            return HttpResponse::detail(500, u"The password could not be stored"_s);
+        // The reset is also the way out of a lock.
+        context.access.table.clearFailures(email);
+        return HttpResponse::json(200, QJsonObject{{u"message"_s, u"Account access reset successfully"_s}});
+    });
+}
+
+} // namespace vantorel::standin

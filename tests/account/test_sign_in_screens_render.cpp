@@ -1,0 +1,178 @@
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "account/account_reset_controller.h"
+#include "account/account_reset_screen.h"
+#include "account/registration_screen.h"
+#include "account/sign_in_screen.h"
+#include "auth_fixture.h"
+#include "foundation/messenger.h"
+#include "foundation/theme_apply.h"
+#include "l10n/app_localizations.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+using namespace vantorel::test;
+
+namespace {
+const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+
+struct Language
+{
+    AppLanguage language;
+    const char *tag;
+};
+constexpr Language kLanguages[] = {{AppLanguage::English, "en"},
+                                   {AppLanguage::Malay, "ms"},
+                                   {AppLanguage::SimplifiedChinese, "zh"},
+                                   {AppLanguage::TraditionalChinese, "zh_Hant"}};
+
+QString describe(const QWidget *widget)
+{
+    return QString::fromLatin1(widget->metaObject()->className()) + u" "_s + widget->objectName() + u" \""_s
+        + (qobject_cast<const QAbstractButton *>(widget) ? qobject_cast<const QAbstractButton *>(widget)->text()
+           : qobject_cast<const QLabel *>(widget)       ? qobject_cast<const QLabel *>(widget)->text()
+                                                         : QString())
+        + u"\""_s;
+}
+
+// The controls a user reads or touches.
+bool isControl(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLabel *>(widget)
+        || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget);
+}
+
+// Every visible control has a size, shows its whole text, stays inside the page's width and
+// overlaps no other control.
+QStringList layoutProblems(QWidget *window)
+{
+    QStringList problems;
+    QList<std::pair<QWidget *, QRect>> placed;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window) || !isControl(widget))
+            continue;
+        // Parts of composite controls (the line edit inside a combo box, an action's button).
+        if (qobject_cast<QComboBox *>(widget->parentWidget()) || qobject_cast<QLineEdit *>(widget->parentWidget()))
+            continue;
+        const QRect box(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        if (box.width() <= 0 || box.height() <= 0) {
+            problems.append(u"zero-sized: "_s + describe(widget));
+            continue;
+        }
+        if (box.right() >= window->width() || box.left() < 0)
+            problems.append(u"outside the width: "_s + describe(widget));
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        const bool wraps = label && label->wordWrap();
+        if (!wraps && (widget->width() < widget->minimumSizeHint().width()
+                       || (qobject_cast<QAbstractButton *>(widget) && widget->width() < widget->sizeHint().width()))) {
+            problems.append(u"clipped: "_s + describe(widget) + u" width "_s + QString::number(widget->width())
+                            + u" < "_s + QString::number(widget->sizeHint().width()));
+        }
+        for (const auto &[other, otherBox] : placed) {
+            if (box.intersects(otherBox) && !other->isAncestorOf(widget) && !widget->isAncestorOf(other))
+                problems.append(u"overlap: "_s + describe(widget) + u" and "_s + describe(other));
+        }
+        placed.append({widget, box});
+    }
+    return problems;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(ThemeMode)
+
+// The sign-in, registration and reset screens laid out in every language, both themes, compact
+// and wide. The pictures go to /tmp/vantorel-shots for a look by eye.
+class SignInScreensRenderTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_standin.start());
+        QDir().mkpath(kShotsDir);
+    }
+
+    void cleanupTestCase()
+    {
+        AppLocalizations::setCurrent(AppLanguage::English);
+        applyTheme(ThemeMode::Dark);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<int>("width");
+        for (const QString &screen : {u"sign_in"_s, u"registration"_s, u"reset"_s, u"reset_code"_s}) {
+            for (const Language &language : kLanguages) {
+                for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+                    for (const int width : {420, 600, 1200}) {
+                        const char *themeName = theme == ThemeMode::Dark ? "dark" : "light";
+                        QTest::addRow("%s %s %s %d", qPrintable(screen), language.tag, themeName, width)
+                            << screen << language.language << QString::fromLatin1(language.tag) << theme << width;
+                    }
+                }
+            }
+        }
+    }
+    void screens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, tag);
+        QFETCH(ThemeMode, theme);
+        QFETCH(int, width);
+        AuthFixture fixture(m_standin.backendUrl());
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        fixture.locale.setLocaleTag(tag);
+        fixture.root->resize(width, 900);
+
+        QWidget *shown = nullptr;
+        if (screen == u"sign_in"_s)
+            shown = new SignInScreen(fixture.services, &fixture.preferences);
+        else if (screen == u"registration"_s)
+            shown = new RegistrationScreen(fixture.services);
+        else
+            shown = new AccountResetScreen(fixture.services, u"demo@vantorel.local"_s);
+        if (screen == u"sign_in"_s && width == 420)
+            shown->findChild<QAbstractButton *>(u"login_remember_me"_s)->setChecked(true);
+        fixture.navigator().replaceAll(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.root.get()));
+        if (!screen.startsWith(u"reset"_s))
+            QTRY_VERIFY(!shown->findChildren<QWidget *>(QRegularExpression(u"^oidc-sign-in:"_s)).isEmpty());
+        if (screen == u"reset_code"_s) {
+            // The second step, after a code was asked for.
+            auto *reset = static_cast<AccountResetScreen *>(shown);
+            QTest::mouseClick(shown->findChild<QAbstractButton *>(u"reset_submit_button"_s), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(reset->controller().codeSent(), 20000);
+            if (Messenger *messenger = Messenger::current())
+                messenger->clearAll();
+        }
+        QTest::qWait(50);
+
+        const QString name = screen + u"_"_s + tag + (theme == ThemeMode::Dark ? u"_dark_"_s : u"_light_"_s)
+            + QString::number(width) + u".png"_s;
+        QVERIFY(fixture.root->grab().save(kShotsDir + u"/"_s + name));
+        const QStringList problems = layoutProblems(fixture.root.get());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    }
+
+private:
+    StandinProcess m_standin;
+};
+
+QTEST_MAIN(SignInScreensRenderTest)
+#include "test_sign_in_screens_render.moc"

@@ -1,0 +1,19 @@
+# Tests of the account screens.
+
+# Device context, browser sign-in and the authenticator second factor.
+vantorel_add_test(NAME test_pkce SOURCES test_pkce.cpp)
+vantorel_add_test(NAME test_device_context SOURCES test_device_context.cpp)
+vantorel_add_test(NAME test_browser_sign_in SOURCES test_browser_sign_in.cpp auth_fixture.h)
+
+# Password sign-in, registration, account reset and their parts.
+vantorel_add_test(NAME test_code_entry_field SOURCES test_code_entry_field.cpp)
+vantorel_add_test(NAME test_time_zone_dropdown SOURCES test_time_zone_dropdown.cpp)
+vantorel_add_test(NAME test_authenticator_flows SOURCES test_authenticator_flows.cpp auth_fixture.h)
+vantorel_add_test(NAME test_sign_in_requests SOURCES test_sign_in_requests.cpp)
+vantorel_add_test(NAME test_sign_in SOURCES test_sign_in.cpp account_flow_helpers.h auth_fixture.h)
+vantorel_add_test(NAME test_registration SOURCES test_registration.cpp account_flow_helpers.h auth_fixture.h)
+vantorel_add_test(NAME test_account_reset SOURCES test_account_reset.cpp account_flow_helpers.h auth_fixture.h)
+vantorel_add_test(NAME test_sign_in_screens_render SOURCES test_sign_in_screens_render.cpp auth_fixture.h)
+vantorel_add_test(NAME test_sign_in_region_selector SOURCES test_sign_in_region_selector.cpp account_flow_helpers.h)
+vantorel_add_test(NAME test_sign_in_parts SOURCES test_sign_in_parts.cpp account_flow_helpers.h)
+vantorel_add_test(NAME test_authenticator_screens SOURCES test_authenticator_screens.cpp auth_fixture.h)
