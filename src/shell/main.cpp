@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "platform_registration.h"
 #include "single_instance.h"
+#include "startup_probe.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     vantorel::shell::registerPlatformServices();
+    vantorel::shell::installStartupProbe(u"sign_in_screen"_s);
     window.show();
     return QApplication::exec();
 }

@@ -44,8 +44,9 @@ QUrl ApiClient::buildUrl(const QString &path, const ApiQuery &query)
 
 QCoro::Task<HttpResponse> ApiClient::send(ApiRequest request) const
 {
+    const QSslConfiguration tls = co_await appSslConfigurationReady();
     QNetworkRequest httpRequest(buildUrl(request.path, request.query));
-    httpRequest.setSslConfiguration(appSslConfiguration());
+    httpRequest.setSslConfiguration(tls);
     // A 3xx is an answer like any other; nothing is followed silently.
     httpRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     httpRequest.setTransferTimeout(kAbandonedRequestLimitMs);

@@ -59,7 +59,7 @@ std::unique_ptr<QWidget> main()
     } catch (const ConfigurationFailure &failure) {
         return serverNotConfiguredView(failure.text());
     }
-    appSslConfiguration();
+    prepareAppSslConfiguration();
 
     auto root = std::make_unique<RootView>();
     root->navigator()->push(startingScreen());

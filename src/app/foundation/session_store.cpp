@@ -62,9 +62,8 @@ QCoro::Task<> SessionStore::restoreRememberedSession()
     QPointer self(this);
     m_preferences.reload();
     m_rememberMe = m_preferences.getBool(kRememberMe).value_or(false);
-    co_await m_remembered.deleteLegacyPassword();
-    if (!self)
-        co_return;
+    // Clean-up of an old record: nothing waits for it, so the start does not pay a key-store round trip.
+    m_remembered.deleteLegacyPassword();
 
     if (m_rememberMe) {
         m_email = m_preferences.getString(kUserEmail);

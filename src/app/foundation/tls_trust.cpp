@@ -1,5 +1,9 @@
 #include "foundation/tls_trust.h"
 
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcorofuture.h>
+
 #include <QSslCertificate>
 
 #include "build_config.h"
@@ -22,14 +26,39 @@ QSslConfiguration makeSslConfiguration(const QString &extraCaFile)
     return configuration;
 }
 
+namespace {
+QFuture<QSslConfiguration> &pendingConfiguration()
+{
+    static QFuture<QSslConfiguration> value;
+    return value;
+}
+} // namespace
+
+void prepareAppSslConfiguration()
+{
+    if (pendingConfiguration().isValid())
+        return;
+    pendingConfiguration() = QtConcurrent::run(
+        [] { return makeSslConfiguration(QString::fromUtf16(build::kTrustedCaFile)); });
+}
+
 const QSslConfiguration &appSslConfiguration()
 {
     static const QSslConfiguration configuration = [] {
-        QSslConfiguration made = makeSslConfiguration(QString::fromUtf16(build::kTrustedCaFile));
+        prepareAppSslConfiguration();
+        QSslConfiguration made = pendingConfiguration().result();
         QSslConfiguration::setDefaultConfiguration(made);
         return made;
     }();
     return configuration;
+}
+
+QCoro::Task<QSslConfiguration> appSslConfigurationReady()
+{
+    prepareAppSslConfiguration();
+    if (!pendingConfiguration().isFinished())
+        co_await qCoro(pendingConfiguration()).waitForFinished();
+    co_return appSslConfiguration();
 }
 
 } // namespace vantorel
