@@ -8,14 +8,20 @@
 
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
+#include "backend/identity_routes.h"
+#include "backend/oidc_providers.h"
 #include "backend/release_routes.h"
+#include "backend/telegram_routes.h"
 #include "backend/agreement_routes.h"
 #include "backend/ui_preference_routes.h"
 #include "console_output.h"
 #include "control/account_control_routes.h"
 #include "control/control_routes.h"
 #include "control/fault_layer.h"
+#include "control/identity_control_routes.h"
 #include "control/release_control_routes.h"
+#include "control/telegram_control_routes.h"
+#include "control/user_control_routes.h"
 #include "http/https_listener.h"
 #include "http/tls_credentials.h"
 #include "storage/password_hash.h"
@@ -52,12 +58,17 @@ bool StandinServer::start(QString &error)
     m_tls = *tls;
     if (!openStorage(error))
         return false;
-    if (!m_totp.createSchema() || !m_oidc.createSchema() || !m_access.table.createSchema()) {
+    if (!m_totp.createSchema() || !m_oidc.createSchema() || !m_access.table.createSchema()
+        || !m_sessions.createSchema()) {
         error = u"the sign-in tables could not be created"_s;
         return false;
     }
     if (!seedAccounts()) {
         error = u"the accounts could not be stored"_s;
+        return false;
+    }
+    if (!m_identities.createSchema() || !seedLinkedAccounts()) {
+        error = u"the linked accounts could not be stored"_s;
         return false;
     }
     if (!seedAuthenticators()) {
@@ -70,12 +81,18 @@ bool StandinServer::start(QString &error)
     registerUiPreferenceRoutes(m_backendRoutes, backend, m_database);
     registerAgreementRoutes(m_backendRoutes, backend, m_database);
     registerReleaseRoutes(m_backendRoutes, m_database);
+    registerTelegramRoutes(m_backendRoutes, backend, m_database);
+    registerLinkedAccountRoutes(m_backendRoutes, backend, m_identities);
     registerWebRoutes(m_webRoutes);
-    registerIdentityPages(m_webRoutes, m_oidc, m_users);
+    registerIdentityPages(m_webRoutes, m_oidc, m_users, m_identities);
     registerControlRoutes(m_controlRoutes,
                           ControlContext{m_faults, m_regionControls, m_regions, m_log, m_users, m_sessions});
     registerReleaseControlRoutes(m_controlRoutes, m_database);
+    registerTelegramControlRoutes(m_controlRoutes, m_database);
+    registerAgreementControlRoutes(m_controlRoutes, m_database);
     registerAccountControlRoutes(m_controlRoutes, m_access.policy);
+    registerIdentityControlRoutes(m_controlRoutes, m_users, m_identities);
+    registerUserControlRoutes(m_controlRoutes, m_users);
     if (!startListeners(error))
         return false;
     m_oidc.setIdentityOrigin(u"https://127.0.0.1:"_s + QString::number(m_ports.value(u"web"_s).toInt()));
@@ -139,6 +156,16 @@ bool StandinServer::seedAuthenticators()
     printErrorLine(u"authenticator secret: totp@vantorel.local / "_s + base32Encode(secret));
     printErrorLine(u"recovery codes: totp@vantorel.local / "_s + codes->join(u' '));
     return true;
+}
+
+// An account made by a browser sign-in: no password, one linked identity.
+bool StandinServer::seedLinkedAccounts()
+{
+    const UserRecord user{.email = u"sso@vantorel.local"_s, .name = u"Browser Sign-in Demo"_s, .timezone = u"UTC"_s};
+    if (!m_users.createWithoutPassword(user))
+        return false;
+    const QString provider = QString::fromUtf16(kOidcProviders[0].code);
+    return m_identities.findIdentity(provider, user.email) || m_identities.add(user.email, provider, user.email);
 }
 
 HttpsListener *StandinServer::addHttps(const QString &serverName, const QString &regionCode,

@@ -15,6 +15,7 @@
 #include "http/route_table.h"
 #include "standin_options.h"
 #include "storage/database.h"
+#include "storage/identity_table.h"
 #include "storage/oidc_table.h"
 #include "storage/session_table.h"
 #include "storage/totp_table.h"
@@ -47,6 +48,7 @@ private:
     bool openStorage(QString &error);
     bool seedAccounts();
     bool seedAuthenticators();
+    bool seedLinkedAccounts();
     bool startListeners(QString &error);
     HttpsListener *addHttps(const QString &serverName, const QString &regionCode, const RouteTable &routes);
 
@@ -57,6 +59,7 @@ private:
     SessionTable m_sessions{m_database};
     TotpTable m_totp{m_database};
     OidcTable m_oidc{m_database};
+    IdentityTable m_identities{m_database};
     AccountAccess m_access{m_database};
     RegionCatalogue m_regions;
     FaultPlan m_faults;

@@ -36,6 +36,24 @@ qint64 acceptedAt(const Database &database, const QString &email)
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
+bool recordAcceptance(const Database &database, const QString &email)
+{
+    QSqlQuery query = database.prepare(uR"(INSERT INTO user_agreements (email, version, accepted_at)
+        VALUES (:email, :version, :now) ON CONFLICT (email, version) DO NOTHING)"_s);
+    query.bindValue(u":email"_s, email);
+    query.bindValue(u":version"_s, kAgreementVersion);
+    query.bindValue(u":now"_s, QDateTime::currentSecsSinceEpoch());
+    return database.exec(query);
+}
+
+bool forgetAcceptance(const Database &database, const QString &email)
+{
+    QSqlQuery query = database.prepare(u"DELETE FROM user_agreements WHERE email = :email AND version = :version"_s);
+    query.bindValue(u":email"_s, email);
+    query.bindValue(u":version"_s, kAgreementVersion);
+    return database.exec(query);
+}
+
 QJsonObject statusOf(const QString &email, qint64 accepted)
 {
     return {{u"agreement_required"_s, accepted <= 0},
@@ -63,14 +81,25 @@ void registerAgreementRoutes(RouteTable &routes, const BackendContext &context, 
         const std::optional<SessionRecord> session = authenticate(request, sessions);
         if (!session)
             return notAuthenticated();
-        QSqlQuery query = database.prepare(uR"(INSERT INTO user_agreements (email, version, accepted_at)
-            VALUES (:email, :version, :now) ON CONFLICT (email, version) DO NOTHING)"_s);
-        query.bindValue(u":email"_s, session->email);
-        query.bindValue(u":version"_s, kAgreementVersion);
-        query.bindValue(u":now"_s, QDateTime::currentSecsSinceEpoch());
-        if (!database.exec(query))
+        if (!recordAcceptance(database, session->email))
             return HttpResponse::detail(500, u"The agreement could not be stored"_s);
         return HttpResponse::json(200, statusOf(session->email, acceptedAt(database, session->email)));
+    });
+}
+
+void registerAgreementControlRoutes(RouteTable &controlRoutes, const Database &database)
+{
+    ensureSchema(database);
+    controlRoutes.add("POST", u"/control/agreement"_s, [&database](const HttpRequest &request) {
+        QJsonObject body;
+        if (!request.jsonObject(body) || !body.value(u"email"_s).isString() || !body.value(u"required"_s).isBool())
+            return HttpResponse::detail(400, u"the body must be {email: text, required: bool}"_s);
+        const QString email = body.value(u"email"_s).toString().trimmed().toLower();
+        const bool stored = body.value(u"required"_s).toBool() ? forgetAcceptance(database, email)
+                                                                : recordAcceptance(database, email);
+        if (!stored)
+            return HttpResponse::detail(500, u"The agreement could not be stored"_s);
+        return HttpResponse::json(200, statusOf(email, acceptedAt(database, email)));
     });
 }
 

@@ -9,7 +9,10 @@ namespace vantorel::standin {
 
 std::optional<SessionRecord> authenticate(const HttpRequest &request, const SessionTable &sessions)
 {
-    return sessions.findActive(request.bearerToken());
+    std::optional<SessionRecord> session = sessions.findActive(request.bearerToken());
+    if (session)
+        sessions.touch(request.bearerToken());
+    return session;
 }
 
 HttpResponse notAuthenticated()

@@ -3,6 +3,7 @@
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/second_factor_answer.h"
+#include "backend/session_device.h"
 #include "http/route_table.h"
 #include "storage/user_table.h"
 
@@ -57,7 +58,7 @@ void registerLoginRoutes(RouteTable &routes, const BackendContext &context)
                                   QJsonObject{{u"count"_s, left}});
         }
         access.clearFailures(email);
-        return answerAfterIdentity(context, *user);
+        return answerAfterIdentity(context, *user, sessionDeviceOf(request));
     });
 }
 

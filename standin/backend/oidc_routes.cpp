@@ -5,6 +5,7 @@
 #include "backend/backend_routes.h"
 #include "backend/oidc_providers.h"
 #include "backend/second_factor_answer.h"
+#include "backend/session_device.h"
 #include "http/route_table.h"
 #include "storage/oidc_table.h"
 #include "storage/user_table.h"
@@ -68,7 +69,7 @@ void registerOidcRoutes(RouteTable &routes, const BackendContext &context)
         const std::optional<UserRecord> user = context.users.find(*email);
         if (!user)
             return HttpResponse::error(400, u"oidc_verification_failed"_s, u"The sign-in could not be verified."_s);
-        return answerAfterIdentity(context, *user);
+        return answerAfterIdentity(context, *user, sessionDeviceOf(request));
     });
 }
 

@@ -16,9 +16,10 @@ namespace {
 constexpr qint64 kSessionLifetimeSeconds = 8 * 3600;
 } // namespace
 
-HttpResponse signedInAnswer(const BackendContext &context, const UserRecord &user, const QStringList &recoveryCodes)
+HttpResponse signedInAnswer(const BackendContext &context, const UserRecord &user, const QStringList &recoveryCodes,
+                            const SessionDevice &device)
 {
-    const std::optional<MintedSession> minted = context.sessions.mint(user.email, kSessionLifetimeSeconds);
+    const std::optional<MintedSession> minted = context.sessions.mint(user.email, kSessionLifetimeSeconds, device);
     if (!minted)
         return HttpResponse::detail(500, u"The session could not be stored"_s);
     QJsonObject answer{
@@ -39,7 +40,7 @@ HttpResponse signedInAnswer(const BackendContext &context, const UserRecord &use
     return HttpResponse::json(200, answer);
 }
 
-HttpResponse answerAfterIdentity(const BackendContext &context, const UserRecord &user)
+HttpResponse answerAfterIdentity(const BackendContext &context, const UserRecord &user, const SessionDevice &device)
 {
     if (!user.isActive)
         return HttpResponse::json(200, QJsonObject{{u"approval_pending"_s, true}, {u"email"_s, user.email}});
@@ -60,7 +61,7 @@ HttpResponse answerAfterIdentity(const BackendContext &context, const UserRecord
                                                    {u"setup_token"_s, setup->setupToken},
                                                    {u"email"_s, user.email}});
     }
-    return signedInAnswer(context, user);
+    return signedInAnswer(context, user, {}, device);
 }
 
 } // namespace vantorel::standin

@@ -1,6 +1,7 @@
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/second_factor_answer.h"
+#include "backend/session_device.h"
 #include "http/route_table.h"
 #include "storage/totp_table.h"
 #include "storage/user_table.h"
@@ -34,12 +35,12 @@ bool readTexts(const HttpRequest &request, const QStringList &keys, QHash<QStrin
     return true;
 }
 
-HttpResponse finish(const BackendContext &context, const TotpPass &pass)
+HttpResponse finish(const BackendContext &context, const TotpPass &pass, const SessionDevice &device)
 {
     const std::optional<UserRecord> user = context.users.find(pass.email);
     if (!user)
         return refused({u"authenticator_request_invalid"_s, u"Invalid or expired authenticator request"_s});
-    return signedInAnswer(context, *user, pass.recoveryCodes);
+    return signedInAnswer(context, *user, pass.recoveryCodes, device);
 }
 } // namespace
 
@@ -52,7 +53,7 @@ void registerTotpRoutes(RouteTable &routes, const BackendContext &context)
         TotpRefusal refusal;
         const std::optional<TotpPass> pass =
             context.totp.confirmSetup(fields.value(u"challenge_token"_s), fields.value(u"code"_s), refusal);
-        return pass ? finish(context, *pass) : refused(refusal);
+        return pass ? finish(context, *pass, sessionDeviceOf(request)) : refused(refusal);
     });
     routes.add("POST", u"/totp/verify"_s, [context](const HttpRequest &request) {
         QHash<QString, QString> fields;
@@ -61,7 +62,7 @@ void registerTotpRoutes(RouteTable &routes, const BackendContext &context)
         TotpRefusal refusal;
         const std::optional<TotpPass> pass = context.totp.verifyChallenge(
             fields.value(u"email"_s), fields.value(u"challenge_token"_s), fields.value(u"code"_s), refusal);
-        return pass ? finish(context, *pass) : refused(refusal);
+        return pass ? finish(context, *pass, sessionDeviceOf(request)) : refused(refusal);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "http/http_connection.h"
 
+#include <QHostAddress>
 #include <QSslSocket>
 #include <QTimer>
 
@@ -8,6 +9,14 @@
 namespace vantorel::standin {
 namespace {
 constexpr int kIdleTimeoutMs = 120000;
+
+// An IPv4 peer reached through a dual-stack listener reads as "127.0.0.1", not "::ffff:127.0.0.1".
+QString peerAddressText(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
 } // namespace
 
 HttpConnection::HttpConnection(QSslSocket *socket, RequestHandler handler)
@@ -48,6 +57,7 @@ void HttpConnection::processNext()
     }
     m_busy = true;
     m_idleTimer.stop();
+    parsed.request.peerAddress = peerAddressText(m_socket->peerAddress());
     const HttpOutcome outcome = m_handler(parsed.request);
     const bool keepAlive = parsed.keepAlive;
     if (outcome.delayMs > 0)

@@ -17,6 +17,7 @@ struct HttpRequest
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
     QHash<QString, QString> pathParams;    // filled by the route table from "{name}" segments
+    QString peerAddress;                   // the client's address, IPv4 in dotted form
 
     QByteArray header(const QByteArray &lowerCaseName) const;
     // The token of an "Authorization: Bearer <token>" header, empty when there is none.

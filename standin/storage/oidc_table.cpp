@@ -19,7 +19,9 @@ constexpr auto kSchema = uR"(CREATE TABLE IF NOT EXISTS oidc_requests (
         redirect_uri TEXT NOT NULL,
         handoff_hash TEXT UNIQUE,
         email TEXT,
-        expiry INTEGER NOT NULL))";
+        expiry INTEGER NOT NULL,
+        purpose TEXT NOT NULL DEFAULT 'login',
+        account TEXT))";
 
 qint64 now()
 {
@@ -65,11 +67,23 @@ OidcTable::OidcTable(const Database &database)
 bool OidcTable::createSchema()
 {
     QSqlQuery query = m_database.prepare(QString::fromUtf16(kSchema));
-    return m_database.exec(query);
+    if (!m_database.exec(query))
+        return false;
+    // Data files from before linking lack the purpose and account columns.
+    QSqlQuery columns = m_database.prepare(u"SELECT COUNT(*) FROM pragma_table_info('oidc_requests') WHERE name = 'purpose'"_s);
+    if (!m_database.exec(columns) || !columns.next())
+        return false;
+    if (columns.value(0).toInt() == 0) {
+        QSqlQuery purpose = m_database.prepare(
+            u"ALTER TABLE oidc_requests ADD COLUMN purpose TEXT NOT NULL DEFAULT 'login'"_s);
+        QSqlQuery account = m_database.prepare(u"ALTER TABLE oidc_requests ADD COLUMN account TEXT"_s);
+        return m_database.exec(purpose) && m_database.exec(account);
+    }
+    return true;
 }
 
 std::optional<QString> OidcTable::start(const QString &provider, const QString &codeChallenge,
-                                        const QString &redirectUri)
+                                        const QString &redirectUri, const QString &purpose, const QString &account)
 {
     QSqlQuery cleanup = m_database.prepare(u"DELETE FROM oidc_requests WHERE expiry <= :now"_s);
     cleanup.bindValue(u":now"_s, now());
@@ -77,13 +91,15 @@ std::optional<QString> OidcTable::start(const QString &provider, const QString &
 
     const QString state = newToken();
     QSqlQuery query = m_database.prepare(uR"(
-        INSERT INTO oidc_requests (state_hash, provider, code_challenge, redirect_uri, expiry)
-        VALUES (:state, :provider, :challenge, :redirect, :expiry))"_s);
+        INSERT INTO oidc_requests (state_hash, provider, code_challenge, redirect_uri, expiry, purpose, account)
+        VALUES (:state, :provider, :challenge, :redirect, :expiry, :purpose, :account))"_s);
     query.bindValue(u":state"_s, hashOf(state));
     query.bindValue(u":provider"_s, provider);
     query.bindValue(u":challenge"_s, codeChallenge);
     query.bindValue(u":redirect"_s, redirectUri);
     query.bindValue(u":expiry"_s, now() + kLifetimeSeconds);
+    query.bindValue(u":purpose"_s, purpose);
+    query.bindValue(u":account"_s, account.isEmpty() ? QVariant() : QVariant(UserTable::normalizeEmail(account)));
     if (!m_database.exec(query))
         return std::nullopt;
     return state;
@@ -94,13 +110,14 @@ std::optional<OidcRequest> OidcTable::pending(const QString &state) const
     if (state.isEmpty())
         return std::nullopt;
     QSqlQuery query = m_database.prepare(uR"(
-        SELECT provider, redirect_uri FROM oidc_requests
+        SELECT provider, redirect_uri, purpose, account FROM oidc_requests
         WHERE state_hash = :state AND handoff_hash IS NULL AND expiry > :now)"_s);
     query.bindValue(u":state"_s, hashOf(state));
     query.bindValue(u":now"_s, now());
     if (!m_database.exec(query) || !query.next())
         return std::nullopt;
-    return OidcRequest{query.value(0).toString(), query.value(1).toString()};
+    return OidcRequest{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                       query.value(3).toString()};
 }
 
 std::optional<QString> OidcTable::issueHandoff(const QString &state, const QString &email)
@@ -129,28 +146,48 @@ void OidcTable::drop(const QString &state)
 std::optional<QString> OidcTable::exchange(const QString &handoff, const QString &codeVerifier,
                                            OidcRefusal &refusal)
 {
+    const std::optional<OidcIdentity> identity = spend(handoff, codeVerifier, u"login"_s, {}, refusal);
+    if (!identity)
+        return std::nullopt;
+    return identity->email;
+}
+
+std::optional<OidcIdentity> OidcTable::redeem(const QString &handoff, const QString &codeVerifier,
+                                              const QString &purpose, const QString &account, OidcRefusal &refusal)
+{
+    return spend(handoff, codeVerifier, purpose, UserTable::normalizeEmail(account), refusal);
+}
+
+std::optional<OidcIdentity> OidcTable::spend(const QString &handoff, const QString &codeVerifier,
+                                             const QString &purpose, const QString &account, OidcRefusal &refusal)
+{
     refusal = {u"oidc_request_expired"_s, u"The sign-in request has expired. Please try again."_s};
     if (handoff.isEmpty())
         return std::nullopt;
+    // A hand-off counts only for the purpose, and for a link or reauth only for its own account.
     QSqlQuery query = m_database.prepare(uR"(
-        SELECT code_challenge, email FROM oidc_requests WHERE handoff_hash = :handoff AND expiry > :now)"_s);
+        SELECT code_challenge, email, provider FROM oidc_requests
+        WHERE handoff_hash = :handoff AND expiry > :now AND purpose = :purpose AND IFNULL(account, '') = IFNULL(:account, ''))"_s);
     query.bindValue(u":handoff"_s, hashOf(handoff));
     query.bindValue(u":now"_s, now());
+    query.bindValue(u":purpose"_s, purpose);
+    query.bindValue(u":account"_s, account);
     if (!m_database.exec(query) || !query.next())
         return std::nullopt;
     const QString challenge = query.value(0).toString();
     const QString email = query.value(1).toString();
+    const QString provider = query.value(2).toString();
 
     // Spent before the check, so a guessed verifier gets one try.
-    QSqlQuery spend = m_database.prepare(u"DELETE FROM oidc_requests WHERE handoff_hash = :handoff"_s);
-    spend.bindValue(u":handoff"_s, hashOf(handoff));
-    if (!m_database.exec(spend) || spend.numRowsAffected() != 1)
+    QSqlQuery spent = m_database.prepare(u"DELETE FROM oidc_requests WHERE handoff_hash = :handoff"_s);
+    spent.bindValue(u":handoff"_s, hashOf(handoff));
+    if (!m_database.exec(spent) || spent.numRowsAffected() != 1)
         return std::nullopt;
     if (codeVerifier.isEmpty() || !sameText(s256Challenge(codeVerifier), challenge)) {
         refusal = {u"oidc_verification_failed"_s, u"The sign-in could not be verified."_s};
         return std::nullopt;
     }
-    return email;
+    return OidcIdentity{provider, email};
 }
 
 } // namespace vantorel::standin

@@ -13,6 +13,15 @@ struct OidcRequest
 {
     QString provider;
     QString redirectUri;
+    QString purpose = QStringLiteral("login"); // "login", "link" or "reauth"
+    QString account;                           // the signed-in account of a link or reauth
+};
+
+// A spent hand-off of a link or reauth: the identity the provider vouched for.
+struct OidcIdentity
+{
+    QString provider;
+    QString email;
 };
 
 // Why an exchange was refused; the code is the backend's error code.
@@ -38,7 +47,9 @@ public:
     const QString &identityOrigin() const { return m_identityOrigin; }
 
     // Returns the state that names the request, or none when it could not be stored.
-    std::optional<QString> start(const QString &provider, const QString &codeChallenge, const QString &redirectUri);
+    // A link or reauth names its purpose and the signed-in account that started it.
+    std::optional<QString> start(const QString &provider, const QString &codeChallenge, const QString &redirectUri,
+                                 const QString &purpose = QStringLiteral("login"), const QString &account = {});
     // The unexpired request of that state that has no hand-off yet.
     std::optional<OidcRequest> pending(const QString &state) const;
     // The identity page signed the user in: a hand-off code for the account.
@@ -47,9 +58,16 @@ public:
     void drop(const QString &state);
     // The account's e-mail when the hand-off is known, unused and unexpired and the verifier's S256
     // equals the stored challenge. The hand-off is spent either way.
+    // Only hand-offs of a sign-in ("login") are taken.
     std::optional<QString> exchange(const QString &handoff, const QString &codeVerifier, OidcRefusal &refusal);
+    // As exchange, for a hand-off of the purpose that the account started.
+    std::optional<OidcIdentity> redeem(const QString &handoff, const QString &codeVerifier, const QString &purpose,
+                                       const QString &account, OidcRefusal &refusal);
 
 private:
+    std::optional<OidcIdentity> spend(const QString &handoff, const QString &codeVerifier, const QString &purpose,
+                                      const QString &account, OidcRefusal &refusal);
+
     const Database &m_database;
     QString m_identityOrigin;
 };

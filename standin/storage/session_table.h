@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QString>
 
@@ -12,6 +13,25 @@ struct MintedSession
 {
     QString token;
     qint64 expiry = 0; // epoch seconds
+};
+
+// Where a session was signed in from: the sign-in's device context and the peer address.
+struct SessionDevice
+{
+    QString deviceModel;
+    QString osName;
+    QString browserName; // empty for the desktop app
+    QString ipAddress;
+};
+
+// One active session as the account's device list shows it.
+struct SessionListing
+{
+    qint64 id = 0;
+    bool current = false;
+    SessionDevice device;
+    qint64 createdAt = 0;  // epoch seconds
+    qint64 lastSeenAt = 0; // epoch seconds
 };
 
 struct SessionRecord
@@ -27,11 +47,25 @@ class SessionTable final
 public:
     explicit SessionTable(const Database &database);
 
-    std::optional<MintedSession> mint(const QString &email, qint64 expiresInSeconds);
+    // Adds the device columns and ids that older data files lack.
+    bool createSchema();
+
+    std::optional<MintedSession> mint(const QString &email, qint64 expiresInSeconds, const SessionDevice &device = {});
     // The session of a token that is known, not revoked and not expired.
     std::optional<SessionRecord> findActive(const QString &token) const;
     bool revoke(const QString &token);
     bool markClosedByClient(const QString &token);
+    // Records the token's use now; const because callers hold the table read-only.
+    bool touch(const QString &token) const;
+
+    // The account's active sessions, oldest first; `current` marks the asking token's.
+    std::optional<std::vector<SessionListing>> listActive(const QString &email, const QString &currentToken) const;
+    // Revokes one active session of the account; false when the account has none with that id.
+    bool revokeById(const QString &email, qint64 id);
+    // Revokes every active session of the account but the asking one; the count, or none on a failure.
+    std::optional<int> revokeOthers(const QString &email, const QString &keptToken);
+    // Removes every session of the account, revoked ones too (the account is deleted).
+    bool removeAllOf(const QString &email);
 
 private:
     const Database &m_database;

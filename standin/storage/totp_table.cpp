@@ -35,6 +35,11 @@ const char16_t *const kSchema[] = {
         salt BLOB NOT NULL,
         hash BLOB NOT NULL,
         used_at INTEGER))",
+    uR"(CREATE TABLE IF NOT EXISTS totp_profile_pending (
+        email TEXT PRIMARY KEY,
+        secret BLOB NOT NULL,
+        expiry INTEGER NOT NULL,
+        attempts INTEGER NOT NULL DEFAULT 0))",
 };
 
 const QString kSetup = u"setup"_s;
@@ -171,16 +176,20 @@ std::optional<QString> TotpTable::issueChallenge(const QString &email)
     return insertToken(m_database, kChallenge, email, {});
 }
 
+static QString otpauthUri(const QString &email, const QByteArray &secret)
+{
+    const QString label = QString::fromLatin1(QUrl::toPercentEncoding(u"Vantorel:"_s + UserTable::normalizeEmail(email), "@"));
+    return u"otpauth://totp/"_s + label + u"?secret="_s + base32Encode(secret)
+           + u"&issuer=Vantorel&algorithm=SHA1&digits=6&period=30"_s;
+}
+
 std::optional<TotpSetupIssue> TotpTable::issueSetup(const QString &email)
 {
     const QByteArray secret = randomBytes(20);
     const std::optional<QString> token = insertToken(m_database, kSetup, email, secret);
     if (!token)
         return std::nullopt;
-    const QString label = QString::fromLatin1(QUrl::toPercentEncoding(u"Vantorel:"_s + UserTable::normalizeEmail(email), "@"));
-    const QString uri = u"otpauth://totp/"_s + label + u"?secret="_s + base32Encode(secret)
-                        + u"&issuer=Vantorel&algorithm=SHA1&digits=6&period=30"_s;
-    return TotpSetupIssue{uri, *token};
+    return TotpSetupIssue{otpauthUri(email, secret), *token};
 }
 
 // The unexpired token of that kind; expired rows are dropped on the way.
@@ -341,6 +350,62 @@ std::optional<TotpPass> TotpTable::verifyChallenge(const QString &email, const Q
         return std::nullopt;
     }
     return TotpPass{row->email, {}};
+}
+
+std::optional<QString> TotpTable::issueProfileSetup(const QString &email)
+{
+    const QByteArray secret = randomBytes(20);
+    QSqlQuery upsert = m_database.prepare(uR"(
+        INSERT INTO totp_profile_pending (email, secret, expiry, attempts) VALUES (:email, :secret, :expiry, 0)
+        ON CONFLICT(email) DO UPDATE SET secret = excluded.secret, expiry = excluded.expiry, attempts = 0)"_s);
+    upsert.bindValue(u":email"_s, UserTable::normalizeEmail(email));
+    upsert.bindValue(u":secret"_s, secret);
+    upsert.bindValue(u":expiry"_s, now() + kTokenLifetimeSeconds);
+    if (!m_database.exec(upsert))
+        return std::nullopt;
+    return otpauthUri(email, secret);
+}
+
+std::optional<QStringList> TotpTable::confirmProfileSetup(const QString &email, const QString &code,
+                                                          TotpRefusal &refusal)
+{
+    const QString key = UserTable::normalizeEmail(email);
+    QSqlQuery cleanup = m_database.prepare(u"DELETE FROM totp_profile_pending WHERE expiry <= :now"_s);
+    cleanup.bindValue(u":now"_s, now());
+    m_database.exec(cleanup);
+    QSqlQuery query = m_database.prepare(u"SELECT secret FROM totp_profile_pending WHERE email = :email"_s);
+    query.bindValue(u":email"_s, key);
+    if (!m_database.exec(query) || !query.next()) {
+        refusal = {u"authenticator_setup_expired"_s, u"Authenticator setup has expired. Please try again."_s};
+        return std::nullopt;
+    }
+    const QByteArray secret = query.value(0).toByteArray();
+    const std::optional<qint64> step = matchingTotpStep(secret, code.trimmed(), now());
+    if (!step) {
+        QSqlQuery update = m_database.prepare(
+            u"UPDATE totp_profile_pending SET attempts = attempts + 1 WHERE email = :email"_s);
+        update.bindValue(u":email"_s, key);
+        m_database.exec(update);
+        QSqlQuery drop = m_database.prepare(
+            u"DELETE FROM totp_profile_pending WHERE email = :email AND attempts >= :limit"_s);
+        drop.bindValue(u":email"_s, key);
+        drop.bindValue(u":limit"_s, kMaxAttempts);
+        m_database.exec(drop);
+        refusal = invalidCode();
+        return std::nullopt;
+    }
+    // Two confirmations racing: only the one that removes the pending secret enrols.
+    QSqlQuery take = m_database.prepare(u"DELETE FROM totp_profile_pending WHERE email = :email AND secret = :secret"_s);
+    take.bindValue(u":email"_s, key);
+    take.bindValue(u":secret"_s, secret);
+    if (!m_database.exec(take) || take.numRowsAffected() != 1) {
+        refusal = invalidRequest();
+        return std::nullopt;
+    }
+    const std::optional<QStringList> codes = storeAuthenticator(m_database, key, secret, *step);
+    if (!codes)
+        refusal = {u"internal_error"_s, u"The authenticator could not be stored"_s};
+    return codes;
 }
 
 std::optional<QStringList> TotpTable::seedAuthenticator(const QString &email, const QByteArray &secret)

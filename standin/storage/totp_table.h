@@ -62,6 +62,12 @@ public:
     std::optional<TotpPass> verifyChallenge(const QString &email, const QString &challengeToken,
                                             const QString &code, TotpRefusal &refusal);
 
+    // For "/profile/totp/...": a signed-in user enrols a new authenticator. A fresh secret
+    // replaces any pending one (the otpauth address is returned); the enrolled authenticator stays
+    // until the new one is confirmed, which also issues new recovery codes.
+    std::optional<QString> issueProfileSetup(const QString &email);
+    std::optional<QStringList> confirmProfileSetup(const QString &email, const QString &code, TotpRefusal &refusal);
+
     // Seeding: an enrolled authenticator with the given secret and fresh recovery codes (returned),
     // or an account that must enrol.
     std::optional<QStringList> seedAuthenticator(const QString &email, const QByteArray &secret);

@@ -128,4 +128,51 @@ bool UserTable::setPassword(const QString &email, const PasswordHash &password)
     return m_database.exec(query) && query.numRowsAffected() == 1;
 }
 
+bool UserTable::updateProfile(const QString &email, const QString &name, const QString &timezone)
+{
+    QSqlQuery query = m_database.prepare(u"UPDATE users SET name = :name, timezone = :timezone WHERE email = :email"_s);
+    query.bindValue(u":name"_s, name);
+    query.bindValue(u":timezone"_s, timezone);
+    query.bindValue(u":email"_s, normalizeEmail(email));
+    return m_database.exec(query) && query.numRowsAffected() == 1;
+}
+
+bool UserTable::setRoles(const QString &email, std::optional<bool> isAdmin, std::optional<bool> isSubadmin,
+                         std::optional<bool> isActive)
+{
+    // COALESCE keeps a column whose value is bound as NULL.
+    QSqlQuery query = m_database.prepare(uR"(
+        UPDATE users SET is_admin = COALESCE(:is_admin, is_admin), is_subadmin = COALESCE(:is_subadmin, is_subadmin),
+            is_active = COALESCE(:is_active, is_active)
+        WHERE email = :email)"_s);
+    const auto bind = [&query](const QString &key, std::optional<bool> value) {
+        query.bindValue(key, value ? QVariant(int(*value)) : QVariant());
+    };
+    bind(u":is_admin"_s, isAdmin);
+    bind(u":is_subadmin"_s, isSubadmin);
+    bind(u":is_active"_s, isActive);
+    query.bindValue(u":email"_s, normalizeEmail(email));
+    return m_database.exec(query) && query.numRowsAffected() == 1;
+}
+
+bool UserTable::createWithoutPassword(const UserRecord &user)
+{
+    QSqlQuery query = m_database.prepare(uR"(
+        INSERT OR IGNORE INTO users (email, name, timezone, is_admin, is_subadmin, is_vip, is_active, totp_enabled,
+                                     created_at)
+        VALUES (:email, :name, :timezone, 0, 0, 0, 1, 0, :created_at))"_s);
+    query.bindValue(u":email"_s, normalizeEmail(user.email));
+    query.bindValue(u":name"_s, user.name);
+    query.bindValue(u":timezone"_s, user.timezone);
+    query.bindValue(u":created_at"_s, QDateTime::currentSecsSinceEpoch());
+    return m_database.exec(query);
+}
+
+bool UserTable::remove(const QString &email)
+{
+    QSqlQuery query = m_database.prepare(u"DELETE FROM users WHERE email = :email"_s);
+    query.bindValue(u":email"_s, normalizeEmail(email));
+    return m_database.exec(query) && query.numRowsAffected() == 1;
+}
+
 } // namespace vantorel::standin

@@ -41,6 +41,16 @@ public:
     // The account's row number, which the registration answer names as its id.
     std::optional<qint64> idOf(const QString &email) const;
     bool setPassword(const QString &email, const PasswordHash &password);
+    // The user's own profile edit; false when there is no such account or the write failed.
+    bool updateProfile(const QString &email, const QString &name, const QString &timezone);
+    // Role and active flags set by an administrator (or a test); a flag left as none stays.
+    bool setRoles(const QString &email, std::optional<bool> isAdmin, std::optional<bool> isSubadmin,
+                  std::optional<bool> isActive);
+
+    // An account that signs in through a provider only: no password is stored.
+    bool createWithoutPassword(const UserRecord &user);
+    // Deletes the account's row; false when there was none or the write failed.
+    bool remove(const QString &email);
 
     static QString normalizeEmail(const QString &email);
 

@@ -6,6 +6,7 @@
 
 #include "backend/oidc_providers.h"
 #include "http/route_table.h"
+#include "storage/identity_table.h"
 #include "storage/oidc_table.h"
 #include "storage/user_table.h"
 
@@ -37,6 +38,12 @@ HttpResponse redirectTo(const QString &redirectUri, const QString &key, const QS
     return response;
 }
 
+bool isEmailShape(const QString &value)
+{
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(uR"([^@\s]+@[^@\s]+)"_s));
+    return shape.match(value).hasMatch();
+}
+
 bool isErrorCode(const QString &value)
 {
     static const QRegularExpression shape(QRegularExpression::anchoredPattern(u"[a-z][a-z0-9_]{0,63}"_s));
@@ -44,9 +51,10 @@ bool isErrorCode(const QString &value)
 }
 } // namespace
 
-void registerIdentityPages(RouteTable &routes, OidcTable &oidc, const UserTable &users)
+void registerIdentityPages(RouteTable &routes, OidcTable &oidc, const UserTable &users,
+                           const IdentityTable &identities)
 {
-    routes.add("GET", u"/identity/{provider}/authorize"_s, [&oidc, &users](const HttpRequest &request) {
+    routes.add("GET", u"/identity/{provider}/authorize"_s, [&oidc, &users, &identities](const HttpRequest &request) {
         const QString provider = request.pathParams.value(u"provider"_s);
         const QString state = request.query.queryItemValue(u"state"_s, QUrl::FullyDecoded);
         const std::optional<OidcRequest> pending = oidc.pending(state);
@@ -59,8 +67,22 @@ void registerIdentityPages(RouteTable &routes, OidcTable &oidc, const UserTable 
             return redirectTo(pending->redirectUri, u"error"_s, isErrorCode(error) ? error : u"access_denied"_s);
         }
         QString email = request.query.queryItemValue(u"email"_s, QUrl::FullyDecoded).trimmed();
+        if (pending->purpose != u"login"_s) {
+            if (email.isEmpty())
+                email = pending->account;
+            if (!isEmailShape(email)) {
+                oidc.drop(state);
+                return redirectTo(pending->redirectUri, u"error"_s, u"oidc_verification_failed"_s);
+            }
+            const std::optional<QString> handoff = oidc.issueHandoff(state, email);
+            if (!handoff)
+                return page(500, u"The sign-in could not be completed."_s);
+            return redirectTo(pending->redirectUri, u"handoff"_s, *handoff);
+        }
         if (email.isEmpty())
             email = kDefaultAccount;
+        if (const std::optional<IdentityRecord> linked = identities.findIdentity(provider, email))
+            email = linked->account;
         if (!users.find(email)) {
             oidc.drop(state);
             return redirectTo(pending->redirectUri, u"error"_s, u"oidc_verification_failed"_s);

@@ -13,7 +13,20 @@ vantorel_add_test(NAME test_sign_in_requests SOURCES test_sign_in_requests.cpp)
 vantorel_add_test(NAME test_sign_in SOURCES test_sign_in.cpp account_flow_helpers.h auth_fixture.h)
 vantorel_add_test(NAME test_registration SOURCES test_registration.cpp account_flow_helpers.h auth_fixture.h)
 vantorel_add_test(NAME test_account_reset SOURCES test_account_reset.cpp account_flow_helpers.h auth_fixture.h)
-vantorel_add_test(NAME test_sign_in_screens_render SOURCES test_sign_in_screens_render.cpp auth_fixture.h)
+vantorel_add_test(NAME test_sign_in_screens_render SOURCES test_sign_in_screens_render.cpp auth_fixture.h layout_check.h)
+vantorel_add_test(NAME test_account_screens_render SOURCES test_account_screens_render.cpp auth_fixture.h layout_check.h)
 vantorel_add_test(NAME test_sign_in_region_selector SOURCES test_sign_in_region_selector.cpp account_flow_helpers.h)
 vantorel_add_test(NAME test_sign_in_parts SOURCES test_sign_in_parts.cpp account_flow_helpers.h)
 vantorel_add_test(NAME test_authenticator_screens SOURCES test_authenticator_screens.cpp auth_fixture.h)
+
+# Active devices and the first-login dialog.
+vantorel_add_test(NAME test_active_devices SOURCES test_active_devices.cpp account_flow_helpers.h auth_fixture.h)
+vantorel_add_test(NAME test_first_login_dialog SOURCES test_first_login_dialog.cpp account_flow_helpers.h auth_fixture.h)
+
+# My Profile and the Authenticator App page.
+vantorel_add_test(NAME test_my_profile SOURCES test_my_profile.cpp account_flow_helpers.h auth_fixture.h)
+vantorel_add_test(NAME test_authenticator_app SOURCES test_authenticator_app.cpp account_flow_helpers.h auth_fixture.h)
+
+# Linked accounts, the profile menu, password change and account deletion.
+vantorel_add_test(NAME test_linked_accounts SOURCES test_linked_accounts.cpp identity_test_helpers.h auth_fixture.h account_flow_helpers.h)
+vantorel_add_test(NAME test_profile_menu SOURCES test_profile_menu.cpp identity_test_helpers.h auth_fixture.h account_flow_helpers.h)

@@ -49,6 +49,30 @@ QString svgBody(AccountIcon icon)
         return uR"(<path d="M20 12H5M11 5l-7 7 7 7" fill="none" stroke="C" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
     case AccountIcon::Check:
         return uR"(<path d="M5 12.5l4.5 4.5L19 7.5" fill="none" stroke="C" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::Save:
+        return uR"(<path d="M5 3h11l3 3v13a2 2 0 0 1-2 2H7a2 2 0 0 1-2-2z" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>
+<path d="M8 3v5h7V3M8 21v-6h8v6" fill="none" stroke="C" stroke-width="1.8"/>)"_s;
+    case AccountIcon::Shield:
+        return uR"(<path d="M12 3l8 3v6c0 4.5-3.4 8-8 9-4.6-1-8-4.5-8-9V6z" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>
+<path d="M8.5 12l2.5 2.5 4.5-5" fill="none" stroke="C" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::QrCode:
+        return uR"(<path d="M3 3h7v7H3zM14 3h7v7h-7zM3 14h7v7H3z" fill="none" stroke="C" stroke-width="2"/>
+<path d="M14 14h3v3h-3zM18 18h3v3h-3zM18 14h3M14 18v3" fill="C" stroke="C" stroke-width="1"/>)"_s;
+    case AccountIcon::ChevronRight:
+        return uR"(<path d="M9 5l7 7-7 7" fill="none" stroke="C" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::Link:
+        return uR"(<path d="M10 14a4.5 4.5 0 0 0 6.4 0l3-3a4.5 4.5 0 0 0-6.4-6.4l-1.2 1.2" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<path d="M14 10a4.5 4.5 0 0 0-6.4 0l-3 3a4.5 4.5 0 0 0 6.4 6.4l1.2-1.2" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    case AccountIcon::Volume:
+        return uR"(<path d="M4 9h4l5-4v14l-5-4H4z" fill="C" stroke="C" stroke-width="1.5" stroke-linejoin="round"/>
+<path d="M16.5 8.5a5 5 0 0 1 0 7M19 6a8.5 8.5 0 0 1 0 12" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    case AccountIcon::ChartLine:
+        return uR"(<path d="M4 4v16h16" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<path d="M7 15l4-5 3 3 5-6" fill="none" stroke="C" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::DeleteForever:
+        return uR"(<path d="M4 7h16M9 7V4h6v3" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<path d="M6 7l1 13h10l1-13" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>
+<path d="M9.5 11l5 5M14.5 11l-5 5" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
     case AccountIcon::Schedule:
         return uR"(<circle cx="12" cy="12" r="9" fill="none" stroke="C" stroke-width="2"/>
 <path d="M12 7v5l3 2" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;

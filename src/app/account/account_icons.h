@@ -9,7 +9,8 @@ namespace vantorel {
 
 // The small line icons of the account forms, drawn in the given colour.
 enum class AccountIcon {
-    Email, Lock, LockOutline, Visible, Hidden, Person, Globe, Language, Refresh, Schedule, ArrowBack, Check
+    Email, Lock, LockOutline, Visible, Hidden, Person, Globe, Language, Refresh, Schedule, ArrowBack, Check,
+    Save, Shield, QrCode, ChevronRight, Link, Volume, ChartLine, DeleteForever
 };
 
 QIcon accountIcon(AccountIcon icon, const QColor &color);

@@ -1,19 +1,31 @@
 #include "dashboard/dashboard_page.h"
 
+#include <functional>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "account/active_devices_screen.h"
+#include "account/active_devices_texts.h"
+#include "account/authenticator_app_screen.h"
 #include "account/first_login_dialog.h"
+#include "account/profile_menu.h"
+#include "account/profile_texts.h"
 #include "foundation/after_frame.h"
 #include "foundation/api_client.h"
 #include "foundation/api_error.h"
 #include "foundation/app_services.h"
 #include "foundation/debug_log.h"
 #include "foundation/home_route.h"
+#include "foundation/messenger.h"
 #include "foundation/navigator.h"
 #include "foundation/session_store.h"
 #include "l10n/app_localizations.h"
+#include "settings/contact_us_screen.h"
+#include "settings/my_coins_screen.h"
+#include "telegram/telegram_texts.h"
+#include "telegram/telegram_trend_info_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,12 +58,50 @@ DashboardPage::DashboardPage(AppServices &services, QString identity, bool showF
     connect(signOut, &QPushButton::clicked, this, [this] { logoutToSignIn(); });
     layout->addWidget(title);
     layout->addWidget(who);
+    layout->addSpacing(16);
+    layout->addWidget(buildMeEntries(l10n));
     layout->addStretch();
     layout->addWidget(signOut, 0, Qt::AlignLeft);
     showFirstLoginDialogIfNeeded();
 }
 
 DashboardPage::~DashboardPage() = default;
+
+// The account entries of the Me page; the panels of the dashboard come later.
+QWidget *DashboardPage::buildMeEntries(const AppLocalizations &l10n)
+{
+    auto *box = new QWidget(this);
+    box->setObjectName(u"dashboard_me_entries"_s);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const auto addEntry = [this, box, column](const QString &key, const QString &label, const QString &hint,
+                                              std::function<QWidget *()> makeScreen) {
+        auto *entry = new QPushButton(hint.isEmpty() ? label : label + u"\n"_s + hint, box);
+        entry->setObjectName(key);
+        entry->setToolTip(hint);
+        entry->setMinimumWidth(320);
+        entry->setStyleSheet(u"text-align: left; padding: 10px 14px;"_s);
+        connect(entry, &QPushButton::clicked, this, [makeScreen = std::move(makeScreen)] {
+            if (Navigator *navigator = Navigator::current())
+                navigator->push(makeScreen());
+        });
+        column->addWidget(entry, 0, Qt::AlignLeft);
+    };
+    AppServices &services = m_services;
+    addEntry(u"dashboard_me_profiles"_s, l10n.pick(u"Profiles", u"Profil", u"个人资料", u"個人資料"), QString(),
+             [&services] { return new ProfileMenu(services); });
+    addEntry(u"dashboard_me_authenticator"_s,
+             profileText::authenticatorApp(l10n), QString(),
+             [&services] { return new AuthenticatorAppScreen(services); });
+    addEntry(u"dashboard_me_active_devices"_s,
+             activeDevicesText::title(l10n), QString(),
+             [&services] { return new ActiveDevicesScreen(services); });
+    addEntry(u"dashboard_me_telegram"_s,
+             telegramText::screenTitle(l10n),
+             telegramText::entrySubtitle(l10n), [&services] { return new TelegramTrendInfoScreen(services); });
+    return box;
+}
 
 QCoro::Task<> DashboardPage::showFirstLoginDialogIfNeeded()
 {
@@ -78,6 +128,18 @@ QCoro::Task<> DashboardPage::openFirstLoginDialog(bool requiresAgreement)
         co_return;
     FirstLoginDialog::Actions actions;
     actions.supportEmail = m_supportEmail;
+    actions.onSetUpAuthenticator = [self] {
+        if (self && Navigator::current())
+            Navigator::current()->push(new AuthenticatorAppScreen(self->m_services));
+    };
+    actions.onConfigureMyCoins = [self] {
+        if (self)
+            self->openMyCoinsFromDashboard();
+    };
+    actions.onContactUs = [self] {
+        if (self && Navigator::current())
+            Navigator::current()->push(new ContactUsScreen(self->m_services));
+    };
     actions.requiresAgreement = requiresAgreement;
     if (requiresAgreement) {
         actions.onAcceptAgreement = [self]() -> QCoro::Task<> {
@@ -93,6 +155,24 @@ QCoro::Task<> DashboardPage::openFirstLoginDialog(bool requiresAgreement)
     }
     auto *dialog = new FirstLoginDialog(std::move(actions));
     co_await navigator->showDialog(dialog);
+}
+
+QCoro::Task<> DashboardPage::openMyCoinsFromDashboard()
+{
+    QPointer self(this);
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        co_return;
+    if (Messenger *messenger = Messenger::current())
+        messenger->hideCurrent();
+    co_await navigator->pushForResult(new MyCoinsScreen(m_services));
+    if (self && self->isVisible())
+        refreshDashboard();
+}
+
+void DashboardPage::refreshDashboard()
+{
+    // The sections that reload after My Coins are not built yet.
 }
 
 QCoro::Task<> DashboardPage::logoutToSignIn()

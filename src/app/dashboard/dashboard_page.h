@@ -8,6 +8,7 @@
 
 namespace vantorel {
 
+class AppLocalizations;
 struct AppServices;
 
 // The signed-in main page. Its identity names the preference-sync revision it was built for: a
@@ -29,8 +30,13 @@ public:
     QCoro::Task<> showFirstLoginDialogIfNeeded();
     // Signs out and, while the page is still shown, returns to the sign-in screen.
     QCoro::Task<> logoutToSignIn();
+    // Hides the message bar, opens My Coins and refreshes the page when the user comes back to it.
+    QCoro::Task<> openMyCoinsFromDashboard();
+    // The refresh after My Coins closed.
+    void refreshDashboard();
 
 private:
+    QWidget *buildMeEntries(const AppLocalizations &l10n);
     QCoro::Task<> openFirstLoginDialog(bool requiresAgreement);
 
     AppServices &m_services;

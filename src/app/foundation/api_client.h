@@ -65,6 +65,14 @@ public:
     // POST "/session/close": the window closed while the session is remembered on this device.
     QCoro::Task<> closeServerSession(QString token) const;
 
+    // Active sessions of the account (api_client_sessions.cpp); each carries the session's token.
+    // GET "/sessions", status 200 only: the list's objects; entries that are no object are dropped.
+    QCoro::Task<QList<QJsonObject>> fetchSessions(QString token) const;
+    // DELETE "/sessions/{id}"; any status below 400, the body is not read.
+    QCoro::Task<> revokeSession(QString token, qint64 sessionId) const;
+    // POST "/sessions/revoke-others" without a body; any status below 400, the body is not read.
+    QCoro::Task<> revokeOtherSessions(QString token) const;
+
     // UI preferences and the release check (api_client_preferences.cpp, api_client_releases.cpp).
     // GET "/users/me/ui-preferences/{key}", status 200 only: the answer's "value" (undefined when
     // it has none).
@@ -103,6 +111,14 @@ public:
     // recovery code.
     QCoro::Task<QJsonObject> verifyAuthenticatorCode(QString email, QString code, QString challengeToken) const;
 
+    // Profile family (api_client_profile.cpp); each carries the session's token.
+    // GET "/profile": the profile object.
+    QCoro::Task<QJsonObject> fetchProfile(QString token) const;
+    // PUT "/profile" {name, timezone}: the profile as stored.
+    QCoro::Task<QJsonObject> updateProfile(QString token, QString name, QString timezone) const;
+    // POST "/profile/totp/setup" {password}: the answer with the new otpauth_uri.
+    QCoro::Task<QJsonObject> startProfileAuthenticatorSetup(QString token, QString password) const;
+
     // Browser sign-in (api_client_oidc.cpp).
     // GET "/auth/oidc/providers": the provider codes; anything but a list gives none.
     QCoro::Task<QStringList> fetchSignInProviders() const;
@@ -115,6 +131,33 @@ public:
                                                    QString timezone) const;
     // POST the object as JSON, with the token when one is given; the answer object.
     QCoro::Task<QJsonObject> postJson(QString path, QJsonObject body, std::optional<QString> token = std::nullopt) const;
+
+    // Linked identities, re-authentication, password change and account deletion
+    // (api_client_identities.cpp); each carries the session's token.
+    // GET "/users/me/identities": {has_password, available_providers, identities}.
+    QCoro::Task<QJsonObject> fetchIdentities(QString token) const;
+    // As fetchIdentities, but none for a missing token or any failure.
+    QCoro::Task<std::optional<QJsonObject>> fetchIdentitiesOrNull(std::optional<QString> token) const;
+    // POST "/users/me/identities/complete" {handoff_code, code_verifier}: the identities after the link.
+    QCoro::Task<QJsonObject> completeIdentityLink(QString token, QString handoffCode, QString codeVerifier) const;
+    // DELETE "/users/me/identities/{id}": the identities after the removal.
+    QCoro::Task<QJsonObject> deleteIdentity(QString token, qint64 identityId) const;
+    // POST "/users/me/reauth/complete" {handoff_code, code_verifier}: the answer's reauth_token,
+    // empty when it has none.
+    QCoro::Task<QString> completeReauthentication(QString token, QString handoffCode, QString codeVerifier) const;
+    // DELETE "/account" with {reauth_token} when one is given, else {password}.
+    QCoro::Task<QJsonObject> deleteAccount(QString token, QString password, std::optional<QString> reauthToken) const;
+    // POST "/change-password" {current_password, new_password}: the answer object.
+    QCoro::Task<QJsonObject> changePassword(QString token, QString currentPassword, QString newPassword) const;
+
+    // Telegram trend subscription (api_client_telegram.cpp); each answer must be a JSON object.
+    // GET "/telegram-trend-subscription": the saved request, active services and statuses.
+    QCoro::Task<QJsonObject> fetchTelegramSubscription(QString token) const;
+    // POST "/telegram-trend-subscription" {telegram_id, trend_summaries, trend_status}.
+    QCoro::Task<QJsonObject> requestTelegramSubscription(QString token, QString username, bool trendStatus,
+                                                         bool trendSummaries) const;
+    // DELETE "/telegram-trend-subscription/{service}" without a body.
+    QCoro::Task<QJsonObject> unsubscribeTelegramService(QString token, QString service) const;
 };
 
 // Encodes one value as a URI component (letters, digits and - _ . ! ~ * ' ( ) stay as they are).

@@ -1,0 +1,34 @@
+#include "foundation/api_client.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+
+// Requests are named before they are awaited: GCC 12 mishandles braced temporaries in co_await.
+QCoro::Task<QList<QJsonObject>> ApiClient::fetchSessions(QString token) const
+{
+    // Only 200 carries the list; a 204 or another 2xx is a failure of its own.
+    ApiRequest request{.path = u"/sessions"_s, .token = std::move(token)};
+    const QJsonArray items = co_await fetchList(std::move(request), AcceptedStatus::Only200);
+    QList<QJsonObject> out;
+    for (const QJsonValue &item : items) {
+        if (item.isObject())
+            out.append(item.toObject());
+    }
+    co_return out;
+}
+
+QCoro::Task<> ApiClient::revokeSession(QString token, qint64 sessionId) const
+{
+    ApiRequest request{.method = "DELETE", .path = u"/sessions/"_s + QString::number(sessionId),
+                       .token = std::move(token)};
+    co_await sendExpectingSuccess(std::move(request));
+}
+
+QCoro::Task<> ApiClient::revokeOtherSessions(QString token) const
+{
+    ApiRequest request{.method = "POST", .path = u"/sessions/revoke-others"_s, .token = std::move(token)};
+    co_await sendExpectingSuccess(std::move(request));
+}
+
+} // namespace vantorel

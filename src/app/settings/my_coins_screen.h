@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+namespace vantorel {
+
+struct AppServices;
+
+// The My Coins page; for now only its title bar, until the user's coin list is built here.
+class MyCoinsScreen final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MyCoinsScreen)
+public:
+    explicit MyCoinsScreen(AppServices &services, QWidget *parent = nullptr);
+    ~MyCoinsScreen() override;
+};
+
+} // namespace vantorel

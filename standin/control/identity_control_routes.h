@@ -1,0 +1,13 @@
+#pragma once
+
+namespace vantorel::standin {
+
+class IdentityTable;
+class RouteTable;
+class UserTable;
+
+// POST /control/identity-accounts {"email", "provider", "identity_email" (default: the e-mail)}:
+// an account as a browser sign-in makes it, without a password and with the identity linked.
+void registerIdentityControlRoutes(RouteTable &routes, UserTable &users, IdentityTable &identities);
+
+} // namespace vantorel::standin

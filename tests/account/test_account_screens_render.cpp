@@ -1,0 +1,135 @@
+#include <QAbstractButton>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "account/active_devices_screen.h"
+#include "account/first_login_dialog.h"
+#include "account/profile_menu.h"
+#include "auth_fixture.h"
+#include "foundation/api_client.h"
+#include "foundation/session_store.h"
+#include "foundation/theme_apply.h"
+#include "l10n/app_localizations.h"
+#include "layout_check.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+using namespace vantorel::test;
+
+namespace {
+const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+const QString kPassword = u"Render-check-42"_s;
+
+struct Language
+{
+    AppLanguage language;
+    const char *tag;
+};
+constexpr Language kLanguages[] = {{AppLanguage::English, "en"},
+                                   {AppLanguage::Malay, "ms"},
+                                   {AppLanguage::SimplifiedChinese, "zh"},
+                                   {AppLanguage::TraditionalChinese, "zh_Hant"}};
+
+QString signIn(const QString &email)
+{
+    const QJsonObject answer = runTask(ApiClient().requestSignIn(email, kPassword, u"en"_s));
+    return answer.value(u"access_token"_s).toString();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(ThemeMode)
+
+// The profile menu, Active Devices and the first-login dialog in every language and both themes,
+// laid out without clipped or overlapping controls. The pictures go to /tmp/vantorel-shots.
+class AccountScreensRenderTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_standin.start());
+        QDir().mkpath(kShotsDir);
+        AuthFixture setup(m_standin.backendUrl());
+        runTask(ApiClient().requestRegistration(m_email, kPassword, u"en"_s, u"Render Check"_s, u"UTC"_s));
+        // Another device of the same account, so Active Devices lists two rows.
+        QVERIFY(!signIn(m_email).isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        AppLocalizations::setCurrent(AppLanguage::English);
+        applyTheme(ThemeMode::Dark);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<ThemeMode>("theme");
+        for (const QString &screen : {u"profile_menu"_s, u"active_devices"_s, u"first_login_agreement"_s,
+                                      u"first_login_tips"_s}) {
+            for (const Language &language : kLanguages) {
+                for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+                    const char *themeName = theme == ThemeMode::Dark ? "dark" : "light";
+                    QTest::addRow("%s %s %s", qPrintable(screen), language.tag, themeName)
+                        << screen << language.language << QString::fromLatin1(language.tag) << theme;
+                }
+            }
+        }
+    }
+    void screens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, tag);
+        QFETCH(ThemeMode, theme);
+        AuthFixture fixture(m_standin.backendUrl());
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        fixture.locale.setLocaleTag(tag);
+        const QString token = signIn(m_email);
+        QVERIFY(!token.isEmpty());
+        runTask(fixture.session.signInSession(SessionSignIn{.token = token, .email = m_email}));
+
+        QWidget *shot = fixture.root.get();
+        std::unique_ptr<FirstLoginDialog> dialog;
+        if (screen == u"profile_menu"_s) {
+            fixture.navigator().push(new ProfileMenu(fixture.services));
+        } else if (screen == u"active_devices"_s) {
+            auto *devices = new ActiveDevicesScreen(fixture.services);
+            fixture.navigator().push(devices);
+            QTRY_VERIFY_WITH_TIMEOUT(!devices->isLoading(), 15000);
+            QTRY_VERIFY(devices->findChild<QWidget *>(u"active_device_row_1"_s) != nullptr);
+        } else {
+            FirstLoginDialog::Actions actions;
+            actions.supportEmail = u"support@vantorel.local"_s;
+            actions.requiresAgreement = screen == u"first_login_agreement"_s;
+            if (actions.requiresAgreement) {
+                actions.onAcceptAgreement = []() -> QCoro::Task<> { co_return; };
+                actions.onDisagree = [] {};
+            }
+            dialog = std::make_unique<FirstLoginDialog>(std::move(actions));
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            shot = dialog.get();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.root.get()));
+        QTest::qWait(250); // the page cross-fade
+
+        const QString name = screen + u"_"_s + tag + (theme == ThemeMode::Dark ? u"_dark"_s : u"_light"_s) + u".png"_s;
+        QVERIFY(shot->grab().save(kShotsDir + u"/"_s + name));
+        const QStringList problems = layoutProblems(shot);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+    }
+
+private:
+    StandinProcess m_standin;
+    const QString m_email = u"render-check@vantorel.local"_s;
+};
+
+QTEST_MAIN(AccountScreensRenderTest)
+#include "test_account_screens_render.moc"
