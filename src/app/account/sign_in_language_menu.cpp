@@ -35,7 +35,10 @@ SignInLanguageMenu::SignInLanguageMenu(LocaleSettings &locale, QWidget *parent)
     row->setSpacing(6);
     m_icon->setFixedSize(20, 20);
     m_dropdown->setObjectName(u"sign_in_language_dropdown"_s);
-    m_dropdown->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Sized by character count, not by measuring every entry: measuring the Chinese entries would
+    // load a CJK font before the first paint of the sign-in screen.
+    m_dropdown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_dropdown->setMinimumContentsLength(3);
     styleDropDown(m_dropdown);
     row->addWidget(m_icon);
     row->addWidget(m_dropdown);
