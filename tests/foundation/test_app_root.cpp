@@ -3,13 +3,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "alerts/alert_payload.h"
+#include "alerts/desktop_notifications.h"
 #include "await.h"
+#include "dashboard/dashboard_page.h"
 #include "fake_clock.h"
 #include "foundation/api_base_url.h"
 #include "foundation/app_root.h"
 #include "foundation/app_services.h"
 #include "foundation/locale_settings.h"
 #include "foundation/messenger.h"
+#include "foundation/navigator.h"
 #include "foundation/preferences_store.h"
 #include "foundation/request_hooks.h"
 #include "foundation/root_view.h"
@@ -146,6 +150,50 @@ private Q_SLOTS:
         for (const QJsonValue &entry : log)
             logouts += entry.toObject().value(u"path"_s).toString() == u"/logout"_s ? 1 : 0;
         QCOMPARE(logouts, 1);
+    }
+
+    // A tap on a price-alert notification closes the screens above the dashboard and opens the
+    // alert's coin there; a tap on anything else only closes them.
+    void notificationTapOpensTheAlertCoin_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("price alert") << priceAlertPayload(u"17"_s, 2, u"ETHUSDT"_s) << u"ETHUSDT"_s;
+        QTest::newRow("three parts") << u"price-alert:17:ETHUSDT"_s << QString();
+        QTest::newRow("other kind") << u"market-brief:17:2:ETHUSDT"_s << QString();
+    }
+    void notificationTapOpensTheAlertCoin()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QString, opened);
+        test::StandinProcess standin(test::StandinProcess::Options{.regions = 0});
+        QVERIFY(standin.start());
+        setAllowedBaseUrls({standin.backendUrl()});
+        QVERIFY(setApiBaseUrl(standin.backendUrl()));
+        Fixture fixture;
+        fixture.start(standin, false);
+        fixture.signIn(standin);
+        QMainWindow window;
+        auto *root = new RootView();
+        window.setCentralWidget(root);
+        window.show();
+        AppRoot appRoot(*fixture.services, *root, nullptr);
+        appRoot.start();
+        DashboardPage *dashboard = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (dashboard = root->findChild<DashboardPage *>()) != nullptr; }, 5000));
+        root->navigator()->push(new QWidget());
+        QCOMPARE(root->navigator()->depth(), 2);
+
+        DesktopNotifications::instance().deliverTap(payload);
+        QTRY_COMPARE(root->navigator()->depth(), 1);
+        if (opened.isEmpty()) {
+            QTest::qWait(300);
+            QVERIFY(dashboard->chartSymbol().isEmpty());
+        } else {
+            QTRY_COMPARE(dashboard->chartSymbol(), opened);
+        }
+        // The payload is handed out once.
+        QVERIFY(!DesktopNotifications::instance().takePendingPayload());
     }
 };
 

@@ -25,7 +25,17 @@ void PriceAlertSession::adopt(const QString &token)
 void PriceAlertSession::clear()
 {
     m_token.reset();
+    m_firedNotices.clear();
     Q_EMIT m_notifier->changed();
+}
+
+void PriceAlertSession::recordFiredNotice(const QString &alertId, int count)
+{
+    // A bounded memory: enough to tell a repeat from a new firing.
+    constexpr qsizetype kKept = 50;
+    m_firedNotices.append(alertId + u':' + QString::number(count));
+    if (m_firedNotices.size() > kKept)
+        m_firedNotices.removeFirst();
 }
 
 void updateAlertSession(const QString &token)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace vantorel {
 
@@ -20,12 +23,25 @@ public:
     Notifier *notifier() const { return m_notifier; }
 
     void adopt(const QString &token);
+    // Also forgets the recent fired notices.
     void clear();
+
+    // Called for every triggered alert with the current price and the fire count; the root sets
+    // it once at start.
+    using TriggeredAlertCallback = std::function<void(const QJsonObject &alert, double price, int count)>;
+    void setTriggeredAlertCallback(TriggeredAlertCallback callback) { m_triggered = std::move(callback); }
+    const TriggeredAlertCallback &triggeredAlertCallback() const { return m_triggered; }
+
+    // "<alert id>:<count>" of the notices shown in this session, newest last.
+    const QStringList &recentFiredNotices() const { return m_firedNotices; }
+    void recordFiredNotice(const QString &alertId, int count);
 
 private:
     PriceAlertSession();
 
     std::optional<QString> m_token;
+    TriggeredAlertCallback m_triggered;
+    QStringList m_firedNotices;
     Notifier *m_notifier = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "account/first_login_dialog.h"
 #include "account/profile_menu.h"
 #include "account/profile_texts.h"
+#include "dashboard/alert_symbol_opener.h"
 #include "foundation/after_frame.h"
 #include "foundation/api_client.h"
 #include "foundation/api_error.h"
@@ -20,6 +21,7 @@
 #include "foundation/home_route.h"
 #include "foundation/messenger.h"
 #include "foundation/navigator.h"
+#include "foundation/observable.h"
 #include "foundation/session_store.h"
 #include "l10n/app_localizations.h"
 #include "settings/contact_us_screen.h"
@@ -30,6 +32,8 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
+
+int DashboardPage::s_livePages = 0;
 
 DashboardPage::DashboardPage(AppServices &services, QString identity, bool showFirstLoginTips,
                              std::optional<QString> supportEmail, QWidget *parent)
@@ -60,12 +64,29 @@ DashboardPage::DashboardPage(AppServices &services, QString identity, bool showF
     layout->addWidget(who);
     layout->addSpacing(16);
     layout->addWidget(buildMeEntries(l10n));
+    m_chartLabel = new QLabel(this);
+    m_chartLabel->setObjectName(u"dashboard_chart_symbol"_s);
+    m_chartLabel->setTextFormat(Qt::PlainText);
+    m_chartLabel->hide();
+    layout->addWidget(m_chartLabel);
     layout->addStretch();
     layout->addWidget(signOut, 0, Qt::AlignLeft);
     showFirstLoginDialogIfNeeded();
+    // A rebuilt page is made before the one it replaces goes, so readiness counts live pages.
+    dashboardReady().set(++s_livePages > 0);
 }
 
-DashboardPage::~DashboardPage() = default;
+DashboardPage::~DashboardPage()
+{
+    dashboardReady().set(--s_livePages > 0);
+}
+
+void DashboardPage::openInMyChart(const QString &symbol)
+{
+    m_chartSymbol = symbol;
+    m_chartLabel->setText(AppLocalizations::current().pick(u"Chart: ", u"Carta: ", u"图表：", u"圖表：") + symbol);
+    m_chartLabel->show();
+}
 
 // The account entries of the Me page; the panels of the dashboard come later.
 QWidget *DashboardPage::buildMeEntries(const AppLocalizations &l10n)

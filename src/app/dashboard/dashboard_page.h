@@ -34,6 +34,9 @@ public:
     QCoro::Task<> openMyCoinsFromDashboard();
     // The refresh after My Coins closed.
     void refreshDashboard();
+    // Opens the coin in the chart section; until the chart lands the page names the coin.
+    void openInMyChart(const QString &symbol);
+    const QString &chartSymbol() const { return m_chartSymbol; }
 
 private:
     QWidget *buildMeEntries(const AppLocalizations &l10n);
@@ -43,6 +46,9 @@ private:
     const QString m_identity;
     const bool m_showFirstLoginTips;
     const std::optional<QString> m_supportEmail;
+    QString m_chartSymbol;
+    static int s_livePages;
+    class QLabel *m_chartLabel = nullptr;
 };
 
 } // namespace vantorel

@@ -8,7 +8,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "alerts/alert_payload.h"
+#include "alerts/desktop_notifications.h"
+#include "alerts/price_alert_notification.h"
 #include "alerts/price_alert_session.h"
+#include "dashboard/alert_symbol_opener.h"
 #include "foundation/after_frame.h"
 #include "foundation/app_services.h"
 #include "foundation/clock.h"
@@ -17,6 +21,7 @@
 #include "foundation/locale_settings.h"
 #include "foundation/messenger.h"
 #include "foundation/navigator.h"
+#include "foundation/observable.h"
 #include "foundation/request_hooks.h"
 #include "foundation/root_view.h"
 #include "foundation/server_registry.h"
@@ -66,6 +71,9 @@ AppRoot::AppRoot(AppServices &services, RootView &root, std::unique_ptr<UpdateCh
     connect(&m_services.textSize, &TextSizeSettings::changed, this, [this] { applyAppearance(); });
     connect(&m_services.session, &SessionStore::changed, this, [this] { rebuild(); });
     setSlowServerNotifier([this] { maybeShowSlowServerNotice(); });
+    PriceAlertSession::instance().setTriggeredAlertCallback(showPriceAlertNotification);
+    connect(DesktopNotifications::instance().taps().notifier(), &Notifier::changed, this,
+            [this] { onNotificationTapped(); });
 }
 
 AppRoot::~AppRoot()
@@ -100,6 +108,18 @@ void AppRoot::applyLanguage()
     } catch (const UnsupportedLocaleError &) {
         AppLocalizations::setCurrent(AppLanguage::English);
     }
+}
+
+QCoro::Task<> AppRoot::onNotificationTapped()
+{
+    Navigator *navigator = Navigator::current();
+    if (!navigator || !m_services.session.token())
+        co_return;
+    navigator->popToFirst();
+    const std::optional<QString> payload = DesktopNotifications::instance().takePendingPayload();
+    const std::optional<QString> symbol = payload ? parseAlertPayload(*payload) : std::nullopt;
+    if (symbol)
+        co_await openAlertSymbolWhenReady(m_services, *symbol);
 }
 
 void AppRoot::applyAppearance()

@@ -39,6 +39,8 @@ public:
     void maybeShowSlowServerNotice();
     // Named so that a test can drive a close without a window system.
     QCoro::Task<> handleWindowClose();
+    // A tap on a desktop notification: back to the first screen and, for a price alert, its coin.
+    QCoro::Task<> onNotificationTapped();
     bool isClosingWindow() const { return m_closingWindow; }
     const std::optional<QString> &lastScheduledToken() const { return m_lastScheduledToken; }
 

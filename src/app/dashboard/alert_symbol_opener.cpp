@@ -1,0 +1,38 @@
+#include "dashboard/alert_symbol_opener.h"
+
+#include <chrono>
+
+#include <QCoroTimer>
+#include <QDeadlineTimer>
+
+#include "dashboard/dashboard_page.h"
+#include "foundation/app_services.h"
+#include "foundation/navigator.h"
+#include "foundation/observable.h"
+#include "foundation/session_store.h"
+
+namespace vantorel {
+
+Observable<bool> &dashboardReady()
+{
+    static Observable<bool> ready(false);
+    return ready;
+}
+
+QCoro::Task<> openAlertSymbolWhenReady(AppServices &services, QString symbol)
+{
+    using namespace std::chrono_literals;
+    const QDeadlineTimer deadline(20s);
+    while (!dashboardReady().value()) {
+        if (deadline.hasExpired())
+            co_return;
+        co_await QCoro::sleepFor(100ms);
+    }
+    Navigator *navigator = Navigator::current();
+    if (!navigator || !services.session.token() || navigator->depth() == 0)
+        co_return;
+    if (auto *dashboard = navigator->screenAt(0)->findChild<DashboardPage *>())
+        dashboard->openInMyChart(symbol);
+}
+
+} // namespace vantorel
