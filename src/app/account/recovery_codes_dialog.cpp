@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "account/authenticator_texts.h"
+#include "foundation/dialog_title.h"
 #include "foundation/navigator.h"
 #include "l10n/app_localizations.h"
 
@@ -25,13 +26,7 @@ RecoveryCodesDialog::RecoveryCodesDialog(const QStringList &codes, QWidget *pare
     setFixedWidth(340);
 
     auto *outer = new QVBoxLayout(this);
-    auto *title = new QLabel(authenticatorText::recoveryCodesTitle(l10n), this);
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    title->setFont(titleFont);
-    outer->addWidget(title);
+    outer->addWidget(dialogTitleLabel(authenticatorText::recoveryCodesTitle(l10n), this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

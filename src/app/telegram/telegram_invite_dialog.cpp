@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/dialog_title.h"
 #include "foundation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "telegram/telegram_services.h"
@@ -26,13 +27,7 @@ TelegramInviteDialog::TelegramInviteDialog(const QList<TelegramInvite> &invites,
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
-    auto *title = new QLabel(telegramText::inviteTitle(l10n), this);
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    title->setFont(titleFont);
-    outer->addWidget(title);
+    outer->addWidget(dialogTitleLabel(telegramText::inviteTitle(l10n), this));
     auto *text = new QLabel(telegramText::inviteText(l10n), this);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

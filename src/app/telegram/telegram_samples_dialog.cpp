@@ -1,13 +1,13 @@
 #include "telegram/telegram_samples_dialog.h"
 
 #include <QCoroSignal>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "foundation/debug_log.h"
+#include "foundation/dialog_title.h"
 #include "foundation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "telegram/telegram_sample_view.h"
@@ -27,13 +27,7 @@ TelegramSamplesDialog::TelegramSamplesDialog(const QStringList &assetPaths, QWid
     setModal(true);
 
     auto *outer = new QVBoxLayout(this);
-    auto *title = new QLabel(telegramText::samplesTitle(l10n), this);
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    title->setFont(titleFont);
-    outer->addWidget(title);
+    outer->addWidget(dialogTitleLabel(telegramText::samplesTitle(l10n), this));
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(u"telegram-samples-scroll"_s);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/dialog_title.h"
 #include "foundation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "telegram/telegram_texts.h"
@@ -25,13 +26,7 @@ TelegramUnsubscribeDialog::TelegramUnsubscribeDialog(const QString &serviceTitle
     setMaximumWidth(480);
 
     auto *outer = new QVBoxLayout(this);
-    auto *title = new QLabel(telegramText::unsubscribe(l10n), this);
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    title->setFont(titleFont);
-    outer->addWidget(title);
+    outer->addWidget(dialogTitleLabel(telegramText::unsubscribe(l10n), this));
     auto *question = new QLabel(telegramText::unsubscribeQuestion(l10n, serviceTitle), this);
     question->setObjectName(u"telegram-unsubscribe-question"_s);
     question->setTextFormat(Qt::PlainText);
