@@ -6,8 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "foundation/body_text.h"
-#include "foundation/http_response.h"
+#include "foundation/net/body_text.h"
+#include "foundation/net/http_response.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

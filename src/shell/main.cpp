@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "account/browser_callback_relay.h"
-#include "foundation/app_entry.h"
+#include "account/browser_sign_in/browser_callback_relay.h"
+#include "foundation/root/app_entry.h"
 #include "foundation/build_configuration.h"
 #include "main_window.h"
 #include "platform_registration.h"

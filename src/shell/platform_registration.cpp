@@ -1,7 +1,7 @@
 #include "platform_registration.h"
 
-#include "foundation/platform_channel.h"
-#include "foundation/platform_services.h"
+#include "foundation/platform/platform_channel.h"
+#include "foundation/platform/platform_services.h"
 
 using namespace Qt::StringLiterals;
 

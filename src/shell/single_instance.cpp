@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 
-#include "account/browser_callback_relay.h"
+#include "account/browser_sign_in/browser_callback_relay.h"
 #include "foundation/debug_log.h"
 
 using namespace Qt::StringLiterals;

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "foundation/messenger.h"
+#include "foundation/navigation/messenger.h"
 #include "standin_process.h"
 
 namespace vantorel::test {

@@ -12,25 +12,27 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "account/browser_callback_relay.h"
-#include "account/browser_sign_in.h"
+#include "account/browser_sign_in/browser_callback_relay.h"
+#include "account/browser_sign_in/browser_sign_in.h"
 #include "account/device_context.h"
-#include "account/pkce.h"
+#include "account/browser_sign_in/pkce.h"
 #include "await.h"
-#include "foundation/api_client.h"
-#include "foundation/api_base_url.h"
+#include "foundation/net/api_client.h"
+#include "foundation/net/api_base_url.h"
 #include "foundation/app_services.h"
-#include "foundation/locale_settings.h"
-#include "foundation/navigator.h"
-#include "foundation/preferences_store.h"
-#include "foundation/root_view.h"
-#include "foundation/secure_store.h"
-#include "foundation/server_registry.h"
-#include "foundation/session_store.h"
-#include "foundation/text_size_settings.h"
-#include "foundation/theme_settings.h"
-#include "foundation/tls_trust.h"
+#include "foundation/settings/locale_settings.h"
+#include "foundation/navigation/navigator.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/navigation/root_view.h"
+#include "foundation/settings/secure_store.h"
+#include "foundation/servers/server_registry.h"
+#include "foundation/session/session_store.h"
+#include "foundation/settings/text_size_settings.h"
+#include "foundation/settings/theme_settings.h"
+#include "foundation/net/tls_trust.h"
+#include "foundation/root/app_routes.h"
 #include "standin_process.h"
+#include "account/browser_sign_in/browser_sign_in_requests.h"
 
 namespace vantorel::test {
 
@@ -53,6 +55,7 @@ struct AuthFixture
     explicit AuthFixture(const QString &backendUrl)
     {
         DeviceContext::install(&device);
+        installAppRoutes();
         setAllowedBaseUrls({backendUrl});
         setApiBaseUrl(backendUrl);
         root->resize(800, 760);
@@ -99,14 +102,14 @@ inline QString identityPageRedirect(const QUrl &authorization, const QList<std::
 inline QJsonObject identityAnswer(const QString &email)
 {
     const PkcePair pkce = PkcePair::generate();
-    const QJsonObject start = runTask(ApiClient().browserSignInStart(
+    const QJsonObject start = runTask(browserSignInStart(ApiClient(), 
         QStringLiteral("demo_id"),
         QJsonObject{{QStringLiteral("platform"), QStringLiteral("linux")}, {QStringLiteral("code_challenge"), pkce.challenge}},
         QStringLiteral("login"), std::nullopt));
     const QString location = identityPageRedirect(QUrl(start.value(QStringLiteral("authorization_url")).toString()),
                                                   {{QStringLiteral("email"), email}});
     const BrowserSignInResult result = BrowserSignIn::readCallback(QUrl(location), pkce.verifier);
-    return runTask(ApiClient().exchangeBrowserSignIn(result.handoffCode, result.codeVerifier, QStringLiteral("en"),
+    return runTask(exchangeBrowserSignIn(ApiClient(), result.handoffCode, result.codeVerifier, QStringLiteral("en"),
                                                      QStringLiteral("UTC")));
 }
 

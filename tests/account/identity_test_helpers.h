@@ -5,13 +5,14 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "account/browser_callback_relay.h"
-#include "account/browser_sign_in_system_window.h"
+#include "account/browser_sign_in/browser_callback_relay.h"
+#include "account/browser_sign_in/browser_sign_in_system_window.h"
 #include "auth_fixture.h"
 #include "await.h"
-#include "foundation/api_client.h"
-#include "foundation/session_store.h"
+#include "foundation/net/api_client.h"
+#include "foundation/session/session_store.h"
 #include "standin_process.h"
+#include "account/sign_in/account_requests.h"
 
 namespace vantorel::test {
 
@@ -37,9 +38,9 @@ inline void playBrowserAs(const QString &identityEmail, QStringList *opened = nu
 // A fresh account with the test password, signed in on the fixture's session.
 inline QString signInNewAccount(AuthFixture &fixture, const QString &email)
 {
-    runTask(ApiClient().requestRegistration(email, kIdentityTestPassword, QStringLiteral("en"),
+    runTask(requestRegistration(ApiClient(), email, kIdentityTestPassword, QStringLiteral("en"),
                                             QStringLiteral("Identity Test"), QStringLiteral("UTC")));
-    const QJsonObject answer = runTask(ApiClient().requestSignIn(email, kIdentityTestPassword, QStringLiteral("en")));
+    const QJsonObject answer = runTask(requestSignIn(ApiClient(), email, kIdentityTestPassword, QStringLiteral("en")));
     const QString token = answer.value(QStringLiteral("access_token")).toString();
     runTask(fixture.session.signInSession(SessionSignIn{.token = token, .email = email}));
     return token;

@@ -7,16 +7,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "account/account_reset_controller.h"
-#include "account/account_reset_screen.h"
-#include "account/code_entry_field.h"
-#include "account/sign_in_controller.h"
-#include "account/sign_in_screen.h"
+#include "account/sign_in/account_reset_controller.h"
+#include "account/sign_in/account_reset_screen.h"
+#include "foundation/widgets/code_entry_field.h"
+#include "account/sign_in/sign_in_controller.h"
+#include "account/sign_in/sign_in_screen.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
-#include "foundation/api_error.h"
+#include "foundation/net/api_error.h"
 #include "l10n/app_localizations.h"
+#include "account/sign_in/account_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -42,7 +43,7 @@ private Q_SLOTS:
         for (const QString &email : {u"reset-1@vantorel.local"_s, u"reset-2@vantorel.local"_s,
                                      u"reset-3@vantorel.local"_s}) {
             const QJsonObject created =
-                runTask(ApiClient().requestRegistration(email, u"Old-Password-1"_s, u"en"_s, u"Reset"_s, u"UTC"_s));
+                runTask(requestRegistration(ApiClient(), email, u"Old-Password-1"_s, u"en"_s, u"Reset"_s, u"UTC"_s));
             QVERIFY(created.contains(u"id"_s));
         }
     }
@@ -137,7 +138,7 @@ private Q_SLOTS:
 
         // The new password signs in; the old one no longer does.
         try {
-            runTask(ApiClient().requestSignIn(email, u"Old-Password-1"_s, u"en"_s));
+            runTask(requestSignIn(ApiClient(), email, u"Old-Password-1"_s, u"en"_s));
             QFAIL("the old password was accepted");
         } catch (const ApiError &error) {
             QCOMPARE(error.code(), u"login_attempts_remaining"_s);

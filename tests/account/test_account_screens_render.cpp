@@ -3,15 +3,16 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/active_devices_screen.h"
-#include "account/first_login_dialog.h"
-#include "account/profile_menu.h"
+#include "account/profile/active_devices_screen.h"
+#include "account/first_login/first_login_dialog.h"
+#include "account/profile/profile_menu.h"
 #include "auth_fixture.h"
-#include "foundation/api_client.h"
-#include "foundation/session_store.h"
-#include "foundation/theme_apply.h"
+#include "foundation/net/api_client.h"
+#include "foundation/session/session_store.h"
+#include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 #include "layout_check.h"
+#include "account/sign_in/account_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -33,7 +34,7 @@ constexpr Language kLanguages[] = {{AppLanguage::English, "en"},
 
 QString signIn(const QString &email)
 {
-    const QJsonObject answer = runTask(ApiClient().requestSignIn(email, kPassword, u"en"_s));
+    const QJsonObject answer = runTask(requestSignIn(ApiClient(), email, kPassword, u"en"_s));
     return answer.value(u"access_token"_s).toString();
 }
 } // namespace
@@ -53,7 +54,7 @@ private Q_SLOTS:
         QVERIFY(m_standin.start());
         QDir().mkpath(kShotsDir);
         AuthFixture setup(m_standin.backendUrl());
-        runTask(ApiClient().requestRegistration(m_email, kPassword, u"en"_s, u"Render Check"_s, u"UTC"_s));
+        runTask(requestRegistration(ApiClient(), m_email, kPassword, u"en"_s, u"Render Check"_s, u"UTC"_s));
         // Another device of the same account, so Active Devices lists two rows.
         QVERIFY(!signIn(m_email).isEmpty());
     }

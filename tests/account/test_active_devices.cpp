@@ -5,16 +5,19 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "account/active_devices_screen.h"
+#include "account/profile/active_devices_screen.h"
 #include "account/device_context.h"
-#include "account/session_item.h"
+#include "account/profile/session_item.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
-#include "foundation/api_error.h"
-#include "foundation/app_chip.h"
+#include "foundation/net/api_error.h"
+#include "foundation/widgets/app_chip.h"
 #include "l10n/app_localizations.h"
 #include "tls_fixture_server.h"
+#include "account/profile/session_requests.h"
+#include "account/second_factor/authenticator_requests.h"
+#include "account/sign_in/account_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -142,8 +145,8 @@ private Q_SLOTS:
         QVERIFY(!signOutAll(screen)->isEnabled());
         QVERIFY(takeMessages().isEmpty());
         // The signed-out device's token no longer works; this one still does.
-        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(ApiClient().fetchSessions(other)));
-        QCOMPARE(runTask(ApiClient().fetchSessions(current)).size(), 1);
+        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(fetchSessions(ApiClient(), other)));
+        QCOMPARE(runTask(fetchSessions(ApiClient(), current)).size(), 1);
     }
 
     void signOutAllOthersKeepsOnlyThisDevice()
@@ -163,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(row(screen, 0)->findChild<AppChip *>(u"active_device_current_chip"_s));
         QVERIFY(!signOutAll(screen)->isEnabled());
         // Another account's sessions are not "other devices" of this one.
-        QCOMPARE(runTask(ApiClient().fetchSessions(strangerToken)).size(), 1);
+        QCOMPARE(runTask(fetchSessions(ApiClient(), strangerToken)).size(), 1);
     }
 
     // Each way of signing in that mints a session keeps the device and the address it came from.
@@ -188,14 +191,14 @@ private Q_SLOTS:
             const QJsonObject challenge = identityAnswer(email);
             const QString recovery = printedValue(*m_standin, u"recovery codes: "_s, email, u" / "_s);
             QVERIFY(!recovery.isEmpty());
-            token = runTask(ApiClient().verifyAuthenticatorCode(email, recovery,
+            token = runTask(verifyAuthenticatorCode(ApiClient(), email, recovery,
                                                                 challenge.value(u"challenge_token"_s).toString()))
                         .value(u"access_token"_s)
                         .toString();
         }
         QVERIFY(!token.isEmpty());
         QJsonObject mine;
-        for (const QJsonObject &item : runTask(ApiClient().fetchSessions(token))) {
+        for (const QJsonObject &item : runTask(fetchSessions(ApiClient(), token))) {
             if (item.value(u"current"_s) == QJsonValue(true))
                 mine = item;
         }
@@ -210,7 +213,7 @@ private Q_SLOTS:
         m_fixture = std::make_unique<AuthFixture>(m_standin->backendUrl());
         const QString email = newAccount();
         const QString strangerToken = mintToken(u"setup@vantorel.local"_s);
-        const QList<QJsonObject> strangerSessions = runTask(ApiClient().fetchSessions(strangerToken));
+        const QList<QJsonObject> strangerSessions = runTask(fetchSessions(ApiClient(), strangerToken));
         QVERIFY(!strangerSessions.isEmpty());
         const QJsonObject foreign = strangerSessions.first();
         const QString current = mintToken(email);
@@ -221,7 +224,7 @@ private Q_SLOTS:
         runTask(screen->signOutDevice(foreign));
         // The message is the server's text alone, without an "Error: " prefix.
         QCOMPARE(takeMessages(), QStringList{u"Session not found"_s});
-        QCOMPARE(sessionIds(runTask(ApiClient().fetchSessions(strangerToken))), sessionIds(strangerSessions));
+        QCOMPARE(sessionIds(runTask(fetchSessions(ApiClient(), strangerToken))), sessionIds(strangerSessions));
         QCOMPARE(rowCount(screen), 1);
     }
 
@@ -354,13 +357,13 @@ private:
     QString newAccount()
     {
         const QString email = u"devices-"_s + QString::number(++m_accounts) + u"@vantorel.local"_s;
-        runTask(ApiClient().requestRegistration(email, kPassword, u"en"_s, u"Devices Test"_s, u"UTC"_s));
+        runTask(requestRegistration(ApiClient(), email, kPassword, u"en"_s, u"Devices Test"_s, u"UTC"_s));
         return email;
     }
 
     static QString signIn(const QString &email)
     {
-        const QJsonObject answer = runTask(ApiClient().requestSignIn(email, kPassword, u"en"_s));
+        const QJsonObject answer = runTask(requestSignIn(ApiClient(), email, kPassword, u"en"_s));
         const QString token = answer.value(u"access_token"_s).toString();
         if (token.isEmpty())
             qWarning() << "no token in" << answer;

@@ -6,15 +6,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "account/authenticator_app_screen.h"
-#include "account/authenticator_setup_screen.h"
-#include "account/code_entry_field.h"
-#include "account/password_field.h"
-#include "account/qr_code_view.h"
-#include "account/screen_title_bar.h"
+#include "account/profile/authenticator_app_screen.h"
+#include "account/second_factor/authenticator_setup_screen.h"
+#include "foundation/widgets/code_entry_field.h"
+#include "foundation/widgets/password_field.h"
+#include "account/second_factor/qr_code_view.h"
+#include "foundation/widgets/screen_title_bar.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
+#include "account/profile/profile_requests.h"
+#include "account/sign_in/account_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -44,7 +46,7 @@ private Q_SLOTS:
         m_fixture = std::make_unique<AuthFixture>(m_standin->backendUrl());
         m_email = u"authenticator-%1@vantorel.local"_s.arg(++m_accounts);
         const QJsonObject created =
-            runTask(ApiClient().requestRegistration(m_email, kPassword, u"en"_s, u"Page User"_s, u"UTC"_s));
+            runTask(requestRegistration(ApiClient(), m_email, kPassword, u"en"_s, u"Page User"_s, u"UTC"_s));
         QVERIFY(created.contains(u"id"_s));
         m_token = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, m_email}}).value(u"token"_s).toString();
         QVERIFY(!m_token.isEmpty());
@@ -132,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(setup);
         // A second setup request swaps the pending secret for one the test knows; the screen
         // confirms whichever secret is pending.
-        const QJsonObject fresh = runTask(ApiClient().startProfileAuthenticatorSetup(m_token, kPassword));
+        const QJsonObject fresh = runTask(startProfileAuthenticatorSetup(ApiClient(), m_token, kPassword));
         const QByteArray secret = otpauthSecret(fresh.value(u"otpauth_uri"_s).toString());
         QCOMPARE(secret.size(), 20);
         const int loads = requestCount(u"/profile"_s);

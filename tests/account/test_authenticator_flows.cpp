@@ -6,12 +6,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/authenticator_challenge_screen.h"
-#include "account/authenticator_setup_screen.h"
-#include "account/code_entry_field.h"
-#include "account/sign_in_outcome.h"
+#include "account/second_factor/authenticator_challenge_screen.h"
+#include "account/second_factor/authenticator_setup_screen.h"
+#include "foundation/widgets/code_entry_field.h"
+#include "account/sign_in/sign_in_outcome.h"
 #include "auth_fixture.h"
-#include "foundation/messenger.h"
+#include "foundation/navigation/messenger.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -5,12 +5,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/authenticator_challenge_screen.h"
-#include "account/authenticator_setup_screen.h"
-#include "account/code_entry_field.h"
-#include "account/qr_code_view.h"
+#include "account/second_factor/authenticator_challenge_screen.h"
+#include "account/second_factor/authenticator_setup_screen.h"
+#include "foundation/widgets/code_entry_field.h"
+#include "account/second_factor/qr_code_view.h"
 #include "auth_fixture.h"
-#include "foundation/messenger.h"
+#include "foundation/navigation/messenger.h"
 #include "tls_fixture_server.h"
 
 using namespace Qt::StringLiterals;

@@ -6,19 +6,20 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "account/browser_callback_relay.h"
-#include "account/browser_sign_in.h"
-#include "account/browser_sign_in_buttons.h"
-#include "account/browser_sign_in_provider_icon.h"
-#include "account/browser_sign_in_system_window.h"
-#include "account/oidc_error.h"
-#include "account/pkce.h"
+#include "account/browser_sign_in/browser_callback_relay.h"
+#include "account/browser_sign_in/browser_sign_in.h"
+#include "account/browser_sign_in/browser_sign_in_buttons.h"
+#include "account/browser_sign_in/browser_sign_in_provider_icon.h"
+#include "account/browser_sign_in/browser_sign_in_system_window.h"
+#include "account/browser_sign_in/oidc_error.h"
+#include "account/browser_sign_in/pkce.h"
 #include "auth_fixture.h"
 #include "await.h"
-#include "foundation/api_error.h"
-#include "foundation/messenger.h"
+#include "foundation/net/api_error.h"
+#include "foundation/navigation/messenger.h"
 #include "l10n/api_error_texts.h"
 #include "tls_fixture_server.h"
+#include "account/browser_sign_in/browser_sign_in_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -290,9 +291,9 @@ private Q_SLOTS:
         const QString handoff = handOffFromStandin(verifier);
         QVERIFY(!handoff.isEmpty());
         const ApiClient api;
-        QCOMPARE(exchangeFailure(api.exchangeBrowserSignIn(handoff, verifier + u'x', u"en"_s, u"UTC"_s)),
+        QCOMPARE(exchangeFailure(exchangeBrowserSignIn(api, handoff, verifier + u'x', u"en"_s, u"UTC"_s)),
                  u"oidc_verification_failed"_s);
-        QCOMPARE(exchangeFailure(api.exchangeBrowserSignIn(handoff, verifier, u"en"_s, u"UTC"_s)),
+        QCOMPARE(exchangeFailure(exchangeBrowserSignIn(api, handoff, verifier, u"en"_s, u"UTC"_s)),
                  u"oidc_request_expired"_s);
     }
 
@@ -339,7 +340,7 @@ private:
     {
         const PkcePair pkce = PkcePair::generate();
         verifier = pkce.verifier;
-        const QJsonObject start = test::runTask(ApiClient().browserSignInStart(
+        const QJsonObject start = test::runTask(browserSignInStart(ApiClient(), 
             u"demo_id"_s, QJsonObject{{u"platform"_s, u"linux"_s}, {u"code_challenge"_s, pkce.challenge}},
             u"login"_s, std::nullopt));
         const QString location =

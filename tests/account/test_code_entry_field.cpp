@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "account/code_entry_field.h"
+#include "foundation/widgets/code_entry_field.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

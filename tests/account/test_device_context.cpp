@@ -5,8 +5,8 @@
 #include "account/device_context.h"
 #include "await.h"
 #include "build_config.h"
-#include "foundation/preferences_store.h"
-#include "foundation/secure_store.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/secure_store.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -6,15 +6,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "account/first_login_dialog.h"
+#include "account/first_login/first_login_dialog.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
-#include "foundation/api_error.h"
-#include "foundation/home_route.h"
-#include "foundation/messenger.h"
+#include "foundation/net/api_error.h"
+#include "foundation/navigation/home_route.h"
+#include "foundation/navigation/messenger.h"
 #include "l10n/app_localizations.h"
 #include "log_capture.h"
+#include "account/sign_in/account_requests.h"
+#include "dashboard/agreement_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -325,7 +327,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(dialog->page(), 1, 15000);
         QCOMPARE(titleOf(dialog), u"Tips of the Day"_s);
         QVERIFY(!shown(dialog, u"first_login_tips_back"_s));
-        const QJsonObject status = runTask(ApiClient().fetchAgreementStatus(*m_fixture->session.token()));
+        const QJsonObject status = runTask(fetchAgreementStatus(ApiClient(), *m_fixture->session.token()));
         QCOMPARE(status.value(u"agreement_required"_s), QJsonValue(false));
     }
 
@@ -360,7 +362,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture->navigator().top()->objectName(), u"sign_in_screen"_s, 15000);
         QCOMPARE(m_fixture->navigator().depth(), 1);
         QVERIFY(!m_fixture->session.hasToken());
-        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(ApiClient().fetchAgreementStatus(token)));
+        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(fetchAgreementStatus(ApiClient(), token)));
     }
 
     void dashboardTipActionsOpenTheirScreens_data()
@@ -407,8 +409,8 @@ private:
     {
         m_fixture = std::make_unique<AuthFixture>(m_standin->backendUrl());
         const QString email = u"first-login-"_s + QString::number(++m_accounts) + u"@vantorel.local"_s;
-        runTask(ApiClient().requestRegistration(email, kPassword, u"en"_s, u"First Login"_s, u"UTC"_s));
-        const QJsonObject answer = runTask(ApiClient().requestSignIn(email, kPassword, u"en"_s));
+        runTask(requestRegistration(ApiClient(), email, kPassword, u"en"_s, u"First Login"_s, u"UTC"_s));
+        const QJsonObject answer = runTask(requestSignIn(ApiClient(), email, kPassword, u"en"_s));
         runTask(m_fixture->session.signInSession(
             SessionSignIn{.token = answer.value(u"access_token"_s).toString(), .email = email}));
         return email;

@@ -5,13 +5,15 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/identities_answer.h"
-#include "account/linked_accounts_screen.h"
+#include "account/profile/identities_answer.h"
+#include "account/profile/linked_accounts_screen.h"
 #include "account_flow_helpers.h"
-#include "foundation/api_error.h"
-#include "foundation/messenger.h"
-#include "foundation/navigator.h"
+#include "foundation/net/api_error.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/navigation/navigator.h"
 #include "identity_test_helpers.h"
+#include "account/browser_sign_in/browser_sign_in_requests.h"
+#include "account/profile/identity_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -211,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<QFrame *>(u"linked-account:demo_id"_s));
         // The backend refuses the link as well.
         const QJsonObject start{{u"platform"_s, u"linux"_s}, {u"code_challenge"_s, QString(43, u'a')}};
-        QCOMPARE(apiFailure(ApiClient().browserSignInStart(u"demo_id"_s, start, u"link"_s, token)),
+        QCOMPARE(apiFailure(browserSignInStart(ApiClient(), u"demo_id"_s, start, u"link"_s, token)),
                  u"oidc_admin_password_only"_s);
 
         // The role is watched: the tiles follow its change.
@@ -262,7 +264,7 @@ private:
 
     QJsonObject fetchIdentities()
     {
-        return test::runTask(ApiClient().fetchIdentities(*m_fixture->session.token()));
+        return test::runTask(vantorel::fetchIdentities(ApiClient(), *m_fixture->session.token()));
     }
 
     // The link flow without the screen: start, identity page, completion.
@@ -272,11 +274,11 @@ private:
         const PkcePair pkce = PkcePair::generate();
         const QJsonObject body{{u"platform"_s, u"linux"_s}, {u"code_challenge"_s, pkce.challenge}};
         const QJsonObject start =
-            test::runTask(ApiClient().browserSignInStart(u"demo_id"_s, body, u"link"_s, token));
+            test::runTask(browserSignInStart(ApiClient(), u"demo_id"_s, body, u"link"_s, token));
         const QString location = test::identityPageRedirect(QUrl(start.value(u"authorization_url"_s).toString()),
                                                             {{u"email"_s, identityEmail}});
         const BrowserSignInResult result = BrowserSignIn::readCallback(QUrl(location), pkce.verifier);
-        return test::runTask(ApiClient().completeIdentityLink(token, result.handoffCode, result.codeVerifier));
+        return test::runTask(completeIdentityLink(ApiClient(), token, result.handoffCode, result.codeVerifier));
     }
 
     QString linkFailure(const QString &identityEmail)

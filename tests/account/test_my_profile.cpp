@@ -6,15 +6,17 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/my_profile_controller.h"
-#include "account/my_profile_screen.h"
-#include "account/profile_values.h"
-#include "account/time_zone_dropdown.h"
+#include "account/profile/my_profile_controller.h"
+#include "account/profile/my_profile_screen.h"
+#include "account/profile/profile_values.h"
+#include "account/sign_in/time_zone_dropdown.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
-#include "foundation/api_error.h"
+#include "foundation/net/api_error.h"
 #include "l10n/api_error_texts.h"
+#include "account/profile/profile_requests.h"
+#include "account/sign_in/account_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -44,7 +46,7 @@ private Q_SLOTS:
         // A fresh account per test, so one test's edits never reach the next.
         m_email = u"profile-%1@vantorel.local"_s.arg(++m_accounts);
         const QJsonObject created = runTask(
-            ApiClient().requestRegistration(m_email, kPassword, u"en"_s, u"Profile User"_s, u"Europe/Paris"_s));
+            requestRegistration(ApiClient(), m_email, kPassword, u"en"_s, u"Profile User"_s, u"Europe/Paris"_s));
         QVERIFY(created.contains(u"id"_s));
         m_token = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, m_email}}).value(u"token"_s).toString();
         QVERIFY(!m_token.isEmpty());
@@ -174,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(save(screen));
         QCOMPARE(takeMessages(), QStringList{u"Profile updated"_s});
 
-        const QJsonObject server = runTask(ApiClient().fetchProfile(m_token));
+        const QJsonObject server = runTask(fetchProfile(ApiClient(), m_token));
         QCOMPARE(server.value(u"name"_s).toString(), stored);
         QCOMPARE(server.value(u"timezone"_s).toString(), u"Asia/Tokyo"_s);
         QCOMPARE(child<QLineEdit>(screen, u"profile_name_field"_s)->text(), stored);
@@ -219,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(child<TimeZoneDropdown>(screen, u"profile_timezone_dropdown"_s)->value(), u"UTC"_s);
         QCOMPARE(m_fixture->session.timezone(), u"UTC"_s);
         QVERIFY(save(screen));
-        QCOMPARE(runTask(ApiClient().fetchProfile(m_token)).value(u"timezone"_s).toString(), u"UTC"_s);
+        QCOMPARE(runTask(fetchProfile(ApiClient(), m_token)).value(u"timezone"_s).toString(), u"UTC"_s);
     }
 
     // Refusals of the stand-in, as the screen shows them; the field and the zone stay as chosen
@@ -249,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(state.timezone(), zone);
         QCOMPARE(m_fixture->session.name(), std::optional(u"Profile User"_s));
         QCOMPARE(m_fixture->session.timezone(), u"Europe/Paris"_s);
-        QCOMPARE(runTask(ApiClient().fetchProfile(m_token)).value(u"name"_s).toString(), u"Profile User"_s);
+        QCOMPARE(runTask(fetchProfile(ApiClient(), m_token)).value(u"name"_s).toString(), u"Profile User"_s);
     }
 
     // The stand-in's checks of a profile edit, and the texts the catalogue makes of them.
@@ -274,7 +276,7 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, text);
         try {
-            const QJsonObject stored = runTask(ApiClient().updateProfile(m_token, name, zone));
+            const QJsonObject stored = runTask(updateProfile(ApiClient(), m_token, name, zone));
             QVERIFY2(code.isEmpty(), "the edit was taken");
             QCOMPARE(stored.value(u"name"_s).toString(), name.trimmed());
             QCOMPARE(stored.value(u"timezone"_s).toString(), zone);

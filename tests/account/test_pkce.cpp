@@ -2,7 +2,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "account/pkce.h"
+#include "account/browser_sign_in/pkce.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -5,16 +5,18 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/account_deletion_dialog.h"
-#include "account/identities_answer.h"
-#include "account/password_change_dialog.h"
-#include "account/profile_menu.h"
+#include "account/profile/account_deletion_dialog.h"
+#include "account/profile/identities_answer.h"
+#include "account/profile/password_change_dialog.h"
+#include "account/profile/profile_menu.h"
 #include "account_flow_helpers.h"
-#include "foundation/api_error.h"
-#include "foundation/messenger.h"
-#include "foundation/navigator.h"
+#include "foundation/net/api_error.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/navigation/navigator.h"
 #include "identity_test_helpers.h"
 #include "l10n/api_error_texts.h"
+#include "account/profile/identity_requests.h"
+#include "account/sign_in/account_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -252,7 +254,7 @@ private Q_SLOTS:
             QVERIFY(!findDialog<PasswordChangeDialog>()->isBusy());
 
         const QString working = changed ? password : test::kIdentityTestPassword;
-        const QJsonObject signIn = test::runTask(ApiClient().requestSignIn(email, working, u"en"_s));
+        const QJsonObject signIn = test::runTask(requestSignIn(ApiClient(), email, working, u"en"_s));
         QVERIFY(signIn.contains(u"access_token"_s));
     }
 
@@ -260,9 +262,9 @@ private Q_SLOTS:
     void weakPasswordIsRefusedByTheServer()
     {
         const QString token = test::signInNewAccount(*m_fixture, u"weak-1@vantorel.local"_s);
-        QCOMPARE(apiFailure(ApiClient().changePassword(token, test::kIdentityTestPassword, u"short7!"_s)),
+        QCOMPARE(apiFailure(changePassword(ApiClient(), token, test::kIdentityTestPassword, u"short7!"_s)),
                  u"validation_failed"_s);
-        QCOMPARE(apiFailure(ApiClient().changePassword(token, test::kIdentityTestPassword, u"eight8!!"_s)), QString());
+        QCOMPARE(apiFailure(changePassword(ApiClient(), token, test::kIdentityTestPassword, u"eight8!!"_s)), QString());
     }
 
     void noPasswordAccountGetsTheNote()
@@ -299,7 +301,7 @@ private Q_SLOTS:
         test::click(dialog, u"delete-account-confirm"_s);
         expectSignInScreenAlone();
         QCOMPARE(test::takeMessages(), QStringList{u"Your account has been deleted."_s});
-        QCOMPARE(apiFailure(ApiClient().requestSignIn(email, test::kIdentityTestPassword, u"en"_s)),
+        QCOMPARE(apiFailure(requestSignIn(ApiClient(), email, test::kIdentityTestPassword, u"en"_s)),
                  u"login_attempts_remaining"_s);
     }
 
@@ -320,7 +322,7 @@ private Q_SLOTS:
         expectSignInScreenAlone();
         QCOMPARE(test::takeMessages(), QStringList{u"Your account has been deleted."_s});
         // The account, its sessions and its identity are gone.
-        QVERIFY(!apiFailure(ApiClient().fetchIdentities(token)).isEmpty());
+        QVERIFY(!apiFailure(fetchIdentities(ApiClient(), token)).isEmpty());
         QCOMPARE(m_standin.control("POST", u"/control/identity-accounts"_s,
                                    {{u"email"_s, u"other-1@vantorel.local"_s}, {u"provider"_s, u"demo_id"_s},
                                     {u"identity_email"_s, email}})

@@ -4,12 +4,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/device_time_zone.h"
-#include "account/registration_controller.h"
-#include "account/registration_screen.h"
-#include "account/sign_in_controller.h"
-#include "account/sign_in_screen.h"
-#include "account/time_zone_dropdown.h"
+#include "account/sign_in/device_time_zone.h"
+#include "account/sign_in/registration_controller.h"
+#include "account/sign_in/registration_screen.h"
+#include "account/sign_in/sign_in_controller.h"
+#include "account/sign_in/sign_in_screen.h"
+#include "account/sign_in/time_zone_dropdown.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"

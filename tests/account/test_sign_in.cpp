@@ -6,17 +6,18 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/authenticator_challenge_screen.h"
-#include "account/authenticator_setup_screen.h"
-#include "account/sign_in_controller.h"
-#include "account/sign_in_outcome.h"
-#include "account/sign_in_screen.h"
+#include "account/second_factor/authenticator_challenge_screen.h"
+#include "account/second_factor/authenticator_setup_screen.h"
+#include "account/sign_in/sign_in_controller.h"
+#include "account/sign_in/sign_in_outcome.h"
+#include "account/sign_in/sign_in_screen.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
-#include "foundation/home_route.h"
-#include "foundation/locale_settings.h"
+#include "foundation/navigation/home_route.h"
+#include "foundation/settings/locale_settings.h"
 #include "await.h"
 #include "l10n/app_localizations.h"
+#include "account/sign_in/account_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -130,7 +131,7 @@ private Q_SLOTS:
         const QString email = u"lock@vantorel.local"_s;
         const QString password = u"Correct-Horse-1"_s;
         const QJsonObject created = runTask(
-            ApiClient().requestRegistration(email, password, u"en"_s, u"Lock Test"_s, u"UTC"_s));
+            requestRegistration(ApiClient(), email, password, u"en"_s, u"Lock Test"_s, u"UTC"_s));
         QVERIFY(created.contains(u"id"_s));
 
         SignInScreen *screen = openScreen();
@@ -154,10 +155,10 @@ private Q_SLOTS:
         QVERIFY(!m_fixture->session.hasToken());
 
         // Resetting the access lifts the lock.
-        runTask(ApiClient().requestResetCode(email));
+        runTask(requestResetCode(ApiClient(), email));
         const QString code = waitForResetCode(*m_standin, email);
         QCOMPARE(code.size(), 6);
-        runTask(ApiClient().resetAccountAccess(email, code, u"Fresh-Start-2"_s));
+        runTask(resetAccountAccess(ApiClient(), email, code, u"Fresh-Start-2"_s));
         typeInto(screen, u"login_password_field"_s, u"Fresh-Start-2"_s);
         QVERIFY(submitAndWait(screen));
         QVERIFY(m_fixture->session.hasToken());

@@ -8,17 +8,17 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "account/legal_links_row.h"
-#include "account/password_field.h"
-#include "account/sign_in_error_text.h"
-#include "account/sign_in_language_menu.h"
+#include "account/sign_in/legal_links_row.h"
+#include "foundation/widgets/password_field.h"
+#include "account/sign_in/sign_in_error_text.h"
+#include "account/sign_in/sign_in_language_menu.h"
 #include "account_flow_helpers.h"
-#include "foundation/locale_settings.h"
-#include "foundation/preferences_store.h"
-#include "foundation/root_view.h"
+#include "foundation/settings/locale_settings.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/navigation/root_view.h"
 #include "l10n/app_localizations.h"
 #include "build_config.h"
-#include "settings/website_links.h"
+#include "foundation/values/website_links.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

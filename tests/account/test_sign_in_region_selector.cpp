@@ -5,13 +5,13 @@
 
 #include "account_flow_helpers.h"
 #include "await.h"
-#include "foundation/api_base_url.h"
-#include "foundation/preferences_store.h"
-#include "foundation/root_view.h"
-#include "foundation/server_registry.h"
+#include "foundation/net/api_base_url.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/navigation/root_view.h"
+#include "foundation/servers/server_registry.h"
 #include "l10n/app_localizations.h"
-#include "settings/server_region_options.h"
-#include "settings/server_region_selector.h"
+#include "foundation/widgets/server_region_options.h"
+#include "foundation/widgets/server_region_selector.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -5,12 +5,13 @@
 
 #include "account/device_context.h"
 #include "await.h"
-#include "foundation/api_base_url.h"
-#include "foundation/api_client.h"
-#include "foundation/api_error.h"
-#include "foundation/preferences_store.h"
-#include "foundation/secure_store.h"
+#include "foundation/net/api_base_url.h"
+#include "foundation/net/api_client.h"
+#include "foundation/net/api_error.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/secure_store.h"
 #include "tls_fixture_server.h"
+#include "account/sign_in/account_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -60,14 +61,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("sign-in")
             << Operation([](const ApiClient &api) {
-                   return api.requestSignIn(u"demo@vantorel.local"_s, u" pass word "_s, u"zh_Hant"_s);
+                   return requestSignIn(api, u"demo@vantorel.local"_s, u" pass word "_s, u"zh_Hant"_s);
                })
             << QByteArray("/login")
             << QByteArray("{\"email\":\"demo@vantorel.local\",\"password\":\" pass word \",\"locale\":\"zh_Hant\",\"device_context\":"
                           + kDeviceContext + "}");
         QTest::newRow("registration")
             << Operation([](const ApiClient &api) {
-                   return api.requestRegistration(u"new@vantorel.local"_s, u"12345678"_s, u"ms"_s, u"Siti \"Ana\""_s,
+                   return requestRegistration(api, u"new@vantorel.local"_s, u"12345678"_s, u"ms"_s, u"Siti \"Ana\""_s,
                                                   u"Asia/Kuala_Lumpur"_s);
                })
             << QByteArray("/register")
@@ -75,11 +76,11 @@ private Q_SLOTS:
                           "\"timezone\":\"Asia/Kuala_Lumpur\",\"locale\":\"ms\",\"device_context\":"
                           + kDeviceContext + "}");
         QTest::newRow("reset code")
-            << Operation([](const ApiClient &api) { return api.requestResetCode(u"demo@vantorel.local"_s); })
+            << Operation([](const ApiClient &api) { return requestResetCode(api, u"demo@vantorel.local"_s); })
             << QByteArray("/request-account-reset") << QByteArray("{\"email\":\"demo@vantorel.local\"}");
         QTest::newRow("reset access")
             << Operation([](const ApiClient &api) {
-                   return api.resetAccountAccess(u"demo@vantorel.local"_s, u"012345"_s, u"new secret"_s);
+                   return resetAccountAccess(api, u"demo@vantorel.local"_s, u"012345"_s, u"new secret"_s);
                })
             << QByteArray("/reset-account-access")
             << QByteArray("{\"email\":\"demo@vantorel.local\",\"code\":\"012345\",\"new_password\":\"new secret\"}");
@@ -123,7 +124,7 @@ private Q_SLOTS:
         m_server.reply("/login", {.status = status, .body = body});
         try {
             const QJsonObject answer =
-                test::runTask(ApiClient().requestSignIn(u"a@b.c"_s, u"x"_s, u"en"_s));
+                test::runTask(requestSignIn(ApiClient(), u"a@b.c"_s, u"x"_s, u"en"_s));
             QVERIFY2(errorCode.isEmpty(), "an answer came back");
             QCOMPARE(QJsonDocument(answer).toJson(QJsonDocument::Compact), body);
         } catch (const ApiError &error) {

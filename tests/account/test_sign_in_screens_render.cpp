@@ -8,14 +8,14 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "account/account_reset_controller.h"
-#include "account/account_reset_screen.h"
-#include "account/registration_screen.h"
-#include "account/sign_in_screen.h"
+#include "account/sign_in/account_reset_controller.h"
+#include "account/sign_in/account_reset_screen.h"
+#include "account/sign_in/registration_screen.h"
+#include "account/sign_in/sign_in_screen.h"
 #include "auth_fixture.h"
 #include "layout_check.h"
-#include "foundation/messenger.h"
-#include "foundation/theme_apply.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "account/device_time_zone.h"
-#include "account/time_zone_dropdown.h"
+#include "account/sign_in/device_time_zone.h"
+#include "account/sign_in/time_zone_dropdown.h"
 #include "foundation/debug_log.h"
-#include "foundation/time_zone_names.h"
+#include "foundation/values/time_zone_names.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -1,7 +1,7 @@
 #include <QJsonValue>
 #include <QTest>
 
-#include "chart/drawings/loose_number.h"
+#include "foundation/values/loose_number.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -2,8 +2,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "foundation/activity_tracker.h"
-#include "foundation/activity_window_watch.h"
+#include "foundation/session/activity_tracker.h"
+#include "foundation/session/activity_window_watch.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

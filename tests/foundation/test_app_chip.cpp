@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "foundation/app_chip.h"
+#include "foundation/widgets/app_chip.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "foundation/api_base_url.h"
-#include "foundation/api_client.h"
+#include "foundation/net/api_base_url.h"
+#include "foundation/net/api_client.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

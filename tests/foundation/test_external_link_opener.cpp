@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "foundation/external_link_opener.h"
+#include "foundation/values/external_link_opener.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

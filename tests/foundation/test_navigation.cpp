@@ -3,10 +3,10 @@
 #include <QTest>
 
 #include "await.h"
-#include "foundation/app_error_view.h"
-#include "foundation/messenger.h"
-#include "foundation/navigator.h"
-#include "foundation/root_view.h"
+#include "foundation/widgets/app_error_view.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/navigation/navigator.h"
+#include "foundation/navigation/root_view.h"
 #include "log_capture.h"
 
 using namespace Qt::StringLiterals;

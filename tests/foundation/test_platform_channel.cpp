@@ -1,7 +1,7 @@
 #include <QTest>
 
 #include "await.h"
-#include "foundation/platform_channel.h"
+#include "foundation/platform/platform_channel.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "foundation/preferences_store.h"
+#include "foundation/settings/preferences_store.h"
 #include "log_capture.h"
 
 using namespace Qt::StringLiterals;

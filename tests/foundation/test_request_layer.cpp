@@ -5,14 +5,14 @@
 #include <QTest>
 
 #include "await.h"
-#include "foundation/api_base_url.h"
-#include "foundation/api_client.h"
-#include "foundation/api_error.h"
-#include "foundation/api_error_decoding.h"
-#include "foundation/body_text.h"
-#include "foundation/request_hooks.h"
-#include "foundation/send_with_timeout.h"
-#include "foundation/tls_trust.h"
+#include "foundation/net/api_base_url.h"
+#include "foundation/net/api_client.h"
+#include "foundation/net/api_error.h"
+#include "foundation/net/api_error_decoding.h"
+#include "foundation/net/body_text.h"
+#include "foundation/net/request_hooks.h"
+#include "foundation/net/send_with_timeout.h"
+#include "foundation/net/tls_trust.h"
 #include "test_paths.h"
 #include "tls_fixture_server.h"
 

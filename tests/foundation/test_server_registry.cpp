@@ -5,12 +5,13 @@
 #include <QTest>
 
 #include "await.h"
-#include "foundation/api_base_url.h"
-#include "foundation/api_error.h"
-#include "foundation/preferences_store.h"
-#include "foundation/request_hooks.h"
-#include "foundation/server_registry.h"
+#include "foundation/net/api_base_url.h"
+#include "foundation/net/api_error.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/net/request_hooks.h"
+#include "foundation/servers/server_registry.h"
 #include "l10n/app_localizations.h"
+#include "l10n/region_texts.h"
 #include "log_capture.h"
 #include "standin_process.h"
 #include "tls_fixture_server.h"

@@ -4,12 +4,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "foundation/locale_settings.h"
-#include "foundation/market_colors.h"
-#include "foundation/preferences_store.h"
-#include "foundation/rising_color_settings.h"
-#include "foundation/text_size_settings.h"
-#include "foundation/theme_settings.h"
+#include "foundation/settings/locale_settings.h"
+#include "foundation/settings/market_colors.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/rising_color_settings.h"
+#include "foundation/settings/text_size_settings.h"
+#include "foundation/settings/theme_settings.h"
 #include "log_capture.h"
 
 using namespace Qt::StringLiterals;

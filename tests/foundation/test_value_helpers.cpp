@@ -9,15 +9,15 @@
 #include <QTimeZone>
 
 #include "await.h"
-#include "foundation/api_error.h"
-#include "foundation/column_kinds.h"
-#include "foundation/date_parsing.h"
-#include "foundation/json_values.h"
-#include "foundation/layout_scale.h"
-#include "foundation/number_text.h"
-#include "foundation/significant_digits.h"
-#include "foundation/time_zone_names.h"
-#include "foundation/value_readers.h"
+#include "foundation/net/api_error.h"
+#include "foundation/values/column_kinds.h"
+#include "foundation/values/date_parsing.h"
+#include "foundation/values/json_values.h"
+#include "foundation/values/layout_scale.h"
+#include "foundation/values/number_text.h"
+#include "foundation/values/significant_digits.h"
+#include "foundation/values/time_zone_names.h"
+#include "foundation/values/value_readers.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -3,8 +3,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include "foundation/api_error.h"
-#include "foundation/platform_channel.h"
+#include "foundation/net/api_error.h"
+#include "foundation/platform/platform_channel.h"
 #include "l10n/api_error_texts.h"
 #include "l10n_test_language.h"
 

@@ -1,7 +1,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include "foundation/api_error.h"
+#include "foundation/net/api_error.h"
 #include "l10n/api_date_param.h"
 #include "l10n/api_message.h"
 #include "l10n/api_message_texts.h"

@@ -1,7 +1,7 @@
 #include <QSet>
 #include <QTest>
 
-#include "admin/macd_state_codes.h"
+#include "l10n/macd_state_codes.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -1,7 +1,7 @@
 #include <QJsonValue>
 #include <QTest>
 
-#include "panels/trends/trade_number_format.h"
+#include "foundation/values/trade_number_format.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "await.h"
-#include "foundation/platform_channel.h"
-#include "foundation/platform_services.h"
+#include "foundation/platform/platform_channel.h"
+#include "foundation/platform/platform_services.h"
 #include "main_window.h"
 #include "platform_registration.h"
 

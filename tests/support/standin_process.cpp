@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "foundation/tls_trust.h"
+#include "foundation/net/tls_trust.h"
 #include "test_paths.h"
 
 using namespace Qt::StringLiterals;

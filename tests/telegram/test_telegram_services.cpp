@@ -4,10 +4,10 @@
 #include <QTest>
 
 #include "l10n/app_localizations.h"
-#include "telegram/telegram_sample_zoom.h"
-#include "telegram/telegram_services.h"
-#include "telegram/telegram_submit_button.h"
-#include "telegram/telegram_trend_info_controller.h"
+#include "account/telegram/telegram_sample_zoom.h"
+#include "account/telegram/telegram_services.h"
+#include "account/telegram/telegram_submit_button.h"
+#include "account/telegram/telegram_trend_info_controller.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,14 +10,16 @@
 #include "../account/account_flow_helpers.h"
 #include "../account/auth_fixture.h"
 #include "await.h"
-#include "foundation/api_error.h"
-#include "foundation/app_chip.h"
+#include "foundation/net/api_error.h"
+#include "foundation/widgets/app_chip.h"
 #include "l10n/app_localizations.h"
-#include "telegram/telegram_invite_dialog.h"
-#include "telegram/telegram_sample_view.h"
-#include "telegram/telegram_service_card.h"
-#include "telegram/telegram_trend_info_controller.h"
-#include "telegram/telegram_trend_info_screen.h"
+#include "account/telegram/telegram_invite_dialog.h"
+#include "account/telegram/telegram_sample_view.h"
+#include "account/telegram/telegram_service_card.h"
+#include "account/telegram/telegram_trend_info_controller.h"
+#include "account/telegram/telegram_trend_info_screen.h"
+#include "account/sign_in/account_requests.h"
+#include "account/telegram/telegram_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -71,7 +73,7 @@ private Q_SLOTS:
     void loadShowsTheSavedRequest()
     {
         const QString email = signedInAccount();
-        runTask(ApiClient().requestTelegramSubscription(m_token, u"@trader_one"_s, false, true));
+        runTask(requestTelegramSubscription(ApiClient(), m_token, u"@trader_one"_s, false, true));
         setServiceStatus(email, kSummaries, u"ACTIVE"_s);
 
         TelegramTrendInfoScreen *screen = openScreen();
@@ -168,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(!screen->controller().isSubmitting());
         QVERIFY(takeMessages().isEmpty());
         // The name is sent trimmed, with its at-sign.
-        const QJsonObject saved = runTask(ApiClient().fetchTelegramSubscription(m_token));
+        const QJsonObject saved = runTask(fetchTelegramSubscription(ApiClient(), m_token));
         QCOMPARE(saved.value(u"telegram_id"_s).toString(), u"@trader_one"_s);
         QCOMPARE(saved.value(u"trend_summaries"_s).toBool(), summaries);
 
@@ -232,23 +234,23 @@ private Q_SLOTS:
     void invitesAreFreshAndOnlyForServicesNotJoined()
     {
         const QString email = signedInAccount();
-        const QJsonObject first = runTask(ApiClient().requestTelegramSubscription(m_token, u"trader_one"_s, true, true));
+        const QJsonObject first = runTask(requestTelegramSubscription(ApiClient(), m_token, u"trader_one"_s, true, true));
         const QJsonObject firstLinks = first.value(u"invite_urls"_s).toObject();
         QCOMPARE(firstLinks.keys(), (QStringList{kStatus, kSummaries}));
         setServiceStatus(email, kSummaries, u"ACTIVE"_s);
-        const QJsonObject second = runTask(ApiClient().requestTelegramSubscription(m_token, u"trader_one"_s, true, true));
+        const QJsonObject second = runTask(requestTelegramSubscription(ApiClient(), m_token, u"trader_one"_s, true, true));
         const QJsonObject secondLinks = second.value(u"invite_urls"_s).toObject();
         QCOMPARE(secondLinks.keys(), QStringList{kStatus});
         QVERIFY(secondLinks.value(kStatus).toString() != firstLinks.value(kStatus).toString());
         QCOMPARE(second.value(u"active_services"_s).toArray(), QJsonArray{kSummaries});
         try {
-            runTask(ApiClient().unsubscribeTelegramService(m_token, u"trend_other"_s));
+            runTask(unsubscribeTelegramService(ApiClient(), m_token, u"trend_other"_s));
             QFAIL("an unknown service was accepted");
         } catch (const ApiError &error) {
             QCOMPARE(error.code(), u"record_not_found"_s);
         }
         // The key stays one path segment and never reaches another route.
-        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(ApiClient().unsubscribeTelegramService(m_token, u"../profile"_s)));
+        QVERIFY_THROWS_EXCEPTION(std::exception, runTask(unsubscribeTelegramService(ApiClient(), m_token, u"../profile"_s)));
     }
 
     // The services became active after the screen loaded: the request has nothing to invite to.
@@ -325,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(!activeChip(screen, kSummaries)->isVisibleTo(screen));
         QVERIFY(!check(screen, kSummaries)->isChecked());
         QVERIFY(check(screen, kSummaries)->isEnabled());
-        const QJsonObject saved = runTask(ApiClient().fetchTelegramSubscription(m_token));
+        const QJsonObject saved = runTask(fetchTelegramSubscription(ApiClient(), m_token));
         QCOMPARE(saved.value(u"service_statuses"_s).toObject().value(kSummaries).toString(), u"UNSUBSCRIBED"_s);
         Q_UNUSED(email);
     }
@@ -463,7 +465,7 @@ private:
     QString signedInAccount()
     {
         const QString email = u"telegram-"_s + QString::number(++m_accounts) + u"@vantorel.local"_s;
-        runTask(ApiClient().requestRegistration(email, kPassword, u"en"_s, u"Telegram Test"_s, u"UTC"_s));
+        runTask(requestRegistration(ApiClient(), email, kPassword, u"en"_s, u"Telegram Test"_s, u"UTC"_s));
         m_token = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, email}}).value(u"token"_s).toString();
         runTask(m_fixture->session.signInSession(SessionSignIn{.token = m_token, .email = email}));
         return email;
@@ -473,7 +475,7 @@ private:
     QString subscribedAccount()
     {
         const QString email = signedInAccount();
-        runTask(ApiClient().requestTelegramSubscription(m_token, u"trader_one"_s, false, true));
+        runTask(requestTelegramSubscription(ApiClient(), m_token, u"trader_one"_s, false, true));
         setServiceStatus(email, kSummaries, u"ACTIVE"_s);
         return email;
     }

@@ -6,8 +6,8 @@
 #include <QSysInfo>
 
 #include "build_config.h"
-#include "foundation/preferences_store.h"
-#include "foundation/secure_store.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/secure_store.h"
 
 #ifdef Q_OS_MACOS
 #include <sys/sysctl.h>

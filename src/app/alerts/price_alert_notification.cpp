@@ -4,7 +4,7 @@
 #include "alerts/desktop_notifications.h"
 #include "alerts/price_alert_session.h"
 #include "l10n/app_localizations.h"
-#include "panels/trends/trade_number_format.h"
+#include "foundation/values/trade_number_format.h"
 
 using namespace Qt::StringLiterals;
 

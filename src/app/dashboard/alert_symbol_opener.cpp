@@ -7,9 +7,9 @@
 
 #include "dashboard/dashboard_page.h"
 #include "foundation/app_services.h"
-#include "foundation/navigator.h"
+#include "foundation/navigation/navigator.h"
 #include "foundation/observable.h"
-#include "foundation/session_store.h"
+#include "foundation/session/session_store.h"
 
 namespace vantorel {
 

@@ -6,28 +6,29 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "account/active_devices_screen.h"
-#include "account/active_devices_texts.h"
-#include "account/authenticator_app_screen.h"
-#include "account/first_login_dialog.h"
-#include "account/profile_menu.h"
-#include "account/profile_texts.h"
+#include "account/profile/active_devices_screen.h"
+#include "account/profile/active_devices_texts.h"
+#include "account/profile/authenticator_app_screen.h"
+#include "account/first_login/first_login_dialog.h"
+#include "account/profile/profile_menu.h"
+#include "account/profile/profile_texts.h"
 #include "dashboard/alert_symbol_opener.h"
-#include "foundation/after_frame.h"
-#include "foundation/api_client.h"
-#include "foundation/api_error.h"
+#include "foundation/navigation/after_frame.h"
+#include "foundation/net/api_client.h"
+#include "foundation/net/api_error.h"
 #include "foundation/app_services.h"
 #include "foundation/debug_log.h"
-#include "foundation/home_route.h"
-#include "foundation/messenger.h"
-#include "foundation/navigator.h"
+#include "foundation/navigation/home_route.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/navigation/navigator.h"
 #include "foundation/observable.h"
-#include "foundation/session_store.h"
+#include "foundation/session/session_store.h"
 #include "l10n/app_localizations.h"
 #include "settings/contact_us_screen.h"
 #include "settings/my_coins_screen.h"
-#include "telegram/telegram_texts.h"
-#include "telegram/telegram_trend_info_screen.h"
+#include "account/telegram/telegram_texts.h"
+#include "account/telegram/telegram_trend_info_screen.h"
+#include "dashboard/agreement_requests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -130,7 +131,7 @@ QCoro::Task<> DashboardPage::showFirstLoginDialogIfNeeded()
     bool required = false;
     if (const std::optional<QString> token = m_services.session.token()) {
         try {
-            const QJsonObject status = co_await ApiClient().fetchAgreementStatus(*token);
+            const QJsonObject status = co_await fetchAgreementStatus(ApiClient(), *token);
             required = status.value(u"agreement_required"_s) == QJsonValue(true);
         } catch (const std::exception &error) {
             debugLog(u"Unable to check agreement status: "_s + failureText(error));
@@ -167,7 +168,7 @@ QCoro::Task<> DashboardPage::openFirstLoginDialog(bool requiresAgreement)
             if (!self)
                 co_return;
             if (const std::optional<QString> token = self->m_services.session.token())
-                co_await ApiClient().sendAgreementAcceptance(*token);
+                co_await sendAgreementAcceptance(ApiClient(), *token);
         };
         actions.onDisagree = [self] {
             if (self)

@@ -4,8 +4,8 @@
 
 #include "l10n/alert_message_catalogue.h"
 #include "l10n/column_value_labels.h"
-#include "l10n/value_text.h"
-#include "panels/trends/trade_number_format.h"
+#include "foundation/values/value_text.h"
+#include "foundation/values/trade_number_format.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,8 +11,8 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
-#include "foundation/date_parsing.h"
-#include "foundation/time_zone_names.h"
+#include "foundation/values/date_parsing.h"
+#include "foundation/values/time_zone_names.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,11 +3,11 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include "foundation/api_error.h"
+#include "foundation/net/api_error.h"
 #include "l10n/api_message.h"
 #include "l10n/api_message_texts.h"
 #include "l10n/common_words.h"
-#include "l10n/value_text.h"
+#include "foundation/values/value_text.h"
 
 using namespace Qt::StringLiterals;
 

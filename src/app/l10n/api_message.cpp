@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/api_error.h"
-#include "l10n/value_text.h"
+#include "foundation/net/api_error.h"
+#include "foundation/values/value_text.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,7 +4,7 @@
 
 #include "l10n/api_date_param.h"
 #include "l10n/api_message_catalogue.h"
-#include "l10n/value_text.h"
+#include "foundation/values/value_text.h"
 
 using namespace Qt::StringLiterals;
 

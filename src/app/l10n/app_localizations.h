@@ -6,21 +6,9 @@
 #include <QString>
 #include <QStringView>
 
+#include "foundation/settings/app_language.h"
+
 namespace vantorel {
-
-enum class AppLanguage { English, Malay, SimplifiedChinese, TraditionalChinese };
-
-// A locale as its tag names it; no subtag is guessed (so "zh_TW" has no script).
-struct LocaleTag
-{
-    QString language;
-    QString script;
-    QString region;
-
-    // Reads "zh", "zh_Hant", "zh-Hant-TW", "en_GB" and the like.
-    static LocaleTag parse(const QString &tag);
-    QString text() const;
-};
 
 class UnsupportedLocaleError final : public std::exception
 {
@@ -70,7 +58,5 @@ private:
 const AppLocalizations &lookupAppLocalizations(const LocaleTag &locale);
 // The delegate's support test: language "en", "ms" or "zh" in any script and region.
 bool isSupportedLocale(const LocaleTag &locale);
-// A language code with deprecated subtags replaced ("in" becomes "id", "iw" becomes "he").
-QString canonicalLanguageCode(const QString &code);
 
 } // namespace vantorel

@@ -1,7 +1,7 @@
 #include "l10n/direction_labels.h"
 
 #include "l10n/common_words.h"
-#include "l10n/value_text.h"
+#include "foundation/values/value_text.h"
 
 using namespace Qt::StringLiterals;
 

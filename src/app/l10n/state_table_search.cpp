@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include "admin/macd_state_codes.h"
+#include "l10n/macd_state_codes.h"
 #include "l10n/common_words.h"
 #include "l10n/signal_sentences.h"
 #include "l10n/table_cell_labels.h"

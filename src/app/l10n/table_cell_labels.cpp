@@ -7,7 +7,7 @@
 #include "l10n/common_words.h"
 #include "l10n/signal_sentences.h"
 #include "l10n/table_cell_catalogue.h"
-#include "l10n/value_text.h"
+#include "foundation/values/value_text.h"
 
 using namespace Qt::StringLiterals;
 

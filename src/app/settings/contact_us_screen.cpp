@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "account/screen_title_bar.h"
+#include "foundation/widgets/screen_title_bar.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;

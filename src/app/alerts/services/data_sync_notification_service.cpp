@@ -1,6 +1,6 @@
 #include "alerts/services/data_sync_notification_service.h"
 
-#include "foundation/api_error.h"
+#include "foundation/net/api_error.h"
 
 using namespace Qt::StringLiterals;
 

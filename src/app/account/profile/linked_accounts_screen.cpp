@@ -1,0 +1,318 @@
+#include "account/profile/linked_accounts_screen.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "foundation/widgets/tinted_icon.h"
+#include "account/browser_sign_in/browser_sign_in.h"
+#include "account/browser_sign_in/browser_sign_in_provider_icon.h"
+#include "account/browser_sign_in/browser_sign_in_system_window.h"
+#include "foundation/widgets/busy_indicator.h"
+#include "account/profile/identities_answer.h"
+#include "account/browser_sign_in/oidc_error.h"
+#include "foundation/widgets/screen_title_bar.h"
+#include "foundation/app_services.h"
+#include "foundation/settings/locale_settings.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/navigation/navigator.h"
+#include "foundation/session/session_store.h"
+#include "l10n/api_error_texts.h"
+#include "l10n/api_message_texts.h"
+#include "l10n/app_localizations.h"
+#include "account/profile/identity_requests.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+QString connectLabel(const AppLocalizations &l10n, const QString &name)
+{
+    return l10n.pick(u"Connect %1", u"Sambung %1", u"关联 %1", u"連結 %1").arg(name);
+}
+
+QString disconnectLabel(const AppLocalizations &l10n, const QString &name)
+{
+    return l10n.pick(u"Disconnect %1", u"Putuskan %1", u"解除关联 %1", u"解除連結 %1").arg(name);
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+void showMessage(const QString &text)
+{
+    if (Messenger *messenger = Messenger::current())
+        messenger->showMessage(text);
+}
+
+// The confirmation of a removal; true only for the confirming button.
+QCoro::Task<bool> confirmDisconnect(QString name)
+{
+    const AppLocalizations &l10n = AppLocalizations::current();
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        co_return false;
+    auto *dialog = new QDialog();
+    dialog->setObjectName(u"linked-account-disconnect-dialog"_s);
+    dialog->setWindowTitle(disconnectLabel(l10n, name));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(plainLabel(
+        l10n.pick(u"Disconnect %1? You will sign in with your email address and password.",
+                  u"Putuskan %1? Anda akan log masuk dengan alamat e-mel dan kata laluan anda.",
+                  u"解除关联 %1？您将使用电子邮件地址和密码登录。", u"解除連結 %1？您將使用電子郵件地址和密碼登入。")
+            .arg(name),
+        dialog));
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName(u"linked-account-disconnect-cancel"_s);
+    QPushButton *confirm = buttons->addButton(disconnectLabel(l10n, name), QDialogButtonBox::AcceptRole);
+    confirm->setObjectName(u"linked-account-disconnect-confirm"_s);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    const int answer = co_await navigator->showDialog(dialog);
+    co_return answer == QDialog::Accepted;
+}
+} // namespace
+
+LinkedAccountsScreen::LinkedAccountsScreen(AppServices &services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_window(std::make_shared<SystemBrowserSignInWindow>())
+{
+    setObjectName(u"linked_accounts_screen"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_titleBar = new ScreenTitleBar(this, this);
+    layout->addWidget(m_titleBar);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_list = new QWidget(scroll);
+    m_listLayout = new QVBoxLayout(m_list);
+    m_listLayout->setContentsMargins(16, 8, 16, 8);
+    m_listLayout->setSpacing(8);
+    scroll->setWidget(m_list);
+    layout->addWidget(scroll, 1);
+
+    // The administrator note follows a change of the role.
+    connect(&services.session, &SessionStore::changed, this, &LinkedAccountsScreen::render);
+    connect(&services.locale, &LocaleSettings::changed, this, &LinkedAccountsScreen::render);
+    render();
+    loadIdentities();
+}
+
+LinkedAccountsScreen::~LinkedAccountsScreen() = default;
+
+QCoro::Task<> LinkedAccountsScreen::loadIdentities()
+{
+    QPointer self(this);
+    const std::optional<QString> token = m_services.session.token();
+    if (!token)
+        co_return;
+    std::optional<QJsonObject> answer;
+    try {
+        const ApiClient api;
+        answer = co_await fetchIdentities(api, *token);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (answer) {
+        m_data = std::move(answer);
+        m_failed = false;
+    } else {
+        m_failed = true;
+    }
+    render();
+}
+
+QCoro::Task<> LinkedAccountsScreen::connectIdentity(QString provider)
+{
+    const std::optional<QString> token = m_services.session.token();
+    if (!token || m_running)
+        co_return;
+    QPointer self(this);
+    const AppLocalizations &l10n = AppLocalizations::current();
+    const std::shared_ptr<SystemBrowserSignInWindow> window = m_window;
+    m_running = provider;
+    render();
+
+    std::optional<QJsonObject> answer;
+    std::exception_ptr failure;
+    try {
+        BrowserSignIn flow(ApiClient(), *window);
+        const QString purpose = u"link"_s;
+        const BrowserSignInResult result = co_await flow.startBrowserSignIn(provider, purpose, token);
+        const ApiClient api;
+        answer = co_await completeIdentityLink(api, *token, result.handoffCode, result.codeVerifier);
+    } catch (const OidcError &error) {
+        if (!error.isCancelled())
+            failure = std::current_exception();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        showMessage(localizeApiError(l10n, failure));
+    if (!self)
+        co_return;
+    if (answer) {
+        m_data = std::move(answer);
+        m_failed = false;
+        showMessage(signInProviderLabel(provider)
+                    + l10n.pick(u" connected", u" disambungkan", u" 已关联", u" 已連結"));
+    }
+    m_running.reset();
+    render();
+}
+
+QCoro::Task<> LinkedAccountsScreen::disconnectIdentity(QString provider, qint64 identityId)
+{
+    const std::optional<QString> token = m_services.session.token();
+    if (!token || m_running)
+        co_return;
+    QPointer self(this);
+    const AppLocalizations &l10n = AppLocalizations::current();
+    const QString name = signInProviderLabel(provider);
+    const bool confirmed = co_await confirmDisconnect(name);
+    if (!self || !confirmed)
+        co_return;
+    // A second change may have started while the dialog was open.
+    if (m_running)
+        co_return;
+    m_running = provider;
+    render();
+
+    std::optional<QJsonObject> answer;
+    std::exception_ptr failure;
+    try {
+        const ApiClient api;
+        answer = co_await deleteIdentity(api, *token, identityId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        showMessage(localizeApiError(l10n, failure));
+    if (!self)
+        co_return;
+    if (answer) {
+        m_data = std::move(answer);
+        m_failed = false;
+        showMessage(name + l10n.pick(u" disconnected", u" diputuskan", u" 已解除关联", u" 已解除連結"));
+    }
+    m_running.reset();
+    render();
+}
+
+void LinkedAccountsScreen::render()
+{
+    const AppLocalizations &l10n = AppLocalizations::current();
+    m_titleBar->setTitle(l10n.pick(u"Linked accounts", u"Akaun dipautkan", u"已关联账户", u"已連結帳戶"));
+    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+
+    const bool admin = m_services.session.isAdmin();
+    QLabel *note = plainLabel(
+        admin ? l10n.pick(u"Administrator accounts sign in with email and password only.",
+                          u"Akaun pentadbir hanya boleh log masuk dengan e-mel dan kata laluan.",
+                          u"管理员账户只能使用电子邮件和密码登录。", u"管理員帳戶只能使用電子郵件和密碼登入。")
+              : l10n.pick(u"Sign in with these accounts as well as with your email address and password.",
+                          u"Log masuk dengan akaun ini serta dengan alamat e-mel dan kata laluan anda.",
+                          u"除电子邮件地址和密码外，也可使用这些账户登录。",
+                          u"除電子郵件地址和密碼外，也可使用這些帳戶登入。"),
+        m_list);
+    note->setObjectName(u"linked-accounts-note"_s);
+    note->setProperty("role", u"muted"_s);
+    m_listLayout->addWidget(note);
+
+    if (!admin) {
+        if (!m_data && !m_failed) {
+            m_listLayout->addWidget(new BusyIndicator(28, 3, m_list), 0, Qt::AlignHCenter);
+        } else if (!m_data) {
+            QLabel *unavailable = plainLabel(l10n.pick(u"Unavailable", u"Tidak tersedia", u"不可用", u"無法使用"), m_list);
+            unavailable->setObjectName(u"linked-accounts-unavailable"_s);
+            m_listLayout->addWidget(unavailable);
+        } else {
+            for (const QString &provider : providersShown(*m_data))
+                m_listLayout->addWidget(linkedAccountTile(provider, m_list));
+            if (lacksPassword(*m_data)) {
+                QLabel *noPassword = plainLabel(
+                    l10n.pick(u"This account has no password yet. To sign in with your email address too, set one "
+                              u"with Reset on the sign-in screen.",
+                              u"Akaun ini belum mempunyai kata laluan. Untuk log masuk dengan alamat e-mel anda juga, "
+                              u"tetapkan satu melalui Tetapkan Semula di skrin log masuk.",
+                              u"此账户尚未设置密码。如需同时使用电子邮件地址登录，请在登录界面通过“重置”设置密码。",
+                              u"此帳戶尚未設定密碼。如需同時使用電子郵件地址登入，請在登入畫面透過「重設」設定密碼。"),
+                    m_list);
+                noPassword->setObjectName(u"linked-accounts-no-password"_s);
+                m_listLayout->addWidget(noPassword);
+            }
+        }
+    }
+    m_listLayout->addStretch(1);
+}
+
+QWidget *LinkedAccountsScreen::linkedAccountTile(const QString &provider, QWidget *parent)
+{
+    const AppLocalizations &l10n = AppLocalizations::current();
+    const QString name = signInProviderLabel(provider);
+    const std::optional<LinkedIdentity> identity = identityOf(*m_data, provider);
+
+    auto *tile = new QFrame(parent);
+    tile->setObjectName(u"linked-account:"_s + provider);
+    tile->setProperty("role", u"card"_s);
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(12, 8, 8, 8);
+    row->setSpacing(12);
+    auto *icon = new QLabel(tile);
+    icon->setPixmap(providerIcon(provider, accountIconColor()).pixmap(24, 24));
+    row->addWidget(icon);
+
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    QLabel *title = plainLabel(name, tile);
+    title->setObjectName(u"linked-account-title"_s);
+    QLabel *subtitle = plainLabel(identity ? l10n.pick(u"Connected as %1", u"Disambungkan sebagai %1",
+                                                       u"已关联为 %1", u"已連結為 %1")
+                                                 .arg(identity->email)
+                                           : l10n.pick(u"Not connected", u"Tidak disambungkan", u"未关联", u"未連結"),
+                                  tile);
+    subtitle->setObjectName(u"linked-account-subtitle"_s);
+    subtitle->setProperty("role", u"muted"_s);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+
+    if (m_running == provider) {
+        row->addWidget(new BusyIndicator(18, 2, tile));
+        return tile;
+    }
+    auto *button = new QPushButton(identity ? disconnectLabel(l10n, name) : connectLabel(l10n, name), tile);
+    button->setObjectName(u"linked-account-action"_s);
+    button->setProperty("role", u"text"_s);
+    button->setEnabled(!m_running);
+    if (identity) {
+        const qint64 id = identity->id;
+        connect(button, &QPushButton::clicked, this, [this, provider, id] { disconnectIdentity(provider, id); });
+    } else {
+        connect(button, &QPushButton::clicked, this, [this, provider] { connectIdentity(provider); });
+    }
+    row->addWidget(button);
+    return tile;
+}
+
+} // namespace vantorel

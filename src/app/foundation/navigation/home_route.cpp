@@ -1,0 +1,61 @@
+#include "foundation/navigation/home_route.h"
+
+#include <QHash>
+
+#include "foundation/debug_log.h"
+#include "foundation/navigation/navigator.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+HomeRoutes &homeRoutes()
+{
+    static HomeRoutes routes;
+    return routes;
+}
+
+QHash<QString, ScreenBuilder> &screenRoutes()
+{
+    static QHash<QString, ScreenBuilder> routes;
+    return routes;
+}
+} // namespace
+
+void setHomeRoutes(HomeRoutes routes)
+{
+    homeRoutes() = std::move(routes);
+}
+
+void openHomeShell(AppServices &services, bool showFirstLoginTips, const std::optional<QString> &supportEmail)
+{
+    Navigator *navigator = Navigator::current();
+    if (navigator && homeRoutes().homeShell)
+        navigator->replaceAll(homeRoutes().homeShell(services, showFirstLoginTips, supportEmail));
+}
+
+void openSignIn(AppServices &services)
+{
+    Navigator *navigator = Navigator::current();
+    if (navigator && homeRoutes().signIn)
+        navigator->replaceAll(homeRoutes().signIn(services));
+}
+
+void registerScreenRoute(const QString &name, ScreenBuilder builder)
+{
+    screenRoutes().insert(name, std::move(builder));
+}
+
+bool pushScreenRoute(const QString &name, AppServices &services)
+{
+    Navigator *navigator = Navigator::current();
+    const ScreenBuilder builder = screenRoutes().value(name);
+    if (!navigator || !builder) {
+        debugLog(u"No screen route named "_s + name);
+        return false;
+    }
+    navigator->push(builder(services));
+    return true;
+}
+
+} // namespace vantorel

@@ -1,0 +1,183 @@
+#include "foundation/navigation/navigator.h"
+
+#include <optional>
+
+#include <QCoroSignal>
+#include <QDialog>
+#include <QStackedLayout>
+
+namespace vantorel {
+
+class RouteResult final : public QObject
+{
+    Q_OBJECT
+public:
+    void finish(const QVariant &value)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        Q_EMIT finished(value);
+    }
+    bool done() const { return m_done; }
+Q_SIGNALS:
+    void finished(const QVariant &value);
+
+private:
+    bool m_done = false;
+};
+
+namespace {
+QPointer<Navigator> &currentNavigator()
+{
+    static QPointer<Navigator> value;
+    return value;
+}
+
+std::optional<int> &nextDialogAnswer()
+{
+    static std::optional<int> value;
+    return value;
+}
+} // namespace
+
+Navigator::Navigator(QWidget *parent)
+    : QWidget(parent)
+    , m_stack(new QStackedLayout(this))
+{
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    currentNavigator() = this;
+}
+
+Navigator::~Navigator()
+{
+    for (Entry &entry : m_entries)
+        entry.result->finish({});
+    if (currentNavigator() == this)
+        currentNavigator() = nullptr;
+}
+
+Navigator *Navigator::current()
+{
+    return currentNavigator();
+}
+
+int Navigator::depth() const
+{
+    return static_cast<int>(m_entries.size());
+}
+
+QWidget *Navigator::top() const
+{
+    return m_entries.empty() ? nullptr : m_entries.back().screen.data();
+}
+
+QWidget *Navigator::screenAt(int index) const
+{
+    if (index < 0 || index >= depth())
+        return nullptr;
+    return m_entries.at(static_cast<size_t>(index)).screen.data();
+}
+
+void Navigator::push(QWidget *screen)
+{
+    m_entries.push_back({screen, std::make_shared<RouteResult>()});
+    m_stack->addWidget(screen);
+    m_stack->setCurrentWidget(screen);
+    screen->setFocus();
+    Q_EMIT stackChanged();
+}
+
+QCoro::Task<QVariant> Navigator::pushForResult(QWidget *screen)
+{
+    push(screen);
+    const std::shared_ptr<RouteResult> result = m_entries.back().result;
+    const QVariant value = co_await qCoro(result.get(), &RouteResult::finished);
+    co_return value;
+}
+
+void Navigator::removeAt(int index, const QVariant &result)
+{
+    Entry entry = m_entries.at(static_cast<size_t>(index));
+    m_entries.erase(m_entries.begin() + index);
+    if (entry.screen) {
+        m_stack->removeWidget(entry.screen);
+        entry.screen->hide();
+        entry.screen->deleteLater();
+    }
+    if (QWidget *shown = top())
+        m_stack->setCurrentWidget(shown);
+    entry.result->finish(result);
+}
+
+void Navigator::pop(const QVariant &result)
+{
+    if (depth() <= 1)
+        return;
+    removeAt(depth() - 1, result);
+    Q_EMIT stackChanged();
+}
+
+void Navigator::remove(QWidget *screen, const QVariant &result)
+{
+    for (int i = 0; i < depth(); ++i) {
+        if (m_entries.at(static_cast<size_t>(i)).screen == screen) {
+            removeAt(i, result);
+            Q_EMIT stackChanged();
+            return;
+        }
+    }
+}
+
+void Navigator::replaceAll(QWidget *screen)
+{
+    // Add the new screen first so the stack is never empty.
+    m_entries.push_back({screen, std::make_shared<RouteResult>()});
+    m_stack->addWidget(screen);
+    m_stack->setCurrentWidget(screen);
+    while (depth() > 1)
+        removeAt(0, {});
+    screen->setFocus();
+    Q_EMIT stackChanged();
+}
+
+void Navigator::popToFirst()
+{
+    if (depth() <= 1)
+        return;
+    while (depth() > 1)
+        removeAt(depth() - 1, {});
+    Q_EMIT stackChanged();
+}
+
+void Navigator::setNextDialogAnswer(int answer)
+{
+    nextDialogAnswer() = answer;
+}
+
+QCoro::Task<int> Navigator::showDialog(QDialog *dialog)
+{
+    if (const std::optional<int> answer = std::exchange(nextDialogAnswer(), std::nullopt)) {
+        dialog->deleteLater();
+        co_return *answer;
+    }
+    QPointer<QDialog> guard(dialog);
+    dialog->setParent(window(), Qt::Dialog);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+    const int code = co_await qCoro(dialog, &QDialog::finished);
+    if (guard)
+        guard->deleteLater();
+    co_return code;
+}
+
+QCoro::Task<int> Navigator::showSheet(QDialog *sheet)
+{
+    sheet->setProperty("sheet", true);
+    const int code = co_await showDialog(sheet);
+    co_return code;
+}
+
+} // namespace vantorel
+
+#include "navigator.moc"

@@ -1,0 +1,76 @@
+#include "foundation/root/app_entry.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "build_config.h"
+#include "foundation/net/api_base_url.h"
+#include "foundation/root/app_runtime.h"
+#include "foundation/build_configuration.h"
+#include "foundation/navigation/navigator.h"
+#include "foundation/navigation/root_view.h"
+#include "foundation/settings/theme_apply.h"
+#include "foundation/net/tls_trust.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::app {
+namespace {
+// The one screen of a build without a usable server: the reason, centred.
+std::unique_ptr<QWidget> serverNotConfiguredView(const QString &reason)
+{
+    auto view = std::make_unique<QWidget>();
+    view->setObjectName(u"server_not_configured"_s);
+    auto *layout = new QVBoxLayout(view.get());
+    layout->setContentsMargins(32, 32, 32, 32);
+    auto *text = new QLabel(u"This build is not configured for a server.\n\n"_s + reason, view.get());
+    text->setObjectName(u"server_not_configured_text"_s);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    return view;
+}
+
+// Shown while the region choice and the session restore run.
+QWidget *startingScreen()
+{
+    auto *screen = new QWidget();
+    screen->setObjectName(u"starting_screen"_s);
+    auto *layout = new QVBoxLayout(screen);
+    auto *bar = new QProgressBar(screen);
+    bar->setRange(0, 0);
+    bar->setMaximumWidth(160);
+    layout->addStretch();
+    layout->addWidget(bar, 0, Qt::AlignCenter);
+    layout->addStretch();
+    return screen;
+}
+} // namespace
+
+std::unique_ptr<QWidget> main()
+{
+    applyTheme(ThemeMode::Dark);
+    assertNoSecretKeys(configurationKeys(packagedConfigurationText()));
+    try {
+        assertServerConfigured(defaultApiBaseUrl(), build::kLocalServer);
+    } catch (const ConfigurationFailure &failure) {
+        return serverNotConfiguredView(failure.text());
+    }
+    prepareAppSslConfiguration();
+
+    auto root = std::make_unique<RootView>();
+    root->navigator()->push(startingScreen());
+    auto *runtime = new AppRuntime(*root);
+    QPointer<RootView> view(root.get());
+    QTimer::singleShot(0, runtime, [runtime, view] {
+        if (view && view->window())
+            view->window()->setWindowTitle(build::kLocalServer ? u"Vantorel (local server)"_s : u"Vantorel"_s);
+        runtime->start();
+    });
+    return root;
+}
+
+} // namespace vantorel::app

@@ -1,0 +1,210 @@
+#include "foundation/settings/preferences_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "foundation/debug_log.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+const QString kBool = u"bool"_s;
+const QString kInt = u"int"_s;
+const QString kDouble = u"double"_s;
+const QString kString = u"string"_s;
+const QString kStringList = u"string_list"_s;
+} // namespace
+
+PreferencesStore::PreferencesStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+    reload();
+}
+
+PreferencesStore &PreferencesStore::shared()
+{
+    static PreferencesStore store(defaultFilePath());
+    return store;
+}
+
+QString PreferencesStore::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/preferences.json"_s;
+}
+
+void PreferencesStore::reload()
+{
+    m_entries = {};
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    const QJsonObject values = doc.object().value(u"values"_s).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.value().isObject() && it.value().toObject().contains(u"type"_s))
+            m_entries.insert(it.key(), it.value());
+    }
+}
+
+bool PreferencesStore::contains(const QString &key) const
+{
+    return m_entries.contains(key);
+}
+
+QStringList PreferencesStore::keys(const QString &prefix) const
+{
+    QStringList result;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it.key().startsWith(prefix))
+            result.append(it.key());
+    }
+    return result;
+}
+
+QVariant PreferencesStore::value(const QString &key) const
+{
+    const QJsonObject entry = m_entries.value(key).toObject();
+    const QString type = entry.value(u"type"_s).toString();
+    const QJsonValue v = entry.value(u"value"_s);
+    if (type == kBool && v.isBool())
+        return v.toBool();
+    if (type == kInt && v.isDouble())
+        return static_cast<qint64>(v.toDouble());
+    if (type == kDouble && v.isDouble())
+        return v.toDouble();
+    if (type == kString && v.isString())
+        return v.toString();
+    if (type == kStringList && v.isArray())
+        return v.toVariant().toStringList();
+    return {};
+}
+
+std::optional<QJsonValue> PreferencesStore::typed(const QString &key, const QString &type) const
+{
+    const QJsonObject entry = m_entries.value(key).toObject();
+    if (entry.value(u"type"_s).toString() != type)
+        return std::nullopt;
+    return entry.value(u"value"_s);
+}
+
+std::optional<bool> PreferencesStore::getBool(const QString &key) const
+{
+    const auto v = typed(key, kBool);
+    if (!v || !v->isBool())
+        return std::nullopt;
+    return v->toBool();
+}
+
+std::optional<qint64> PreferencesStore::getInt(const QString &key) const
+{
+    const auto v = typed(key, kInt);
+    if (!v || !v->isDouble())
+        return std::nullopt;
+    return static_cast<qint64>(v->toDouble());
+}
+
+std::optional<double> PreferencesStore::getDouble(const QString &key) const
+{
+    auto v = typed(key, kDouble);
+    if (!v)
+        v = typed(key, kInt);
+    if (!v || !v->isDouble())
+        return std::nullopt;
+    return v->toDouble();
+}
+
+std::optional<QString> PreferencesStore::getString(const QString &key) const
+{
+    const auto v = typed(key, kString);
+    if (!v || !v->isString())
+        return std::nullopt;
+    return v->toString();
+}
+
+std::optional<QStringList> PreferencesStore::getStringList(const QString &key) const
+{
+    const auto v = typed(key, kStringList);
+    if (!v || !v->isArray())
+        return std::nullopt;
+    return v->toVariant().toStringList();
+}
+
+bool PreferencesStore::setBool(const QString &key, bool value)
+{
+    return put(key, kBool, value);
+}
+
+bool PreferencesStore::setInt(const QString &key, qint64 value)
+{
+    return put(key, kInt, static_cast<double>(value));
+}
+
+bool PreferencesStore::setDouble(const QString &key, double value)
+{
+    return put(key, kDouble, value);
+}
+
+bool PreferencesStore::setString(const QString &key, const QString &value)
+{
+    return put(key, kString, value);
+}
+
+bool PreferencesStore::setStringList(const QString &key, const QStringList &value)
+{
+    return put(key, kStringList, QJsonArray::fromStringList(value));
+}
+
+bool PreferencesStore::remove(const QString &key)
+{
+    if (!m_entries.contains(key))
+        return true;
+    m_entries.remove(key);
+    return write();
+}
+
+bool PreferencesStore::removeAll(const QStringList &keys)
+{
+    bool changed = false;
+    for (const QString &key : keys) {
+        if (m_entries.contains(key)) {
+            m_entries.remove(key);
+            changed = true;
+        }
+    }
+    return !changed || write();
+}
+
+bool PreferencesStore::put(const QString &key, const QString &type, const QJsonValue &value)
+{
+    m_entries.insert(key, QJsonObject{{u"type"_s, type}, {u"value"_s, value}});
+    return write();
+}
+
+bool PreferencesStore::write() const
+{
+    const QFileInfo info(m_filePath);
+    if (!QDir().mkpath(info.absolutePath())) {
+        debugLog(u"Preferences could not be written: no folder "_s + info.absolutePath());
+        return false;
+    }
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        debugLog(u"Preferences could not be written: "_s + file.errorString());
+        return false;
+    }
+    const QJsonObject root{{u"version"_s, 1}, {u"values"_s, m_entries}};
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        debugLog(u"Preferences could not be written: "_s + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace vantorel

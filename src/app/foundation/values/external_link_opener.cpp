@@ -1,0 +1,31 @@
+#include "foundation/values/external_link_opener.h"
+
+#include <QDesktopServices>
+
+#include "foundation/debug_log.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+
+ExternalLinkOpener::ExternalLinkOpener(Launcher launcher)
+    : m_launcher(launcher ? std::move(launcher) : Launcher([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+{
+}
+
+bool ExternalLinkOpener::isOpenableLink(const QUrl &uri)
+{
+    const QString scheme = uri.scheme().toLower();
+    return uri.isValid() && (scheme == u"https"_s || scheme == u"http"_s) && !uri.host().isEmpty();
+}
+
+bool ExternalLinkOpener::openExternalLink(const QUrl &uri) const
+{
+    if (!isOpenableLink(uri)) {
+        debugLog(u"Refused to open a link with the scheme \""_s + uri.scheme() + u"\""_s);
+        return false;
+    }
+    return m_launcher(uri);
+}
+
+} // namespace vantorel

@@ -1,0 +1,78 @@
+#include "foundation/widgets/form_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "foundation/values/layout_scale.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+
+FormPage::FormPage(int maxColumnWidth, QWidget *parent)
+    : QScrollArea(parent)
+    , m_maxColumnWidth(maxColumnWidth)
+{
+    setObjectName(u"form_page"_s);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(this);
+    auto *outer = new QHBoxLayout(content);
+    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    m_column = new QWidget(content);
+    m_column->setObjectName(u"form_column"_s);
+    m_layout = new QVBoxLayout(m_column);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    outer->addStretch(1);
+    outer->addWidget(m_column, 100);
+    outer->addStretch(1);
+    setWidget(content);
+}
+
+bool FormPage::isCompact() const
+{
+    const QWidget *screen = window();
+    return isCompactLayout(QSizeF(screen ? screen->size() : size()));
+}
+
+void FormPage::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitColumn();
+}
+
+void FormPage::fitColumn()
+{
+    if (isCompact())
+        m_column->setMaximumWidth(QWIDGETSIZE_MAX);
+    else
+        m_column->setMaximumWidth(m_maxColumnWidth);
+}
+
+QLabel *fieldCaption(QWidget *parent)
+{
+    auto *caption = new QLabel(parent);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setProperty("role", u"muted"_s);
+    return caption;
+}
+
+QWidget *captionedField(QLabel *caption, QWidget *field, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    caption->setParent(box);
+    field->setParent(box);
+    caption->setBuddy(field);
+    layout->addWidget(caption);
+    layout->addWidget(field);
+    return box;
+}
+
+} // namespace vantorel

@@ -1,0 +1,52 @@
+#include "foundation/widgets/screen_title_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
+
+#include "foundation/widgets/tinted_icon.h"
+#include "foundation/navigation/navigator.h"
+#include "l10n/app_localizations.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+
+ScreenTitleBar::ScreenTitleBar(QWidget *screen, QWidget *parent)
+    : QFrame(parent)
+    , m_back(new QToolButton(this))
+    , m_title(new QLabel(this))
+{
+    setObjectName(u"screen_title_bar"_s);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 16, 6);
+    row->setSpacing(8);
+    m_back->setObjectName(u"screen_back_button"_s);
+    m_back->setAutoRaise(true);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setStyleSheet(u"QToolButton { border: none; background: transparent; padding: 4px; }"_s);
+    m_back->setIconSize(QSize(22, 22));
+    m_title->setTextFormat(Qt::PlainText);
+    QFont font = m_title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    font.setBold(true);
+    m_title->setFont(font);
+    row->addWidget(m_back);
+    row->addWidget(m_title, 1);
+    QPointer<QWidget> target(screen);
+    connect(m_back, &QToolButton::clicked, this, [target] {
+        if (target && Navigator::current())
+            Navigator::current()->remove(target);
+    });
+}
+
+void ScreenTitleBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_back->setIcon(accountIcon(AccountIcon::ArrowBack, palette().color(QPalette::WindowText)));
+    m_back->setToolTip(AppLocalizations::current().pick(u"Back", u"Kembali", u"返回", u"返回"));
+}
+
+} // namespace vantorel

@@ -1,0 +1,119 @@
+#include "foundation/widgets/tinted_icon.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+// 24-unit outlines; "C" is replaced by the colour.
+QString svgBody(AccountIcon icon)
+{
+    switch (icon) {
+    case AccountIcon::Email:
+        return uR"(<rect x="3" y="5" width="18" height="14" rx="2" fill="none" stroke="C" stroke-width="2"/>
+<path d="M4 7l8 6 8-6" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::Lock:
+        return uR"(<rect x="5" y="10" width="14" height="11" rx="2" fill="C"/>
+<path d="M8 10V7a4 4 0 0 1 8 0v3" fill="none" stroke="C" stroke-width="2"/>)"_s;
+    case AccountIcon::LockOutline:
+        return uR"(<rect x="5" y="10" width="14" height="11" rx="2" fill="none" stroke="C" stroke-width="2"/>
+<path d="M8 10V7a4 4 0 0 1 8 0v3" fill="none" stroke="C" stroke-width="2"/>
+<circle cx="12" cy="15.5" r="1.6" fill="C"/>)"_s;
+    case AccountIcon::Visible:
+        return uR"(<path d="M2 12s3.6-7 10-7 10 7 10 7-3.6 7-10 7S2 12 2 12z" fill="none" stroke="C" stroke-width="2"/>
+<circle cx="12" cy="12" r="3" fill="C"/>)"_s;
+    case AccountIcon::Hidden:
+        return uR"(<path d="M2 12s3.6-7 10-7 10 7 10 7-3.6 7-10 7S2 12 2 12z" fill="none" stroke="C" stroke-width="2"/>
+<circle cx="12" cy="12" r="3" fill="C"/>
+<path d="M4 3l17 18" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    case AccountIcon::Person:
+        return uR"(<circle cx="12" cy="8" r="4" fill="none" stroke="C" stroke-width="2"/>
+<path d="M4 21c0-4 3.6-7 8-7s8 3 8 7" fill="none" stroke="C" stroke-width="2"/>)"_s;
+    case AccountIcon::Globe:
+        return uR"(<circle cx="12" cy="12" r="9" fill="none" stroke="C" stroke-width="2"/>
+<ellipse cx="12" cy="12" rx="4" ry="9" fill="none" stroke="C" stroke-width="1.6"/>
+<path d="M3 12h18M5 7h14M5 17h14" stroke="C" stroke-width="1.4"/>)"_s;
+    case AccountIcon::Language:
+        return uR"(<path d="M3 5h10M8 3v2M5 5c1 4 4 7 7 8M11 5c-1 4-4 7-7 8" fill="none" stroke="C" stroke-width="1.8" stroke-linecap="round"/>
+<path d="M12 21l4.5-10L21 21M13.5 18h6" fill="none" stroke="C" stroke-width="1.8" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::Refresh:
+        return uR"(<path d="M19 12a7 7 0 1 1-2.1-5" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<path d="M20 4v5h-5" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::ArrowBack:
+        return uR"(<path d="M20 12H5M11 5l-7 7 7 7" fill="none" stroke="C" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::Check:
+        return uR"(<path d="M5 12.5l4.5 4.5L19 7.5" fill="none" stroke="C" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::Save:
+        return uR"(<path d="M5 3h11l3 3v13a2 2 0 0 1-2 2H7a2 2 0 0 1-2-2z" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>
+<path d="M8 3v5h7V3M8 21v-6h8v6" fill="none" stroke="C" stroke-width="1.8"/>)"_s;
+    case AccountIcon::Shield:
+        return uR"(<path d="M12 3l8 3v6c0 4.5-3.4 8-8 9-4.6-1-8-4.5-8-9V6z" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>
+<path d="M8.5 12l2.5 2.5 4.5-5" fill="none" stroke="C" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::QrCode:
+        return uR"(<path d="M3 3h7v7H3zM14 3h7v7h-7zM3 14h7v7H3z" fill="none" stroke="C" stroke-width="2"/>
+<path d="M14 14h3v3h-3zM18 18h3v3h-3zM18 14h3M14 18v3" fill="C" stroke="C" stroke-width="1"/>)"_s;
+    case AccountIcon::ChevronRight:
+        return uR"(<path d="M9 5l7 7-7 7" fill="none" stroke="C" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::Link:
+        return uR"(<path d="M10 14a4.5 4.5 0 0 0 6.4 0l3-3a4.5 4.5 0 0 0-6.4-6.4l-1.2 1.2" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<path d="M14 10a4.5 4.5 0 0 0-6.4 0l-3 3a4.5 4.5 0 0 0 6.4 6.4l1.2-1.2" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    case AccountIcon::Volume:
+        return uR"(<path d="M4 9h4l5-4v14l-5-4H4z" fill="C" stroke="C" stroke-width="1.5" stroke-linejoin="round"/>
+<path d="M16.5 8.5a5 5 0 0 1 0 7M19 6a8.5 8.5 0 0 1 0 12" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    case AccountIcon::ChartLine:
+        return uR"(<path d="M4 4v16h16" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<path d="M7 15l4-5 3 3 5-6" fill="none" stroke="C" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case AccountIcon::DeleteForever:
+        return uR"(<path d="M4 7h16M9 7V4h6v3" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<path d="M6 7l1 13h10l1-13" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>
+<path d="M9.5 11l5 5M14.5 11l-5 5" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    case AccountIcon::Schedule:
+        return uR"(<circle cx="12" cy="12" r="9" fill="none" stroke="C" stroke-width="2"/>
+<path d="M12 7v5l3 2" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    }
+    return {};
+}
+
+QPixmap render(AccountIcon icon, const QColor &color, int size)
+{
+    const QString svg = uR"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)"_s
+        + svgBody(icon).replace(u"\"C\""_s, u'"' + color.name(QColor::HexRgb) + u'"') + u"</svg>"_s;
+    QSvgRenderer renderer(svg.toUtf8());
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    return pixmap;
+}
+} // namespace
+
+QIcon accountIcon(AccountIcon icon, const QColor &color)
+{
+    QIcon out;
+    for (const int size : {16, 18, 24, 32, 48})
+        out.addPixmap(render(icon, color, size));
+    return out;
+}
+
+void styleDropDown(QComboBox *comboBox)
+{
+    comboBox->setStyleSheet(uR"(
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 18px;
+  border: none; background: transparent; }
+QComboBox::down-arrow { image: url(:/widgets/images/drop_down_arrow.svg); width: 10px; height: 6px; }
+)"_s);
+}
+
+QColor accountIconColor()
+{
+    return QApplication::palette().color(QPalette::PlaceholderText);
+}
+
+} // namespace vantorel
