@@ -6,7 +6,7 @@
 #include <QSslSocket>
 #include <QTest>
 
-#include "foundation/tls_trust.h"
+#include "foundation/net/tls_trust.h"
 #include "test_paths.h"
 
 using namespace Qt::StringLiterals;

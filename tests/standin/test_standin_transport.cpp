@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <QWebSocket>
 
-#include "foundation/tls_trust.h"
+#include "foundation/net/tls_trust.h"
 #include "standin_https.h"
 #include "standin_process.h"
 #include "test_paths.h"
