@@ -3,7 +3,6 @@
 #include <future>
 
 #include <QJsonArray>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "backend/backend_context.h"
@@ -25,6 +24,7 @@
 #include "http/https_listener.h"
 #include "http/tls_credentials.h"
 #include "storage/password_hash.h"
+#include "storage/token_crypto.h"
 #include "storage/totp_code.h"
 #include "web/identity_pages.h"
 #include "web/web_routes.h"
@@ -76,7 +76,7 @@ bool StandinServer::start(QString &error)
         return false;
     }
     m_access.policy.registrationNeedsApproval = m_options.registrationApproval;
-    const BackendContext backend{m_users, m_sessions, m_regions, m_totp, m_oidc, m_access};
+    const BackendContext backend{m_database, m_users, m_sessions, m_regions, m_totp, m_oidc, m_access, m_identities};
     registerBackendRoutes(m_backendRoutes, backend);
     registerUiPreferenceRoutes(m_backendRoutes, backend, m_database);
     registerAgreementRoutes(m_backendRoutes, backend, m_database);
@@ -86,12 +86,13 @@ bool StandinServer::start(QString &error)
     registerWebRoutes(m_webRoutes);
     registerIdentityPages(m_webRoutes, m_oidc, m_users, m_identities);
     registerControlRoutes(m_controlRoutes,
-                          ControlContext{m_faults, m_regionControls, m_regions, m_log, m_users, m_sessions});
+                          ControlContext{m_faults, m_regionControls, m_regions, m_log, m_users, m_sessions,
+                                         m_access.resetRequests});
     registerReleaseControlRoutes(m_controlRoutes, m_database);
     registerTelegramControlRoutes(m_controlRoutes, m_database);
     registerAgreementControlRoutes(m_controlRoutes, m_database);
     registerAccountControlRoutes(m_controlRoutes, m_access.policy);
-    registerIdentityControlRoutes(m_controlRoutes, m_users, m_identities);
+    registerIdentityControlRoutes(m_controlRoutes, m_database, m_users, m_identities);
     registerUserControlRoutes(m_controlRoutes, m_users);
     if (!startListeners(error))
         return false;
@@ -148,8 +149,7 @@ bool StandinServer::seedAccounts()
 // printed for the demo, like the generated passwords.
 bool StandinServer::seedAuthenticators()
 {
-    QByteArray secret(20, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(secret.begin(), secret.end());
+    const QByteArray secret = randomBytes(20);
     const std::optional<QStringList> codes = m_totp.seedAuthenticator(u"totp@vantorel.local"_s, secret);
     if (!codes || !m_totp.seedEnrolmentRequired(u"setup@vantorel.local"_s))
         return false;
@@ -158,14 +158,20 @@ bool StandinServer::seedAuthenticators()
     return true;
 }
 
-// An account made by a browser sign-in: no password, one linked identity.
+// An account made by a browser sign-in: no password, one linked identity. The other demo
+// accounts but the administrator's have their own address linked too, so that the identity page
+// signs in to them (and on to their second factor): an address alone reaches no account.
 bool StandinServer::seedLinkedAccounts()
 {
     const UserRecord user{.email = u"sso@vantorel.local"_s, .name = u"Browser Sign-in Demo"_s, .timezone = u"UTC"_s};
-    if (!m_users.createWithoutPassword(user))
-        return false;
     const QString provider = QString::fromUtf16(kOidcProviders[0].code);
-    return m_identities.findIdentity(provider, user.email) || m_identities.add(user.email, provider, user.email);
+    const auto link = [this, &provider](const QString &account) {
+        return m_identities.findIdentity(provider, account) || m_identities.add(account, provider, account);
+    };
+    return m_database.transaction([&] {
+        return m_users.createWithoutPassword(user) && link(user.email) && link(u"demo@vantorel.local"_s)
+               && link(u"totp@vantorel.local"_s) && link(u"setup@vantorel.local"_s);
+    });
 }
 
 HttpsListener *StandinServer::addHttps(const QString &serverName, const QString &regionCode,
@@ -224,8 +230,18 @@ bool StandinServer::startListeners(QString &error)
     const RouteTable &control = m_controlRoutes;
     RequestLog &log = m_log;
     m_listeners.push_back(std::make_unique<HttpsListener>(m_tls, [&control, &log](const HttpRequest &request) {
-        HttpOutcome outcome{.response = control.dispatch(request)};
-        log.print({u"control"_s, QString::fromLatin1(request.method), request.path, outcome.response.status});
+        HttpOutcome outcome{.reply = control.dispatch(request)};
+        RequestLog::Entry entry{u"control"_s, QString::fromLatin1(request.method), request.path, 0};
+        if (outcome.reply.isReady()) {
+            entry.status = outcome.reply.response().status;
+            log.print(entry);
+            return outcome;
+        }
+        outcome.reply = HttpReply::after(outcome.reply.later(), [&log, entry](HttpResponse response) mutable {
+            entry.status = response.status;
+            log.print(entry);
+            return response;
+        });
         return outcome;
     }));
     if (!m_listeners.back()->listen(m_options.controlPort))

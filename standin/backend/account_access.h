@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/request_rate_limit.h"
 #include "storage/account_access_table.h"
 
 namespace vantorel::standin {
@@ -18,6 +19,9 @@ struct AccountPolicy
 // What the sign-in, registration and reset routes keep besides the users and sessions.
 struct AccountAccess
 {
+    static constexpr int kResetRequestsPerWindow = 5;
+    static constexpr qint64 kResetRequestWindowSeconds = 15 * 60;
+
     explicit AccountAccess(const Database &database)
         : table(database)
     {
@@ -25,6 +29,9 @@ struct AccountAccess
 
     AccountAccessTable table;
     AccountPolicy policy;
+    // "/request-account-reset" per peer address: each request prints (stands in for sending) a
+    // code, so an open one would be a way to flood an inbox.
+    RequestRateLimit resetRequests{kResetRequestsPerWindow, kResetRequestWindowSeconds};
 };
 
 } // namespace vantorel::standin

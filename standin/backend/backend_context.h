@@ -3,6 +3,8 @@
 namespace vantorel::standin {
 
 struct AccountAccess;
+class Database;
+class IdentityTable;
 class RegionCatalogue;
 class SessionTable;
 class OidcTable;
@@ -13,12 +15,14 @@ class UserTable;
 // same routes over the same tables.
 struct BackendContext
 {
+    const Database &database; // for the transactions of routes that write to several tables
     UserTable &users;
     SessionTable &sessions;
     const RegionCatalogue &regions;
     TotpTable &totp;
     OidcTable &oidc;
     AccountAccess &access;
+    IdentityTable &identities;
 };
 
 } // namespace vantorel::standin

@@ -7,6 +7,7 @@
 #include "backend/second_factor_answer.h"
 #include "backend/session_device.h"
 #include "http/route_table.h"
+#include "storage/identity_table.h"
 #include "storage/oidc_table.h"
 #include "storage/user_table.h"
 
@@ -17,6 +18,11 @@ namespace {
 HttpResponse invalidRequest()
 {
     return HttpResponse::error(400, u"oidc_request_invalid"_s, u"Invalid sign-in request. Please try again."_s);
+}
+
+HttpResponse unverified()
+{
+    return HttpResponse::error(400, u"oidc_verification_failed"_s, u"The sign-in could not be verified."_s);
 }
 
 bool isS256Challenge(const QString &value)
@@ -62,13 +68,26 @@ void registerOidcRoutes(RouteTable &routes, const BackendContext &context)
         if (!request.jsonObject(body))
             return invalidRequest();
         OidcRefusal refusal;
-        const std::optional<QString> email = context.oidc.exchange(
+        const std::optional<OidcIdentity> identity = context.oidc.exchange(
             body.value(u"handoff_code"_s).toString(), body.value(u"code_verifier"_s).toString(), refusal);
-        if (!email)
+        if (!identity)
             return HttpResponse::error(400, refusal.code, refusal.message);
-        const std::optional<UserRecord> user = context.users.find(*email);
+        // A linked identity reaches its account; an unlinked one only the account of the same address.
+        const std::optional<IdentityRecord> linked = context.identities.findIdentity(identity->provider, identity->email);
+        const std::optional<UserRecord> user = context.users.find(linked ? linked->account : identity->email);
         if (!user)
-            return HttpResponse::error(400, u"oidc_verification_failed"_s, u"The sign-in could not be verified."_s);
+            return unverified();
+        const QJsonObject params{{u"provider"_s, identity->provider}};
+        if (user->isAdmin)
+            return HttpResponse::error(403, u"oidc_admin_password_only"_s,
+                                       u"Administrator accounts sign in with email and password only."_s, params);
+        // That the provider knows the address does not prove the account is this user's: the
+        // account's owner links the identity first, signed in the usual way.
+        if (!linked)
+            return HttpResponse::error(409, u"oidc_account_exists_link_required"_s,
+                                       u"An account with this email already exists. Sign in with your password "
+                                       u"and connect this provider from your profile."_s,
+                                       params);
         return answerAfterIdentity(context, *user, sessionDeviceOf(request));
     });
 }

@@ -72,7 +72,12 @@ HttpResponse updateProfile(const HttpRequest &request, const BackendContext &con
                   : HttpResponse::detail(500, u"The profile could not be read"_s);
 }
 
-HttpResponse startAuthenticatorSetup(const HttpRequest &request, const BackendContext &context)
+HttpResponse incorrectPassword()
+{
+    return HttpResponse::error(400, u"incorrect_password"_s, u"Incorrect password"_s);
+}
+
+HttpReply startAuthenticatorSetup(const HttpRequest &request, const BackendContext &context)
 {
     const std::optional<UserRecord> user = signedInUser(request, context);
     if (!user)
@@ -80,14 +85,19 @@ HttpResponse startAuthenticatorSetup(const HttpRequest &request, const BackendCo
     QHash<QString, QString> fields;
     if (!readTexts(request, {u"password"_s}, fields))
         return malformed();
-    // Passwords are compared as sent, never trimmed.
     const std::optional<PasswordHash> password = context.users.passwordOf(user->email);
-    if (!password || !password->matches(fields.value(u"password"_s)))
-        return HttpResponse::error(400, u"incorrect_password"_s, u"Incorrect password"_s);
-    const std::optional<QString> uri = context.totp.issueProfileSetup(user->email);
-    if (!uri)
-        return HttpResponse::detail(500, u"The authenticator setup could not be stored"_s);
-    return HttpResponse::json(200, QJsonObject{{u"otpauth_uri"_s, *uri}});
+    if (!password)
+        return incorrectPassword();
+    // Passwords are compared as sent, never trimmed.
+    return HttpReply::after(password->matchesInPool(fields.value(u"password"_s)),
+                            [context, email = user->email](bool matches) {
+                                if (!matches)
+                                    return incorrectPassword();
+                                const std::optional<QString> uri = context.totp.issueProfileSetup(email);
+                                if (!uri)
+                                    return HttpResponse::detail(500, u"The authenticator setup could not be stored"_s);
+                                return HttpResponse::json(200, QJsonObject{{u"otpauth_uri"_s, *uri}});
+                            });
 }
 
 HttpResponse confirmAuthenticatorSetup(const HttpRequest &request, const BackendContext &context)

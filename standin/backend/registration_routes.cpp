@@ -6,6 +6,7 @@
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "http/route_table.h"
+#include "storage/database.h"
 #include "storage/user_table.h"
 
 using namespace Qt::StringLiterals;
@@ -24,13 +25,44 @@ bool isKnownZone(const QString &zone)
 {
     return zone == u"UTC"_s || QTimeZone::isTimeZoneIdAvailable(zone.toUtf8());
 }
+
+HttpResponse alreadyRegistered(const AccountPolicy &policy)
+{
+    return accountRefusal(policy, 400, u"email_already_registered"_s, u"Email already registered"_s);
+}
+
+// After the hash, on the event loop: the row and the id it is answered with, or neither.
+HttpResponse storeAccount(const BackendContext &context, const UserRecord &user, const PasswordHash &password)
+{
+    bool taken = false;
+    const std::optional<qint64> id = context.database.transaction([&]() -> std::optional<qint64> {
+        // Another registration of the address may have won while this one was hashed.
+        taken = !context.users.create(user, password);
+        if (taken)
+            return std::nullopt;
+        return context.users.idOf(user.email);
+    });
+    if (taken)
+        return alreadyRegistered(context.access.policy);
+    if (!id)
+        return HttpResponse::detail(500, u"The account could not be stored"_s);
+    const bool pending = !user.isActive;
+    return HttpResponse::json(201, QJsonObject{
+        {u"id"_s, *id},
+        {u"email"_s, user.email},
+        {u"name"_s, user.name},
+        {u"timezone"_s, user.timezone},
+        {u"approval_pending"_s, pending},
+        {u"message"_s, pending ? u"User account is pending administrator approval."_s : u"Registration successful"_s},
+    });
+}
 } // namespace
 
 // POST /register {email, name, password, timezone, locale, device_context}: a new account,
 // active at once or waiting for approval as the policy says.
 void registerRegistrationRoutes(RouteTable &routes, const BackendContext &context)
 {
-    routes.add("POST", u"/register"_s, [context](const HttpRequest &request) {
+    routes.add("POST", u"/register"_s, [context](const HttpRequest &request) -> HttpReply {
         QJsonObject body;
         QString missing;
         if (!readTextFields(request, {u"email"_s, u"name"_s, u"password"_s, u"timezone"_s}, body, missing))
@@ -49,21 +81,13 @@ void registerRegistrationRoutes(RouteTable &routes, const BackendContext &contex
         if (!isKnownZone(zone))
             return HttpResponse::detail(400, u"Invalid timezone"_s);
 
-        const bool pending = policy.registrationNeedsApproval;
-        const UserRecord user{.email = email, .name = name, .timezone = zone, .isActive = !pending, .hasPassword = true};
-        if (context.users.find(email) || !context.users.create(user, PasswordHash::make(password)))
-            return accountRefusal(policy, 400, u"email_already_registered"_s, u"Email already registered"_s);
-        const std::optional<qint64> id = context.users.idOf(email);
-        if (!id)
-            return HttpResponse::detail(500, u"The account could not be stored"_s);
-        return HttpResponse::json(201, QJsonObject{
-            {u"id"_s, *id},
-            {u"email"_s, email},
-            {u"name"_s, name},
-            {u"timezone"_s, zone},
-            {u"approval_pending"_s, pending},
-            {u"message"_s, pending ? u"User account is pending administrator approval."_s
-                                   : u"Registration successful"_s},
+        // A taken address is refused before the slow hash.
+        if (context.users.find(email))
+            return alreadyRegistered(policy);
+        const UserRecord user{.email = email, .name = name, .timezone = zone,
+                              .isActive = !policy.registrationNeedsApproval, .hasPassword = true};
+        return HttpReply::after(PasswordHash::makeInPool(password), [context, user](const PasswordHash &hash) {
+            return storeAccount(context, user, hash);
         });
     });
 }

@@ -1,14 +1,17 @@
 #include "backend/telegram_routes.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "console_output.h"
 #include "http/route_table.h"
+#include "storage/database.h"
 #include "storage/telegram_table.h"
+#include "storage/token_crypto.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,10 +28,7 @@ bool isTelegramUsername(const QString &text)
 // A one-time join link as Telegram writes them: "https://t.me/+" and 16 URL-safe characters.
 QString inviteLink()
 {
-    QByteArray bytes(12, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    return u"https://t.me/+"_s
-           + QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return u"https://t.me/+"_s + randomToken(12);
 }
 
 HttpResponse storageFailure()
@@ -48,7 +48,8 @@ HttpResponse answerFor(const TelegramTable &table, const QString &email, const Q
     return HttpResponse::json(200, answer);
 }
 
-HttpResponse request(const TelegramTable &table, const QString &email, const HttpRequest &httpRequest)
+HttpResponse request(const Database &database, const TelegramTable &table, const QString &email,
+                     const HttpRequest &httpRequest)
 {
     QJsonObject body;
     if (!httpRequest.jsonObject(body))
@@ -66,17 +67,25 @@ HttpResponse request(const TelegramTable &table, const QString &email, const Htt
 
     bool failed = false;
     const TelegramSubscription before = table.find(email, failed).value_or(TelegramSubscription{});
-    if (failed || !table.saveRequest(email, username, summaries, status))
+    if (failed)
         return storageFailure();
-    const bool invites = table.invitesEnabled();
-    QJsonObject links;
+    QStringList pending;
     for (const QString &service : telegramServiceKeys()) {
         const bool selected = service == u"trend_summaries"_s ? summaries : status;
-        if (!selected || before.statuses.value(service) == u"ACTIVE"_s)
-            continue;
-        if (!table.setStatus(email, service, u"PENDING"_s))
-            return storageFailure();
-        if (invites)
+        if (selected && before.statuses.value(service) != u"ACTIVE"_s)
+            pending.append(service);
+    }
+    const bool stored = database.transaction([&] {
+        return table.saveRequest(email, username, summaries, status)
+               && std::all_of(pending.cbegin(), pending.cend(), [&](const QString &service) {
+                      return table.setStatus(email, service, u"PENDING"_s);
+                  });
+    });
+    if (!stored)
+        return storageFailure();
+    QJsonObject links;
+    if (table.invitesEnabled()) {
+        for (const QString &service : pending)
             links.insert(service, inviteLink());
     }
     return answerFor(table, email, {{u"invite_urls"_s, links}});
@@ -110,11 +119,11 @@ void registerTelegramRoutes(RouteTable &routes, const BackendContext &context, c
             return notAuthenticated();
         return answerFor(table, session->email);
     });
-    routes.add("POST", kPath, [table, &sessions](const HttpRequest &httpRequest) {
+    routes.add("POST", kPath, [table, &sessions, &database](const HttpRequest &httpRequest) {
         const std::optional<SessionRecord> session = authenticate(httpRequest, sessions);
         if (!session)
             return notAuthenticated();
-        return request(table, session->email, httpRequest);
+        return request(database, table, session->email, httpRequest);
     });
     routes.add("DELETE", kPath + u"/{service}"_s, [table, &sessions](const HttpRequest &request) {
         const std::optional<SessionRecord> session = authenticate(request, sessions);

@@ -1,6 +1,7 @@
 #include "control/control_routes.h"
 
 #include "backend/region_catalogue.h"
+#include "backend/request_rate_limit.h"
 #include "control/fault_plan.h"
 #include "control/region_controls.h"
 #include "control/request_log.h"
@@ -46,6 +47,7 @@ void addFaultRoutes(RouteTable &routes, const ControlContext &context)
     routes.add("POST", u"/control/reset"_s, [context](const HttpRequest &) {
         context.faults.clear();
         context.regionControls.reset();
+        context.resetRequests.clear();
         return HttpResponse::ok();
     });
 }

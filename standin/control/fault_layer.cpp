@@ -41,8 +41,19 @@ FaultLayer::FaultLayer(QString serverName, QString regionCode, const RouteTable 
 HttpOutcome FaultLayer::handle(const HttpRequest &request) const
 {
     HttpOutcome outcome = decide(request);
-    m_log.record({m_serverName, QString::fromLatin1(request.method), request.path,
-                  outcome.drop ? 0 : outcome.response.status});
+    RequestLog::Entry entry{m_serverName, QString::fromLatin1(request.method), request.path, 0};
+    if (outcome.drop || outcome.reply.isReady()) {
+        entry.status = outcome.drop ? 0 : outcome.reply.response().status;
+        m_log.record(entry);
+        return outcome;
+    }
+    // An answer worked out off the event loop is logged when it is known.
+    RequestLog &log = m_log;
+    outcome.reply = HttpReply::after(outcome.reply.later(), [&log, entry](HttpResponse response) mutable {
+        entry.status = response.status;
+        log.record(entry);
+        return response;
+    });
     return outcome;
 }
 
@@ -59,19 +70,19 @@ HttpOutcome FaultLayer::decide(const HttpRequest &request) const
             return outcome;
         }
         if (fault->answers()) {
-            outcome.response = faultResponse(*fault);
+            outcome.reply = faultResponse(*fault);
             return outcome;
         }
     }
     if (region.unhealthy && request.path == u"/health"_s) {
-        outcome.response = HttpResponse::json(503, QJsonObject{{u"status"_s, u"unavailable"_s}});
+        outcome.reply = HttpResponse::json(503, QJsonObject{{u"status"_s, u"unavailable"_s}});
         return outcome;
     }
     if (region.refuseTokens && !request.bearerToken().isEmpty()) {
-        outcome.response = HttpResponse::detail(401, u"Not authenticated"_s);
+        outcome.reply = HttpResponse::detail(401, u"Not authenticated"_s);
         return outcome;
     }
-    outcome.response = m_routes.dispatch(request);
+    outcome.reply = m_routes.dispatch(request);
     return outcome;
 }
 

@@ -11,7 +11,9 @@ class QSslSocket;
 namespace vantorel::standin {
 
 // One encrypted connection: parses its requests one after the other and writes each answer,
-// possibly delayed, before it reads the next. Lives as a child of its socket.
+// possibly delayed or worked out off the event loop, before it reads the next. A peer that
+// sends far more than it waits for, or stops taking its answers, is not buffered without end.
+// Lives as a child of its socket.
 class HttpConnection final : public QObject
 {
     Q_OBJECT
@@ -21,15 +23,23 @@ public:
 
 private:
     void onReadyRead();
+    void onBytesWritten();
     void processNext();
-    void finish(const HttpOutcome &outcome, bool keepAlive);
+    void answerAfter(int delayMs, const HttpResponse &response, bool keepAlive);
+    void answer(const HttpResponse &response, bool keepAlive);
+    void dropAfter(int delayMs);
+    void drop();
+    void cutOff();
     void onIdle();
+    qint64 unsentBytes() const;
 
     QSslSocket *m_socket;
     RequestHandler m_handler;
-    QTimer m_idleTimer; // closes a kept-alive connection that its client forgot
+    QTimer m_idleTimer;  // closes a kept-alive connection that its client forgot
+    QTimer m_stallTimer; // closes one whose peer takes none of its unsent answers
     QByteArray m_buffer;
     bool m_busy = false;
+    bool m_waitingForPeer = false; // too much unsent output: no request is taken until it drains
     bool m_closing = false;
 };
 

@@ -2,15 +2,15 @@
 
 #include <functional>
 
+#include "http/http_reply.h"
 #include "http/http_request.h"
-#include "http/http_response.h"
 
 namespace vantorel::standin {
 
 // What a listener does with one request: answer (after an optional wait) or drop the connection.
 struct HttpOutcome
 {
-    HttpResponse response;
+    HttpReply reply;
     int delayMs = 0;
     bool drop = false;
 };

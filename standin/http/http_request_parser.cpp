@@ -1,12 +1,11 @@
 #include "http/http_request_parser.h"
 
+#include <algorithm>
+
 #include <QUrl>
 
 namespace vantorel::standin {
 namespace {
-constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
-constexpr qsizetype kMaxBodyBytes = 8 * 1024 * 1024;
-
 ParsedRequest invalid(int status)
 {
     ParsedRequest out;
@@ -15,13 +14,18 @@ ParsedRequest invalid(int status)
     out.keepAlive = false;
     return out;
 }
+
+bool isDigits(const QByteArray &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](char c) { return c >= '0' && c <= '9'; });
+}
 } // namespace
 
 ParsedRequest takeHttpRequest(QByteArray &buffer)
 {
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
     if (headerEnd < 0)
-        return buffer.size() > kMaxHeaderBytes ? invalid(431) : ParsedRequest{};
+        return buffer.size() > kMaxRequestHeaderBytes ? invalid(431) : ParsedRequest{};
 
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
@@ -41,16 +45,21 @@ ParsedRequest takeHttpRequest(QByteArray &buffer)
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0)
             return invalid(400);
-        request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        // Two lengths, even equal ones, are how a request is smuggled past a proxy that reads the other.
+        if (name == "content-length" && request.headers.contains(name))
+            return invalid(400);
+        request.headers.insert(name, line.mid(colon + 1).trimmed());
     }
 
     if (request.headers.contains("transfer-encoding"))
         return invalid(411);
-    bool lengthOk = true;
-    const qlonglong length = request.headers.value("content-length", "0").toLongLong(&lengthOk);
-    if (!lengthOk || length < 0)
+    const QByteArray lengthText = request.headers.value("content-length", "0");
+    bool lengthOk = false;
+    const qlonglong length = lengthText.toLongLong(&lengthOk);
+    if (!isDigits(lengthText) || !lengthOk)
         return invalid(400);
-    if (length > kMaxBodyBytes)
+    if (length > kMaxRequestBodyBytes)
         return invalid(413);
     if (buffer.size() < headerEnd + 4 + length)
         return ParsedRequest{};

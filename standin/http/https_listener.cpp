@@ -41,6 +41,15 @@ void HttpsListener::onPendingConnection()
             socket->deleteLater();
             continue;
         }
+        // Closed unread: one peer must not use up the process's files.
+        if (m_open >= kMaxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_open;
+        // The server as context: its connections go before the sockets it owns are deleted.
+        connect(socket, &QObject::destroyed, &m_server, [this] { --m_open; });
         new HttpConnection(socket, m_handler);
     }
 }

@@ -9,7 +9,7 @@ void RouteTable::add(const QByteArray &method, const QString &pattern, RouteHand
     m_routes.push_back(Route{method, pattern.split(u'/'), std::move(handler)});
 }
 
-HttpResponse RouteTable::dispatch(const HttpRequest &request) const
+HttpReply RouteTable::dispatch(const HttpRequest &request) const
 {
     const QStringList segments = request.path.split(u'/');
     bool pathKnown = false;

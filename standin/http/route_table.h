@@ -7,12 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "http/http_reply.h"
 #include "http/http_request.h"
-#include "http/http_response.h"
 
 namespace vantorel::standin {
 
-using RouteHandler = std::function<HttpResponse(const HttpRequest &)>;
+using RouteHandler = std::function<HttpReply(const HttpRequest &)>;
 
 // Method and path to handler. A path segment written "{name}" matches any one segment and is
 // handed to the handler in pathParams. Unknown paths answer 404, known paths with another
@@ -21,7 +21,7 @@ class RouteTable final
 {
 public:
     void add(const QByteArray &method, const QString &pattern, RouteHandler handler);
-    HttpResponse dispatch(const HttpRequest &request) const;
+    HttpReply dispatch(const HttpRequest &request) const;
 
 private:
     struct Route

@@ -1,11 +1,11 @@
 #include "storage/account_access_table.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QVariant>
 
 #include "storage/database.h"
+#include "storage/token_crypto.h"
 #include "storage/user_table.h"
 
 using namespace Qt::StringLiterals;
@@ -30,20 +30,6 @@ qint64 now()
     return QDateTime::currentSecsSinceEpoch();
 }
 
-QByteArray saltedHash(const QByteArray &salt, const QString &code)
-{
-    return QCryptographicHash::hash(QByteArray(salt + code.toUtf8()), QCryptographicHash::Sha256);
-}
-
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return difference == 0;
-}
 } // namespace
 
 AccountAccessTable::AccountAccessTable(const Database &database)
@@ -69,6 +55,12 @@ bool AccountAccessTable::isLocked(const QString &email) const
 }
 
 int AccountAccessTable::recordFailure(const QString &email)
+{
+    // The count and the lock it leads to are written together.
+    return m_database.transaction([this, &email] { return std::optional(countFailure(email)); }).value_or(0);
+}
+
+int AccountAccessTable::countFailure(const QString &email)
 {
     const QString key = UserTable::normalizeEmail(email);
     QSqlQuery count = m_database.prepare(uR"(
@@ -101,42 +93,62 @@ bool AccountAccessTable::clearFailures(const QString &email)
 QString AccountAccessTable::issueResetCode(const QString &email)
 {
     const QString code = QString::number(QRandomGenerator::system()->bounded(1000000)).rightJustified(6, u'0');
-    QByteArray salt(16, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QByteArray salt = randomBytes(16);
+    // A new code while the last one is still live carries on its wrong attempts: asking again
+    // gives no fresh guesses. Only once the last code has expired does the count start over.
     QSqlQuery query = m_database.prepare(uR"(
         INSERT INTO reset_codes (email, salt, hash, expiry, attempts) VALUES (:email, :salt, :hash, :expiry, 0)
         ON CONFLICT(email) DO UPDATE SET salt = excluded.salt, hash = excluded.hash, expiry = excluded.expiry,
-            attempts = 0)"_s);
+            attempts = CASE WHEN reset_codes.expiry > :now THEN reset_codes.attempts ELSE 0 END)"_s);
     query.bindValue(u":email"_s, UserTable::normalizeEmail(email));
     query.bindValue(u":salt"_s, salt);
     query.bindValue(u":hash"_s, saltedHash(salt, code));
     query.bindValue(u":expiry"_s, now() + kResetCodeLifetimeSeconds);
+    query.bindValue(u":now"_s, now());
     return m_database.exec(query) ? code : QString();
 }
 
-bool AccountAccessTable::consumeResetCode(const QString &email, const QString &code)
+std::optional<QByteArray> AccountAccessTable::matchingResetCode(const QString &email, const QString &code,
+                                                               bool countMiss)
 {
     const QString key = UserTable::normalizeEmail(email);
     QSqlQuery read = m_database.prepare(
         u"SELECT salt, hash, expiry, attempts FROM reset_codes WHERE email = :email"_s);
     read.bindValue(u":email"_s, key);
     if (!m_database.exec(read) || !read.next())
-        return false;
+        return std::nullopt;
     const QByteArray salt = read.value(0).toByteArray();
     const QByteArray hash = read.value(1).toByteArray();
     const qint64 expiry = read.value(2).toLongLong();
     const int attempts = read.value(3).toInt();
     if (expiry <= now() || attempts >= kMaxResetAttempts)
-        return false;
-    if (!sameBytes(saltedHash(salt, code), hash)) {
-        QSqlQuery count = m_database.prepare(u"UPDATE reset_codes SET attempts = attempts + 1 WHERE email = :email"_s);
-        count.bindValue(u":email"_s, key);
-        m_database.exec(count);
-        return false;
+        return std::nullopt;
+    if (!constantTimeEqual(saltedHash(salt, code), hash)) {
+        if (countMiss) {
+            QSqlQuery count = m_database.prepare(u"UPDATE reset_codes SET attempts = attempts + 1 WHERE email = :email"_s);
+            count.bindValue(u":email"_s, key);
+            m_database.exec(count);
+        }
+        return std::nullopt;
     }
-    QSqlQuery remove = m_database.prepare(u"DELETE FROM reset_codes WHERE email = :email"_s);
-    remove.bindValue(u":email"_s, key);
-    return m_database.exec(remove);
+    return hash;
+}
+
+bool AccountAccessTable::checkResetCode(const QString &email, const QString &code)
+{
+    return matchingResetCode(email, code, true).has_value();
+}
+
+bool AccountAccessTable::spendResetCode(const QString &email, const QString &code)
+{
+    const std::optional<QByteArray> hash = matchingResetCode(email, code, false);
+    if (!hash)
+        return false;
+    // By its hash: a code asked for since the check is not the one spent.
+    QSqlQuery remove = m_database.prepare(u"DELETE FROM reset_codes WHERE email = :email AND hash = :hash"_s);
+    remove.bindValue(u":email"_s, UserTable::normalizeEmail(email));
+    remove.bindValue(u":hash"_s, *hash);
+    return m_database.exec(remove) && remove.numRowsAffected() == 1;
 }
 
 } // namespace vantorel::standin

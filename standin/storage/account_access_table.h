@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QByteArray>
 #include <QString>
 
 namespace vantorel::standin {
@@ -28,11 +31,20 @@ public:
     bool clearFailures(const QString &email);
 
     // A fresh six-digit code that replaces any earlier one; empty when it could not be stored.
+    // The wrong attempts of a code that is still live carry over to the new one.
     QString issueResetCode(const QString &email);
-    // True once for the current, unexpired code; a wrong code counts towards its attempts.
-    bool consumeResetCode(const QString &email, const QString &code);
+    // True when the code is the current, unexpired one with attempts left; a wrong code counts
+    // towards the attempts. Nothing is spent.
+    bool checkResetCode(const QString &email, const QString &code);
+    // Removes the code when it is still the current one; true once. Meant to run in the same
+    // transaction as the password change it allows.
+    bool spendResetCode(const QString &email, const QString &code);
 
 private:
+    int countFailure(const QString &email);
+    // The stored hash of the code when it is current and matches; a miss is counted if asked.
+    std::optional<QByteArray> matchingResetCode(const QString &email, const QString &code, bool countMiss);
+
     const Database &m_database;
 };
 

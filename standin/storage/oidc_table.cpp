@@ -2,10 +2,10 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QVariant>
 
 #include "storage/database.h"
+#include "storage/token_crypto.h"
 #include "storage/user_table.h"
 
 using namespace Qt::StringLiterals;
@@ -28,29 +28,6 @@ qint64 now()
     return QDateTime::currentSecsSinceEpoch();
 }
 
-QString newToken()
-{
-    QByteArray bytes(32, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
-QString hashOf(const QString &value)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(value.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-bool sameText(const QString &a, const QString &b)
-{
-    const QByteArray left = a.toUtf8();
-    const QByteArray right = b.toUtf8();
-    if (left.size() != right.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < left.size(); ++i)
-        difference |= static_cast<unsigned char>(left.at(i) ^ right.at(i));
-    return difference == 0;
-}
 } // namespace
 
 QString s256Challenge(const QString &codeVerifier)
@@ -89,11 +66,11 @@ std::optional<QString> OidcTable::start(const QString &provider, const QString &
     cleanup.bindValue(u":now"_s, now());
     m_database.exec(cleanup);
 
-    const QString state = newToken();
+    const QString state = randomToken();
     QSqlQuery query = m_database.prepare(uR"(
         INSERT INTO oidc_requests (state_hash, provider, code_challenge, redirect_uri, expiry, purpose, account)
         VALUES (:state, :provider, :challenge, :redirect, :expiry, :purpose, :account))"_s);
-    query.bindValue(u":state"_s, hashOf(state));
+    query.bindValue(u":state"_s, tokenHash(state));
     query.bindValue(u":provider"_s, provider);
     query.bindValue(u":challenge"_s, codeChallenge);
     query.bindValue(u":redirect"_s, redirectUri);
@@ -112,7 +89,7 @@ std::optional<OidcRequest> OidcTable::pending(const QString &state) const
     QSqlQuery query = m_database.prepare(uR"(
         SELECT provider, redirect_uri, purpose, account FROM oidc_requests
         WHERE state_hash = :state AND handoff_hash IS NULL AND expiry > :now)"_s);
-    query.bindValue(u":state"_s, hashOf(state));
+    query.bindValue(u":state"_s, tokenHash(state));
     query.bindValue(u":now"_s, now());
     if (!m_database.exec(query) || !query.next())
         return std::nullopt;
@@ -122,14 +99,14 @@ std::optional<OidcRequest> OidcTable::pending(const QString &state) const
 
 std::optional<QString> OidcTable::issueHandoff(const QString &state, const QString &email)
 {
-    const QString handoff = newToken();
+    const QString handoff = randomToken();
     QSqlQuery query = m_database.prepare(uR"(
         UPDATE oidc_requests SET handoff_hash = :handoff, email = :email, expiry = :expiry
         WHERE state_hash = :state AND handoff_hash IS NULL AND expiry > :now)"_s);
-    query.bindValue(u":handoff"_s, hashOf(handoff));
+    query.bindValue(u":handoff"_s, tokenHash(handoff));
     query.bindValue(u":email"_s, UserTable::normalizeEmail(email));
     query.bindValue(u":expiry"_s, now() + kLifetimeSeconds);
-    query.bindValue(u":state"_s, hashOf(state));
+    query.bindValue(u":state"_s, tokenHash(state));
     query.bindValue(u":now"_s, now());
     if (!m_database.exec(query) || query.numRowsAffected() != 1)
         return std::nullopt;
@@ -139,17 +116,14 @@ std::optional<QString> OidcTable::issueHandoff(const QString &state, const QStri
 void OidcTable::drop(const QString &state)
 {
     QSqlQuery query = m_database.prepare(u"DELETE FROM oidc_requests WHERE state_hash = :state"_s);
-    query.bindValue(u":state"_s, hashOf(state));
+    query.bindValue(u":state"_s, tokenHash(state));
     m_database.exec(query);
 }
 
-std::optional<QString> OidcTable::exchange(const QString &handoff, const QString &codeVerifier,
-                                           OidcRefusal &refusal)
+std::optional<OidcIdentity> OidcTable::exchange(const QString &handoff, const QString &codeVerifier,
+                                                OidcRefusal &refusal)
 {
-    const std::optional<OidcIdentity> identity = spend(handoff, codeVerifier, u"login"_s, {}, refusal);
-    if (!identity)
-        return std::nullopt;
-    return identity->email;
+    return spend(handoff, codeVerifier, u"login"_s, {}, refusal);
 }
 
 std::optional<OidcIdentity> OidcTable::redeem(const QString &handoff, const QString &codeVerifier,
@@ -168,7 +142,7 @@ std::optional<OidcIdentity> OidcTable::spend(const QString &handoff, const QStri
     QSqlQuery query = m_database.prepare(uR"(
         SELECT code_challenge, email, provider FROM oidc_requests
         WHERE handoff_hash = :handoff AND expiry > :now AND purpose = :purpose AND IFNULL(account, '') = IFNULL(:account, ''))"_s);
-    query.bindValue(u":handoff"_s, hashOf(handoff));
+    query.bindValue(u":handoff"_s, tokenHash(handoff));
     query.bindValue(u":now"_s, now());
     query.bindValue(u":purpose"_s, purpose);
     query.bindValue(u":account"_s, account);
@@ -180,10 +154,10 @@ std::optional<OidcIdentity> OidcTable::spend(const QString &handoff, const QStri
 
     // Spent before the check, so a guessed verifier gets one try.
     QSqlQuery spent = m_database.prepare(u"DELETE FROM oidc_requests WHERE handoff_hash = :handoff"_s);
-    spent.bindValue(u":handoff"_s, hashOf(handoff));
+    spent.bindValue(u":handoff"_s, tokenHash(handoff));
     if (!m_database.exec(spent) || spent.numRowsAffected() != 1)
         return std::nullopt;
-    if (codeVerifier.isEmpty() || !sameText(s256Challenge(codeVerifier), challenge)) {
+    if (codeVerifier.isEmpty() || !constantTimeEqual(s256Challenge(codeVerifier).toUtf8(), challenge.toUtf8())) {
         refusal = {u"oidc_verification_failed"_s, u"The sign-in could not be verified."_s};
         return std::nullopt;
     }

@@ -17,7 +17,7 @@ struct OidcRequest
     QString account;                           // the signed-in account of a link or reauth
 };
 
-// A spent hand-off of a link or reauth: the identity the provider vouched for.
+// A spent hand-off: the identity the provider vouched for, which is not yet an account.
 struct OidcIdentity
 {
     QString provider;
@@ -52,14 +52,14 @@ public:
                                  const QString &purpose = QStringLiteral("login"), const QString &account = {});
     // The unexpired request of that state that has no hand-off yet.
     std::optional<OidcRequest> pending(const QString &state) const;
-    // The identity page signed the user in: a hand-off code for the account.
+    // The identity page signed the user in: a hand-off code for the identity's e-mail address.
     std::optional<QString> issueHandoff(const QString &state, const QString &email);
     // The identity page refused: the request goes.
     void drop(const QString &state);
-    // The account's e-mail when the hand-off is known, unused and unexpired and the verifier's S256
-    // equals the stored challenge. The hand-off is spent either way.
-    // Only hand-offs of a sign-in ("login") are taken.
-    std::optional<QString> exchange(const QString &handoff, const QString &codeVerifier, OidcRefusal &refusal);
+    // The identity when the hand-off is known, unused and unexpired and the verifier's S256 equals
+    // the stored challenge. The hand-off is spent either way. Only hand-offs of a sign-in
+    // ("login") are taken; which account the identity reaches is the caller's to decide.
+    std::optional<OidcIdentity> exchange(const QString &handoff, const QString &codeVerifier, OidcRefusal &refusal);
     // As exchange, for a hand-off of the purpose that the account started.
     std::optional<OidcIdentity> redeem(const QString &handoff, const QString &codeVerifier, const QString &purpose,
                                        const QString &account, OidcRefusal &refusal);

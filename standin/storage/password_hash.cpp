@@ -2,18 +2,14 @@
 
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "storage/token_crypto.h"
 
 namespace vantorel::standin {
 namespace {
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
-
-QByteArray randomBytes(int count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    return bytes;
-}
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
@@ -35,13 +31,17 @@ bool PasswordHash::matches(const QString &password) const
 {
     if (salt.isEmpty() || hash.isEmpty() || iterations <= 0)
         return false;
-    const QByteArray candidate = derive(password, salt, iterations);
-    if (candidate.size() != hash.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < hash.size(); ++i)
-        difference |= static_cast<unsigned char>(candidate.at(i) ^ hash.at(i));
-    return difference == 0;
+    return constantTimeEqual(derive(password, salt, iterations), hash);
+}
+
+QFuture<PasswordHash> PasswordHash::makeInPool(const QString &password)
+{
+    return QtConcurrent::run([password] { return make(password); });
+}
+
+QFuture<bool> PasswordHash::matchesInPool(const QString &password) const
+{
+    return QtConcurrent::run([stored = *this, password] { return stored.matches(password); });
 }
 
 QString generatePassword()

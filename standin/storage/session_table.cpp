@@ -1,29 +1,16 @@
 #include "storage/session_table.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <QVariant>
 
 #include "storage/database.h"
+#include "storage/token_crypto.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel::standin {
 namespace {
-QString hashOf(const QString &token)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-QString newToken()
-{
-    QByteArray bytes(32, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
 qint64 now()
 {
     return QDateTime::currentSecsSinceEpoch();
@@ -67,13 +54,13 @@ bool SessionTable::createSchema()
 std::optional<MintedSession> SessionTable::mint(const QString &email, qint64 expiresInSeconds,
                                                 const SessionDevice &device)
 {
-    MintedSession minted{newToken(), now() + expiresInSeconds};
+    MintedSession minted{randomToken(), now() + expiresInSeconds};
     QSqlQuery query = m_database.prepare(uR"(
         INSERT INTO sessions (id, token_hash, email, expiry, created_at, last_seen_at,
                               device_model, os_name, browser_name, ip_address)
         VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM sessions), :hash, :email, :expiry, :created, :created,
                 :model, :os, :browser, :ip))"_s);
-    query.bindValue(u":hash"_s, hashOf(minted.token));
+    query.bindValue(u":hash"_s, tokenHash(minted.token));
     query.bindValue(u":email"_s, email);
     query.bindValue(u":expiry"_s, minted.expiry);
     query.bindValue(u":created"_s, now());
@@ -93,7 +80,7 @@ std::optional<SessionRecord> SessionTable::findActive(const QString &token) cons
     QSqlQuery query = m_database.prepare(uR"(
         SELECT email, expiry, closed_by_client_at IS NOT NULL FROM sessions
         WHERE token_hash = :hash AND revoked_at IS NULL AND expiry > :now)"_s);
-    query.bindValue(u":hash"_s, hashOf(token));
+    query.bindValue(u":hash"_s, tokenHash(token));
     query.bindValue(u":now"_s, now());
     if (!m_database.exec(query) || !query.next())
         return std::nullopt;
@@ -106,7 +93,7 @@ bool SessionTable::revoke(const QString &token)
         UPDATE sessions SET revoked_at = :stamp
         WHERE token_hash = :hash AND revoked_at IS NULL AND expiry > :now)"_s);
     query.bindValue(u":stamp"_s, now());
-    query.bindValue(u":hash"_s, hashOf(token));
+    query.bindValue(u":hash"_s, tokenHash(token));
     query.bindValue(u":now"_s, now());
     return m_database.exec(query) && query.numRowsAffected() == 1;
 }
@@ -117,7 +104,7 @@ bool SessionTable::markClosedByClient(const QString &token)
         UPDATE sessions SET closed_by_client_at = :stamp
         WHERE token_hash = :hash AND revoked_at IS NULL AND expiry > :now)"_s);
     query.bindValue(u":stamp"_s, now());
-    query.bindValue(u":hash"_s, hashOf(token));
+    query.bindValue(u":hash"_s, tokenHash(token));
     query.bindValue(u":now"_s, now());
     return m_database.exec(query) && query.numRowsAffected() == 1;
 }
@@ -126,7 +113,7 @@ bool SessionTable::touch(const QString &token) const
 {
     QSqlQuery query = m_database.prepare(u"UPDATE sessions SET last_seen_at = :stamp WHERE token_hash = :hash"_s);
     query.bindValue(u":stamp"_s, now());
-    query.bindValue(u":hash"_s, hashOf(token));
+    query.bindValue(u":hash"_s, tokenHash(token));
     return m_database.exec(query);
 }
 
@@ -137,7 +124,7 @@ std::optional<std::vector<SessionListing>> SessionTable::listActive(const QStrin
         SELECT id, token_hash = :hash, device_model, os_name, browser_name, ip_address, created_at,
                COALESCE(last_seen_at, created_at)
         FROM sessions WHERE email = :email AND revoked_at IS NULL AND expiry > :now ORDER BY id)"_s);
-    query.bindValue(u":hash"_s, hashOf(currentToken));
+    query.bindValue(u":hash"_s, tokenHash(currentToken));
     query.bindValue(u":email"_s, email);
     query.bindValue(u":now"_s, now());
     if (!m_database.exec(query))
@@ -176,7 +163,7 @@ std::optional<int> SessionTable::revokeOthers(const QString &email, const QStrin
         WHERE email = :email AND token_hash <> :hash AND revoked_at IS NULL AND expiry > :now)"_s);
     query.bindValue(u":stamp"_s, now());
     query.bindValue(u":email"_s, email);
-    query.bindValue(u":hash"_s, hashOf(keptToken));
+    query.bindValue(u":hash"_s, tokenHash(keptToken));
     query.bindValue(u":now"_s, now());
     if (!m_database.exec(query))
         return std::nullopt;

@@ -127,8 +127,11 @@ bool TelegramTable::ensureRow(const QString &email) const
 
 bool TelegramTable::setStatus(const QString &email, const QString &service, const QString &status) const
 {
-    if (!ensureRow(email))
-        return false;
+    return m_database.transaction([&] { return ensureRow(email) && writeStatus(email, service, status); });
+}
+
+bool TelegramTable::writeStatus(const QString &email, const QString &service, const QString &status) const
+{
     QSqlQuery query = m_database.prepare(uR"(
         INSERT INTO telegram_services (email, service, status) VALUES (:email, :service, :status)
         ON CONFLICT (email, service) DO UPDATE SET status = excluded.status)"_s);
@@ -140,15 +143,17 @@ bool TelegramTable::setStatus(const QString &email, const QString &service, cons
 
 bool TelegramTable::unsubscribe(const QString &email, const QString &service) const
 {
-    if (!setStatus(email, service, u"UNSUBSCRIBED"_s))
-        return false;
-    // The column is picked from the two known keys, never taken from the request.
-    const QString sql = service == u"trend_summaries"_s
-                            ? u"UPDATE telegram_requests SET trend_summaries = 0 WHERE email = :email"_s
-                            : u"UPDATE telegram_requests SET trend_status = 0 WHERE email = :email"_s;
-    QSqlQuery query = m_database.prepare(sql);
-    query.bindValue(u":email"_s, email);
-    return m_database.exec(query);
+    return m_database.transaction([&] {
+        if (!setStatus(email, service, u"UNSUBSCRIBED"_s))
+            return false;
+        // The column is picked from the two known keys, never taken from the request.
+        const QString sql = service == u"trend_summaries"_s
+                                ? u"UPDATE telegram_requests SET trend_summaries = 0 WHERE email = :email"_s
+                                : u"UPDATE telegram_requests SET trend_status = 0 WHERE email = :email"_s;
+        QSqlQuery query = m_database.prepare(sql);
+        query.bindValue(u":email"_s, email);
+        return m_database.exec(query);
+    });
 }
 
 bool TelegramTable::invitesEnabled() const

@@ -51,6 +51,7 @@ public:
 
 private:
     bool ensureRow(const QString &email) const;
+    bool writeStatus(const QString &email, const QString &service, const QString &status) const;
 
     const Database &m_database;
 };

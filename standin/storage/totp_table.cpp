@@ -1,12 +1,12 @@
 #include "storage/totp_table.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QVariant>
 
 #include "storage/database.h"
+#include "storage/token_crypto.h"
 #include "storage/totp_code.h"
 #include "storage/user_table.h"
 
@@ -50,38 +50,6 @@ constexpr char kRecoveryAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 qint64 now()
 {
     return QDateTime::currentSecsSinceEpoch();
-}
-
-QByteArray randomBytes(int count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    return bytes;
-}
-
-QString newToken()
-{
-    return QString::fromLatin1(randomBytes(32).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
-QString hashOf(const QString &token)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-QByteArray saltedHash(const QByteArray &salt, const QString &code)
-{
-    return QCryptographicHash::hash(QByteArray(salt + code.toUtf8()), QCryptographicHash::Sha256);
-}
-
-bool sameBytes(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return difference == 0;
 }
 
 QString newRecoveryCode()
@@ -155,11 +123,11 @@ bool TotpTable::requiresEnrolment(const QString &email) const
 static std::optional<QString> insertToken(const Database &database, const QString &kind, const QString &email,
                                           const QByteArray &pendingSecret)
 {
-    const QString token = newToken();
+    const QString token = randomToken();
     QSqlQuery query = database.prepare(uR"(
         INSERT INTO totp_tokens (token_hash, kind, email, pending_secret, expiry)
         VALUES (:hash, :kind, :email, :secret, :expiry))"_s);
-    query.bindValue(u":hash"_s, hashOf(token));
+    query.bindValue(u":hash"_s, tokenHash(token));
     query.bindValue(u":kind"_s, kind);
     query.bindValue(u":email"_s, UserTable::normalizeEmail(email));
     query.bindValue(u":secret"_s, pendingSecret.isEmpty() ? QVariant() : QVariant(pendingSecret));
@@ -202,7 +170,7 @@ static std::optional<TokenRow> findToken(const Database &database, const QString
         return std::nullopt;
     QSqlQuery query = database.prepare(
         u"SELECT email, pending_secret FROM totp_tokens WHERE token_hash = :hash AND kind = :kind"_s);
-    query.bindValue(u":hash"_s, hashOf(token));
+    query.bindValue(u":hash"_s, tokenHash(token));
     query.bindValue(u":kind"_s, kind);
     if (!database.exec(query) || !query.next())
         return std::nullopt;
@@ -212,23 +180,27 @@ static std::optional<TokenRow> findToken(const Database &database, const QString
 // Counts a wrong code; the token goes after the last allowed attempt.
 static void countFailedAttempt(const Database &database, const QString &token)
 {
-    QSqlQuery update = database.prepare(u"UPDATE totp_tokens SET attempts = attempts + 1 WHERE token_hash = :hash"_s);
-    update.bindValue(u":hash"_s, hashOf(token));
-    database.exec(update);
-    QSqlQuery drop = database.prepare(u"DELETE FROM totp_tokens WHERE token_hash = :hash AND attempts >= :limit"_s);
-    drop.bindValue(u":hash"_s, hashOf(token));
-    drop.bindValue(u":limit"_s, TotpTable::kMaxAttempts);
-    database.exec(drop);
+    database.transaction([&database, &token] {
+        QSqlQuery update =
+            database.prepare(u"UPDATE totp_tokens SET attempts = attempts + 1 WHERE token_hash = :hash"_s);
+        update.bindValue(u":hash"_s, tokenHash(token));
+        QSqlQuery drop =
+            database.prepare(u"DELETE FROM totp_tokens WHERE token_hash = :hash AND attempts >= :limit"_s);
+        drop.bindValue(u":hash"_s, tokenHash(token));
+        drop.bindValue(u":limit"_s, TotpTable::kMaxAttempts);
+        return database.exec(update) && database.exec(drop);
+    });
 }
 
 static bool dropToken(const Database &database, const QString &token)
 {
     QSqlQuery query = database.prepare(u"DELETE FROM totp_tokens WHERE token_hash = :hash"_s);
-    query.bindValue(u":hash"_s, hashOf(token));
+    query.bindValue(u":hash"_s, tokenHash(token));
     return database.exec(query) && query.numRowsAffected() == 1;
 }
 
-static std::optional<QStringList> storeAuthenticator(const Database &database, const QString &email,
+// The secret, the account's flag and a new set of recovery codes: all of them or none.
+static std::optional<QStringList> writeAuthenticator(const Database &database, const QString &email,
                                                      const QByteArray &secret, qint64 lastStep)
 {
     const QString key = UserTable::normalizeEmail(email);
@@ -266,6 +238,12 @@ static std::optional<QStringList> storeAuthenticator(const Database &database, c
     return codes;
 }
 
+static std::optional<QStringList> storeAuthenticator(const Database &database, const QString &email,
+                                                     const QByteArray &secret, qint64 lastStep)
+{
+    return database.transaction([&] { return writeAuthenticator(database, email, secret, lastStep); });
+}
+
 std::optional<TotpPass> TotpTable::confirmSetup(const QString &setupToken, const QString &code, TotpRefusal &refusal)
 {
     const std::optional<TokenRow> row = findToken(m_database, kSetup, setupToken);
@@ -279,12 +257,19 @@ std::optional<TotpPass> TotpTable::confirmSetup(const QString &setupToken, const
         refusal = invalidCode();
         return std::nullopt;
     }
-    // Two requests racing with the same token: only the one that removes it enrols.
-    if (!dropToken(m_database, setupToken)) {
+    // Two requests racing with the same token: only the one that removes it enrols. A failed
+    // enrolment keeps the token, so the code can be sent again.
+    bool tokenTaken = false;
+    const std::optional<QStringList> codes = m_database.transaction([&]() -> std::optional<QStringList> {
+        tokenTaken = dropToken(m_database, setupToken);
+        if (!tokenTaken)
+            return std::nullopt;
+        return storeAuthenticator(m_database, row->email, row->pendingSecret, *step);
+    });
+    if (!tokenTaken) {
         refusal = invalidRequest();
         return std::nullopt;
     }
-    const std::optional<QStringList> codes = storeAuthenticator(m_database, row->email, row->pendingSecret, *step);
     if (!codes) {
         refusal = {u"internal_error"_s, u"The authenticator could not be stored"_s};
         return std::nullopt;
@@ -318,7 +303,7 @@ static bool acceptRecoveryCode(const Database &database, const QString &email, c
     if (!database.exec(query))
         return false;
     while (query.next()) {
-        if (!sameBytes(saltedHash(query.value(1).toByteArray(), normalized), query.value(2).toByteArray()))
+        if (!constantTimeEqual(saltedHash(query.value(1).toByteArray(), normalized), query.value(2).toByteArray()))
             continue;
         QSqlQuery use = database.prepare(
             u"UPDATE totp_recovery_codes SET used_at = :at WHERE id = :id AND used_at IS NULL"_s);
@@ -338,14 +323,19 @@ std::optional<TotpPass> TotpTable::verifyChallenge(const QString &email, const Q
         return std::nullopt;
     }
     const QString trimmed = code.trimmed();
-    const bool accepted = isSixDigits(trimmed) ? acceptAuthenticatorCode(m_database, row->email, trimmed)
-                                               : acceptRecoveryCode(m_database, row->email, trimmed);
+    // The code is used up together with the token, so a lost race uses up neither.
+    bool accepted = false;
+    const bool passed = m_database.transaction([&] {
+        accepted = isSixDigits(trimmed) ? acceptAuthenticatorCode(m_database, row->email, trimmed)
+                                        : acceptRecoveryCode(m_database, row->email, trimmed);
+        return accepted && dropToken(m_database, challengeToken);
+    });
     if (!accepted) {
         countFailedAttempt(m_database, challengeToken);
         refusal = invalidCode();
         return std::nullopt;
     }
-    if (!dropToken(m_database, challengeToken)) {
+    if (!passed) {
         refusal = invalidRequest();
         return std::nullopt;
     }
@@ -382,27 +372,35 @@ std::optional<QStringList> TotpTable::confirmProfileSetup(const QString &email, 
     const QByteArray secret = query.value(0).toByteArray();
     const std::optional<qint64> step = matchingTotpStep(secret, code.trimmed(), now());
     if (!step) {
-        QSqlQuery update = m_database.prepare(
-            u"UPDATE totp_profile_pending SET attempts = attempts + 1 WHERE email = :email"_s);
-        update.bindValue(u":email"_s, key);
-        m_database.exec(update);
-        QSqlQuery drop = m_database.prepare(
-            u"DELETE FROM totp_profile_pending WHERE email = :email AND attempts >= :limit"_s);
-        drop.bindValue(u":email"_s, key);
-        drop.bindValue(u":limit"_s, kMaxAttempts);
-        m_database.exec(drop);
+        m_database.transaction([this, &key] {
+            QSqlQuery update = m_database.prepare(
+                u"UPDATE totp_profile_pending SET attempts = attempts + 1 WHERE email = :email"_s);
+            update.bindValue(u":email"_s, key);
+            QSqlQuery drop = m_database.prepare(
+                u"DELETE FROM totp_profile_pending WHERE email = :email AND attempts >= :limit"_s);
+            drop.bindValue(u":email"_s, key);
+            drop.bindValue(u":limit"_s, kMaxAttempts);
+            return m_database.exec(update) && m_database.exec(drop);
+        });
         refusal = invalidCode();
         return std::nullopt;
     }
     // Two confirmations racing: only the one that removes the pending secret enrols.
-    QSqlQuery take = m_database.prepare(u"DELETE FROM totp_profile_pending WHERE email = :email AND secret = :secret"_s);
-    take.bindValue(u":email"_s, key);
-    take.bindValue(u":secret"_s, secret);
-    if (!m_database.exec(take) || take.numRowsAffected() != 1) {
+    bool taken = false;
+    const std::optional<QStringList> codes = m_database.transaction([&]() -> std::optional<QStringList> {
+        QSqlQuery take =
+            m_database.prepare(u"DELETE FROM totp_profile_pending WHERE email = :email AND secret = :secret"_s);
+        take.bindValue(u":email"_s, key);
+        take.bindValue(u":secret"_s, secret);
+        taken = m_database.exec(take) && take.numRowsAffected() == 1;
+        if (!taken)
+            return std::nullopt;
+        return storeAuthenticator(m_database, key, secret, *step);
+    });
+    if (!taken) {
         refusal = invalidRequest();
         return std::nullopt;
     }
-    const std::optional<QStringList> codes = storeAuthenticator(m_database, key, secret, *step);
     if (!codes)
         refusal = {u"internal_error"_s, u"The authenticator could not be stored"_s};
     return codes;

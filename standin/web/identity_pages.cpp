@@ -81,9 +81,8 @@ void registerIdentityPages(RouteTable &routes, OidcTable &oidc, const UserTable 
         }
         if (email.isEmpty())
             email = kDefaultAccount;
-        if (const std::optional<IdentityRecord> linked = identities.findIdentity(provider, email))
-            email = linked->account;
-        if (!users.find(email)) {
+        // The hand-off names the identity; the exchange decides which account, if any, it reaches.
+        if (!identities.findIdentity(provider, email) && !users.find(email)) {
             oidc.drop(state);
             return redirectTo(pending->redirectUri, u"error"_s, u"oidc_verification_failed"_s);
         }

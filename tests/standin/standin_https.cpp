@@ -32,6 +32,7 @@ PendingHttps::PendingHttps(const QByteArray &method, const QString &url, const Q
 {
     QNetworkRequest request{QUrl(url)};
     request.setSslConfiguration(localTls());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     if (!body.isEmpty())
@@ -63,6 +64,7 @@ HttpsAnswer PendingHttps::wait(int timeoutMs)
     answer.status = status.toInt();
     answer.body = m_reply->readAll();
     answer.contentType = m_reply->rawHeader("Content-Type");
+    answer.location = m_reply->rawHeader("Location");
     answer.error = m_reply->error();
     return answer;
 }

@@ -17,6 +17,7 @@ struct HttpsAnswer
     int status = 0;
     QByteArray body;
     QByteArray contentType;
+    QByteArray location; // of a redirect, which is never followed
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
 
     QJsonObject json() const;

@@ -3,3 +3,16 @@ vantorel_add_test(NAME test_standin_transport SOURCES test_standin_transport.cpp
   LIBS Qt6::WebSockets)
 vantorel_add_test(NAME test_standin_faults SOURCES test_standin_faults.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_backend SOURCES test_standin_backend.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_http SOURCES test_standin_http.cpp raw_https_connection.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_sign_in SOURCES test_standin_sign_in.cpp raw_https_connection.cpp
+  standin_https.cpp)
+
+# Parts of the stand-in built into the test itself, tested without running the program.
+vantorel_add_test(NAME test_standin_totp SOURCES test_standin_totp.cpp ../../standin/storage/totp_code.cpp)
+vantorel_add_test(NAME test_standin_rate_limit SOURCES test_standin_rate_limit.cpp
+  ../../standin/backend/request_rate_limit.cpp)
+vantorel_add_test(NAME test_standin_storage SOURCES test_standin_storage.cpp ../../standin/storage/database.cpp
+  ../../standin/console_output.cpp LIBS Qt6::Sql)
+foreach(test IN ITEMS test_standin_totp test_standin_rate_limit test_standin_storage)
+  target_include_directories(${test} PRIVATE "${PROJECT_SOURCE_DIR}/standin")
+endforeach()
