@@ -181,6 +181,7 @@ private Q_SLOTS:
 #endif
         QCOMPARE(facts.deviceType, u"desktop"_s);
         QCOMPARE(facts.appVersion, QString::fromUtf16(build::kVersion));
+        QCOMPARE(facts.appBuild, QString::fromUtf16(build::kBuildNumber));
     }
 
     // The sign-in requests use the installed context, so tests never reach the keychain.

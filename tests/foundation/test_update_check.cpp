@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "build_config.h"
 #include <QUrlQuery>
 
 #include "await.h"
@@ -120,7 +122,7 @@ private Q_SLOTS:
         const UpdateEnvironment build = UpdateEnvironment::ofThisBuild();
         QCOMPARE(build.platform, u"linux"_s);
         QCOMPARE(build.channel, u"website"_s);
-        QCOMPARE(build.installedBuild, qint64(1));
+        QCOMPARE(build.installedBuild, QString::fromUtf16(build::kBuildNumber).toLongLong());
         QVERIFY(!build.installedVersion.isEmpty());
     }
 

@@ -63,6 +63,7 @@ DeviceFacts DeviceFacts::ofThisDevice()
 #endif
     facts.deviceType = u"desktop"_s;
     facts.appVersion = QString::fromUtf16(build::kVersion);
+    facts.appBuild = QString::fromUtf16(build::kBuildNumber);
     const QString release = QSysInfo::productVersion();
     facts.osVersion = release == u"unknown"_s ? QSysInfo::kernelVersion() : release;
     facts.deviceModel = hardwareModel();

@@ -19,9 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-// The build has no build number setting yet; every build counts as build 1.
-constexpr char16_t kBuildNumber[] = u"1";
-
 std::optional<qint64> wholeNumberMember(const QJsonObject &release, const QString &name)
 {
     const QJsonValue value = release.value(name);
@@ -75,7 +72,7 @@ UpdateEnvironment UpdateEnvironment::ofThisBuild()
 {
     return UpdateEnvironment{
         .installedVersion = QString::fromUtf16(build::kVersion),
-        .installedBuild = buildNumberFromText(QString::fromUtf16(kBuildNumber)),
+        .installedBuild = buildNumberFromText(QString::fromUtf16(build::kBuildNumber)),
         .platform = releasePlatformName(),
         .channel = distributionChannel(),
         .openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); },
