@@ -9,6 +9,7 @@
 
 #include "account/sign_in/account_reset_controller.h"
 #include "account/sign_in/account_reset_screen.h"
+#include "account_helpers.h"
 #include "foundation/widgets/code_entry_field.h"
 #include "account/sign_in/sign_in_controller.h"
 #include "account/sign_in/sign_in_screen.h"
@@ -88,9 +89,47 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
         QFETCH(QString, problem);
-        const std::optional<QString> found = AccountResetController::inputProblem(
-            codeSent, email, code, password, confirmation, AppLocalizations::english());
-        QCOMPARE(found.value_or(QString()), problem);
+        const std::optional<InputProblem> found =
+            AccountResetController::inputProblem(codeSent, email, code, password, confirmation);
+        QCOMPARE(found ? inputProblemText(*found, AppLocalizations::english()) : QString(), problem);
+    }
+
+    // The stand-in limits code requests per address; the refusal reads as a sentence of the
+    // language, and the screen stays on its first step.
+    void tooManyCodeRequestsRead_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en") << AppLanguage::English << u"Too many requests. Please wait a few minutes and try again."_s;
+        QTest::newRow("ms") << AppLanguage::Malay
+                            << u"Terlalu banyak permintaan. Sila tunggu beberapa minit dan cuba lagi."_s;
+        QTest::newRow("zh_Hant") << AppLanguage::TraditionalChinese << u"請求過於頻繁，請等候幾分鐘後再試一次。"_s;
+    }
+    void tooManyCodeRequestsRead()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, shown);
+        const QString email = u"reset-2@vantorel.local"_s;
+        // Requests until the first refusal, so the test holds whatever the stand-in's limit is.
+        int admitted = 0;
+        for (;; ++admitted) {
+            QVERIFY2(admitted < 100, "the stand-in never refused a code request");
+            try {
+                runTask(requestResetCode(ApiClient(), email));
+            } catch (const ApiError &error) {
+                QCOMPARE(error.code(), u"too_many_requests"_s);
+                break;
+            }
+        }
+        QVERIFY(admitted > 0);
+        const int sent = m_standin->requestCount(u"/request-account-reset"_s);
+        AppLocalizations::setCurrent(language);
+        AccountResetScreen *screen = openScreen(email);
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
+        AppLocalizations::setCurrent(AppLanguage::English);
+        QCOMPARE(m_standin->requestCount(u"/request-account-reset"_s), sent + 1);
+        QCOMPARE(takeMessages(), QStringList{shown});
+        QVERIFY(!screen->controller().codeSent());
     }
 
     void resetFromTheSignInScreen()
@@ -106,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>(screen, u"reset-access-resend-code"_s));
 
         // Step 1.
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{kCodeSent});
         QVERIFY(child<QWidget>(screen, u"reset_second_step"_s)->isVisible());
         QVERIFY(!child<QLineEdit>(screen, u"reset_email_field"_s)->isEnabled());
@@ -121,17 +160,17 @@ private Q_SLOTS:
         QVERIFY(!QString::fromUtf8(QJsonDocument(log).toJson()).contains(code));
 
         // Completing the code sends nothing by itself.
-        const int before = requestsTo(u"/reset-account-access"_s);
+        const int before = m_standin->requestCount(u"/reset-account-access"_s);
         auto *codeField = child<CodeEntryField>(screen, u"reset_code_field"_s);
         codeField->box(0)->setFocus();
         QApplication::clipboard()->setText(code);
         codeField->box(0)->paste();
-        QCOMPARE(requestsTo(u"/reset-account-access"_s), before);
+        QCOMPARE(m_standin->requestCount(u"/reset-account-access"_s), before);
 
         // Step 2.
         typeInto(screen, u"reset_password_field"_s, u"New-Password-2"_s);
         typeInto(screen, u"reset_confirm_password_field"_s, u"New-Password-2"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{u"Password reset successfully. You can now log in."_s});
         QTRY_VERIFY(!screen);
         QCOMPARE(m_fixture->navigator().top(), signIn);
@@ -155,7 +194,7 @@ private Q_SLOTS:
     {
         const QString email = u"reset-2@vantorel.local"_s;
         AccountResetScreen *screen = openScreen(email);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
         takeMessages();
         const QString code = waitForResetCode(*m_standin, email);
         const QString wrong = QString::number((code.toInt() + 1) % 1000000).rightJustified(6, u'0');
@@ -165,7 +204,7 @@ private Q_SLOTS:
         codeField->box(0)->paste();
         typeInto(screen, u"reset_password_field"_s, u"New-Password-3"_s);
         typeInto(screen, u"reset_confirm_password_field"_s, u"New-Password-3"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
         // The localised error alone, without a prefix.
         QCOMPARE(takeMessages(), QStringList{u"Invalid or expired account reset code"_s});
         QCOMPARE(m_fixture->navigator().top(), screen);
@@ -177,7 +216,7 @@ private Q_SLOTS:
     {
         const QString email = u"nobody@vantorel.local"_s;
         AccountResetScreen *screen = openScreen(email);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{kCodeSent});
         QVERIFY(screen->controller().codeSent());
         QVERIFY(printedValue(*m_standin, u"reset code for "_s, email).isEmpty());
@@ -189,7 +228,7 @@ private Q_SLOTS:
                            {{u"path"_s, u"/request-account-reset"_s}, {u"status"_s, 503},
                             {u"body"_s, u"{\"detail\":\"Reset is unavailable\"}"_s}});
         AccountResetScreen *screen = openScreen(u"reset-3@vantorel.local"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{u"Reset is unavailable"_s});
         QVERIFY(!screen->controller().codeSent());
         QVERIFY(child<QLineEdit>(screen, u"reset_email_field"_s)->isEnabled());
@@ -199,7 +238,7 @@ private Q_SLOTS:
     {
         const QString email = u"reset-3@vantorel.local"_s;
         AccountResetScreen *screen = openScreen(email);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
         takeMessages();
         const QString first = waitForResetCode(*m_standin, email);
         AccountResetController &state = screen->controller();
@@ -237,7 +276,7 @@ private Q_SLOTS:
     void leavingStopsTheCountdown()
     {
         QPointer<AccountResetScreen> screen = openScreen(u"reset-3@vantorel.local"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"reset_submit_button"_s));
         takeMessages();
         QPointer<QTimer> timer = screen->controller().findChild<QTimer *>();
         QVERIFY(timer && timer->isActive());
@@ -253,23 +292,6 @@ private:
         auto *screen = new AccountResetScreen(m_fixture->services, email);
         m_fixture->navigator().push(screen);
         return screen;
-    }
-
-    bool submitAndWait(AccountResetScreen *screen)
-    {
-        QPointer<AccountResetScreen> guard(screen);
-        click(screen, u"reset_submit_button"_s);
-        if (!guard || !guard->controller().isBusy())
-            return false;
-        return QTest::qWaitFor([&] { return !guard || !guard->controller().isBusy(); }, 20000);
-    }
-
-    int requestsTo(const QString &path)
-    {
-        int count = 0;
-        for (const QJsonValue &entry : m_standin->control("GET", u"/control/log"_s).value(u"requests"_s).toArray())
-            count += entry.toObject().value(u"path"_s).toString() == path;
-        return count;
     }
 
     std::unique_ptr<StandinProcess> m_standin;

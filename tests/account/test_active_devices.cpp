@@ -1,6 +1,9 @@
+#include <ctime>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -9,6 +12,7 @@
 #include "account/device_context.h"
 #include "account/profile/session_item.h"
 #include "account_flow_helpers.h"
+#include "account_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
 #include "foundation/net/api_error.h"
@@ -97,6 +101,9 @@ class ActiveDevicesTest final : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // A zone eight hours from UTC, so a time shown as it came and one shown locally differ.
+        qputenv("TZ", "Asia/Kuala_Lumpur");
+        tzset();
         QStandardPaths::setTestModeEnabled(true);
         m_standin = std::make_unique<StandinProcess>();
         QVERIFY2(m_standin->start(), m_standin->output().constData());
@@ -185,7 +192,10 @@ private Q_SLOTS:
         if (path == 0) {
             token = signIn(newAccount());
         } else if (path == 1) {
-            token = identityAnswer(newAccount()).value(u"access_token"_s).toString();
+            // An address alone reaches no account: the identity is linked, as a browser sign-in makes it.
+            const QString email = freshLinkedAccount(*m_standin);
+            QVERIFY(!email.isEmpty());
+            token = identityAnswer(email).value(u"access_token"_s).toString();
         } else {
             const QString email = u"totp@vantorel.local"_s;
             const QJsonObject challenge = identityAnswer(email);
@@ -239,7 +249,7 @@ private Q_SLOTS:
             << json("[{'id': 1, 'current': true, 'device_model': 'MacBookPro18,3', 'os_name': 'macOS',"
                  " 'ip_address': '10.0.0.5', 'last_seen_at': '2026-01-02T03:04:05Z'}]")
             << QStringList{u"MacBookPro18,3 · macOS"_s}
-            << QStringList{u"10.0.0.5\nLast active: 2026-01-02T03:04:05Z"_s} << false;
+            << QStringList{u"10.0.0.5\nLast active: 1/2/2026 11:04"_s} << false;
         QTest::newRow("no device fields")
             << json("[{'id': 1, 'current': true, 'last_seen_at': 't0'}, {'id': 2, 'current': false, 'last_seen_at': 't1'}]")
             << QStringList{u"Unknown device"_s, u"Unknown device"_s}
@@ -279,10 +289,51 @@ private Q_SLOTS:
             shownSubtitles.append(rowText(screen, index, u"active_device_subtitle"_s));
         }
         QCOMPARE(shownTitles, titles);
+        // The time of day is compared up to the minute: ICU writes "AM" after its own kind of blank.
+        for (QString &subtitle : shownSubtitles)
+            subtitle.remove(QRegularExpression(u"[^0-9]*AM$"_s));
         QCOMPARE(shownSubtitles, subtitles);
         QCOMPARE(signOutAll(screen)->isEnabled(), othersToSignOut);
         QVERIFY(takeMessages().isEmpty());
         QCOMPARE(server.requests.first().headers.value("authorization"), "Bearer canned-token"_ba);
+    }
+
+    // The last activity on the device's clock, in the form of the language, and again in the new
+    // language when it changes while the list is shown.
+    void lastActiveIsLocalAndInTheLanguage_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("en") << AppLanguage::English << u"en"_s << u"1/2/2026"_s << u"Last active"_s;
+        QTest::newRow("ms") << AppLanguage::Malay << u"ms"_s << u"2/1/2026"_s << u"Kali terakhir aktif"_s;
+        QTest::newRow("zh") << AppLanguage::SimplifiedChinese << u"zh"_s << u"2026/1/2"_s << u"最近活跃"_s;
+        QTest::newRow("zh_Hant") << AppLanguage::TraditionalChinese << u"zh_Hant"_s << u"2026/1/2"_s
+                                 << u"最近活躍"_s;
+    }
+    void lastActiveIsLocalAndInTheLanguage()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, tag);
+        QFETCH(QString, date);
+        QFETCH(QString, label);
+        TlsFixtureServer server;
+        QVERIFY(server.listen());
+        server.reply("/sessions", {.status = 200,
+                                   .body = json("[{'id': 1, 'current': true, 'last_seen_at': '2026-01-02T03:04:05Z'}]")});
+        m_fixture = std::make_unique<AuthFixture>(server.baseUrl());
+        useSession(u"canned-token"_s, u"canned@vantorel.local"_s);
+        ActiveDevicesScreen *screen = openScreen();
+        QVERIFY(rowText(screen, 0, u"active_device_subtitle"_s).startsWith(u"Last active: 1/2/2026 "_s));
+
+        AppLocalizations::setCurrent(language);
+        m_fixture->locale.setLocaleTag(tag);
+        const QString shown = rowText(screen, 0, u"active_device_subtitle"_s);
+        QVERIFY2(shown.startsWith(label + u": "_s + date + u' '), qPrintable(shown));
+        // 03:04 UTC is 11:04 in the device's zone, and nothing of the ISO form is left.
+        QVERIFY2(shown.contains(u"11:04"_s), qPrintable(shown));
+        QVERIFY2(!shown.contains(u"03:04"_s) && !shown.contains(u"2026-01-02"_s), qPrintable(shown));
     }
 
     void failedLoadKeepsTheListAndShowsTheError_data()
@@ -354,21 +405,8 @@ private Q_SLOTS:
     }
 
 private:
-    QString newAccount()
-    {
-        const QString email = u"devices-"_s + QString::number(++m_accounts) + u"@vantorel.local"_s;
-        runTask(requestRegistration(ApiClient(), email, kPassword, u"en"_s, u"Devices Test"_s, u"UTC"_s));
-        return email;
-    }
-
-    static QString signIn(const QString &email)
-    {
-        const QJsonObject answer = runTask(requestSignIn(ApiClient(), email, kPassword, u"en"_s));
-        const QString token = answer.value(u"access_token"_s).toString();
-        if (token.isEmpty())
-            qWarning() << "no token in" << answer;
-        return token;
-    }
+    static QString newAccount() { return freshAccount(kPassword, u"devices"_s); }
+    static QString signIn(const QString &email) { return signInToken(email, kPassword); }
 
     // A session straight from the control listener, without a sign-in's password check.
     QString mintToken(const QString &email)
@@ -395,7 +433,6 @@ private:
 
     std::unique_ptr<StandinProcess> m_standin;
     std::unique_ptr<AuthFixture> m_fixture;
-    int m_accounts = 0;
 };
 
 QTEST_MAIN(ActiveDevicesTest)

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, button);
         AuthenticatorAppScreen *page = openPage();
-        const int before = requestCount(u"/profile/totp/setup"_s);
+        const int before = m_standin->requestCount(u"/profile/totp/setup"_s);
         QDialog *dialog = openPrompt(page);
         QVERIFY(dialog);
         if (!typed.isEmpty())
@@ -83,7 +83,7 @@ private Q_SLOTS:
         click(dialog, button);
         QTRY_VERIFY(!guard || !guard->isVisible());
         QTest::qWait(50);
-        QCOMPARE(requestCount(u"/profile/totp/setup"_s), before);
+        QCOMPARE(m_standin->requestCount(u"/profile/totp/setup"_s), before);
         QCOMPARE(m_fixture->navigator().top(), page);
         QVERIFY(takeMessages().isEmpty());
     }
@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QJsonObject fresh = runTask(startProfileAuthenticatorSetup(ApiClient(), m_token, kPassword));
         const QByteArray secret = otpauthSecret(fresh.value(u"otpauth_uri"_s).toString());
         QCOMPARE(secret.size(), 20);
-        const int loads = requestCount(u"/profile"_s);
+        const int loads = m_standin->requestCount(u"/profile"_s);
         setup->findChild<CodeEntryField *>()->box(0)->setText(totpCode(secret, currentTotpStep()));
 
         QDialog *codes = nullptr;
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture->navigator().top(), page, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(subtitle(page), u"Authenticator enabled"_s, 20000);
-        QCOMPARE(requestCount(u"/profile"_s), loads + 1);
+        QCOMPARE(m_standin->requestCount(u"/profile"_s), loads + 1);
         QCOMPARE(page->profile().value(u"totp_enabled"_s), QJsonValue(true));
         QVERIFY(takeMessages().isEmpty());
 
@@ -234,14 +234,6 @@ private:
         int count = 0;
         for (const QJsonValue &entry : log())
             count += entry.toObject().value(u"server"_s).toString() == u"backend"_s ? 1 : 0;
-        return count;
-    }
-
-    int requestCount(const QString &path)
-    {
-        int count = 0;
-        for (const QJsonValue &entry : log())
-            count += entry.toObject().value(u"path"_s).toString() == path ? 1 : 0;
         return count;
     }
 

@@ -1,6 +1,8 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "account/browser_sign_in/browser_sign_in_system_window.h"
 #include "account/browser_sign_in/oidc_error.h"
 #include "account/browser_sign_in/pkce.h"
+#include "account_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
 #include "foundation/net/api_error.h"
@@ -137,9 +140,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("shown");
+        // The callback names no provider: the text names the one pressed.
         QTest::newRow("catalogue code") << u"oidc_email_unverified"_s
-                                        << localizeApiError(AppLocalizations::english(),
-                                                            ApiError(u"oidc_email_unverified"_s));
+                                        << u"Your demo_sso account email address is not verified."_s;
         QTest::newRow("unknown code") << u"access_denied"_s << u"Error"_s;
     }
     void callbackErrorShowsItsOwnText()
@@ -167,6 +170,12 @@ private Q_SLOTS:
         QTRY_VERIFY((waiting = fixture.root->window()->findChild<QDialog *>(u"oidc-waiting-dialog"_s)));
         QTRY_VERIFY(waiting->isVisible());
         QVERIFY(!buttons->findChild<QPushButton *>(u"oidc-sign-in:demo_sso"_s)->isEnabled());
+        // What to do when the browser shows nothing, and the address to do it with.
+        QCOMPARE(waiting->findChild<QLabel *>(u"oidc-waiting-text"_s)->text(),
+                 u"Finish signing in in your browser. If nothing happens, copy this address into your browser:"_s);
+        auto *address = waiting->findChild<QLineEdit *>(u"oidc-waiting-address"_s);
+        QVERIFY(address->isVisible() && address->isReadOnly());
+        QVERIFY(address->text().startsWith(m_standin.webUrl() + u"/identity/demo_id/authorize?state="_s));
         waiting->findChild<QPushButton *>(u"oidc-waiting-cancel"_s)->click();
 
         QTRY_VERIFY(!buttons->runningProvider());
@@ -205,6 +214,133 @@ private Q_SLOTS:
         QCOMPARE(Messenger::current()->currentText(), u"Invalid sign-in request. Please try again."_s);
         QCOMPARE(opened, 0);
         QTRY_VERIFY(!buttons->runningProvider());
+    }
+
+    // A browser that cannot be opened is no failure: the dialog says so in the language, shows the
+    // address to copy, and a sign-in finished from that address comes through.
+    void unopenedBrowserLeavesTheAddressToCopy_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en") << AppLanguage::English
+                            << u"Your browser could not be opened. To sign in, copy this address into a browser on "
+                               u"this computer:"_s;
+        QTest::newRow("ms") << AppLanguage::Malay
+                            << u"Pelayar anda tidak dapat dibuka. Untuk log masuk, salin alamat ini ke dalam "
+                               u"pelayar pada komputer ini:"_s;
+        QTest::newRow("zh") << AppLanguage::SimplifiedChinese << u"无法打开您的浏览器。要登录，请将此地址复制到这台电脑上的浏览器中："_s;
+        QTest::newRow("zh_Hant") << AppLanguage::TraditionalChinese
+                                 << u"無法開啟您的瀏覽器。若要登入，請將此網址複製到這台電腦上的瀏覽器中："_s;
+    }
+    void unopenedBrowserLeavesTheAddressToCopy()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, text);
+        test::AuthFixture fixture(m_standin.backendUrl());
+        AppLocalizations::setCurrent(language);
+        QStringList launched;
+        SystemBrowserSignInWindow::setDefaultLauncher([&launched](const QUrl &url) {
+            launched.append(url.toString());
+            return false;
+        });
+        std::optional<QJsonObject> answer;
+        BrowserSignInButtons *buttons = showButtons(fixture, answer);
+        QTRY_VERIFY(buttons->findChild<QPushButton *>(u"oidc-sign-in:demo_id"_s));
+        buttons->findChild<QPushButton *>(u"oidc-sign-in:demo_id"_s)->click();
+
+        QDialog *waiting = nullptr;
+        QTRY_VERIFY((waiting = fixture.root->window()->findChild<QDialog *>(u"oidc-waiting-dialog"_s)));
+        QTRY_VERIFY(waiting->isVisible());
+        QCOMPARE(launched.size(), 1);
+        QCOMPARE(waiting->findChild<QLabel *>(u"oidc-waiting-text"_s)->text(), text);
+        auto *address = waiting->findChild<QLineEdit *>(u"oidc-waiting-address"_s);
+        QCOMPARE(address->text(), launched.first());
+        QVERIFY(address->isReadOnly());
+        QVERIFY(!Messenger::current()->isShowingMessage());
+
+        // The user pasted the address into a browser by hand.
+        BrowserCallbackRelay::instance().deliver(test::identityPageRedirect(QUrl(address->text())));
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(answer->value(u"email"_s).toString(), u"demo@vantorel.local"_s);
+        QVERIFY(!Messenger::current()->isShowingMessage());
+        AppLocalizations::setCurrent(AppLanguage::English);
+    }
+
+    // The stand-in's refusals of a browser sign-in, as the user reads them in the language.
+    void standinRefusalsReadInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("administrator en")
+            << u"admin"_s << AppLanguage::English
+            << u"Login failed: Administrator accounts sign in with email and password only."_s;
+        QTest::newRow("administrator ms")
+            << u"admin"_s << AppLanguage::Malay
+            << u"Log masuk gagal: Akaun pentadbir hanya boleh log masuk dengan e-mel dan kata laluan."_s;
+        QTest::newRow("administrator zh_Hant") << u"admin"_s << AppLanguage::TraditionalChinese
+                                               << u"登入失敗: 管理員帳戶只能使用電子郵件和密碼登入。"_s;
+        QTest::newRow("unlinked password account en")
+            << u"unlinked"_s << AppLanguage::English
+            << u"Login failed: An account with this email already exists. Sign in with your password, then connect "
+               u"demo_id in Settings > Profiles > Linked accounts."_s;
+        QTest::newRow("unlinked password account zh")
+            << u"unlinked"_s << AppLanguage::SimplifiedChinese
+            << u"登录失败: 使用此电子邮件的账户已存在。请使用密码登录，然后在“设置 > 个人资料 > 已关联账户”中关联 demo_id。"_s;
+    }
+    void standinRefusalsReadInTheLanguage()
+    {
+        QFETCH(QString, who);
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, shown);
+        test::AuthFixture fixture(m_standin.backendUrl());
+        AppLocalizations::setCurrent(language);
+        const QString email = who == u"admin"_s ? u"admin@vantorel.local"_s : test::freshAccount();
+        const int exchanges = m_standin.requestCount(u"/auth/oidc/exchange"_s);
+        const Press press = pressProvider(fixture, u"demo_id"_s, {{u"email"_s, email}});
+        AppLocalizations::setCurrent(AppLanguage::English);
+        QVERIFY(!press.answer);
+        QCOMPARE(m_standin.requestCount(u"/auth/oidc/exchange"_s), exchanges + 1);
+        QTRY_VERIFY(Messenger::current()->isShowingMessage());
+        QCOMPARE(Messenger::current()->currentText(), shown);
+        QVERIFY(!fixture.session.hasToken());
+    }
+
+    // A refusal names the provider the answer gives; without one, the provider the user pressed.
+    void refusalNamesTheProvider_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no provider in the answer")
+            << QByteArray(R"({"error":{"code":"oidc_account_exists_link_required","message":"An account exists."}})")
+            << u"Login failed: An account with this email already exists. Sign in with your password, then connect "
+               u"Google in Settings > Profiles > Linked accounts."_s;
+        QTest::newRow("the answer's provider")
+            << QByteArray(R"({"error":{"code":"oidc_email_unverified","message":null,"params":{"provider":"apple"}}})")
+            << u"Login failed: Your Apple account email address is not verified."_s;
+    }
+    void refusalNamesTheProvider()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        test::TlsFixtureServer server;
+        QVERIFY(server.listen());
+        server.reply("/auth/oidc/providers", {.body = json({{u"providers"_s, QJsonArray{u"google"_s}}})});
+        server.reply("/auth/oidc/google/start",
+                     {.body = json({{u"authorization_url"_s, QString(server.baseUrl() + u"/authorize"_s)}})});
+        server.reply("/auth/oidc/exchange", {.status = 409, .body = body});
+        test::AuthFixture fixture(server.baseUrl());
+        SystemBrowserSignInWindow::setDefaultLauncher([](const QUrl &) {
+            QTimer::singleShot(0, [] { BrowserCallbackRelay::instance().deliver(u"vantorel://oidc/callback?handoff=h1"_s); });
+            return true;
+        });
+        std::optional<QJsonObject> answer;
+        BrowserSignInButtons *buttons = showButtons(fixture, answer);
+        QTRY_VERIFY(buttons->findChild<QPushButton *>(u"oidc-sign-in:google"_s));
+        buttons->findChild<QPushButton *>(u"oidc-sign-in:google"_s)->click();
+        QTRY_VERIFY(Messenger::current()->isShowingMessage());
+        QCOMPARE(Messenger::current()->currentText(), shown);
+        QVERIFY(!answer);
     }
 
     void refusedExchangeIsALoginFailure()

@@ -8,6 +8,7 @@
 
 #include "account/first_login/first_login_dialog.h"
 #include "account_flow_helpers.h"
+#include "account_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
 #include "foundation/net/api_error.h"
@@ -408,11 +409,8 @@ private:
     QString signedInAccount()
     {
         m_fixture = std::make_unique<AuthFixture>(m_standin->backendUrl());
-        const QString email = u"first-login-"_s + QString::number(++m_accounts) + u"@vantorel.local"_s;
-        runTask(requestRegistration(ApiClient(), email, kPassword, u"en"_s, u"First Login"_s, u"UTC"_s));
-        const QJsonObject answer = runTask(requestSignIn(ApiClient(), email, kPassword, u"en"_s));
-        runTask(m_fixture->session.signInSession(
-            SessionSignIn{.token = answer.value(u"access_token"_s).toString(), .email = email}));
+        const QString email = freshAccount(kPassword, u"first-login"_s);
+        runTask(m_fixture->session.signInSession(SessionSignIn{.token = signInToken(email, kPassword), .email = email}));
         return email;
     }
 
@@ -429,7 +427,6 @@ private:
     std::unique_ptr<StandinProcess> m_standin;
     std::unique_ptr<AuthFixture> m_fixture;
     std::unique_ptr<FirstLoginDialog> m_dialog;
-    int m_accounts = 0;
 };
 
 QTEST_MAIN(FirstLoginDialogTest)

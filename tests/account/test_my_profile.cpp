@@ -189,12 +189,12 @@ private Q_SLOTS:
         signIn();
         MyProfileScreen *screen = openScreen();
         typeInto(screen, u"profile_name_field"_s, u"    "_s);
-        const int before = requestCount("PUT", u"/profile"_s);
+        const int before = m_standin->requestCount(u"/profile"_s, "PUT");
         QTest::keyClick(child<QLineEdit>(screen, u"profile_name_field"_s), Qt::Key_Return);
         click(screen, u"profile_save_button"_s);
         QCOMPARE(takeMessages(), (QStringList{u"Name is required"_s, u"Name is required"_s}));
         QVERIFY(!screen->controller().isSaving());
-        QCOMPARE(requestCount("PUT", u"/profile"_s), before);
+        QCOMPARE(m_standin->requestCount(u"/profile"_s, "PUT"), before);
     }
 
     // The answer without name and e-mail: the field keeps the normalised name, the e-mail on
@@ -315,11 +315,11 @@ private Q_SLOTS:
 
     void withoutTokenNothingIsSent()
     {
-        const int before = requestCount("GET", u"/profile"_s);
+        const int before = m_standin->requestCount(u"/profile"_s, "GET");
         MyProfileScreen *screen = openScreen();
         QCOMPARE(takeMessages(), QStringList{u"Error: No token found"_s});
         QVERIFY(!screen->controller().isLoading());
-        QCOMPARE(requestCount("GET", u"/profile"_s), before);
+        QCOMPARE(m_standin->requestCount(u"/profile"_s, "GET"), before);
     }
 
     // The screen was left before the answer came: the session stays as it was.
@@ -328,11 +328,11 @@ private Q_SLOTS:
         signIn(true, false);
         m_standin->control("POST", u"/control/users/"_s + m_email, {{u"is_admin"_s, false}});
         m_standin->control("POST", u"/control/faults"_s, {{u"path"_s, u"/profile"_s}, {u"delay_ms"_s, 400}});
-        const int before = requestCount("GET", u"/profile"_s);
+        const int before = m_standin->requestCount(u"/profile"_s, "GET");
         auto *screen = new MyProfileScreen(m_fixture->services);
         m_fixture->navigator().push(screen);
         m_fixture->navigator().pop();
-        QTRY_COMPARE_WITH_TIMEOUT(requestCount("GET", u"/profile"_s), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_standin->requestCount(u"/profile"_s, "GET"), before + 1, 10000);
         QTest::qWait(100);
         QVERIFY(m_fixture->session.isAdmin());
         QVERIFY(takeMessages().isEmpty());
@@ -374,18 +374,6 @@ private:
     {
         QLabel *found = child<QLabel>(screen, key);
         return found ? found->text() : u"<missing>"_s;
-    }
-
-    int requestCount(const QByteArray &method, const QString &path)
-    {
-        int count = 0;
-        for (const QJsonValue &entry : m_standin->control("GET", u"/control/log"_s).value(u"requests"_s).toArray()) {
-            const QJsonObject item = entry.toObject();
-            if (item.value(u"method"_s).toString() == QString::fromLatin1(method)
-                && item.value(u"path"_s).toString() == path)
-                ++count;
-        }
-        return count;
     }
 
     std::unique_ptr<StandinProcess> m_standin;

@@ -11,6 +11,7 @@
 #include "account/sign_in/sign_in_screen.h"
 #include "account/sign_in/time_zone_dropdown.h"
 #include "account_flow_helpers.h"
+#include "account_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
 #include "l10n/app_localizations.h"
@@ -87,9 +88,9 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, confirmation);
         QFETCH(QString, problem);
-        const std::optional<QString> found = RegistrationController::inputProblem(
-            email, name, password, confirmation, AppLocalizations::english());
-        QCOMPARE(found.value_or(QString()), problem);
+        const std::optional<InputProblem> found =
+            RegistrationController::inputProblem(email, name, password, confirmation);
+        QCOMPARE(found ? inputProblemText(*found, AppLocalizations::english()) : QString(), problem);
     }
 
     void registers_data()
@@ -114,7 +115,7 @@ private Q_SLOTS:
         m_standin->control("POST", u"/control/accounts"_s, {{u"registration_approval"_s, approval}});
         QPointer<RegistrationScreen> screen = openScreen();
         fill(screen, u" "_s + email + u" "_s, u"  Ana Tan "_s, u"pass word 1"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"register_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{message});
         QTRY_VERIFY(!screen);
         QCOMPARE(m_fixture->navigator().depth(), 1);
@@ -151,7 +152,7 @@ private Q_SLOTS:
         m_standin->control("POST", u"/control/accounts"_s, {{u"refusals_as_detail"_s, asDetail}});
         RegistrationScreen *screen = openScreen();
         fill(screen, u"demo@vantorel.local"_s, u"Someone"_s, u"12345678"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"register_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{message});
         QCOMPARE(m_fixture->navigator().top(), screen);
         QCOMPARE(child<QLineEdit>(screen, u"register_email_field"_s)->text(), u"demo@vantorel.local"_s);
@@ -161,7 +162,7 @@ private Q_SLOTS:
     {
         RegistrationScreen *screen = openScreen();
         fill(screen, u"not-an-address"_s, u"Someone"_s, u"12345678"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"register_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{u"Registration failed: Validation failed"_s});
     }
 
@@ -224,7 +225,7 @@ private Q_SLOTS:
 
     void leavingDropsTheAnswer()
     {
-        const int before = requestsTo(u"/register"_s);
+        const int before = m_standin->requestCount(u"/register"_s);
         QPointer<RegistrationScreen> screen = openScreen();
         fill(screen, u"gone@vantorel.local"_s, u"Gone"_s, u"12345678"_s);
         click(screen, u"register_submit_button"_s);
@@ -232,7 +233,7 @@ private Q_SLOTS:
         m_fixture->navigator().remove(screen);
         QTRY_VERIFY(!screen);
         // Wait for the request to have been answered, then nothing may show.
-        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(u"/register"_s) > before, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_standin->requestCount(u"/register"_s) > before, 20000);
         QTest::qWait(200);
         QVERIFY(takeMessages().isEmpty());
     }
@@ -252,23 +253,6 @@ private:
         typeInto(screen, u"register_name_field"_s, name);
         typeInto(screen, u"register_password_field"_s, password);
         typeInto(screen, u"register_confirm_password_field"_s, password);
-    }
-
-    bool submitAndWait(RegistrationScreen *screen)
-    {
-        QPointer<RegistrationScreen> guard(screen);
-        click(screen, u"register_submit_button"_s);
-        if (!guard || !guard->controller().isBusy())
-            return false;
-        return QTest::qWaitFor([&] { return !guard || !guard->controller().isBusy(); }, 20000);
-    }
-
-    int requestsTo(const QString &path)
-    {
-        int count = 0;
-        for (const QJsonValue &entry : m_standin->control("GET", u"/control/log"_s).value(u"requests"_s).toArray())
-            count += entry.toObject().value(u"path"_s).toString() == path;
-        return count;
     }
 
     std::unique_ptr<StandinProcess> m_standin;

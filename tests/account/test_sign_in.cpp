@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QJsonArray>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include "account/sign_in/sign_in_outcome.h"
 #include "account/sign_in/sign_in_screen.h"
 #include "account_flow_helpers.h"
+#include "account_helpers.h"
 #include "auth_fixture.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/settings/locale_settings.h"
@@ -63,7 +66,7 @@ private Q_SLOTS:
         typeInto(screen, u"login_email_field"_s, u"  demo@vantorel.local "_s);
         typeInto(screen, u"login_password_field"_s, kDemoPassword);
         child<QCheckBox>(screen, u"login_remember_me"_s)->setChecked(true);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"login_submit_button"_s));
 
         SessionStore &session = m_fixture->session;
         QVERIFY(session.hasToken());
@@ -80,7 +83,7 @@ private Q_SLOTS:
 
     void enterInPasswordSubmits()
     {
-        const int before = loginRequests();
+        const int before = m_standin->requestCount(u"/login"_s);
         SignInScreen *screen = openScreen();
         typeInto(screen, u"login_email_field"_s, kDemoEmail);
         typeInto(screen, u"login_password_field"_s, kDemoPassword);
@@ -88,7 +91,7 @@ private Q_SLOTS:
         // A second Enter while the first runs is ignored.
         QTest::keyClick(child<QLineEdit>(screen, u"login_password_field"_s), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_fixture->session.hasToken(), 20000);
-        QCOMPARE(loginRequests(), before + 1);
+        QCOMPARE(m_standin->requestCount(u"/login"_s), before + 1);
     }
 
     void refusals_data()
@@ -119,7 +122,7 @@ private Q_SLOTS:
         SignInScreen *screen = openScreen();
         typeInto(screen, u"login_email_field"_s, email);
         typeInto(screen, u"login_password_field"_s, u"wrong password"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"login_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{message});
         QVERIFY(!m_fixture->session.hasToken());
         QCOMPARE(m_fixture->navigator().top(), screen);
@@ -139,7 +142,7 @@ private Q_SLOTS:
         QStringList shown;
         for (int attempt = 0; attempt < 5; ++attempt) {
             typeInto(screen, u"login_password_field"_s, u"wrong-"_s + QString::number(attempt));
-            QVERIFY(submitAndWait(screen));
+            QVERIFY(submitAndWait(screen, u"login_submit_button"_s));
             shown += takeMessages();
         }
         const QString locked = u"Login failed: Your account is locked. Use Reset to unlock it."_s;
@@ -150,7 +153,7 @@ private Q_SLOTS:
                                      locked}));
         // The right password no longer helps.
         typeInto(screen, u"login_password_field"_s, password);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"login_submit_button"_s));
         QCOMPARE(takeMessages(), QStringList{locked});
         QVERIFY(!m_fixture->session.hasToken());
 
@@ -160,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(code.size(), 6);
         runTask(resetAccountAccess(ApiClient(), email, code, u"Fresh-Start-2"_s));
         typeInto(screen, u"login_password_field"_s, u"Fresh-Start-2"_s);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"login_submit_button"_s));
         QVERIFY(m_fixture->session.hasToken());
         QCOMPARE(m_fixture->session.email(), std::optional(email));
     }
@@ -183,7 +186,7 @@ private Q_SLOTS:
         SignInScreen *screen = openScreen();
         typeInto(screen, u"login_email_field"_s, email);
         typeInto(screen, u"login_password_field"_s, password);
-        QVERIFY(submitAndWait(screen));
+        QVERIFY(submitAndWait(screen, u"login_submit_button"_s));
         QCOMPARE(m_fixture->navigator().depth(), 2);
         QCOMPARE(m_fixture->navigator().screenAt(0), screen);
         QWidget *top = m_fixture->navigator().top();
@@ -208,14 +211,20 @@ private Q_SLOTS:
         QFETCH(QString, email);
         QFETCH(QString, password);
         QFETCH(QString, message);
-        const int before = loginRequests();
+        const int before = m_standin->requestCount(u"/login"_s);
         SignInScreen *screen = openScreen();
         typeInto(screen, u"login_email_field"_s, email);
         typeInto(screen, u"login_password_field"_s, password);
         click(screen, u"login_submit_button"_s);
         QVERIFY(!screen->controller().isBusy());
-        QCOMPARE(takeMessages(), QStringList{message});
-        QCOMPARE(loginRequests(), before);
+        // The problem stays under the form, not in a passing message bar, until an input changes.
+        auto *problem = child<QLabel>(screen, u"login_input_problem"_s);
+        QVERIFY(problem->isVisible());
+        QCOMPARE(problem->text(), message);
+        QVERIFY(takeMessages().isEmpty());
+        QCOMPARE(m_standin->requestCount(u"/login"_s), before);
+        QTest::keyClicks(child<QLineEdit>(screen, u"login_password_field"_s), u"x"_s);
+        QVERIFY(!problem->isVisible());
     }
 
     void languageMenuRetranslates()
@@ -278,30 +287,6 @@ private Q_SLOTS:
             QCOMPARE(m_fixture->session.vipLevel(), vipLevel);
             QCOMPARE(m_fixture->navigator().screenAt(0)->objectName(), u"home_shell"_s);
         }
-    }
-
-    // The root swaps the stack's base for a plain home shell as soon as the session has a token;
-    // the completion still opens the shell the answer asks for (first-login tips, support e-mail).
-    void completionOutlivesTheRootsSwap()
-    {
-        SignInScreen *screen = openScreen();
-        QPointer<QWidget> rootsShell;
-        const QMetaObject::Connection swap =
-            connect(&m_fixture->session, &SessionStore::changed, this, [this, &rootsShell] {
-                if (m_fixture->session.hasToken() && !rootsShell) {
-                    openHomeShell(m_fixture->services, false, std::nullopt);
-                    rootsShell = m_fixture->navigator().screenAt(0);
-                }
-            });
-        const QJsonObject answer{{u"access_token"_s, u"t-swap"_s}, {u"show_first_login_tips"_s, true},
-                                 {u"support_email"_s, u"help@vantorel.local"_s}};
-        runTask(completeSignIn(SignInContext{m_fixture->services, screen, false}, answer, kDemoEmail));
-        disconnect(swap);
-        QVERIFY(rootsShell);
-        QCOMPARE(m_fixture->navigator().depth(), 1);
-        QWidget *shell = m_fixture->navigator().screenAt(0);
-        QCOMPARE(shell->objectName(), u"home_shell"_s);
-        QVERIFY(shell != rootsShell.data());
     }
 
     void answerForAClosedScreenIsDropped()
@@ -380,23 +365,6 @@ private:
     }
 
     // Presses Login and waits until the sign-in has run its course.
-    bool submitAndWait(SignInScreen *screen)
-    {
-        QPointer<SignInScreen> guard(screen);
-        click(screen, u"login_submit_button"_s);
-        if (!guard || !guard->controller().isBusy())
-            return false;
-        return QTest::qWaitFor([&] { return !guard || !guard->controller().isBusy(); }, 20000);
-    }
-
-    int loginRequests()
-    {
-        int count = 0;
-        for (const QJsonValue &entry : m_standin->control("GET", u"/control/log"_s).value(u"requests"_s).toArray())
-            count += entry.toObject().value(u"path"_s).toString() == u"/login"_s;
-        return count;
-    }
-
     std::unique_ptr<StandinProcess> m_standin;
     std::unique_ptr<AuthFixture> m_fixture;
 };

@@ -105,7 +105,9 @@ private Q_SLOTS:
         if (!screen.startsWith(u"reset"_s))
             QTRY_VERIFY(!shown->findChildren<QWidget *>(QRegularExpression(u"^oidc-sign-in:"_s)).isEmpty());
         if (screen == u"reset_code"_s) {
-            // The second step, after a code was asked for.
+            // The second step, after a code was asked for; the stand-in limits code requests per
+            // address, and this table asks for one in every row.
+            QVERIFY(m_standin.resetControls());
             auto *reset = static_cast<AccountResetScreen *>(shown);
             QTest::mouseClick(shown->findChild<QAbstractButton *>(u"reset_submit_button"_s), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(reset->controller().codeSent(), 20000);

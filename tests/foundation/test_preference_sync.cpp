@@ -538,8 +538,7 @@ private Q_SLOTS:
     void convergeThroughStandin()
     {
         StandinProcess standin;
-        if (!standin.start())
-            QSKIP("the stand-in did not start");
+        QVERIFY2(standin.start(), standin.output().constData());
         const QString email = u"demo@vantorel.local"_s;
         const QString token = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, email}})
                                   .value(u"token"_s).toString();

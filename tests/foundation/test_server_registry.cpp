@@ -670,8 +670,7 @@ private Q_SLOTS:
     void againstStandinRegions()
     {
         StandinProcess standin({.regions = 3});
-        if (!standin.start())
-            QSKIP("vantorel-standin did not start");
+        QVERIFY2(standin.start(), standin.output().constData());
         const QStringList codes = standin.regionCodes();
         QCOMPARE(codes.size(), 3);
         setAllowedBaseUrls({standin.backendUrl()});

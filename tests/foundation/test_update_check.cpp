@@ -511,8 +511,7 @@ private Q_SLOTS:
     void releaseThroughStandin()
     {
         StandinProcess standin;
-        if (!standin.start())
-            QSKIP("the stand-in did not start");
+        QVERIFY2(standin.start(), standin.output().constData());
         setAllowedBaseUrls({standin.backendUrl()});
         QVERIFY(setApiBaseUrl(standin.backendUrl()));
         UpdateChecker checker(*m_prefs, environment());

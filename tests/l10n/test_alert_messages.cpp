@@ -45,7 +45,7 @@ void AlertMessagesTest::rebuildsSentences_data()
     row("alignment with an unknown preset", u"ms"_s,
         record("macd_profile_alignment", R"({"symbol":"BTCUSDT","timeframe":"1h","direction":"SHORT","preset":"mine"})"),
         u"Penjajaran MACD: BTCUSDT 1h — Jual (mine)"_s);
-    row("crossover ms", u"ms"_s, record("macd_crossover", macd), u"Percanggahan MACD (confirm): BTCUSDT 1h — Beli"_s);
+    row("crossover ms", u"ms"_s, record("macd_crossover", macd), u"Persilangan MACD (confirm): BTCUSDT 1h — Beli"_s);
     row("reversal zh_Hant", u"zh_Hant"_s, record("macd_direction_change", macd),
         u"MACD反轉（confirm）：BTCUSDT 1h — 做多"_s);
     row("exit long en", u"en"_s, record("macd_exit_long", macd), u"MACD Exit Long (confirm): BTCUSDT 1h"_s);

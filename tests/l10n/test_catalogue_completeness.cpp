@@ -74,8 +74,8 @@ void CatalogueCompletenessTest::keysAreUniqueWithinACatalogue()
 
 void CatalogueCompletenessTest::messageCatalogueHoldsEveryCode()
 {
-    // 112 codes in 110 rows: two codes share the row of another.
-    QCOMPARE(apiMessageRows().size(), std::size_t(110));
+    // 114 codes in 112 rows: two codes share the row of another.
+    QCOMPARE(apiMessageRows().size(), std::size_t(112));
     QSet<QStringView> codes;
     for (const CatalogueEntry &row : apiMessageRows())
         codes.insert(row.key);
@@ -83,7 +83,7 @@ void CatalogueCompletenessTest::messageCatalogueHoldsEveryCode()
         QVERIFY2(codes.contains(alias.rowCode), qPrintable(alias.rowCode.toString()));
         codes.insert(alias.code);
     }
-    QCOMPARE(codes.size(), 112);
+    QCOMPARE(codes.size(), 114);
 }
 
 void CatalogueCompletenessTest::columnLabelsKeepTheirOrderAndTableIds()

@@ -185,4 +185,27 @@ int StandinProcess::lastControlStatus() const
     return d->lastControlStatus;
 }
 
+int StandinProcess::requestCount(const QString &path, const QByteArray &method)
+{
+    const QJsonObject answer = control("GET", u"/control/log"_s);
+    if (d->lastControlStatus != 200 || !answer.value(u"requests"_s).isArray())
+        return -1;
+    int count = 0;
+    for (const QJsonValue &entry : answer.value(u"requests"_s).toArray()) {
+        const QJsonObject item = entry.toObject();
+        if (item.value(u"path"_s).toString() != path)
+            continue;
+        if (!method.isEmpty() && item.value(u"method"_s).toString() != QString::fromLatin1(method))
+            continue;
+        ++count;
+    }
+    return count;
+}
+
+bool StandinProcess::resetControls()
+{
+    control("POST", u"/control/reset"_s);
+    return d->lastControlStatus == 200;
+}
+
 } // namespace vantorel::test

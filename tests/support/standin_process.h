@@ -49,6 +49,12 @@ public:
     // The HTTP status of the last control() call; 0 when it got no answer.
     int lastControlStatus() const;
 
+    // How many requests of the path (and method, when given) the non-control listeners logged;
+    // -1 when the log could not be read, so a broken control listener never reads as "none".
+    int requestCount(const QString &path, const QByteArray &method = {});
+    // "/control/reset": no faults, default region states and fresh request limits.
+    bool resetControls();
+
 private:
     struct State;
     std::unique_ptr<State> d;

@@ -7,8 +7,9 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "../account/account_flow_helpers.h"
-#include "../account/auth_fixture.h"
+#include "account_flow_helpers.h"
+#include "account_helpers.h"
+#include "auth_fixture.h"
 #include "await.h"
 #include "foundation/net/api_error.h"
 #include "foundation/widgets/app_chip.h"
@@ -464,8 +465,7 @@ private Q_SLOTS:
 private:
     QString signedInAccount()
     {
-        const QString email = u"telegram-"_s + QString::number(++m_accounts) + u"@vantorel.local"_s;
-        runTask(requestRegistration(ApiClient(), email, kPassword, u"en"_s, u"Telegram Test"_s, u"UTC"_s));
+        const QString email = freshAccount(kPassword, u"telegram"_s);
         m_token = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, email}}).value(u"token"_s).toString();
         runTask(m_fixture->session.signInSession(SessionSignIn{.token = m_token, .email = email}));
         return email;
@@ -562,7 +562,6 @@ private:
     QList<QUrl> m_opened;
     bool m_launcherAnswer = true;
     QHash<QString, int> m_baseline;
-    int m_accounts = 0;
 };
 
 QTEST_MAIN(TelegramTrendInfoTest)

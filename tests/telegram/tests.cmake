@@ -1,4 +1,3 @@
 # Tests of the Telegram Trend Info screen.
 vantorel_add_test(NAME test_telegram_services SOURCES test_telegram_services.cpp)
-vantorel_add_test(NAME test_telegram_trend_info SOURCES test_telegram_trend_info.cpp ../account/auth_fixture.h
-  ../account/account_flow_helpers.h)
+vantorel_add_test(NAME test_telegram_trend_info SOURCES test_telegram_trend_info.cpp)

@@ -12,7 +12,7 @@ constexpr CatalogueEntry kSentences[] = {
       u"MACD一致：{symbol} {timeframe} — {direction}（{preset}）"}},
     {u"macd_crossover",
      {u"MACD crossover ({role}): {symbol} {timeframe} — {direction}",
-      u"Percanggahan MACD ({role}): {symbol} {timeframe} — {direction}",
+      u"Persilangan MACD ({role}): {symbol} {timeframe} — {direction}",
       u"MACD交叉（{role}）：{symbol} {timeframe} — {direction}",
       u"MACD交叉（{role}）：{symbol} {timeframe} — {direction}"}},
     {u"macd_direction_change",

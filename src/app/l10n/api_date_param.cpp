@@ -83,6 +83,16 @@ QString formatWallClock(const QString &pattern, const QString &localeName, UDate
     return fromIcu(out);
 }
 
+// The date and time of a wall clock (a date-time whose fields are the ones to show).
+QString formatDateAndTime(const AppLocalizations &language, const QDateTime &local)
+{
+    const UDate wallClock = static_cast<UDate>(QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch());
+    const QString localeName = language.localeName();
+    const DateTimePatterns &patterns = patternsFor(localeName);
+    return formatWallClock(patterns.date, localeName, wallClock) + u' '
+        + formatWallClock(patterns.time, localeName, wallClock);
+}
+
 } // namespace
 
 QString formatApiDateParam(const AppLocalizations &language, const QString &text, const QString &zoneName)
@@ -93,11 +103,12 @@ QString formatApiDateParam(const AppLocalizations &language, const QString &text
     const QString zone = normalizeTimeZoneName(zoneName);
     const QTimeZone timeZone = zone == u"UTC"_s ? QTimeZone::utc() : QTimeZone(zone.toLatin1());
     const QDateTime local = instant->toTimeZone(timeZone.isValid() ? timeZone : QTimeZone::utc());
-    const UDate wallClock = static_cast<UDate>(QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch());
-    const QString localeName = language.localeName();
-    const DateTimePatterns &patterns = patternsFor(localeName);
-    return formatWallClock(patterns.date, localeName, wallClock) + u' '
-        + formatWallClock(patterns.time, localeName, wallClock) + u" ("_s + zone + u')';
+    return formatDateAndTime(language, local) + u" ("_s + zone + u')';
+}
+
+QString formatLocalDateTime(const AppLocalizations &language, const QDateTime &instant)
+{
+    return formatDateAndTime(language, instant.toLocalTime());
 }
 
 } // namespace vantorel

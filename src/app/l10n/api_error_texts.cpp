@@ -45,6 +45,7 @@ struct ServerSentence
 constexpr ServerSentence kSentences[] = {
     {u"network_unavailable", u"network_unavailable", {}},
     {u"request_timeout", u"request_timeout", {}},
+    {u"Too many requests. Please try again later.", u"too_many_requests", {}},
     {u"app_release_invalid", u"app_release_invalid", {}},
     {u"app_release_duplicate", u"app_release_duplicate", {}},
     {u"app_release_not_found", u"app_release_not_found", {}},

@@ -7,6 +7,10 @@ constexpr CatalogueEntry kRows[] = {
     // Browser sign-in and linked identities.
     {u"oidc_cancelled",
      {u"Sign-in was cancelled.", u"Log masuk telah dibatalkan.", u"登录已取消。", u"登入已取消。"}},
+    {u"oidc_browser_unavailable",
+     {u"The sign-in page could not be opened. Please try again.",
+      u"Halaman log masuk tidak dapat dibuka. Sila cuba lagi.", u"无法打开登录页面，请重试。",
+      u"無法開啟登入頁面，請再試一次。"}},
     {u"oidc_provider_unavailable",
      {u"This sign-in option is not available right now.", u"Pilihan log masuk ini tidak tersedia buat masa ini.",
       u"此登录方式目前不可用。", u"此登入方式目前無法使用。"}},
@@ -84,6 +88,10 @@ constexpr CatalogueEntry kRows[] = {
     {u"request_timeout",
      {u"The request timed out. Please try again.", u"Permintaan telah tamat masa. Sila cuba lagi.",
       u"请求超时，请重试。", u"請求逾時，請再試一次。"}},
+    {u"too_many_requests",
+     {u"Too many requests. Please wait a few minutes and try again.",
+      u"Terlalu banyak permintaan. Sila tunggu beberapa minit dan cuba lagi.",
+      u"请求过于频繁，请等待几分钟后重试。", u"請求過於頻繁，請等候幾分鐘後再試一次。"}},
 
     // Input checks and coin verification.
     {u"invalid_timezone", {u"Invalid timezone", u"Zon waktu tidak sah", u"时区无效", u"時區無效"}},

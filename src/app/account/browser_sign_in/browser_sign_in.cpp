@@ -62,17 +62,17 @@ QCoro::Task<BrowserSignInResult> BrowserSignIn::startBrowserSignIn(QString provi
         throw OidcError(OidcError::kRequestInvalid);
 
     QUrl callback;
-    bool cancelled = false;
+    QString failed;
     try {
         const QUrl authorization(text, QUrl::StrictMode);
         callback = co_await m_window.authenticate(authorization, kCallbackScheme);
     } catch (const PlatformException &failure) {
-        if (failure.code() != BrowserSignInWindow::kCancelledCode)
-            throw;
-        cancelled = true;
+        // The window's own wording is for logs; the user reads a sentence of the catalogue.
+        failed = failure.code() == BrowserSignInWindow::kCancelledCode ? OidcError::kCancelled
+                                                                        : OidcError::kBrowserUnavailable;
     }
-    if (cancelled)
-        throw OidcError(OidcError::kCancelled);
+    if (!failed.isEmpty())
+        throw OidcError(failed);
     co_return readCallback(callback, pkce.verifier);
 }
 

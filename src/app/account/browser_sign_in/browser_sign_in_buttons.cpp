@@ -35,19 +35,25 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
+QString orWord(const AppLocalizations &l10n)
+{
+    return l10n.pick(u"or", u"atau", u"或", u"或");
+}
+
 // What a failed press shows: nothing for a cancelled window, the flow's own errors alone, and
-// "Login failed: " before anything else.
-std::optional<QString> failureMessage(const AppLocalizations &l10n, const std::exception_ptr &failure)
+// "Login failed: " before anything else; a refusal that names no provider names the one pressed.
+std::optional<QString> failureMessage(const AppLocalizations &l10n, const std::exception_ptr &failure,
+                                      const QString &provider)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const OidcError &error) {
         if (error.isCancelled())
             return std::nullopt;
-        return localizeApiError(l10n, error);
+        return oidcFailureText(l10n, failure, provider);
     } catch (...) {
     }
-    return accountText::loginFailed(l10n) + u": "_s + localizeApiError(l10n, failure);
+    return accountText::loginFailed(l10n) + u": "_s + oidcFailureText(l10n, failure, provider);
 }
 } // namespace
 
@@ -63,6 +69,7 @@ BrowserSignInButtons::BrowserSignInButtons(LocaleSettings &locale, FinishedHandl
     setObjectName(u"browser_sign_in_buttons"_s);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    connect(&m_locale, &LocaleSettings::changed, this, &BrowserSignInButtons::retranslate);
     render();
     loadSignInProviders();
 }
@@ -99,7 +106,6 @@ QCoro::Task<> BrowserSignInButtons::signInWithProvider(QString provider)
     if (m_running)
         co_return;
     QPointer self(this);
-    const AppLocalizations &l10n = AppLocalizations::current();
     const QPointer<Messenger> messenger(Messenger::current());
     const QString localeTag = m_locale.currentLocaleTag();
     // The flow keeps what it needs in its own frame, so it ends safely if the buttons go first.
@@ -124,7 +130,9 @@ QCoro::Task<> BrowserSignInButtons::signInWithProvider(QString provider)
         failure = std::current_exception();
     }
     if (failure) {
-        if (const std::optional<QString> text = failureMessage(l10n, failure); text && messenger)
+        // Worded in the language of the moment the answer came, not of the press.
+        const AppLocalizations &now = AppLocalizations::current();
+        if (const std::optional<QString> text = failureMessage(now, failure, provider); text && messenger)
             messenger->showMessage(*text);
     }
     if (!self)
@@ -136,8 +144,13 @@ QCoro::Task<> BrowserSignInButtons::signInWithProvider(QString provider)
 void BrowserSignInButtons::render()
 {
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
+        if (QWidget *widget = item->widget()) {
+            // Out of the tree at once, so a search by name finds only the new ones; a click
+            // being handled keeps its button until the event loop deletes it.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete item;
     }
     if (m_providers.isEmpty())
@@ -149,7 +162,8 @@ void BrowserSignInButtons::render()
     auto *row = new QHBoxLayout(orRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *word = new QLabel(l10n.pick(u"or", u"atau", u"或", u"或"), orRow);
+    auto *word = new QLabel(orWord(l10n), orRow);
+    word->setObjectName(u"browser_sign_in_or"_s);
     word->setTextFormat(Qt::PlainText);
     word->setProperty("role", u"muted"_s);
     row->addWidget(divider(orRow), 1);
@@ -177,6 +191,17 @@ void BrowserSignInButtons::render()
         connect(button, &QPushButton::clicked, this, [this, provider] { signInWithProvider(provider); });
         m_layout->addWidget(button);
         m_layout->addSpacing(8);
+    }
+}
+
+void BrowserSignInButtons::retranslate()
+{
+    const AppLocalizations &l10n = AppLocalizations::current();
+    if (auto *word = findChild<QLabel *>(u"browser_sign_in_or"_s))
+        word->setText(orWord(l10n));
+    for (const QString &provider : std::as_const(m_providers)) {
+        if (auto *button = findChild<QPushButton *>(u"oidc-sign-in:"_s + provider))
+            button->setText(buttonText(provider));
     }
 }
 

@@ -45,6 +45,8 @@ public:
 
 private:
     void render();
+    // The language changed: the same widgets take the texts of the new one.
+    void retranslate();
 
     LocaleSettings &m_locale;
     FinishedHandler m_onSignedIn;

@@ -10,7 +10,8 @@ namespace vantorel {
 
 // The desktop's web sign-in window: the address opens in the system browser and a waiting dialog
 // with Cancel stands over the application until the browser returns to the scheme through the
-// BrowserCallbackRelay. Cancel raises PlatformException "CANCELED".
+// BrowserCallbackRelay. The dialog shows the address to copy; when the browser cannot be opened it
+// says so and waits the same. Cancel raises PlatformException "CANCELED".
 class SystemBrowserSignInWindow final : public BrowserSignInWindow
 {
 public:

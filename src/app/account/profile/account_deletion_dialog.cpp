@@ -185,9 +185,10 @@ QCoro::Task<> AccountDeletionDialog::confirmDeleteAccount()
             deleted = true;
         } catch (const OidcError &error) {
             if (!error.isCancelled())
-                message = localizeApiError(l10n, error);
+                message = oidcFailureText(l10n, std::current_exception(), mode.provider.value_or(QString()));
         } catch (...) {
-            message = profileMenuText::withErrorPrefix(l10n, localizeApiError(l10n, std::current_exception()));
+            message = profileMenuText::withErrorPrefix(
+                l10n, oidcFailureText(l10n, std::current_exception(), mode.provider.value_or(QString())));
         }
     }
 

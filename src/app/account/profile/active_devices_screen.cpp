@@ -12,19 +12,17 @@
 #include <QVBoxLayout>
 
 #include "foundation/widgets/tinted_icon.h"
+#include "account/profile/active_devices_controller.h"
 #include "account/profile/active_devices_texts.h"
-#include "foundation/widgets/api_error_snack.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/feature_icons.h"
 #include "foundation/widgets/screen_title_bar.h"
 #include "account/profile/session_item.h"
-#include "foundation/net/api_client.h"
-#include "foundation/net/api_error.h"
 #include "foundation/widgets/app_chip.h"
 #include "foundation/app_services.h"
-#include "foundation/session/session_store.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/settings/locale_settings.h"
 #include "l10n/app_localizations.h"
-#include "account/profile/session_requests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,10 +47,10 @@ QToolButton *barButton(const QString &key, const QString &tooltip, const QIcon &
 struct ActiveDevicesScreen::State
 {
     AppServices &services;
-    QList<QJsonObject> sessions;
-    bool loading = true;
-    ApiClient api;
+    ActiveDevicesController *controller = nullptr;
 
+    ScreenTitleBar *titleBar = nullptr;
+    QToolButton *refresh = nullptr;
     QToolButton *signOutAll = nullptr;
     QStackedWidget *pages = nullptr;
     QScrollArea *scroll = nullptr;
@@ -64,26 +62,52 @@ ActiveDevicesScreen::ActiveDevicesScreen(AppServices &services, QWidget *parent)
     : QWidget(parent)
     , d(new State{services})
 {
+    d->controller = new ActiveDevicesController(services.session, this);
     build();
-    render();
+    connect(d->controller, &ActiveDevicesController::changed, this, &ActiveDevicesScreen::render);
+    connect(d->controller, &ActiveDevicesController::messageRequested, this, [](const QString &text) {
+        if (Messenger *messenger = Messenger::current())
+            messenger->showMessage(text);
+    });
+    connect(&services.locale, &LocaleSettings::changed, this, &ActiveDevicesScreen::retranslate);
+    retranslate();
     loadSessions();
 }
 
 ActiveDevicesScreen::~ActiveDevicesScreen() = default;
 
+ActiveDevicesController &ActiveDevicesScreen::controller() const
+{
+    return *d->controller;
+}
+
 const QList<QJsonObject> &ActiveDevicesScreen::sessions() const
 {
-    return d->sessions;
+    return d->controller->sessions();
 }
 
 bool ActiveDevicesScreen::isLoading() const
 {
-    return d->loading;
+    return d->controller->isLoading();
+}
+
+QCoro::Task<> ActiveDevicesScreen::loadSessions()
+{
+    return d->controller->loadSessions();
+}
+
+QCoro::Task<> ActiveDevicesScreen::signOutDevice(QJsonObject item)
+{
+    return d->controller->signOutDevice(std::move(item));
+}
+
+QCoro::Task<> ActiveDevicesScreen::signOutOtherDevices()
+{
+    return d->controller->signOutOtherDevices();
 }
 
 void ActiveDevicesScreen::build()
 {
-    const AppLocalizations &l10n = AppLocalizations::current();
     setObjectName(u"active_devices_screen"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,18 +116,17 @@ void ActiveDevicesScreen::build()
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 12, 0);
     bar->setSpacing(4);
-    auto *titleBar = new ScreenTitleBar(this, this);
-    titleBar->setTitle(activeDevicesText::title(l10n));
-    bar->addWidget(titleBar, 1);
+    d->titleBar = new ScreenTitleBar(this, this);
+    bar->addWidget(d->titleBar, 1);
     const QColor iconColor = palette().color(QPalette::WindowText);
     // A desktop has no pull gesture to speak of, so the refresh is offered as a button and F5 too.
-    auto *refresh = barButton(u"active_devices_refresh_button"_s, activeDevicesText::refresh(l10n),
-                              accountIcon(AccountIcon::Refresh, iconColor), this);
-    connect(refresh, &QToolButton::clicked, this, [this] { loadSessions(); });
-    d->signOutAll = barButton(u"active_devices_sign_out_all_button"_s, activeDevicesText::signOutAllOthers(l10n),
+    d->refresh = barButton(u"active_devices_refresh_button"_s, QString(), accountIcon(AccountIcon::Refresh, iconColor),
+                           this);
+    connect(d->refresh, &QToolButton::clicked, this, [this] { loadSessions(); });
+    d->signOutAll = barButton(u"active_devices_sign_out_all_button"_s, QString(),
                               featureIcon(FeatureIcon::LogoutAll, iconColor), this);
     connect(d->signOutAll, &QToolButton::clicked, this, [this] { signOutOtherDevices(); });
-    bar->addWidget(refresh);
+    bar->addWidget(d->refresh);
     bar->addWidget(d->signOutAll);
     layout->addLayout(bar);
     auto *shortcut = new QShortcut(QKeySequence::Refresh, this);
@@ -127,12 +150,23 @@ void ActiveDevicesScreen::build()
     layout->addWidget(d->pages, 1);
 }
 
+void ActiveDevicesScreen::retranslate()
+{
+    const AppLocalizations &l10n = AppLocalizations::current();
+    d->titleBar->setTitle(activeDevicesText::title(l10n));
+    d->refresh->setToolTip(activeDevicesText::refresh(l10n));
+    d->signOutAll->setToolTip(activeDevicesText::signOutAllOthers(l10n));
+    render();
+}
+
 void ActiveDevicesScreen::render()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    d->signOutAll->setEnabled(sessionItem::hasOtherSession(d->sessions));
-    d->pages->setCurrentIndex(d->loading ? 0 : 1);
-    if (d->loading)
+    const QList<QJsonObject> &sessions = d->controller->sessions();
+    const bool loading = d->controller->isLoading();
+    d->signOutAll->setEnabled(sessionItem::hasOtherSession(sessions));
+    d->pages->setCurrentIndex(loading ? 0 : 1);
+    if (loading)
         return;
 
     // The rows are made afresh from the list; the list area stays so it can still be dragged.
@@ -143,8 +177,8 @@ void ActiveDevicesScreen::render()
     column->setSpacing(4);
     const QColor primary = palette().color(QPalette::Highlight);
     const QColor iconColor = palette().color(QPalette::WindowText);
-    for (qsizetype index = 0; index < d->sessions.size(); ++index) {
-        const QJsonObject item = d->sessions.at(index);
+    for (qsizetype index = 0; index < sessions.size(); ++index) {
+        const QJsonObject item = sessions.at(index);
         const bool current = sessionItem::isCurrent(item);
         auto *row = new QFrame(rows);
         row->setObjectName(u"active_device_row_"_s + QString::number(index));
@@ -196,65 +230,6 @@ void ActiveDevicesScreen::render()
     if (QWidget *old = d->scroll->takeWidget())
         old->deleteLater();
     d->scroll->setWidget(rows);
-}
-
-QCoro::Task<> ActiveDevicesScreen::loadSessions()
-{
-    QPointer self(this);
-    const std::optional<QString> token = d->services.session.token();
-    if (token) {
-        try {
-            QList<QJsonObject> answer = co_await fetchSessions(d->api, *token);
-            if (!self)
-                co_return;
-            d->sessions = std::move(answer);
-        } catch (const std::exception &error) {
-            if (!self)
-                co_return;
-            showApiErrorSnack(this, error);
-        }
-    }
-    d->loading = false;
-    render();
-}
-
-QCoro::Task<> ActiveDevicesScreen::signOutDevice(QJsonObject item)
-{
-    QPointer self(this);
-    const std::optional<QString> token = d->services.session.token();
-    if (!token)
-        co_return;
-    try {
-        const std::optional<qint64> id = sessionItem::idOf(item);
-        if (!id)
-            throw GeneralFailure(u"FormatException: the session id is not an integer"_s);
-        co_await revokeSession(d->api, *token, *id);
-        if (!self)
-            co_return;
-    } catch (const std::exception &error) {
-        if (self)
-            showApiErrorSnack(this, error);
-        co_return;
-    }
-    co_await loadSessions();
-}
-
-QCoro::Task<> ActiveDevicesScreen::signOutOtherDevices()
-{
-    QPointer self(this);
-    const std::optional<QString> token = d->services.session.token();
-    if (!token)
-        co_return;
-    try {
-        co_await revokeOtherSessions(d->api, *token);
-        if (!self)
-            co_return;
-    } catch (const std::exception &error) {
-        if (self)
-            showApiErrorSnack(this, error);
-        co_return;
-    }
-    co_await loadSessions();
 }
 
 bool ActiveDevicesScreen::eventFilter(QObject *watched, QEvent *event)

@@ -9,11 +9,12 @@
 
 namespace vantorel {
 
+class ActiveDevicesController;
 struct AppServices;
 
 // The signed-in account's backend sessions with the device each came from: the current one is
 // marked, any other can be signed out, or all others at once. Refresh: the title bar's button,
-// F5, or dragging the list down from its top.
+// F5, or dragging the list down from its top. Renders an ActiveDevicesController.
 class ActiveDevicesScreen final : public QWidget
 {
     Q_OBJECT
@@ -22,14 +23,13 @@ public:
     explicit ActiveDevicesScreen(AppServices &services, QWidget *parent = nullptr);
     ~ActiveDevicesScreen() override;
 
+    ActiveDevicesController &controller() const;
     const QList<QJsonObject> &sessions() const;
     bool isLoading() const;
 
-    // Replaces the list by the backend's answer; a failure keeps the list and shows a message.
+    // The controller's, for the row's and the title bar's buttons.
     QCoro::Task<> loadSessions();
-    // The row's button: ends that session, then reloads.
     QCoro::Task<> signOutDevice(QJsonObject item);
-    // The title bar's button: ends every session but this one, then reloads.
     QCoro::Task<> signOutOtherDevices();
 
 protected:
@@ -38,6 +38,7 @@ protected:
 private:
     struct State;
     void build();
+    void retranslate();
     void render();
 
     std::unique_ptr<State> d;

@@ -15,6 +15,8 @@ QString signOutAllOthers(const AppLocalizations &l10n);  // "Sign out all other 
 QString unknownDevice(const AppLocalizations &l10n);     // "Unknown device"
 QString lastActive(const AppLocalizations &l10n);        // "Last active"
 QString refresh(const AppLocalizations &l10n);           // "Refresh"
+// The list named a session in a form this version cannot send back.
+QString cannotSignOut(const AppLocalizations &l10n);
 } // namespace activeDevicesText
 
 } // namespace vantorel

@@ -164,7 +164,7 @@ QCoro::Task<> LinkedAccountsScreen::connectIdentity(QString provider)
         failure = std::current_exception();
     }
     if (failure)
-        showMessage(localizeApiError(l10n, failure));
+        showMessage(oidcFailureText(l10n, failure, provider));
     if (!self)
         co_return;
     if (answer) {

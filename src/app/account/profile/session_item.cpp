@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include "account/profile/active_devices_texts.h"
+#include "foundation/values/date_parsing.h"
+#include "l10n/api_date_param.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -49,7 +51,10 @@ QString subtitle(const QJsonObject &item, const AppLocalizations &l10n)
     const QString address = textOf(item.value(u"ip_address"_s));
     if (!address.isEmpty())
         lines.append(address);
-    lines.append(activeDevicesText::lastActive(l10n) + u": "_s + textOf(item.value(u"last_seen_at"_s)));
+    // An instant is shown on the device's clock in the language's form; anything else as it came.
+    const QString seen = textOf(item.value(u"last_seen_at"_s));
+    const std::optional<QDateTime> instant = tryParseDateTime(seen);
+    lines.append(activeDevicesText::lastActive(l10n) + u": "_s + (instant ? formatLocalDateTime(l10n, *instant) : seen));
     return lines.join(u'\n');
 }
 

@@ -15,7 +15,8 @@ namespace sessionItem {
 // device_model, os_name and browser_name, each only when its text is not empty, joined by
 // " · "; "Unknown device" when none is left.
 QString title(const QJsonObject &item, const AppLocalizations &l10n);
-// The ip_address when there is one, then "Last active: " and last_seen_at, on separate lines.
+// The ip_address when there is one, then "Last active: " and last_seen_at, on separate lines;
+// a last_seen_at that is a date-time is shown in local time, formatted for the language.
 QString subtitle(const QJsonObject &item, const AppLocalizations &l10n);
 // `current` is exactly true.
 bool isCurrent(const QJsonObject &item);

@@ -23,22 +23,31 @@ AccountResetController::~AccountResetController()
     stopCountdown();
 }
 
-std::optional<QString> AccountResetController::inputProblem(bool codeSent, const QString &email, const QString &code,
-                                                            const QString &newPassword, const QString &confirmation,
-                                                            const AppLocalizations &l10n)
+void AccountResetController::edit(QString &input, const QString &value)
+{
+    input = value;
+    if (!m_problem)
+        return;
+    m_problem.reset();
+    Q_EMIT changed();
+}
+
+std::optional<InputProblem> AccountResetController::inputProblem(bool codeSent, const QString &email,
+                                                                 const QString &code, const QString &newPassword,
+                                                                 const QString &confirmation)
 {
     if (email.trimmed().isEmpty())
-        return accountText::emailRequired(l10n);
+        return InputProblem::EmailRequired;
     if (!codeSent)
         return std::nullopt;
     if (code.size() != kCodeLength)
-        return accountText::resetCodeRequired(l10n);
+        return InputProblem::ResetCodeRequired;
     if (newPassword.isEmpty())
-        return accountText::passwordEmpty(l10n);
+        return InputProblem::PasswordEmpty;
     if (newPassword.size() < kMinimumPasswordLength)
-        return accountText::passwordTooShort(l10n);
+        return InputProblem::PasswordTooShort;
     if (newPassword != confirmation)
-        return accountText::passwordsDiffer(l10n);
+        return InputProblem::PasswordsDiffer;
     return std::nullopt;
 }
 
@@ -48,9 +57,9 @@ QCoro::Task<> AccountResetController::submitAccountReset()
     if (m_busy)
         co_return;
     const QString email = m_email.trimmed();
-    if (const std::optional<QString> problem = inputProblem(m_codeSent, email, m_enteredCode, m_newPassword,
-                                                            m_confirmation, AppLocalizations::current())) {
-        Q_EMIT messageRequested(*problem);
+    m_problem = inputProblem(m_codeSent, email, m_enteredCode, m_newPassword, m_confirmation);
+    if (m_problem) {
+        Q_EMIT changed();
         co_return;
     }
     m_busy = true;

@@ -6,13 +6,12 @@
 #include <QObject>
 #include <QString>
 
+#include "account/sign_in/input_problem.h"
 #include "foundation/net/api_client.h"
 
 class QTimer;
 
 namespace vantorel {
-
-class AppLocalizations;
 
 // The state of the account reset: step 1 asks for a reset code, step 2 sends the code with a
 // new password. A sent code may be sent again once a 60 s countdown has run out.
@@ -33,15 +32,16 @@ public:
     bool isResending() const { return m_resending; }
     int countdown() const { return m_countdown; }
     bool canResend() const { return m_countdown <= 0 && !m_busy && !m_resending; }
-    void setEmail(const QString &value) { m_email = value; }
-    void setNewPassword(const QString &value) { m_newPassword = value; }
-    void setConfirmation(const QString &value) { m_confirmation = value; }
-    void setEnteredCode(const QString &value) { m_enteredCode = value; }
+    // Why the last press could not send the inputs; gone once an input changes.
+    const std::optional<InputProblem> &problem() const { return m_problem; }
+    void setEmail(const QString &value) { edit(m_email, value); }
+    void setNewPassword(const QString &value) { edit(m_newPassword, value); }
+    void setConfirmation(const QString &value) { edit(m_confirmation, value); }
+    void setEnteredCode(const QString &value) { edit(m_enteredCode, value); }
 
     // The first check that fails, in order, or none. Step 1 tests only the e-mail.
-    static std::optional<QString> inputProblem(bool codeSent, const QString &email, const QString &code,
-                                               const QString &newPassword, const QString &confirmation,
-                                               const AppLocalizations &l10n);
+    static std::optional<InputProblem> inputProblem(bool codeSent, const QString &email, const QString &code,
+                                                    const QString &newPassword, const QString &confirmation);
 
     // The main button, Enter in the e-mail input and in the confirmation input.
     QCoro::Task<> submitAccountReset();
@@ -58,6 +58,7 @@ Q_SIGNALS:
 
 private:
     void stopCountdown();
+    void edit(QString &input, const QString &value);
 
     ApiClient m_api;
     QString m_email;
@@ -68,6 +69,7 @@ private:
     bool m_busy = false;
     bool m_resending = false;
     int m_countdown = 0;
+    std::optional<InputProblem> m_problem;
     QTimer *m_timer = nullptr;
 };
 

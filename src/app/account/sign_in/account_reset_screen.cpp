@@ -10,6 +10,7 @@
 #include "foundation/widgets/tinted_icon.h"
 #include "account/sign_in/account_reset_controller.h"
 #include "account/sign_in/account_texts.h"
+#include "account/sign_in/input_problem_label.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/code_entry_field.h"
 #include "foundation/widgets/form_page.h"
@@ -77,7 +78,10 @@ void AccountResetScreen::buildBody()
     m_secondStepLayout->setContentsMargins(0, 24, 0, 0);
     m_secondStepLayout->setSpacing(0);
     body->addWidget(m_secondStep);
-    body->addSpacing(32);
+    body->addSpacing(16);
+    m_problem = inputProblemLabel(u"reset_input_problem"_s, column);
+    body->addWidget(m_problem);
+    body->addSpacing(16);
 
     m_submit = new QPushButton(column);
     m_submit->setObjectName(u"reset_submit_button"_s);
@@ -178,6 +182,7 @@ void AccountResetScreen::render()
     m_submit->setText(state.codeSent() ? accountText::resetAccess(l10n) : accountText::sendResetCode(l10n));
     m_submit->setVisible(!state.isBusy());
     m_busy->setVisible(state.isBusy());
+    showInputProblem(m_problem, state.problem());
     if (m_resend) {
         const QString label = accountText::resendCode(l10n);
         m_resend->setText(state.countdown() > 0 ? label + u" ("_s + QString::number(state.countdown()) + u"s)"_s

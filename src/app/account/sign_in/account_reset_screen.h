@@ -55,6 +55,7 @@ private:
     PasswordField *m_password = nullptr;
     QLabel *m_confirmationCaption = nullptr;
     PasswordField *m_confirmation = nullptr;
+    QLabel *m_problem = nullptr;
     QPushButton *m_submit = nullptr;
     BusyIndicator *m_busy = nullptr;
     bool m_focusedOnce = false;

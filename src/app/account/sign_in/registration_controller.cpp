@@ -28,20 +28,29 @@ void RegistrationController::pickTimeZone(const QString &zone)
     Q_EMIT changed();
 }
 
-std::optional<QString> RegistrationController::inputProblem(const QString &email, const QString &name,
-                                                            const QString &password, const QString &confirmation,
-                                                            const AppLocalizations &l10n)
+void RegistrationController::edit(QString &input, const QString &value)
+{
+    input = value;
+    if (!m_problem)
+        return;
+    m_problem.reset();
+    Q_EMIT changed();
+}
+
+std::optional<InputProblem> RegistrationController::inputProblem(const QString &email, const QString &name,
+                                                                 const QString &password,
+                                                                 const QString &confirmation)
 {
     if (name.trimmed().isEmpty())
-        return accountText::nameRequired(l10n);
+        return InputProblem::NameRequired;
     if (email.trimmed().isEmpty())
-        return accountText::emailRequired(l10n);
+        return InputProblem::EmailRequired;
     if (password.isEmpty() || confirmation.isEmpty())
-        return accountText::passwordEmpty(l10n);
+        return InputProblem::PasswordEmpty;
     if (password.size() < kMinimumPasswordLength)
-        return accountText::passwordTooShort(l10n);
+        return InputProblem::PasswordTooShort;
     if (password != confirmation)
-        return accountText::passwordsDiffer(l10n);
+        return InputProblem::PasswordsDiffer;
     return std::nullopt;
 }
 
@@ -61,9 +70,9 @@ QCoro::Task<> RegistrationController::submitRegistration()
         co_return;
     const QString email = m_email.trimmed();
     const QString name = m_name.trimmed();
-    const AppLocalizations &l10n = AppLocalizations::current();
-    if (const std::optional<QString> problem = inputProblem(email, name, m_password, m_confirmation, l10n)) {
-        Q_EMIT messageRequested(*problem);
+    m_problem = inputProblem(email, name, m_password, m_confirmation);
+    if (m_problem) {
+        Q_EMIT changed();
         co_return;
     }
     m_busy = true;

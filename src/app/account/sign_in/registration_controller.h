@@ -8,11 +8,11 @@
 #include <QString>
 #include <QVariant>
 
+#include "account/sign_in/input_problem.h"
 #include "foundation/net/api_client.h"
 
 namespace vantorel {
 
-class AppLocalizations;
 class LocaleSettings;
 
 // The state of the registration screen: inputs, the zone to register, busy, the "/register"
@@ -29,16 +29,18 @@ public:
     const QString &timeZone() const { return m_timeZone; }
     bool zonePicked() const { return m_zonePicked; }
     bool isBusy() const { return m_busy; }
-    void setEmail(const QString &value) { m_email = value; }
-    void setName(const QString &value) { m_name = value; }
-    void setPassword(const QString &value) { m_password = value; }
-    void setConfirmation(const QString &value) { m_confirmation = value; }
+    // Why the last press could not send the inputs; gone once an input changes.
+    const std::optional<InputProblem> &problem() const { return m_problem; }
+    void setEmail(const QString &value) { edit(m_email, value); }
+    void setName(const QString &value) { edit(m_name, value); }
+    void setPassword(const QString &value) { edit(m_password, value); }
+    void setConfirmation(const QString &value) { edit(m_confirmation, value); }
     // The user picked a zone in the drop-down; a later device answer never overrides it.
     void pickTimeZone(const QString &zone);
 
     // Why the inputs cannot be sent, or none; e-mail and name are tested trimmed.
-    static std::optional<QString> inputProblem(const QString &email, const QString &name, const QString &password,
-                                               const QString &confirmation, const AppLocalizations &l10n);
+    static std::optional<InputProblem> inputProblem(const QString &email, const QString &name,
+                                                    const QString &password, const QString &confirmation);
 
     // The device's zone becomes the zone to register unless the user picked one.
     QCoro::Task<> prefillRegistrationTimezone();
@@ -63,6 +65,9 @@ private:
     QString m_timeZone = QStringLiteral("UTC");
     bool m_zonePicked = false;
     bool m_busy = false;
+    std::optional<InputProblem> m_problem;
+
+    void edit(QString &input, const QString &value);
 };
 
 } // namespace vantorel

@@ -9,6 +9,7 @@
 #include "account/browser_sign_in/browser_sign_in_buttons.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "account/sign_in/device_time_zone.h"
+#include "account/sign_in/input_problem_label.h"
 #include "foundation/widgets/form_page.h"
 #include "account/sign_in/legal_links_row.h"
 #include "foundation/widgets/password_field.h"
@@ -104,7 +105,10 @@ void RegistrationScreen::buildBody()
                                       column);
     m_timeZone->setObjectName(u"register_timezone_dropdown"_s);
     body->addWidget(m_timeZone);
-    body->addSpacing(32);
+    body->addSpacing(16);
+    m_problem = inputProblemLabel(u"register_input_problem"_s, column);
+    body->addWidget(m_problem);
+    body->addSpacing(16);
 
     m_submit = new QPushButton(column);
     m_submit->setObjectName(u"register_submit_button"_s);
@@ -153,6 +157,7 @@ void RegistrationScreen::retranslate()
     m_timeZone->setLabel(accountText::timezone(l10n));
     m_submit->setText(accountText::registerAction(l10n));
     m_legal->retranslate();
+    render();
 }
 
 void RegistrationScreen::render()
@@ -163,6 +168,7 @@ void RegistrationScreen::render()
     if (m_timeZone->value() != m_controller->timeZone())
         m_timeZone->setValue(m_controller->timeZone());
     m_timeZone->setInputEnabled(!busy);
+    showInputProblem(m_problem, m_controller->problem());
 }
 
 void RegistrationScreen::close(const QVariant &result)

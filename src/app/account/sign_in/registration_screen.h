@@ -51,6 +51,7 @@ private:
     QLabel *m_confirmationCaption = nullptr;
     PasswordField *m_confirmation = nullptr;
     TimeZoneDropdown *m_timeZone = nullptr;
+    QLabel *m_problem = nullptr;
     QPushButton *m_submit = nullptr;
     BusyIndicator *m_busy = nullptr;
     QWidget *m_browserSignIn = nullptr;

@@ -24,6 +24,26 @@ SignInController::SignInController(SessionStore &session, LocaleSettings &locale
 {
 }
 
+void SignInController::setEmail(const QString &email)
+{
+    m_email = email;
+    clearProblem();
+}
+
+void SignInController::setPassword(const QString &password)
+{
+    m_password = password;
+    clearProblem();
+}
+
+void SignInController::clearProblem()
+{
+    if (!m_problem)
+        return;
+    m_problem.reset();
+    Q_EMIT changed();
+}
+
 void SignInController::setRememberMe(bool rememberMe)
 {
     if (m_rememberMe == rememberMe)
@@ -32,15 +52,14 @@ void SignInController::setRememberMe(bool rememberMe)
     Q_EMIT changed();
 }
 
-std::optional<QString> SignInController::inputProblem(const QString &email, const QString &password,
-                                                      const AppLocalizations &l10n)
+std::optional<InputProblem> SignInController::inputProblem(const QString &email, const QString &password)
 {
     // An empty address is named as such; "Password cannot be empty" would send the user to the
     // wrong input.
     if (email.trimmed().isEmpty())
-        return accountText::emailRequired(l10n);
+        return InputProblem::EmailRequired;
     if (password.isEmpty())
-        return accountText::passwordEmpty(l10n);
+        return InputProblem::PasswordEmpty;
     return std::nullopt;
 }
 
@@ -65,9 +84,9 @@ QCoro::Task<> SignInController::submitSignIn()
         co_return;
     const QString email = m_email.trimmed();
     const QString password = m_password;
-    const AppLocalizations &l10n = AppLocalizations::current();
-    if (const std::optional<QString> problem = inputProblem(email, password, l10n)) {
-        Q_EMIT messageRequested(*problem);
+    m_problem = inputProblem(email, password);
+    if (m_problem) {
+        Q_EMIT changed();
         co_return;
     }
     m_busy = true;

@@ -8,11 +8,11 @@
 #include <QObject>
 #include <QString>
 
+#include "account/sign_in/input_problem.h"
 #include "foundation/net/api_client.h"
 
 namespace vantorel {
 
-class AppLocalizations;
 class LocaleSettings;
 class PreferencesStore;
 class SessionStore;
@@ -37,13 +37,14 @@ public:
     const QString &password() const { return m_password; }
     bool rememberMe() const { return m_rememberMe; }
     bool isBusy() const { return m_busy; }
-    void setEmail(const QString &email) { m_email = email; }
-    void setPassword(const QString &password) { m_password = password; }
+    // Why the last press could not send the inputs; gone once an input changes.
+    const std::optional<InputProblem> &problem() const { return m_problem; }
+    void setEmail(const QString &email);
+    void setPassword(const QString &password);
     void setRememberMe(bool rememberMe);
 
     // Why the inputs cannot be sent, or none. The e-mail is tested trimmed, the password as typed.
-    static std::optional<QString> inputProblem(const QString &email, const QString &password,
-                                               const AppLocalizations &l10n);
+    static std::optional<InputProblem> inputProblem(const QString &email, const QString &password);
 
     // With Remember Me on in the session, the remembered e-mail fills the input and ticks the box.
     QCoro::Task<> prefillRememberedEmail();
@@ -66,6 +67,9 @@ private:
     QString m_password;
     bool m_rememberMe = false;
     bool m_busy = false;
+    std::optional<InputProblem> m_problem;
+
+    void clearProblem();
 };
 
 } // namespace vantorel

@@ -51,14 +51,6 @@ bool isShown(const QPointer<QWidget> &screen)
     return false;
 }
 
-// The screen that asked is gone only because the new session already swapped the stack's base
-// for the home shell: the answer still decides what that shell is told.
-bool replacedByHomeShellOf(const AppServices &services, const QString &token)
-{
-    const Navigator *navigator = Navigator::current();
-    const QWidget *base = navigator ? navigator->screenAt(0) : nullptr;
-    return base && base->objectName() == u"home_shell"_s && services.session.token() == token;
-}
 } // namespace
 
 QCoro::Task<> handleSignInResult(SignInContext context, QJsonObject answer, QString email)
@@ -114,10 +106,9 @@ QCoro::Task<> completeSignIn(SignInContext context, QJsonObject answer, QString 
     signIn.vipLevel = answer.value(u"is_vip"_s);
 
     AppServices &services = context.services;
-    const QString signedInToken = signIn.token;
     co_await services.session.signInSession(std::move(signIn));
 
-    if (!isShown(context.screen) && !replacedByHomeShellOf(services, signedInToken))
+    if (!isShown(context.screen))
         co_return;
     openHomeShell(services, isTrue(answer, u"show_first_login_tips"_s), supportEmail);
 }

@@ -14,6 +14,7 @@
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/check_box.h"
 #include "account/sign_in/device_time_zone.h"
+#include "account/sign_in/input_problem_label.h"
 #include "foundation/widgets/form_page.h"
 #include "account/sign_in/legal_links_row.h"
 #include "foundation/widgets/password_field.h"
@@ -138,7 +139,11 @@ void SignInScreen::buildBody()
     m_rememberMe->setObjectName(u"login_remember_me"_s);
     connect(m_rememberMe, &QCheckBox::toggled, this, [this](bool on) { m_controller->setRememberMe(on); });
     body->addWidget(m_rememberMe);
-    body->addSpacing(16);
+    body->addSpacing(8);
+
+    m_problem = inputProblemLabel(u"login_input_problem"_s, column);
+    body->addWidget(m_problem);
+    body->addSpacing(8);
 
     m_submit = new QPushButton(column);
     m_submit->setObjectName(u"login_submit_button"_s);
@@ -198,6 +203,7 @@ void SignInScreen::retranslate()
     m_legal->retranslate();
     m_region->rebuild();
     m_languageMenu->rebuild();
+    render();
 }
 
 void SignInScreen::render()
@@ -205,6 +211,7 @@ void SignInScreen::render()
     const bool busy = m_controller->isBusy();
     m_submit->setVisible(!busy);
     m_busy->setVisible(busy);
+    showInputProblem(m_problem, m_controller->problem());
     const QSignalBlocker blocker(m_rememberMe);
     m_rememberMe->setChecked(m_controller->rememberMe());
 }

@@ -63,6 +63,7 @@ private:
     QLabel *m_passwordCaption = nullptr;
     PasswordField *m_password = nullptr;
     QCheckBox *m_rememberMe = nullptr;
+    QLabel *m_problem = nullptr;
     QPushButton *m_submit = nullptr;
     BusyIndicator *m_busy = nullptr;
     QWidget *m_browserSignIn = nullptr;
