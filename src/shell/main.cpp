@@ -5,6 +5,7 @@
 #include "account/browser_sign_in/browser_callback_relay.h"
 #include "foundation/root/app_entry.h"
 #include "foundation/build_configuration.h"
+#include "foundation/debug_log.h"
 #include "main_window.h"
 #include "platform_registration.h"
 #include "single_instance.h"
@@ -22,22 +23,30 @@ int main(int argc, char *argv[])
     // Closing the only window ends the program.
     QApplication::setQuitOnLastWindowClosed(true);
 
-    // The browser returning from a sign-in starts the program again: the running one takes over.
+    // A second start hands over to the running program and ends, so that only one writes the
+    // user's files: the browser's sign-in callback, or for a plain start a request for the window.
     using vantorel::shell::SingleInstance;
     SingleInstance instance;
-    if (const std::optional<QString> callback = SingleInstance::callbackArgument(QApplication::arguments())) {
-        const SingleInstance::HandOff handOff = SingleInstance::handOff(instance.serverName(), *callback);
-        if (handOff != SingleInstance::HandOff::NoInstance)
-            return handOff == SingleInstance::HandOff::Delivered ? 0 : 1;
-    }
-    instance.listen();
+    const std::optional<QString> callback = SingleInstance::callbackArgument(QApplication::arguments());
+    const auto handOver = [&instance, &callback] {
+        return callback ? SingleInstance::handOff(instance.serverName(), *callback)
+                        : SingleInstance::requestRaise(instance.serverName());
+    };
+    SingleInstance::HandOff handOff = handOver();
+    // A start at the same moment may have taken the name in between.
+    if (handOff == SingleInstance::HandOff::NoInstance && !instance.listen())
+        handOff = handOver();
+    if (handOff != SingleInstance::HandOff::NoInstance)
+        return handOff == SingleInstance::HandOff::Delivered ? 0 : 1;
 
     vantorel::shell::MainWindow window;
     QObject::connect(&instance, &SingleInstance::addressReceived, &window, [&window](const QString &address) {
         vantorel::BrowserCallbackRelay::instance().deliver(address);
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-        window.raise();
-        window.activateWindow();
+        window.bringToFront();
+    });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window] {
+        window.bringToFront();
+        vantorel::debugLog(u"A second start brought the window forward"_s);
     });
     try {
         window.installRoot(vantorel::app::main().release());

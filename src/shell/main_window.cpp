@@ -20,4 +20,12 @@ void MainWindow::installRoot(QWidget *root)
     setGeometry(frame);
 }
 
+void MainWindow::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 } // namespace vantorel::shell

@@ -16,6 +16,8 @@ public:
 
     // Puts the root in as the window's content without changing the window's frame.
     void installRoot(QWidget *root);
+    // Shows the window in front, restored from the task bar, keeping it maximised or full screen.
+    void bringToFront();
 };
 
 } // namespace vantorel::shell

@@ -18,6 +18,8 @@ namespace {
 constexpr qsizetype kMaxMessageBytes = 8192;
 constexpr QByteArrayView kAccepted = "ok\n";
 constexpr QByteArrayView kRefused = "refused\n";
+// Not an address of any scheme, so it cannot be mistaken for a callback.
+constexpr QStringView kRaise = u"raise";
 
 // Who runs the program; the home folder stands in where the environment names nobody.
 QString userName()
@@ -59,11 +61,21 @@ std::optional<QString> SingleInstance::callbackArgument(const QStringList &argum
 
 SingleInstance::HandOff SingleInstance::handOff(const QString &serverName, const QString &address, int timeoutMs)
 {
+    return send(serverName, address.toUtf8(), timeoutMs);
+}
+
+SingleInstance::HandOff SingleInstance::requestRaise(const QString &serverName, int timeoutMs)
+{
+    return send(serverName, kRaise.toUtf8(), timeoutMs);
+}
+
+SingleInstance::HandOff SingleInstance::send(const QString &serverName, const QByteArray &message, int timeoutMs)
+{
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return HandOff::NoInstance;
-    socket.write(address.toUtf8() + '\n');
+    socket.write(message + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return HandOff::Refused;
     QByteArray reply;
@@ -112,13 +124,16 @@ void SingleInstance::onNewConnection()
                 guard->setProperty("buffer", buffer);
                 return;
             }
-            const QString address = QString::fromUtf8(buffer.left(end)).trimmed();
-            const bool accepted = BrowserCallbackRelay::isCallbackAddress(address);
+            const QString message = QString::fromUtf8(buffer.left(end)).trimmed();
+            const bool raise = message == kRaise;
+            const bool accepted = raise || BrowserCallbackRelay::isCallbackAddress(message);
             guard->write((accepted ? kAccepted : kRefused).toByteArray());
             guard->flush();
             guard->disconnectFromServer();
-            if (accepted)
-                Q_EMIT addressReceived(address);
+            if (raise)
+                Q_EMIT raiseRequested();
+            else if (accepted)
+                Q_EMIT addressReceived(message);
             else
                 debugLog(u"A second start handed over something that is not a sign-in callback"_s);
         });

@@ -10,9 +10,9 @@ class QLocalServer;
 
 namespace vantorel::shell {
 
-// One running program per user. A later start whose command line carries a "vantorel:" address
-// (the browser returning from a sign-in) hands the address to the running program over a local
-// socket and ends; the running one passes it on through addressReceived.
+// One running program per user. A later start hands over to the running program over a local
+// socket and ends: a "vantorel:" address on its command line (the browser returning from a
+// sign-in) comes out of addressReceived, a plain start asks for the window through raiseRequested.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -29,6 +29,8 @@ public:
     static std::optional<QString> callbackArgument(const QStringList &arguments);
     // Sends the address to the program listening on the name and waits for its answer.
     static HandOff handOff(const QString &serverName, const QString &address, int timeoutMs = 3000);
+    // Asks the program listening on the name to bring its window forward.
+    static HandOff requestRaise(const QString &serverName, int timeoutMs = 3000);
 
     // Starts listening, taking over a name left behind by a program that ended without closing it.
     bool listen();
@@ -36,8 +38,10 @@ public:
 
 Q_SIGNALS:
     void addressReceived(const QString &address);
+    void raiseRequested();
 
 private:
+    static HandOff send(const QString &serverName, const QByteArray &message, int timeoutMs);
     void onNewConnection();
 
     QString m_serverName;

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,8 +18,32 @@ private:
     QTemporaryDir m_dir;
     QString path() const { return m_dir.filePath(u"config/preferences.json"_s); }
 
+    void writeFile(const QByteArray &content) const
+    {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    static QByteArray readFile(const QString &filePath)
+    {
+        QFile file(filePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList keptCopies() const
+    {
+        const QDir folder = QFileInfo(path()).absoluteDir();
+        QStringList copies;
+        for (const QString &name : folder.entryList({u"preferences.json.corrupt-*"_s}, QDir::Files, QDir::Name))
+            copies.append(folder.filePath(name));
+        return copies;
+    }
+
 private Q_SLOTS:
-    void init() { QFile::remove(path()); }
+    void init()
+    {
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+    }
 
     void keepsTypesAcrossARestart()
     {
@@ -74,17 +100,100 @@ private Q_SLOTS:
         QCOMPARE(first.getString(u"user_timezone"_s), std::optional<QString>(u"Asia/Singapore"_s));
     }
 
-    void damagedFileGivesAnEmptyStore()
+    // Each kind of damage is kept aside byte for byte, and the store starts empty and writable.
+    void unreadableFileIsKeptAside_data()
     {
-        QDir().mkpath(QFileInfo(path()).absolutePath());
-        QFile file(path());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{not json");
-        file.close();
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not json") << QByteArray("{not json");
+        QTest::newRow("truncated")
+            << QByteArray(R"({"version":1,"values":{"user_email":{"type":"string","value":"ana@example.com")");
+        QTest::newRow("array") << QByteArray(R"([{"type":"bool","value":true}])");
+        QTest::newRow("bare text") << QByteArray(R"("ana@example.com")");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4);
+    }
+    void unreadableFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(content);
+        test::LogCapture log;
         PreferencesStore store(path());
+        QVERIFY(store.recoveredFromUnreadableFile());
         QVERIFY(store.keys().isEmpty());
+        QCOMPARE(keptCopies().size(), 1);
+        QCOMPARE(store.unreadableFileCopy(), keptCopies().first());
+        QCOMPARE(readFile(store.unreadableFileCopy()), content);
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY(!log.lines.first().contains(u"ana@example.com"_s));
+
         QVERIFY(store.setBool(u"ok"_s, true));
         QCOMPARE(PreferencesStore(path()).getBool(u"ok"_s), std::optional<bool>(true));
+        QCOMPARE(readFile(store.unreadableFileCopy()), content);
+    }
+
+    void secondDamageGetsItsOwnCopy()
+    {
+        writeFile("{first");
+        PreferencesStore first(path());
+        writeFile("{second");
+        PreferencesStore second(path());
+        QCOMPARE(keptCopies().size(), 2);
+        QVERIFY(first.unreadableFileCopy() != second.unreadableFileCopy());
+        QCOMPARE(readFile(first.unreadableFileCopy()), QByteArray("{first"));
+        QCOMPARE(readFile(second.unreadableFileCopy()), QByteArray("{second"));
+    }
+
+    // A well-formed file, even one holding nothing usable, is the user's settings as they are.
+    void readableFileIsNotReported_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("entries") << QByteArray(R"({"version":1,"values":{"a":{"type":"bool","value":true}}})");
+        QTest::newRow("odd entries") << QByteArray(R"({"version":1,"values":{"a":3,"b":[]}})");
+    }
+    void readableFileIsNotReported()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(content);
+        PreferencesStore store(path());
+        QVERIFY(!store.recoveredFromUnreadableFile());
+        QVERIFY(!store.takeResetNotice());
+        QVERIFY(keptCopies().isEmpty());
+        QCOMPARE(readFile(path()), content);
+    }
+
+    // The session reloads the store during start-up; the reset must still be told, and only once.
+    void resetIsToldOnceAcrossReloads()
+    {
+        writeFile("{damaged");
+        PreferencesStore store(path());
+        store.reload();
+        QVERIFY(store.recoveredFromUnreadableFile());
+        QVERIFY(store.takeResetNotice());
+        QVERIFY(!store.takeResetNotice());
+        store.reload();
+        QVERIFY(!store.takeResetNotice());
+        writeFile("{damaged again");
+        store.reload();
+        QVERIFY(store.takeResetNotice());
+        QCOMPARE(keptCopies().size(), 2);
+    }
+
+    void resetTextFollowsTheLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("English") << int(AppLanguage::English) << u"settings could not be read"_s;
+        QTest::newRow("Malay") << int(AppLanguage::Malay) << u"Tetapan anda"_s;
+        QTest::newRow("Simplified Chinese") << int(AppLanguage::SimplifiedChinese) << u"设置"_s;
+        QTest::newRow("Traditional Chinese") << int(AppLanguage::TraditionalChinese) << u"設定"_s;
+    }
+    void resetTextFollowsTheLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, fragment);
+        const QString text = preferencesResetText(AppLanguage(language));
+        QVERIFY2(text.contains(fragment), qPrintable(text));
     }
 
     void failedWriteKeepsTheValueAndSaysSo()

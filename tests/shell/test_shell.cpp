@@ -29,6 +29,32 @@ private Q_SLOTS:
         QCOMPARE(window.centralWidget(), root);
     }
 
+    // What a second start finds: the window shown in front, its maximised or full-screen state kept.
+    void bringToFront_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("minimised") << true << int(Qt::WindowMinimized) << int(Qt::WindowNoState);
+        QTest::newRow("minimised from maximised")
+            << true << int(Qt::WindowMinimized | Qt::WindowMaximized) << int(Qt::WindowMaximized);
+        QTest::newRow("full screen") << true << int(Qt::WindowFullScreen) << int(Qt::WindowFullScreen);
+        QTest::newRow("hidden") << false << int(Qt::WindowNoState) << int(Qt::WindowNoState);
+    }
+    void bringToFront()
+    {
+        QFETCH(bool, shown);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        shell::MainWindow window;
+        window.setWindowState(Qt::WindowStates(before));
+        if (shown)
+            window.show();
+        window.bringToFront();
+        QVERIFY(window.isVisible());
+        QCOMPARE(int(window.windowState() & ~Qt::WindowActive), after);
+    }
+
     void registersEveryServiceInOrder()
     {
         shell::registerPlatformServices();

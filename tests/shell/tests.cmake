@@ -1,2 +1,5 @@
 vantorel_add_test(NAME test_shell SOURCES test_shell.cpp LIBS shell_lib)
 vantorel_add_test(NAME test_single_instance SOURCES test_single_instance.cpp LIBS shell_lib)
+# The two-start test runs the real program.
+target_compile_definitions(test_single_instance PRIVATE VANTOREL_PROGRAM="$<TARGET_FILE:vantorel>")
+add_dependencies(test_single_instance vantorel)

@@ -85,6 +85,12 @@ QCoro::Task<> AppRuntime::start()
     m_theme->load();
     m_textSize->load();
     m_appRoot->start();
+    if (preferences.takeResetNotice()) {
+        runAfterFrame(this, [] {
+            if (Messenger *messenger = Messenger::current())
+                messenger->showMessage(preferencesResetText());
+        });
+    }
 }
 
 void AppRuntime::onUnauthorized()

@@ -1,5 +1,8 @@
 #include "foundation/settings/preferences_store.h"
 
+#include <utility>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,15 +44,45 @@ QString PreferencesStore::defaultFilePath()
 void PreferencesStore::reload()
 {
     m_entries = {};
+    m_writeBlocked = false;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        keepUnreadableFile();
+        return;
+    }
     const QJsonObject values = doc.object().value(u"values"_s).toObject();
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (it.value().isObject() && it.value().toObject().contains(u"type"_s))
             m_entries.insert(it.key(), it.value());
     }
+}
+
+void PreferencesStore::keepUnreadableFile()
+{
+    // The date says when it was found; a number after it keeps an earlier copy of the same second.
+    const QString stem = m_filePath + u".corrupt-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QString copy = stem;
+    for (int n = 2; QFileInfo::exists(copy) && n < 1000; ++n)
+        copy = stem + u'-' + QString::number(n);
+    // rename() never replaces an existing file.
+    if (!QFile::rename(m_filePath, copy)) {
+        m_writeBlocked = true;
+        debugLog(u"Preferences file does not parse and could not be moved aside; it is left as it is"_s);
+        return;
+    }
+    m_unreadableCopy = copy;
+    m_resetNoticePending = true;
+    debugLog(u"Preferences file does not parse; kept as "_s + QFileInfo(copy).fileName() + u", starting empty"_s);
+}
+
+bool PreferencesStore::takeResetNotice()
+{
+    return std::exchange(m_resetNoticePending, false);
 }
 
 bool PreferencesStore::contains(const QString &key) const
@@ -188,6 +221,10 @@ bool PreferencesStore::put(const QString &key, const QString &type, const QJsonV
 
 bool PreferencesStore::write() const
 {
+    if (m_writeBlocked) {
+        debugLog(u"Preferences not written: the unreadable file is still in the way"_s);
+        return false;
+    }
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath())) {
         debugLog(u"Preferences could not be written: no folder "_s + info.absolutePath());
@@ -205,6 +242,14 @@ bool PreferencesStore::write() const
         return false;
     }
     return true;
+}
+
+QString preferencesResetText(AppLanguage language)
+{
+    return pickText(language, u"Your settings could not be read and were reset. A copy of the old file was kept.",
+                    u"Tetapan anda tidak dapat dibaca dan telah ditetapkan semula. Salinan fail lama telah disimpan.",
+                    u"无法读取您的设置，已将其重置。旧文件的副本已保留。",
+                    u"無法讀取您的設定，已將其重設。舊檔案的副本已保留。");
 }
 
 } // namespace vantorel

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "foundation/settings/app_language.h"
+
 namespace vantorel {
 
 // The device's key-value preferences: one typed JSON file, rewritten atomically on every change.
@@ -21,8 +23,16 @@ public:
     static QString defaultFilePath();
 
     QString filePath() const { return m_filePath; }
-    // Reads the file again; a missing or unreadable file gives an empty store.
+    // Reads the file again; a missing file gives an empty store. A file that does not parse is moved
+    // aside to a dated copy first, so that the next write cannot destroy what may still be recovered.
     void reload();
+
+    // Whether a read found a file that did not parse and started empty instead.
+    bool recoveredFromUnreadableFile() const { return !m_unreadableCopy.isEmpty(); }
+    // Where the last unreadable file was kept.
+    QString unreadableFileCopy() const { return m_unreadableCopy; }
+    // True once after each recovery, so the user hears about the reset a single time.
+    bool takeResetNotice();
 
     bool contains(const QString &key) const;
     QStringList keys(const QString &prefix = {}) const;
@@ -49,8 +59,17 @@ private:
     bool write() const;
     std::optional<QJsonValue> typed(const QString &key, const QString &type) const;
 
+    void keepUnreadableFile();
+
     QString m_filePath;
     QJsonObject m_entries; // key -> {"type": ..., "value": ...}
+    QString m_unreadableCopy;
+    bool m_resetNoticePending = false;
+    // An unreadable file that could not be moved aside is not written over.
+    bool m_writeBlocked = false;
 };
+
+// Tells the user that the settings were reset and a copy of the old file was kept.
+QString preferencesResetText(AppLanguage language = currentAppLanguage());
 
 } // namespace vantorel
