@@ -12,6 +12,7 @@
 #include "foundation/root/app_root.h"
 #include "foundation/app_services.h"
 #include "foundation/settings/locale_settings.h"
+#include "foundation/navigation/home_route.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/settings/preferences_store.h"
@@ -150,6 +151,67 @@ private Q_SLOTS:
         for (const QJsonValue &entry : log)
             logouts += entry.toObject().value(u"path"_s).toString() == u"/logout"_s ? 1 : 0;
         QCOMPARE(logouts, 1);
+    }
+
+    // The close waits at most 250 ms for the session's end: a server that holds "/logout" for 2 s
+    // does not hold the window (the bound below stays well under that delay).
+    void closeDoesNotWaitForASlowLogout()
+    {
+        test::StandinProcess standin(test::StandinProcess::Options{.regions = 0});
+        QVERIFY(standin.start());
+        setAllowedBaseUrls({standin.backendUrl()});
+        QVERIFY(setApiBaseUrl(standin.backendUrl()));
+        Fixture fixture;
+        fixture.start(standin, false);
+        fixture.signIn(standin);
+        standin.control("POST", u"/control/faults"_s,
+                        {{u"path"_s, u"/logout"_s}, {u"delay_ms"_s, 2000}, {u"count"_s, 1}});
+        QMainWindow window;
+        auto *root = new RootView();
+        window.setCentralWidget(root);
+        window.show();
+        AppRoot appRoot(*fixture.services, *root, nullptr);
+        appRoot.start();
+
+        window.close();
+        QVERIFY(QTest::qWaitFor([&] { return !window.isVisible(); }, 1200));
+        // The sign-out goes on after the window has gone.
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.session.token(); }, 6000));
+    }
+
+    // One sign-in builds one home shell: the root's swap waits for the frame, and by then the
+    // sign-in has opened the shell it asked for.
+    void oneSignInBuildsOneHomeShell()
+    {
+        test::StandinProcess standin(test::StandinProcess::Options{.regions = 0});
+        QVERIFY(standin.start());
+        setAllowedBaseUrls({standin.backendUrl()});
+        QVERIFY(setApiBaseUrl(standin.backendUrl()));
+        Fixture fixture;
+        fixture.start(standin, false);
+        QMainWindow window;
+        auto *root = new RootView();
+        window.setCentralWidget(root);
+        window.show();
+        AppRoot appRoot(*fixture.services, *root, nullptr);
+        appRoot.start();
+        QCOMPARE(root->navigator()->screenAt(0)->objectName(), u"sign_in_screen"_s);
+
+        int shellsBuilt = 0;
+        QPointer<QWidget> shell;
+        connect(root->navigator(), &Navigator::stackChanged, &window, [&] {
+            QWidget *base = root->navigator()->screenAt(0);
+            if (base && base->objectName() == u"home_shell"_s && base != shell) {
+                shell = base;
+                ++shellsBuilt;
+            }
+        });
+        fixture.signIn(standin);
+        openHomeShell(*fixture.services, true, std::nullopt);
+        QTest::qWait(100);
+        QCOMPARE(shellsBuilt, 1);
+        QVERIFY(shell);
+        QCOMPARE(root->navigator()->screenAt(0), shell.data());
     }
 
     // A tap on a price-alert notification closes the screens above the dashboard and opens the

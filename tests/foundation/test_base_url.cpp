@@ -97,6 +97,20 @@ private Q_SLOTS:
             << u"https://127.0.0.1:8444"_s << u"https://127.0.0.1:8445"_s << u"https://127.0.0.1:8444"_s;
         QTest::newRow("local spot port gives the default")
             << u"https://127.0.0.1:8445/"_s << u"https://127.0.0.1:8445"_s << fallback;
+        QTest::newRow("spot host with :443 gives the default") << u"https://api.binance.com:443"_s << spot << fallback;
+        QTest::newRow("spot named with :443 still matches")
+            << u"https://api.binance.com"_s << u"https://api.binance.com:443/"_s << fallback;
+        QTest::newRow(":443 on both sides") << u"https://api.binance.com:443/"_s << u"https://api.binance.com:443"_s << fallback;
+        QTest::newRow("local :443 beside local spot without port")
+            << u"https://127.0.0.1:443"_s << u"https://127.0.0.1"_s << fallback;
+        QTest::newRow("another port of the spot host stays")
+            << u"https://api.binance.com:8443"_s << spot << u"https://api.binance.com:8443"_s;
+        QTest::newRow("spot on another port leaves :443 alone")
+            << u"https://api.binance.com:443"_s << u"https://api.binance.com:8443"_s << u"https://api.binance.com:443"_s;
+        QTest::newRow("another host with :443 is kept as written")
+            << u"https://futures.example.com:443"_s << spot << u"https://futures.example.com:443"_s;
+        QTest::newRow("host case does not matter with :443")
+            << u"https://API.Binance.com:443"_s << spot << fallback;
     }
 
     void futuresAddress()

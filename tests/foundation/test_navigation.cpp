@@ -1,9 +1,13 @@
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "await.h"
+#include "foundation/debug_log.h"
 #include "foundation/widgets/app_error_view.h"
+#include "foundation/widgets/screen_title_bar.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/navigation/root_view.h"
@@ -19,13 +23,35 @@ QWidget *screen(const QString &name)
     widget->setObjectName(name);
     return widget;
 }
+
+QWidget *failingScreen()
+{
+    throw std::runtime_error("no prices for the chart");
+}
+
+enum class Ending { Action, Close, Timeout };
 } // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class NavigationTest final : public QObject
 {
     Q_OBJECT
 
+    // What reached the handler that was set before the logging hook, and the log, in order.
+    QStringList m_events;
+
 private Q_SLOTS:
+    // Before anything reports a failure, as a crash reporter would be set at start-up.
+    void initTestCase()
+    {
+        setWidgetErrorHandler([this](const QString &library, const QString &error) {
+            m_events << u"handler: "_s + library + u" / "_s + error;
+        });
+    }
+
+    void init() { m_events.clear(); }
+
     void stackOperations()
     {
         RootView root;
@@ -137,6 +163,140 @@ private Q_SLOTS:
         QWidget *good = buildOrErrorView(u"dashboard"_s, [] { return new QLabel(u"ok"_s); }, &parent);
         QVERIFY(!qobject_cast<AppErrorView *>(good));
         QCOMPARE(log.lines.size(), 1);
+    }
+
+    void plainMessageIsTimedAndTellIsItsShortForm()
+    {
+        QWidget host;
+        Messenger messenger(&host);
+        messenger.tell(u"Copied"_s);
+        QCOMPARE(messenger.currentText(), u"Copied"_s);
+        QVERIFY(messenger.isTimed());
+        QVERIFY(messenger.findChild<QPushButton *>(u"app_message_bar_action"_s)->isHidden());
+        messenger.onDisplayTimeout();
+        QVERIFY(!messenger.isShowingMessage());
+    }
+
+    void messageWithActionStaysUntilUsedOrClosed_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<int>("actionRuns");
+        QTest::addColumn<bool>("stillShown");
+        QTest::newRow("action used") << Ending::Action << 1 << false;
+        QTest::newRow("closed") << Ending::Close << 0 << false;
+        QTest::newRow("4 s pass") << Ending::Timeout << 0 << true;
+    }
+
+    void messageWithActionStaysUntilUsedOrClosed()
+    {
+        QFETCH(Ending, ending);
+        QWidget host;
+        host.resize(800, 600);
+        Messenger messenger(&host);
+        int runs = 0;
+        messenger.show({.text = u"The current server is responding slowly or is unavailable."_s,
+                        .actionLabel = u"Try other server"_s,
+                        .action = [&] { ++runs; }});
+        messenger.tell(u"queued"_s);
+        QVERIFY(!messenger.isTimed());
+        auto *close = messenger.findChild<QToolButton *>(u"message_bar_close"_s);
+        QVERIFY(close && !close->isHidden());
+        switch (ending) {
+        case Ending::Action:
+            QTest::mouseClick(messenger.findChild<QPushButton *>(u"app_message_bar_action"_s), Qt::LeftButton);
+            break;
+        case Ending::Close: QTest::mouseClick(close, Qt::LeftButton); break;
+        case Ending::Timeout: messenger.onDisplayTimeout(); break;
+        }
+        QTEST(runs, "actionRuns");
+        QFETCH(bool, stillShown);
+        QCOMPARE(messenger.currentText(),
+                 stillShown ? u"The current server is responding slowly or is unavailable."_s : u"queued"_s);
+        // The bar after it is a plain one again, timed.
+        if (!stillShown)
+            QVERIFY(messenger.isTimed());
+    }
+
+    void closingAPlainBarShowsTheNextAtOnce()
+    {
+        QWidget host;
+        Messenger messenger(&host);
+        messenger.tell(u"first"_s);
+        messenger.tell(u"second"_s);
+        QTest::mouseClick(messenger.findChild<QToolButton *>(u"message_bar_close"_s), Qt::LeftButton);
+        QCOMPARE(messenger.currentText(), u"second"_s);
+    }
+
+    void screenWhoseBuilderThrowsShowsTheErrorView()
+    {
+        test::LogCapture log;
+        RootView root;
+        Navigator &nav = *root.navigator();
+        nav.push(screen(u"home"_s));
+        nav.push(failingScreen, u"chart"_s);
+        QCOMPARE(nav.depth(), 2);
+        auto *view = nav.top()->findChild<AppErrorView *>(u"app_error_view"_s);
+        QVERIFY(view);
+        QCOMPARE(view->errorText(), u"no prices for the chart"_s);
+        QCOMPARE(log.lines, QStringList{u"Widget error in chart: no prices for the chart"_s});
+
+        // A pushed screen that failed still has its way back.
+        auto *bar = nav.top()->findChild<ScreenTitleBar *>();
+        QVERIFY(bar);
+        QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+        QCOMPARE(nav.depth(), 1);
+        QCOMPARE(nav.top()->objectName(), u"home"_s);
+    }
+
+    void builtScreensAreShownAsBuilt()
+    {
+        test::LogCapture log;
+        Navigator nav;
+        nav.replaceAll([] { return screen(u"sign_in"_s); });
+        nav.push([] { return screen(u"profile"_s); });
+        QCOMPARE(nav.depth(), 2);
+        QCOMPARE(nav.top()->objectName(), u"profile"_s);
+        QVERIFY(log.lines.isEmpty());
+    }
+
+    void baseScreenWhoseBuilderThrowsIsTheErrorView()
+    {
+        test::LogCapture log;
+        Navigator nav;
+        nav.push(screen(u"starting"_s));
+        nav.replaceAll(failingScreen, u"home_shell"_s);
+        QCOMPARE(nav.depth(), 1);
+        QCOMPARE(nav.top()->objectName(), u"app_error_view"_s);
+        QCOMPARE(log.lines, QStringList{u"Widget error in home_shell: no prices for the chart"_s});
+    }
+
+    void pushForResultOfAFailedScreenResolvesWhenItGoes()
+    {
+        test::LogCapture log;
+        Navigator nav;
+        nav.push(screen(u"home"_s));
+        bool done = false;
+        QVariant result = u"unset"_s;
+        auto pick = [&]() -> QCoro::Task<> {
+            result = co_await nav.pushForResult(failingScreen, u"picker"_s);
+            done = true;
+        };
+        auto waiting = pick();
+        QVERIFY(nav.top()->findChild<AppErrorView *>());
+        nav.pop();
+        QVERIFY(QTest::qWaitFor([&] { return done; }));
+        QVERIFY(!result.isValid());
+    }
+
+    void errorHookRunsTheEarlierHandlerFirstThenLogs()
+    {
+        setDebugLogSink([this](const QString &line) { m_events << u"log: "_s + line; });
+        installWidgetErrorHook(); // a second install changes nothing
+        installWidgetErrorHook();
+        QWidget parent;
+        buildOrErrorView(u"dashboard"_s, []() -> QWidget * { throw std::runtime_error("bad panel"); }, &parent);
+        setDebugLogSink({});
+        QCOMPARE(m_events, (QStringList{u"handler: dashboard / bad panel"_s, u"log: Widget error in dashboard: bad panel"_s}));
     }
 
     void longErrorsAreCutToTwelveLines()

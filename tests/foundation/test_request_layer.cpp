@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <optional>
+
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,6 +16,8 @@
 #include "foundation/net/request_hooks.h"
 #include "foundation/net/send_with_timeout.h"
 #include "foundation/net/tls_trust.h"
+#include "l10n/api_error_texts.h"
+#include "l10n/app_localizations.h"
 #include "test_paths.h"
 #include "tls_fixture_server.h"
 
@@ -183,19 +188,40 @@ private Q_SLOTS:
         QVERIFY(out.value.toString() != u"302"_s);
     }
 
-    void timeoutRaisesAndIgnoresTheLateAnswer()
+    void timeoutRaisesAndDropsTheRequest()
     {
-        m_server->reply("/slow", {.status = 200, .body = R"({"late":true})", .delayMs = 800});
+        m_server->reply("/slow", {.status = 200, .body = R"({"late":true})", .delayMs = 2000});
         const Outcome out = outcomeOf([] {
-            test::runTask(ApiClient().fetchObject({.path = u"/slow"_s, .timeout = std::chrono::milliseconds(150)}));
+            test::runTask(ApiClient().fetchObject({.path = u"/slow"_s, .timeout = std::chrono::milliseconds(1000)}));
         });
         QCOMPARE(out.kind, u"api"_s);
         QCOMPARE(out.code, u"request_timeout"_s);
         QCOMPARE(m_slowNotices, 1);
-        // The answer still arrives at the server side's pace; nothing more may happen with it.
-        QTest::qWait(1200);
+        QCOMPARE(m_server->requestCount("/slow"), 1);
+        // The client hangs up rather than waiting for the late answer.
+        QTRY_COMPARE(m_server->clientHangUps, 1);
+        // Past the moment the answer would have come: nothing more happens.
+        QTest::qWait(1500);
         QCOMPARE(m_slowNotices, 1);
         QCOMPARE(m_unauthorized, 0);
+    }
+
+    void timeoutStopsABodyStillStreaming()
+    {
+        // An answer whose body trickles in without end: only the time-out can end it.
+        m_server->reply("/trickle", {.status = 200,
+                                     .framing = TlsFixtureServer::Framing::Close,
+                                     .streamBytes = -1,
+                                     .streamChunk = 512,
+                                     .streamIntervalMs = 20});
+        const Outcome out = outcomeOf([] {
+            test::runTask(ApiClient().send({.path = u"/trickle"_s, .timeout = std::chrono::milliseconds(1000)}));
+        });
+        QCOMPARE(out.kind, u"api"_s);
+        QCOMPARE(out.code, u"request_timeout"_s);
+        QCOMPARE(m_slowNotices, 1);
+        QVERIFY(m_server->bytesStreamed > 0);
+        QTRY_COMPARE(m_server->clientHangUps, 1);
     }
 
     void droppedConnectionIsNetworkUnavailable()
@@ -205,6 +231,278 @@ private Q_SLOTS:
         QCOMPARE(out.kind, u"api"_s);
         QCOMPARE(out.code, u"network_unavailable"_s);
         QCOMPARE(m_slowNotices, 1);
+    }
+
+    void sendWithTimeoutAbortsAReplyItWasHanded()
+    {
+        // A client that outlives the call, as the registry's does: the abort is the reply's own.
+        m_server->reply("/trickle", {.status = 200,
+                                     .framing = TlsFixtureServer::Framing::Close,
+                                     .streamBytes = -1,
+                                     .streamChunk = 512,
+                                     .streamIntervalMs = 20});
+        QNetworkAccessManager client;
+        QNetworkRequest request(QUrl(m_server->baseUrl() + u"/trickle"_s));
+        request.setSslConfiguration(appSslConfiguration());
+        QNetworkReply *reply = client.get(request);
+        const Outcome out = outcomeOf([reply] { test::runTask(sendWithTimeout(reply, std::chrono::milliseconds(1000))); });
+        QCOMPARE(out.code, u"request_timeout"_s);
+        QVERIFY(m_server->bytesStreamed > 0);
+        QVERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QTRY_COMPARE(m_server->clientHangUps, 1);
+    }
+
+    void bodyLimits_data()
+    {
+        QTest::addColumn<int>("framing");
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<qint64>("maxBodyBytes"); // 0: the default
+        QTest::addColumn<bool>("accepted");
+        constexpr qint64 mib = 1024 * 1024;
+        const int length = int(TlsFixtureServer::Framing::Length);
+        const int chunked = int(TlsFixtureServer::Framing::Chunked);
+        const int close = int(TlsFixtureServer::Framing::Close);
+        QTest::newRow("declared at the default limit") << length << kDefaultMaxBodyBytes << qint64(0) << true;
+        QTest::newRow("declared a byte past the default limit") << length << kDefaultMaxBodyBytes + 1 << qint64(0) << false;
+        QTest::newRow("chunked at the default limit") << chunked << kDefaultMaxBodyBytes << qint64(0) << true;
+        QTest::newRow("chunked a byte past the default limit") << chunked << kDefaultMaxBodyBytes + 1 << qint64(0) << false;
+        QTest::newRow("undeclared at the default limit") << close << kDefaultMaxBodyBytes << qint64(0) << true;
+        QTest::newRow("undeclared a byte past the default limit") << close << kDefaultMaxBodyBytes + 1 << qint64(0) << false;
+        QTest::newRow("a caller's larger limit takes more") << length << 12 * mib << 16 * mib << true;
+        QTest::newRow("a caller's larger limit still ends") << close << 16 * mib + 1 << 16 * mib << false;
+        QTest::newRow("a caller's smaller limit") << chunked << qint64(2048) << qint64(1024) << false;
+    }
+
+    void bodyLimits()
+    {
+        QFETCH(int, framing);
+        QFETCH(qint64, bodyBytes);
+        QFETCH(qint64, maxBodyBytes);
+        QFETCH(bool, accepted);
+        m_server->reply("/big", {.status = 200,
+                                 .body = QByteArray(bodyBytes, 'a'),
+                                 .contentType = "text/plain",
+                                 .framing = TlsFixtureServer::Framing(framing)});
+        ApiRequest request{.path = u"/big"_s};
+        if (maxBodyBytes > 0)
+            request.maxBodyBytes = maxBodyBytes;
+        std::optional<HttpResponse> response;
+        const Outcome out = outcomeOf([&] { response = test::runTask(ApiClient().send(request)); });
+        if (accepted) {
+            QCOMPARE(out.kind, u"ok"_s);
+            QCOMPARE(response->status, 200);
+            QCOMPARE(response->body.size(), bodyBytes);
+        } else {
+            QCOMPARE(out.kind, u"api"_s);
+            QCOMPARE(out.code, u"response_too_large"_s);
+        }
+        QCOMPARE(m_slowNotices, 0);
+    }
+
+    void hugeDeclaredBodyIsRefusedOnItsHead()
+    {
+        // Only the head comes, then nothing: the declaration alone must end the request.
+        m_server->reply("/huge", {.status = 200, .declaredLength = 2LL * 1024 * 1024 * 1024, .holdOpen = true});
+        const Outcome out = outcomeOf([] {
+            test::runTask(ApiClient().send({.path = u"/huge"_s, .timeout = std::chrono::seconds(5)}));
+        });
+        QCOMPARE(out.kind, u"api"_s);
+        QCOMPARE(out.code, u"response_too_large"_s);
+        QCOMPARE(m_slowNotices, 0);
+        QTRY_COMPARE(m_server->clientHangUps, 1);
+    }
+
+    void endlessBodyStopsAtTheLimit_data()
+    {
+        QTest::addColumn<int>("framing");
+        QTest::newRow("without a length") << int(TlsFixtureServer::Framing::Close);
+        QTest::newRow("chunked") << int(TlsFixtureServer::Framing::Chunked);
+    }
+
+    void endlessBodyStopsAtTheLimit()
+    {
+        QFETCH(int, framing);
+        m_server->reply("/endless", {.status = 200,
+                                     .contentType = "text/plain",
+                                     .framing = TlsFixtureServer::Framing(framing),
+                                     .streamBytes = -1,
+                                     .streamChunk = 16 * 1024,
+                                     .streamIntervalMs = 1});
+        // Paced, so a client that never stopped would meet its time-out with little in memory.
+        const Outcome out = outcomeOf([] {
+            ApiRequest request{.path = u"/endless"_s, .timeout = std::chrono::seconds(5), .maxBodyBytes = 256 * 1024};
+            test::runTask(ApiClient().send(request));
+        });
+        QCOMPARE(out.kind, u"api"_s);
+        QCOMPARE(out.code, u"response_too_large"_s);
+        QTRY_COMPARE(m_server->clientHangUps, 1);
+    }
+
+    void inflatedBodyCountsAgainstTheLimit_data()
+    {
+        QTest::addColumn<qint64>("inflatedBytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("inflates to the limit") << qint64(512 * 1024) << true;
+        QTest::newRow("inflates past the limit") << qint64(512 * 1024 + 1) << false;
+    }
+
+    void inflatedBodyCountsAgainstTheLimit()
+    {
+        QFETCH(qint64, inflatedBytes);
+        QFETCH(bool, accepted);
+        // A small compressed body that inflates past the limit; its Content-Length alone passes.
+        const QByteArray deflated = qCompress(QByteArray(inflatedBytes, 'z')).mid(4); // zlib stream without Qt's size prefix
+        QVERIFY(deflated.size() < 64 * 1024);
+        m_server->reply("/packed", {.status = 200, .body = deflated, .contentType = "text/plain",
+                                    .headers = {{"Content-Encoding", "deflate"}}});
+        std::optional<HttpResponse> response;
+        const Outcome out = outcomeOf([&] {
+            ApiRequest request{.path = u"/packed"_s, .maxBodyBytes = 512 * 1024};
+            response = test::runTask(ApiClient().send(request));
+        });
+        if (accepted) {
+            QCOMPARE(out.kind, u"ok"_s);
+            QCOMPARE(response->body, QByteArray(inflatedBytes, 'z'));
+        } else {
+            QCOMPARE(out.kind, u"api"_s);
+            QCOMPARE(out.code, u"response_too_large"_s);
+        }
+    }
+
+    void responseTooLargeReadsAsASentence()
+    {
+        const ApiError error = ApiError::responseTooLarge();
+        for (const AppLocalizations *language : {&AppLocalizations::english(), &AppLocalizations::malay()}) {
+            const QString shown = localizeApiError(*language, error, u"Could not load"_s);
+            QVERIFY2(shown.contains(u' ') && shown.endsWith(u'.'), qPrintable(shown));
+            QVERIFY(!shown.contains(u"response_too_large"_s));
+        }
+    }
+
+    void bodyCutShortIsNoAnswer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("framing");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("declaredLength");
+        const int length = int(TlsFixtureServer::Framing::Length);
+        const int chunked = int(TlsFixtureServer::Framing::Chunked);
+        // Whole JSON, so only the transfer tells it is short.
+        const QByteArray json = R"({"ok":true})";
+        QTest::newRow("length, 200") << 200 << length << json << qint64(200);
+        QTest::newRow("length, 404") << 404 << length << json << qint64(200);
+        QTest::newRow("length, 503") << 503 << length << json << qint64(200);
+        QTest::newRow("closed right after the head") << 200 << length << QByteArray() << qint64(50);
+        QTest::newRow("chunked without its last chunk") << 200 << chunked << json << qint64(-1);
+    }
+
+    void bodyCutShortIsNoAnswer()
+    {
+        QFETCH(int, status);
+        QFETCH(int, framing);
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, declaredLength);
+        m_server->reply("/short", {.status = status,
+                                   .body = body,
+                                   .framing = TlsFixtureServer::Framing(framing),
+                                   .declaredLength = declaredLength,
+                                   .cutShort = true});
+        const Outcome out = outcomeOf([] { test::runTask(ApiClient().send({.path = u"/short"_s})); });
+        QCOMPARE(out.kind, u"api"_s);
+        QCOMPARE(out.code, u"network_unavailable"_s);
+        QCOMPARE(m_slowNotices, 1);
+        QCOMPARE(m_unauthorized, 0);
+    }
+
+    void droppedRequestIsSentOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::addColumn<bool>("once");
+        for (const QByteArray &method : {QByteArray("POST"), QByteArray("PUT"), QByteArray("PATCH"), QByteArray("DELETE")}) {
+            QTest::addRow("%s with a body", method.constData()) << method << true << true;
+            QTest::addRow("%s without a body", method.constData()) << method << false << true;
+        }
+        // The control: the HTTP client does resend a GET on this drop, so the rows above count.
+        QTest::newRow("GET may be sent again") << QByteArray("GET") << false << false;
+    }
+
+    void droppedRequestIsSentOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        QFETCH(bool, once);
+        m_server->reply("/press", {.drop = true});
+        m_server->reply("/after", {.status = 200, .body = R"({})"});
+        ApiRequest request{.method = method, .path = u"/press"_s, .token = u"t"_s};
+        if (withBody)
+            request.body = QJsonObject{{u"amount"_s, 1}};
+        const Outcome out = outcomeOf([&] { test::runTask(ApiClient().send(request)); });
+        QCOMPARE(out.kind, u"api"_s);
+        QCOMPARE(out.code, u"network_unavailable"_s);
+        QCOMPARE(m_slowNotices, 1);
+        // Another request through the fixture, so any late resend would have been seen first.
+        test::runTask(ApiClient().send({.path = u"/after"_s}));
+        if (once)
+            QCOMPARE(m_server->requestCount("/press"), 1);
+        else
+            QVERIFY(m_server->requestCount("/press") > 1);
+    }
+
+    void requestHeadHoldsOnlyNamedHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<bool>("withBody");
+        QTest::addColumn<QList<QByteArray>>("expected");
+        QTest::newRow("plain GET") << QByteArray("GET") << false << false << QList<QByteArray>{"host", "connection"};
+        QTest::newRow("GET with a token")
+            << QByteArray("GET") << true << false << QList<QByteArray>{"host", "connection", "authorization"};
+        QTest::newRow("POST with a token and a body")
+            << QByteArray("POST") << true << true
+            << QList<QByteArray>{"host", "connection", "authorization", "content-type", "content-length"};
+        QTest::newRow("POST without a body")
+            << QByteArray("POST") << false << false << QList<QByteArray>{"host", "connection", "content-length"};
+        QTest::newRow("DELETE with a token")
+            << QByteArray("DELETE") << true << false
+            << QList<QByteArray>{"host", "connection", "authorization", "content-length"};
+        QTest::newRow("GET with a body")
+            << QByteArray("GET") << false << true << QList<QByteArray>{"host", "connection", "content-type", "content-length"};
+    }
+
+    void requestHeadHoldsOnlyNamedHeaders()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withToken);
+        QFETCH(bool, withBody);
+        QFETCH(QList<QByteArray>, expected);
+        m_server->reply("/head", {.status = 200, .body = R"({})"});
+        ApiRequest request{.method = method, .path = u"/head"_s};
+        if (withToken)
+            request.token = u"abc"_s;
+        if (withBody)
+            request.jsonText = QByteArray(R"({"a":1})");
+        test::runTask(ApiClient().send(request));
+        QCOMPARE(m_server->requests.size(), 1);
+        const TlsFixtureServer::Request &seen = m_server->requests.at(0);
+        QVERIFY2(seen.head.startsWith(QByteArray(method + " /head HTTP/1.1\r\n")), seen.head.constData());
+
+        // Qt's HTTP client fills these in whenever a request lacks them (an empty value counts as
+        // lacking), so no request of this layer goes without them.
+        expected += QList<QByteArray>{"accept-encoding", "accept-language", "user-agent"};
+        QList<QByteArray> names = seen.headerNames;
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(names, expected);
+        if (withToken)
+            QCOMPARE(seen.headers.value("authorization"), QByteArray("Bearer abc"));
+        if (withBody) {
+            QCOMPARE(seen.headers.value("content-type"), QByteArray("application/json"));
+            QCOMPARE(seen.body, QByteArray(R"({"a":1})"));
+        }
+        if (seen.headers.contains("content-length"))
+            QCOMPARE(seen.headers.value("content-length").toLongLong(), seen.body.size());
     }
 
     void refusedConnectionIsNetworkUnavailable()

@@ -97,6 +97,30 @@ private Q_SLOTS:
         QTEST(formatNumberText(value), "expected");
     }
 
+    void formatsNumberTextInExponentForm_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        // Exponents ending in 0 are where trimming the whole text would eat a digit.
+        QTest::newRow("1e-7") << QVariant(1e-7) << u"1.00e-7"_s;
+        QTest::newRow("1e-10") << QVariant(1e-10) << u"1.00e-10"_s;
+        QTest::newRow("1e-10 as text") << text(u"1e-10") << u"1.00e-10"_s;
+        QTest::newRow("1e-20") << QVariant(1e-20) << u"1.00e-20"_s;
+        QTest::newRow("1e-100") << QVariant(1e-100) << u"1.00e-100"_s;
+        QTest::newRow("1.5e-10") << QVariant(1.5e-10) << u"1.50e-10"_s;
+        QTest::newRow("negative") << QVariant(-2.5e-20) << u"-2.50e-20"_s;
+        QTest::newRow("three digits kept") << QVariant(1.23456e-8) << u"1.23e-8"_s;
+        QTest::newRow("rounds within the exponent") << QVariant(9.996e-9) << u"1.00e-8"_s;
+        QTest::newRow("rounds up into positional form") << QVariant(9.9999e-7) << u"0.000001"_s;
+        QTest::newRow("smallest subnormal") << QVariant(4.9e-324) << u"4.94e-324"_s;
+    }
+
+    void formatsNumberTextInExponentForm()
+    {
+        QFETCH(QVariant, value);
+        QTEST(formatNumberText(value), "expected");
+    }
+
     void formatsNumberOrDash_data()
     {
         QTest::addColumn<QVariant>("value");

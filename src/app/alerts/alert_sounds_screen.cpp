@@ -1,8 +1,6 @@
 #include "alerts/alert_sounds_screen.h"
 
-#include <QVBoxLayout>
-
-#include "foundation/widgets/screen_title_bar.h"
+#include "foundation/widgets/screen_frame.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -11,14 +9,10 @@ namespace vantorel {
 
 AlertSoundsScreen::AlertSoundsScreen(QWidget *parent)
     : QWidget(parent)
-    , m_titleBar(new ScreenTitleBar(this, this))
+    , m_frame(new ScreenFrame(this))
 {
     setObjectName(u"alert_sounds_screen"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_titleBar);
-    layout->addStretch(1);
-    m_titleBar->setTitle(AppLocalizations::current().pick(u"Alert Sounds", u"Bunyi Amaran", u"提醒声音", u"提醒聲音"));
+    m_frame->setTitle(AppLocalizations::current().pick(u"Alert Sounds", u"Bunyi Amaran", u"提醒声音", u"提醒聲音"));
 }
 
 AlertSoundsScreen::~AlertSoundsScreen() = default;

@@ -4,9 +4,9 @@
 
 namespace vantorel {
 
-class ScreenTitleBar;
+class ScreenFrame;
 
-// The Alert Sounds settings screen. For now only its title bar: the sound settings come with the
+// The Alert Sounds settings screen. For now only its frame and title: the sound settings come with the
 // alerts.
 class AlertSoundsScreen final : public QWidget
 {
@@ -17,7 +17,7 @@ public:
     ~AlertSoundsScreen() override;
 
 private:
-    ScreenTitleBar *m_titleBar = nullptr;
+    ScreenFrame *m_frame = nullptr;
 };
 
 } // namespace vantorel

@@ -1,8 +1,6 @@
 #include "settings/contact_us_screen.h"
 
-#include <QVBoxLayout>
-
-#include "foundation/widgets/screen_title_bar.h"
+#include "foundation/widgets/screen_frame.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -11,14 +9,10 @@ namespace vantorel {
 
 ContactUsScreen::ContactUsScreen(AppServices &, QWidget *parent)
     : QWidget(parent)
+    , m_frame(new ScreenFrame(this))
 {
     setObjectName(u"contact_us_screen"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *titleBar = new ScreenTitleBar(this, this);
-    titleBar->setTitle(AppLocalizations::current().pick(u"Contact Us", u"Hubungi Kami", u"联系我们", u"聯絡我們"));
-    layout->addWidget(titleBar);
-    layout->addStretch(1);
+    m_frame->setTitle(AppLocalizations::current().pick(u"Contact Us", u"Hubungi Kami", u"联系我们", u"聯絡我們"));
 }
 
 ContactUsScreen::~ContactUsScreen() = default;

@@ -4,9 +4,10 @@
 
 namespace vantorel {
 
+class ScreenFrame;
 struct AppServices;
 
-// The Contact Us page; for now only its title bar, until the support contact form is built here.
+// The Contact Us page; for now only its frame and title, until the support contact form is built here.
 class ContactUsScreen final : public QWidget
 {
     Q_OBJECT
@@ -14,6 +15,9 @@ class ContactUsScreen final : public QWidget
 public:
     explicit ContactUsScreen(AppServices &services, QWidget *parent = nullptr);
     ~ContactUsScreen() override;
+
+private:
+    ScreenFrame *m_frame = nullptr;
 };
 
 } // namespace vantorel

@@ -4,9 +4,10 @@
 
 namespace vantorel {
 
+class ScreenFrame;
 struct AppServices;
 
-// The My Coins page; for now only its title bar, until the user's coin list is built here.
+// The My Coins page; for now only its frame and title, until the user's coin list is built here.
 class MyCoinsScreen final : public QWidget
 {
     Q_OBJECT
@@ -14,6 +15,9 @@ class MyCoinsScreen final : public QWidget
 public:
     explicit MyCoinsScreen(AppServices &services, QWidget *parent = nullptr);
     ~MyCoinsScreen() override;
+
+private:
+    ScreenFrame *m_frame = nullptr;
 };
 
 } // namespace vantorel

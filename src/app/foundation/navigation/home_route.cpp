@@ -31,14 +31,15 @@ void openHomeShell(AppServices &services, bool showFirstLoginTips, const std::op
 {
     Navigator *navigator = Navigator::current();
     if (navigator && homeRoutes().homeShell)
-        navigator->replaceAll(homeRoutes().homeShell(services, showFirstLoginTips, supportEmail));
+        navigator->replaceAll([&] { return homeRoutes().homeShell(services, showFirstLoginTips, supportEmail); },
+                              u"home_shell"_s);
 }
 
 void openSignIn(AppServices &services)
 {
     Navigator *navigator = Navigator::current();
     if (navigator && homeRoutes().signIn)
-        navigator->replaceAll(homeRoutes().signIn(services));
+        navigator->replaceAll([&] { return homeRoutes().signIn(services); }, u"sign_in"_s);
 }
 
 void registerScreenRoute(const QString &name, ScreenBuilder builder)
@@ -54,7 +55,7 @@ bool pushScreenRoute(const QString &name, AppServices &services)
         debugLog(u"No screen route named "_s + name);
         return false;
     }
-    navigator->push(builder(services));
+    navigator->push([&] { return builder(services); }, name);
     return true;
 }
 

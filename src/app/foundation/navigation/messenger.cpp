@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +22,7 @@ Messenger::Messenger(QWidget *host)
     : QFrame(host)
     , m_label(new QLabel(this))
     , m_action(new QPushButton(this))
+    , m_close(new QToolButton(this))
     , m_timer(new QTimer(this))
 {
     setObjectName(u"app_message_bar"_s);
@@ -29,10 +31,16 @@ Messenger::Messenger(QWidget *host)
     m_label->setWordWrap(true);
     m_label->setObjectName(u"app_message_bar_text"_s);
     m_action->setObjectName(u"app_message_bar_action"_s);
+    m_close->setObjectName(u"message_bar_close"_s);
+    // A glyph rather than an icon: it takes the bar's text colour from the theme.
+    m_close->setText(QString(QChar(0x2715)));
+    m_close->setAccessibleName(u"Close"_s);
+    m_close->setCursor(Qt::PointingHandCursor);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 10, 10, 10);
     layout->addWidget(m_label, 1);
     layout->addWidget(m_action);
+    layout->addWidget(m_close);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &Messenger::onDisplayTimeout);
     connect(m_action, &QPushButton::clicked, this, [this] {
@@ -41,6 +49,7 @@ Messenger::Messenger(QWidget *host)
         if (action)
             action();
     });
+    connect(m_close, &QToolButton::clicked, this, &Messenger::hideCurrent);
     host->installEventFilter(this);
     hide();
     currentMessenger() = this;
@@ -57,9 +66,14 @@ Messenger *Messenger::current()
     return currentMessenger();
 }
 
-void Messenger::showMessage(const QString &text)
+void Messenger::tell(const QString &text)
 {
     show(Message{.text = text});
+}
+
+void Messenger::showMessage(const QString &text)
+{
+    tell(text);
 }
 
 void Messenger::show(Message message)
@@ -67,6 +81,11 @@ void Messenger::show(Message message)
     m_queue.push_back(std::move(message));
     if (!m_showing)
         showNext();
+}
+
+bool Messenger::isTimed() const
+{
+    return m_showing && m_timed;
 }
 
 QString Messenger::currentText() const
@@ -91,7 +110,7 @@ void Messenger::clearAll()
 
 void Messenger::onDisplayTimeout()
 {
-    if (m_showing)
+    if (m_showing && m_timed)
         hideCurrent();
 }
 
@@ -103,13 +122,16 @@ void Messenger::showNext()
     m_queue.pop_front();
     m_label->setText(message.text);
     m_action->setText(message.actionLabel);
-    m_action->setVisible(!message.actionLabel.isEmpty());
+    const bool hasAction = !message.actionLabel.isEmpty();
+    m_action->setVisible(hasAction);
     m_currentAction = std::move(message.action);
     m_showing = true;
     place();
     QFrame::show();
     raise();
-    m_timer->start(message.durationMs);
+    m_timed = !hasAction;
+    if (m_timed)
+        m_timer->start(message.durationMs);
 }
 
 void Messenger::place()

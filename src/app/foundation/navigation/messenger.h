@@ -10,11 +10,13 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class QToolButton;
 
 namespace vantorel {
 
-// The root's message bars: one at a time at the bottom of the window, each for 4 s, later ones
-// queued behind it.
+// The root's message bars: one at a time at the bottom of the window, later ones queued behind it.
+// A plain bar lasts 4 s; a bar with an action stays until its action is used or it is closed.
+// Every bar has a close control.
 class Messenger final : public QFrame
 {
     Q_OBJECT
@@ -33,9 +35,12 @@ public:
         QString text;
         QString actionLabel;
         std::function<void()> action;
+        // Plain bars only: a bar with an action waits for the user.
         int durationMs = kDisplayMs;
     };
 
+    // A plain message for 4 s.
+    void tell(const QString &text);
     void showMessage(const QString &text);
     void show(Message message);
     // Hides the bar shown now; the next queued one follows.
@@ -44,10 +49,12 @@ public:
     void clearAll();
 
     bool isShowingMessage() const { return m_showing; }
+    // Whether the bar shown now goes away by itself.
+    bool isTimed() const;
     QString currentText() const;
     int queuedCount() const { return static_cast<int>(m_queue.size()); }
 
-    // Named so a test can end the 4 s without waiting for them.
+    // Named so a test can end the 4 s without waiting for them; a bar with an action stays.
     void onDisplayTimeout();
 
 protected:
@@ -59,10 +66,12 @@ private:
 
     QLabel *m_label = nullptr;
     QPushButton *m_action = nullptr;
+    QToolButton *m_close = nullptr;
     QTimer *m_timer = nullptr;
     std::deque<Message> m_queue;
     std::function<void()> m_currentAction;
     bool m_showing = false;
+    bool m_timed = false;
 };
 
 } // namespace vantorel

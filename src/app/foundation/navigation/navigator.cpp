@@ -5,6 +5,12 @@
 #include <QCoroSignal>
 #include <QDialog>
 #include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "foundation/widgets/app_error_view.h"
+#include "foundation/widgets/screen_title_bar.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vantorel {
 
@@ -86,6 +92,40 @@ void Navigator::push(QWidget *screen)
     m_stack->setCurrentWidget(screen);
     screen->setFocus();
     Q_EMIT stackChanged();
+}
+
+QWidget *Navigator::build(const Builder &build, const QString &library, bool pushed)
+{
+    QWidget *screen = buildOrErrorView(library, build);
+    if (!pushed || !qobject_cast<AppErrorView *>(screen))
+        return screen;
+    // Without a way back the failed screen would hold the window.
+    auto *frame = new QWidget();
+    frame->setObjectName(u"failed_screen"_s);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *titleBar = new ScreenTitleBar(frame, frame);
+    titleBar->setTitle(QString());
+    layout->addWidget(titleBar);
+    screen->setParent(frame);
+    layout->addWidget(screen, 1);
+    return frame;
+}
+
+void Navigator::push(const Builder &build, const QString &library)
+{
+    push(Navigator::build(build, library, true));
+}
+
+QCoro::Task<QVariant> Navigator::pushForResult(const Builder &build, const QString &library)
+{
+    return pushForResult(Navigator::build(build, library, true));
+}
+
+void Navigator::replaceAll(const Builder &build, const QString &library)
+{
+    replaceAll(Navigator::build(build, library, false));
 }
 
 QCoro::Task<QVariant> Navigator::pushForResult(QWidget *screen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,15 +33,23 @@ public:
     QWidget *top() const;
     QWidget *screenAt(int index) const;
 
-    // The navigator owns every screen it shows.
+    // Builds a screen; when building throws, the error view takes the screen's place and the
+    // failure is reported as a widget error of `library`.
+    using Builder = std::function<QWidget *()>;
+
+    // The navigator owns every screen it shows. A pushed screen that failed to build keeps a
+    // back arrow over its error view.
     void push(QWidget *screen);
+    void push(const Builder &build, const QString &library = QStringLiteral("screens"));
     // Resolves with the value the screen was popped with (an invalid variant when it was removed).
     QCoro::Task<QVariant> pushForResult(QWidget *screen);
+    QCoro::Task<QVariant> pushForResult(const Builder &build, const QString &library = QStringLiteral("screens"));
     // Pops the top screen; the first screen stays.
     void pop(const QVariant &result = {});
     // Removes the given screen wherever it stands (it may be the first).
     void remove(QWidget *screen, const QVariant &result = {});
     void replaceAll(QWidget *screen);
+    void replaceAll(const Builder &build, const QString &library = QStringLiteral("screens"));
     void popToFirst();
 
     // Modal dialogs and sheets over the window; each resolves with the dialog's result code.
@@ -59,6 +68,7 @@ private:
         std::shared_ptr<RouteResult> result;
     };
     void removeAt(int index, const QVariant &result);
+    static QWidget *build(const Builder &build, const QString &library, bool pushed);
 
     QStackedLayout *m_stack = nullptr;
     std::vector<Entry> m_entries;

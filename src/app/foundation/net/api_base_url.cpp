@@ -25,14 +25,20 @@ BaseUrlState &state()
 
 const QString kDefaultFuturesRest = u"https://fapi.binance.com"_s;
 
+constexpr int kHttpsPort = 443;
+
 // Host, plus ":port" when the address names one, so a local spot interface on another port of the
-// same host is not mistaken for the futures one.
+// same host is not mistaken for the futures one. An https address's ":443" is its default port
+// written out, the same place as no port.
 QString authorityOf(const QString &address)
 {
     const QUrl url(address.trimmed());
     if (url.host().isEmpty())
         return {};
-    return url.port() > 0 ? url.host() + u':' + QString::number(url.port()) : url.host();
+    int port = url.port();
+    if (port == kHttpsPort && url.scheme() == u"https"_s)
+        port = -1;
+    return port > 0 ? url.host() + u':' + QString::number(port) : url.host();
 }
 } // namespace
 

@@ -1,5 +1,10 @@
 #include "foundation/net/api_client.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -15,13 +20,53 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-// A request that was left behind after its time-out still frees its client eventually.
-constexpr int kAbandonedRequestLimitMs = 120000;
-
 bool isAccepted(int status, AcceptedStatus accepted)
 {
     return accepted == AcceptedStatus::Only200 ? status == 200 : status < 400;
 }
+
+bool mayBeSentAgain(const QByteArray &method)
+{
+    return method == "GET" || method == "HEAD" || method == "OPTIONS";
+}
+
+// Upload data that can be read once. When a connection drops before the answer, Qt's HTTP client
+// sends the request again only if it can rewind the upload; this one refuses, so the reply fails
+// with ContentReSendError instead of a second request reaching the server.
+class OneShotBody final : public QIODevice
+{
+public:
+    OneShotBody(QByteArray data, QObject *parent)
+        : QIODevice(parent)
+        , m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_data.size(); }
+    bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_data.size() - m_offset);
+        std::memcpy(data, m_data.constData() + m_offset, static_cast<size_t>(count));
+        m_offset += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_offset = 0;
+};
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
 } // namespace
 
 QString encodeUriComponent(const QString &value)
@@ -49,7 +94,6 @@ QCoro::Task<HttpResponse> ApiClient::send(ApiRequest request) const
     httpRequest.setSslConfiguration(tls);
     // A 3xx is an answer like any other; nothing is followed silently.
     httpRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    httpRequest.setTransferTimeout(kAbandonedRequestLimitMs);
     if (request.token)
         httpRequest.setRawHeader("Authorization", "Bearer " + request.token->toUtf8());
     QByteArray payload;
@@ -59,25 +103,17 @@ QCoro::Task<HttpResponse> ApiClient::send(ApiRequest request) const
         payload = request.jsonText ? *request.jsonText : QJsonDocument(*request.body).toJson(QJsonDocument::Compact);
     }
 
-    // A fresh client per request. It goes once the answer is read; after a time-out the request
-    // is left to finish on its own and the client goes with it.
-    auto *client = new QNetworkAccessManager();
-    QNetworkReply *reply = hasBody ? client->sendCustomRequest(httpRequest, request.method, payload)
-                                        : client->sendCustomRequest(httpRequest, request.method);
-    const auto release = [client, reply] {
-        if (reply->isFinished())
-            client->deleteLater();
-        else
-            QObject::connect(reply, &QNetworkReply::finished, client, &QObject::deleteLater);
-    };
-    try {
-        HttpResponse response = co_await sendWithTimeout(reply, request.timeout);
-        release();
-        co_return response;
-    } catch (...) {
-        release();
-        throw;
-    }
+    // A fresh client per request, gone with this call however it ends: its reply and connection
+    // go with it, so nothing outlives a time-out or an abandoned call.
+    const std::unique_ptr<QNetworkAccessManager, DeleteLater> client(new QNetworkAccessManager());
+    QNetworkReply *reply = nullptr;
+    if (!mayBeSentAgain(request.method))
+        reply = client->sendCustomRequest(httpRequest, request.method, new OneShotBody(std::move(payload), client.get()));
+    else if (hasBody)
+        reply = client->sendCustomRequest(httpRequest, request.method, payload);
+    else
+        reply = client->sendCustomRequest(httpRequest, request.method);
+    co_return co_await sendWithTimeout(reply, request.timeout, request.maxBodyBytes);
 }
 
 QCoro::Task<QJsonValue> ApiClient::fetchJson(ApiRequest request, AcceptedStatus accepted) const

@@ -33,6 +33,8 @@ struct ApiRequest
     // (QJsonObject sorts its members).
     std::optional<QByteArray> jsonText;
     std::chrono::milliseconds timeout = kDefaultRequestTimeout;
+    // An answer whose body is declared or arrives larger fails with "response_too_large".
+    qint64 maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 // Which statuses an operation takes as its answer; any other goes to decodeApiError.
@@ -40,6 +42,8 @@ enum class AcceptedStatus { Below400, Only200 };
 
 // The backend client. It holds no state: every operation builds its address from the current
 // base address, sends with a fresh HTTP client and decodes the answer by the shared rules.
+// Only GET, HEAD and OPTIONS may be sent again by the HTTP client when a connection drops before
+// the answer; any other method goes out once.
 class ApiClient final
 {
 public:

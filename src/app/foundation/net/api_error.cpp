@@ -24,6 +24,11 @@ ApiError ApiError::networkUnavailable()
     return ApiError(u"network_unavailable"_s);
 }
 
+ApiError ApiError::responseTooLarge()
+{
+    return ApiError(u"response_too_large"_s, u"The server's answer is too large to be read."_s);
+}
+
 QString ApiError::text() const
 {
     return m_message.value_or(m_code);

@@ -9,7 +9,8 @@
 
 namespace vantorel {
 
-// The failure of a backend call. Transport failures use "request_timeout" and "network_unavailable".
+// The failure of a backend call. Transport failures use "request_timeout" and "network_unavailable";
+// an answer past the body limit "response_too_large".
 // Not final: the browser sign-in raises its own kind (OidcError).
 class ApiError : public std::exception
 {
@@ -18,6 +19,8 @@ public:
 
     static ApiError requestTimeout();
     static ApiError networkUnavailable();
+    // Carries its own sentence, so the text shown reads plainly where no catalogue row names it.
+    static ApiError responseTooLarge();
 
     const QString &code() const { return m_code; }
     const std::optional<QString> &message() const { return m_message; }

@@ -1,5 +1,6 @@
 #include "foundation/root/app_root.h"
 #include "foundation/root/app_routes.h"
+#include "foundation/root/qt_translations.h"
 
 #include <QCloseEvent>
 #include <QCoroTimer>
@@ -27,6 +28,7 @@
 #include "foundation/navigation/root_view.h"
 #include "foundation/servers/server_registry.h"
 #include "foundation/session/session_store.h"
+#include "foundation/settings/rising_color_settings.h"
 #include "foundation/settings/text_size_settings.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_settings.h"
@@ -72,6 +74,9 @@ AppRoot::AppRoot(AppServices &services, RootView &root, std::unique_ptr<UpdateCh
     connect(&m_services.locale, &LocaleSettings::changed, this, [this] { applyLanguage(); });
     connect(&m_services.theme, &ThemeSettings::changed, this, [this] { applyAppearance(); });
     connect(&m_services.textSize, &TextSizeSettings::changed, this, [this] { applyAppearance(); });
+    // Created here, before the first screen, so screens build with the stored choice; a change
+    // applies the style sheet again, which restyles every screen.
+    connect(&RisingColorSettings::instance(), &RisingColorSettings::changed, this, [this] { applyAppearance(); });
     connect(&m_services.session, &SessionStore::changed, this, [this] { rebuild(); });
     setSlowServerNotifier([this] { maybeShowSlowServerNotice(); });
     PriceAlertSession::instance().setTriggeredAlertCallback(showPriceAlertNotification);
@@ -95,6 +100,7 @@ void AppRoot::start()
     applyLanguage();
     applyAppearance();
     rebuild();
+    showBaseScreen(m_services.session.token().has_value());
 }
 
 double AppRoot::effectiveTextScale() const
@@ -111,6 +117,7 @@ void AppRoot::applyLanguage()
     } catch (const UnsupportedLocaleError &) {
         AppLocalizations::setCurrent(AppLanguage::English);
     }
+    applyQtTranslations(AppLocalizations::current().language());
 }
 
 QCoro::Task<> AppRoot::onNotificationTapped()
@@ -148,7 +155,9 @@ void AppRoot::rebuild()
         m_lastScheduledToken = token;
         runAfterFrame(this, [this] { triggerUpdateCheck(); });
     }
-    showBaseScreen(token.has_value());
+    // After the frame: a sign-in that is still running opens its own home shell (with what the
+    // answer asked for), so one sign-in builds one shell.
+    runAfterFrame(this, [this] { showBaseScreen(m_services.session.token().has_value()); });
 }
 
 void AppRoot::showBaseScreen(bool signedIn)

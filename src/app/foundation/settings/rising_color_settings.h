@@ -18,7 +18,8 @@ QString risingColorName(RisingColor color);
 std::optional<RisingColor> risingColorFromName(const QString &name);
 
 // The rising-colour choice, stored on the device under "rising_color". Green until loaded.
-// Listeners of changed() rebuild every screen, since colour users read it only when they build.
+// The root applies the theme again on changed(): labels marked with a trend restyle at once, and
+// widgets that paint market colours read MarketColors again on their QEvent::StyleChange.
 class RisingColorSettings final : public QObject
 {
     Q_OBJECT

@@ -3,35 +3,64 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "foundation/settings/market_colors.h"
+
 namespace vantorel {
+namespace {
+ThemeMode g_applied = ThemeMode::Dark;
+} // namespace
+
+const ThemeTokens &appliedTheme()
+{
+    return themeTokens(g_applied);
+}
+
+QPalette paletteFor(const ThemeTokens &t)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, t.surface);
+    palette.setColor(QPalette::WindowText, t.onSurface);
+    palette.setColor(QPalette::Base, t.surfaceContainerLowest);
+    palette.setColor(QPalette::AlternateBase, t.surfaceContainer);
+    palette.setColor(QPalette::Text, t.onSurface);
+    palette.setColor(QPalette::Button, t.surfaceContainerLow);
+    palette.setColor(QPalette::ButtonText, t.onSurface);
+    palette.setColor(QPalette::BrightText, t.inverseOnSurface);
+    palette.setColor(QPalette::Highlight, t.primary);
+    palette.setColor(QPalette::HighlightedText, t.onPrimary);
+    palette.setColor(QPalette::Link, t.primary);
+    palette.setColor(QPalette::LinkVisited, t.primary);
+    palette.setColor(QPalette::PlaceholderText, t.onSurfaceVariant);
+    palette.setColor(QPalette::ToolTipBase, t.inverseSurface);
+    palette.setColor(QPalette::ToolTipText, t.inverseOnSurface);
+    // Frames and separators that the style draws itself.
+    palette.setColor(QPalette::Mid, t.outlineVariant);
+    palette.setColor(QPalette::Dark, t.outline);
+    palette.setColor(QPalette::Light, t.surfaceContainerHighest);
+    palette.setColor(QPalette::Midlight, t.surfaceContainerHigh);
+    palette.setColor(QPalette::Shadow, t.scrim);
+    QColor disabled = t.onSurface;
+    disabled.setAlphaF(0.38f);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
 
 void applyTheme(ThemeMode mode, double textScale)
 {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app)
         return;
+    g_applied = mode;
     const ThemeTokens &t = themeTokens(mode);
-    QPalette palette;
-    palette.setColor(QPalette::Window, t.background);
-    palette.setColor(QPalette::WindowText, t.text);
-    palette.setColor(QPalette::Base, t.surface);
-    palette.setColor(QPalette::AlternateBase, t.surfaceRaised);
-    palette.setColor(QPalette::Text, t.text);
-    palette.setColor(QPalette::Button, t.surface);
-    palette.setColor(QPalette::ButtonText, t.text);
-    palette.setColor(QPalette::Highlight, t.primary);
-    palette.setColor(QPalette::HighlightedText, t.onPrimary);
-    palette.setColor(QPalette::PlaceholderText, t.textMuted);
-    palette.setColor(QPalette::ToolTipBase, t.surfaceRaised);
-    palette.setColor(QPalette::ToolTipText, t.text);
-    app->setPalette(palette);
+    app->setPalette(paletteFor(t));
 
     // The base size is kept on first use so repeated scaling does not compound.
     static const double basePointSize = app->font().pointSizeF() > 0 ? app->font().pointSizeF() : 10.0;
     QFont font = app->font();
     font.setPointSizeF(basePointSize * textScale);
     app->setFont(font);
-    app->setStyleSheet(styleSheetFor(t));
+    app->setStyleSheet(styleSheetFor(t, MarketColors().choice()));
 }
 
 } // namespace vantorel

@@ -31,7 +31,9 @@ QString formatNumberText(const QVariant &value)
     if (magnitude >= 1)
         return QString::number(x, 'f', 2);
     const QString text = formatSignificantDigits(x, 3);
-    if (!text.contains(u'.'))
+    // The exponent form keeps its mantissa whole ("1.00e-10"): trimming would reach into the
+    // exponent's digits.
+    if (!text.contains(u'.') || text.contains(u'e'))
         return text;
     return trimTrailingZeros(text);
 }

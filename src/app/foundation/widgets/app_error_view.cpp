@@ -1,5 +1,7 @@
 #include "foundation/widgets/app_error_view.h"
 
+#include <utility>
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QStyle>
@@ -77,7 +79,8 @@ AppErrorView::AppErrorView(const QString &errorText, QWidget *parent)
     auto *content = new QWidget();
     content->setStyleSheet(u"background: transparent;"_s);
     auto *column = new QVBoxLayout(content);
-    column->setAlignment(Qt::AlignCenter);
+    // Centred down the page only: across, the texts take the full width and centre their lines.
+    column->setAlignment(Qt::AlignVCenter);
     auto *icon = new QLabel(content);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
     icon->setAlignment(Qt::AlignHCenter);
@@ -109,7 +112,40 @@ AppErrorView::AppErrorView(const QString &errorText, QWidget *parent)
     layout->addWidget(scroll);
 }
 
-QWidget *buildOrErrorView(const QString &library, const std::function<QWidget *()> &build, QWidget *parent)
+namespace {
+WidgetErrorHandler &errorHandler()
+{
+    static WidgetErrorHandler handler;
+    return handler;
+}
+} // namespace
+
+WidgetErrorHandler setWidgetErrorHandler(WidgetErrorHandler handler)
+{
+    return std::exchange(errorHandler(), std::move(handler));
+}
+
+void installWidgetErrorHook()
+{
+    static bool installed = false;
+    if (std::exchange(installed, true))
+        return;
+    WidgetErrorHandler previous = errorHandler();
+    errorHandler() = [previous = std::move(previous)](const QString &library, const QString &error) {
+        if (previous)
+            previous(library, error);
+        debugLog(u"Widget error in "_s + library + u": "_s + error);
+    };
+}
+
+void reportWidgetError(const QString &library, const QString &error)
+{
+    installWidgetErrorHook();
+    if (errorHandler())
+        errorHandler()(library, error);
+}
+
+QWidget *buildOrErrorView(const QString &library, const WidgetBuilder &build, QWidget *parent)
 {
     QString errorText;
     try {
@@ -124,7 +160,7 @@ QWidget *buildOrErrorView(const QString &library, const std::function<QWidget *(
     } catch (...) {
         errorText = u"Unknown error"_s;
     }
-    debugLog(u"Widget error in "_s + library + u": "_s + errorText);
+    reportWidgetError(library, errorText);
     return new AppErrorView(errorText, parent);
 }
 

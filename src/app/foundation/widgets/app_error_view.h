@@ -11,6 +11,7 @@ namespace vantorel {
 class AppErrorView final : public QFrame
 {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AppErrorView)
 public:
     static constexpr int kMaxErrorLines = 12;
 
@@ -21,9 +22,21 @@ private:
     QString m_errorText;
 };
 
-// Builds a part of a screen; a failure is logged as "Widget error in <library>: <error>" and the
-// part is replaced by an AppErrorView.
-QWidget *buildOrErrorView(const QString &library, const std::function<QWidget *()> &build, QWidget *parent = nullptr);
+using WidgetBuilder = std::function<QWidget *()>;
+
+// Builds a screen or a part of one; a failure is reported (see reportWidgetError) and the part
+// is replaced by an AppErrorView.
+QWidget *buildOrErrorView(const QString &library, const WidgetBuilder &build, QWidget *parent = nullptr);
+
+// The process-wide handler of build failures: the library that built and the failure's text.
+using WidgetErrorHandler = std::function<void(const QString &library, const QString &error)>;
+// Sets the handler that reports go to and returns the one it replaces; chain that one to keep it.
+WidgetErrorHandler setWidgetErrorHandler(WidgetErrorHandler handler);
+// Installs, once per process, the hook that logs "Widget error in <library>: <error>" after
+// running the handler that was set before it.
+void installWidgetErrorHook();
+// Hands a failure to the handler, installing the hook first when nothing did yet.
+void reportWidgetError(const QString &library, const QString &error);
 
 // The error text cut to at most maxLines lines of the given width, the last one ending in an ellipsis.
 QString elideToLines(const QString &text, const QFont &font, int width, int maxLines);

@@ -4,8 +4,8 @@
 
 namespace vantorel {
 
-// A check box whose box reads in both themes: an outlined square, filled with the accent colour
-// and a tick when checked. The box stands at the leading side.
+// A check box whose whole row takes the click. The theme's style sheet draws its box: an
+// outlined square, filled with the accent colour and a tick when checked, at the leading side.
 class CheckBox final : public QCheckBox
 {
     Q_OBJECT
@@ -17,10 +17,10 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 
 private:
+    // The style sheet's indicator with its border, and its spacing.
     static constexpr int kBox = 18;
     static constexpr int kGap = 8;
 };

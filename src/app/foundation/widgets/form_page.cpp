@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "foundation/values/layout_scale.h"
@@ -13,7 +12,6 @@ namespace vantorel {
 
 FormPage::FormPage(int maxColumnWidth, QWidget *parent)
     : QScrollArea(parent)
-    , m_maxColumnWidth(maxColumnWidth)
 {
     setObjectName(u"form_page"_s);
     setFrameShape(QFrame::NoFrame);
@@ -22,14 +20,17 @@ FormPage::FormPage(int maxColumnWidth, QWidget *parent)
     auto *content = new QWidget(this);
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    outer->setSpacing(0);
     m_column = new QWidget(content);
     m_column->setObjectName(u"form_column"_s);
+    m_column->setMaximumWidth(maxColumnWidth);
     m_layout = new QVBoxLayout(m_column);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    outer->addStretch(1);
-    outer->addWidget(m_column, 100);
-    outer->addStretch(1);
+    // The column takes all the width up to its maximum; only then do the two sides share the rest.
+    outer->addStretch(0);
+    outer->addWidget(m_column, 1);
+    outer->addStretch(0);
     setWidget(content);
 }
 
@@ -37,20 +38,6 @@ bool FormPage::isCompact() const
 {
     const QWidget *screen = window();
     return isCompactLayout(QSizeF(screen ? screen->size() : size()));
-}
-
-void FormPage::resizeEvent(QResizeEvent *event)
-{
-    QScrollArea::resizeEvent(event);
-    fitColumn();
-}
-
-void FormPage::fitColumn()
-{
-    if (isCompact())
-        m_column->setMaximumWidth(QWIDGETSIZE_MAX);
-    else
-        m_column->setMaximumWidth(m_maxColumnWidth);
 }
 
 QLabel *fieldCaption(QWidget *parent)

@@ -36,8 +36,10 @@ ScreenTitleBar::ScreenTitleBar(QWidget *screen, QWidget *parent)
     row->addWidget(m_back);
     row->addWidget(m_title, 1);
     QPointer<QWidget> target(screen);
-    connect(m_back, &QToolButton::clicked, this, [target] {
-        if (target && Navigator::current())
+    connect(m_back, &QToolButton::clicked, this, [this, target] {
+        if (m_backAction)
+            m_backAction();
+        else if (target && Navigator::current())
             Navigator::current()->remove(target);
     });
 }
@@ -47,6 +49,11 @@ void ScreenTitleBar::setTitle(const QString &title)
     m_title->setText(title);
     m_back->setIcon(accountIcon(AccountIcon::ArrowBack, palette().color(QPalette::WindowText)));
     m_back->setToolTip(AppLocalizations::current().pick(u"Back", u"Kembali", u"返回", u"返回"));
+}
+
+void ScreenTitleBar::setBackAction(std::function<void()> action)
+{
+    m_backAction = std::move(action);
 }
 
 } // namespace vantorel

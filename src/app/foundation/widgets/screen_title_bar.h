@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFrame>
 
 class QLabel;
@@ -7,7 +9,7 @@ class QToolButton;
 
 namespace vantorel {
 
-// The title bar of a pushed account screen: a back arrow that closes the screen and its title.
+// The title bar of a pushed screen: a back arrow that closes the screen and its title.
 class ScreenTitleBar final : public QFrame
 {
     Q_OBJECT
@@ -17,9 +19,12 @@ public:
     ScreenTitleBar(QWidget *screen, QWidget *parent = nullptr);
 
     void setTitle(const QString &title);
+    // Runs instead of removing the screen; an empty action restores the removal.
+    void setBackAction(std::function<void()> action);
     QToolButton *backButton() const { return m_back; }
 
 private:
+    std::function<void()> m_backAction;
     QToolButton *m_back = nullptr;
     QLabel *m_title = nullptr;
 };

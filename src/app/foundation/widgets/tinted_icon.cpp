@@ -1,7 +1,6 @@
 #include "foundation/widgets/tinted_icon.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -73,6 +72,8 @@ QString svgBody(AccountIcon icon)
         return uR"(<path d="M4 7h16M9 7V4h6v3" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
 <path d="M6 7l1 13h10l1-13" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>
 <path d="M9.5 11l5 5M14.5 11l-5 5" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    case AccountIcon::Close:
+        return uR"(<path d="M6 6l12 12M18 6L6 18" fill="none" stroke="C" stroke-width="2.2" stroke-linecap="round"/>)"_s;
     case AccountIcon::Schedule:
         return uR"(<circle cx="12" cy="12" r="9" fill="none" stroke="C" stroke-width="2"/>
 <path d="M12 7v5l3 2" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
@@ -80,10 +81,42 @@ QString svgBody(AccountIcon icon)
     return {};
 }
 
-QPixmap render(AccountIcon icon, const QColor &color, int size)
+QString svgBody(FeatureIcon icon)
+{
+    switch (icon) {
+    case FeatureIcon::Phone:
+        return uR"(<rect x="6" y="2" width="12" height="20" rx="2.5" fill="none" stroke="C" stroke-width="2"/>
+<path d="M10 18.5h4" stroke="C" stroke-width="2" stroke-linecap="round"/>)"_s;
+    case FeatureIcon::Device:
+        return uR"(<rect x="2" y="4" width="15" height="11" rx="1.5" fill="none" stroke="C" stroke-width="2"/>
+<path d="M6 19h7M9.5 15v4" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<rect x="18" y="8" width="4.5" height="11" rx="1" fill="none" stroke="C" stroke-width="1.6"/>)"_s;
+    case FeatureIcon::Logout:
+        return uR"(<path d="M10 4H5a1 1 0 0 0-1 1v14a1 1 0 0 0 1 1h5" fill="none" stroke="C" stroke-width="2" stroke-linecap="round"/>
+<path d="M10 12h10M16 8l4 4-4 4" fill="none" stroke="C" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case FeatureIcon::LogoutAll:
+        return uR"(<path d="M9 4H4v16h5" fill="none" stroke="C" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>
+<path d="M9 9h8M14 6l3 3-3 3M9 15h11M17 12l3 3-3 3" fill="none" stroke="C" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case FeatureIcon::Shield:
+        return uR"(<path d="M12 2l8 3v6c0 5-3.4 9.4-8 11-4.6-1.6-8-6-8-11V5z" fill="none" stroke="C" stroke-width="2" stroke-linejoin="round"/>
+<path d="M8.5 12l2.5 2.5 4.5-5" fill="none" stroke="C" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>)"_s;
+    case FeatureIcon::Coin:
+        return uR"(<circle cx="12" cy="12" r="9" fill="none" stroke="C" stroke-width="2"/>
+<path d="M14.8 9.2c-.5-1-1.6-1.6-2.8-1.6-1.6 0-2.8.9-2.8 2.1 0 2.9 5.8 1.5 5.8 4.5 0 1.2-1.3 2.2-3 2.2-1.3 0-2.5-.6-3-1.7M12 6v1.6M12 16.4V18" fill="none" stroke="C" stroke-width="1.7" stroke-linecap="round"/>)"_s;
+    case FeatureIcon::SupportAgent:
+        return uR"(<path d="M4 13v-1a8 8 0 0 1 16 0v1" fill="none" stroke="C" stroke-width="2"/>
+<rect x="3" y="12" width="4" height="6" rx="1.5" fill="C"/><rect x="17" y="12" width="4" height="6" rx="1.5" fill="C"/>
+<path d="M19 18c0 2-2 3-5 3h-1.5" fill="none" stroke="C" stroke-width="1.8" stroke-linecap="round"/>
+<circle cx="12" cy="11" r="3" fill="none" stroke="C" stroke-width="1.8"/>)"_s;
+    }
+    return {};
+}
+
+// The outline drawn in the colour at one size.
+QPixmap render(QString body, const QColor &color, int size)
 {
     const QString svg = uR"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)"_s
-        + svgBody(icon).replace(u"\"C\""_s, u'"' + color.name(QColor::HexRgb) + u'"') + u"</svg>"_s;
+        + body.replace(u"\"C\""_s, u'"' + color.name(QColor::HexRgb) + u'"') + u"</svg>"_s;
     QSvgRenderer renderer(svg.toUtf8());
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -92,23 +125,28 @@ QPixmap render(AccountIcon icon, const QColor &color, int size)
     renderer.render(&painter);
     return pixmap;
 }
+
+QIcon tinted(const QString &body, const QColor &color)
+{
+    QIcon out;
+    for (const int size : {16, 18, 24, 32, 48, 64})
+        out.addPixmap(render(body, color, size));
+    return out;
+}
 } // namespace
 
 QIcon accountIcon(AccountIcon icon, const QColor &color)
 {
-    QIcon out;
-    for (const int size : {16, 18, 24, 32, 48})
-        out.addPixmap(render(icon, color, size));
-    return out;
+    return tinted(svgBody(icon), color);
 }
 
-void styleDropDown(QComboBox *comboBox)
+QIcon featureIcon(FeatureIcon icon, const QColor &color)
 {
-    comboBox->setStyleSheet(uR"(
-QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 18px;
-  border: none; background: transparent; }
-QComboBox::down-arrow { image: url(:/widgets/images/drop_down_arrow.svg); width: 10px; height: 6px; }
-)"_s);
+    return tinted(svgBody(icon), color);
+}
+
+void styleDropDown(QComboBox *)
+{
 }
 
 QColor accountIconColor()

@@ -7,17 +7,21 @@ class QComboBox;
 
 namespace vantorel {
 
-// The small line icons of the account forms, drawn in the given colour.
+// Line icons on a 24-unit grid, drawn from SVG in the colour a caller passes, so they follow the
+// theme. Two sets: the account forms' and the features' (device list, first-login tips).
 enum class AccountIcon {
     Email, Lock, LockOutline, Visible, Hidden, Person, Globe, Language, Refresh, Schedule, ArrowBack, Check,
-    Save, Shield, QrCode, ChevronRight, Link, Volume, ChartLine, DeleteForever
+    Save, Shield, QrCode, ChevronRight, Link, Volume, ChartLine, DeleteForever, Close
 };
+enum class FeatureIcon { Phone, Device, Logout, LogoutAll, Shield, Coin, SupportAgent };
 
 QIcon accountIcon(AccountIcon icon, const QColor &color);
+QIcon featureIcon(FeatureIcon icon, const QColor &color);
 // The muted colour of field icons in the application's current palette.
 QColor accountIconColor();
 
-// A flat drop-down button with a small arrow in the muted colour, whatever the theme.
+// Does nothing: the theme's style sheet draws every drop-down's flat button and arrow. Kept until
+// its last callers drop it.
 void styleDropDown(QComboBox *comboBox);
 
 } // namespace vantorel

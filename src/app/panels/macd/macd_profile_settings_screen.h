@@ -4,9 +4,9 @@
 
 namespace vantorel {
 
-class ScreenTitleBar;
+class ScreenFrame;
 
-// The MACD Profile Settings screen. For now only its title bar: the profile settings come with
+// The MACD Profile Settings screen. For now only its frame and title: the profile settings come with
 // the MACD insights.
 class MacdProfileSettingsScreen final : public QWidget
 {
@@ -17,7 +17,7 @@ public:
     ~MacdProfileSettingsScreen() override;
 
 private:
-    ScreenTitleBar *m_titleBar = nullptr;
+    ScreenFrame *m_frame = nullptr;
 };
 
 } // namespace vantorel

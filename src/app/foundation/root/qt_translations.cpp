@@ -1,0 +1,54 @@
+#include "foundation/root/qt_translations.h"
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "foundation/debug_log.h"
+#include "foundation/settings/app_language.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+std::unique_ptr<QTranslator> &installed()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+QString qtLocaleName(AppLanguage language)
+{
+    switch (language) {
+    case AppLanguage::SimplifiedChinese: return u"zh_CN"_s;
+    case AppLanguage::TraditionalChinese: return u"zh_TW"_s;
+    case AppLanguage::Malay: return u"ms"_s;
+    case AppLanguage::English: break;
+    }
+    return {};
+}
+} // namespace
+
+void applyQtTranslations(AppLanguage language)
+{
+    if (installed()) {
+        QCoreApplication::removeTranslator(installed().get());
+        installed().reset();
+    }
+    const QString locale = qtLocaleName(language);
+    if (locale.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(u"qtbase_"_s + locale, folder)) {
+        if (language != AppLanguage::Malay)
+            debugLog(u"Qt's own texts for "_s + locale + u" were not found in "_s + folder);
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    installed() = std::move(translator);
+}
+
+} // namespace vantorel
