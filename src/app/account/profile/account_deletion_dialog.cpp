@@ -17,6 +17,7 @@
 #include "foundation/navigation/home_route.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/session/session_store.h"
+#include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 #include "l10n/api_error_texts.h"
 #include "l10n/api_message_texts.h"
@@ -38,7 +39,7 @@ void replaceMessage(const QPointer<Messenger> &messenger, const QString &text)
 
 QString dangerColor()
 {
-    return darkTheme().error.name(QColor::HexRgb);
+    return appliedTheme().error.name(QColor::HexRgb);
 }
 } // namespace
 

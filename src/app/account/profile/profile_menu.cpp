@@ -23,6 +23,7 @@
 #include "foundation/navigation/home_route.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/session/session_store.h"
+#include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 #include "l10n/app_localizations.h"
 #include "account/profile/identity_requests.h"
@@ -143,7 +144,7 @@ void ProfileMenu::build()
     divider->setProperty("role", u"divider"_s);
     m_rows->addWidget(divider);
 
-    const QColor danger = darkTheme().error;
+    const QColor danger = appliedTheme().error;
     QPushButton *remove = addRow(u"profiles-delete-account"_s, accountIcon(AccountIcon::DeleteForever, danger), false);
     remove->setText(profileMenuText::deleteAccount(l10n));
     remove->setStyleSheet(remove->styleSheet() + u"QPushButton { color: %1; }"_s.arg(danger.name()));

@@ -138,7 +138,9 @@ QCoro::Task<HttpResponse> sendWithTimeout(QNetworkReply *reply, std::chrono::mil
     BodyReader reader(reply, maxBodyBytes);
     // Whatever arrived before this call (nothing, as a rule: replies answer through the event loop).
     reader.finish();
-    const bool finished = reader.tooLarge() || co_await qCoro(reply).waitForFinished(timeout);
+    bool finished = reader.tooLarge();
+    if (!finished)
+        finished = co_await qCoro(reply).waitForFinished(timeout);
     if (!guard) {
         notifySlowServer();
         throw ApiError::networkUnavailable();
