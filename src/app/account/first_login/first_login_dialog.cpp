@@ -14,7 +14,7 @@
 
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/check_box.h"
-#include "foundation/widgets/feature_icons.h"
+#include "foundation/widgets/tinted_icon.h"
 #include "account/first_login/first_login_pages.h"
 #include "account/first_login/first_login_texts.h"
 #include "foundation/net/api_error.h"

@@ -15,7 +15,7 @@
 #include "account/profile/active_devices_controller.h"
 #include "account/profile/active_devices_texts.h"
 #include "foundation/widgets/busy_indicator.h"
-#include "foundation/widgets/feature_icons.h"
+#include "foundation/widgets/tinted_icon.h"
 #include "foundation/widgets/screen_title_bar.h"
 #include "account/profile/session_item.h"
 #include "foundation/widgets/app_chip.h"

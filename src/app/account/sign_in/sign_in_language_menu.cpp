@@ -39,7 +39,6 @@ SignInLanguageMenu::SignInLanguageMenu(LocaleSettings &locale, QWidget *parent)
     // load a CJK font before the first paint of the sign-in screen.
     m_dropdown->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_dropdown->setMinimumContentsLength(3);
-    styleDropDown(m_dropdown);
     row->addWidget(m_icon);
     row->addWidget(m_dropdown);
     connect(m_dropdown, &QComboBox::activated, this, [this](int index) {

@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "foundation/widgets/tinted_icon.h"
 #include "foundation/values/time_zone_names.h"
 
 using namespace Qt::StringLiterals;
@@ -69,7 +68,6 @@ TimeZoneDropdown::TimeZoneDropdown(Options options, QWidget *parent)
     auto *names = new QStringListModel(timeZoneNames(), this);
     m_combo->setObjectName(u"time_zone_dropdown_field"_s);
     m_combo->setEditable(true);
-    styleDropDown(m_combo);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setModel(names);
     m_combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -44,7 +44,6 @@ ServerRegionSelector::ServerRegionSelector(ServerRegistry &registry, bool compac
     m_dropdown->setObjectName(u"server_region_selector"_s);
     m_dropdown->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_dropdown->setMinimumContentsLength(6);
-    styleDropDown(m_dropdown);
     row->addWidget(m_globe);
     row->addWidget(m_busy);
     if (compact) {

@@ -145,10 +145,6 @@ QIcon featureIcon(FeatureIcon icon, const QColor &color)
     return tinted(svgBody(icon), color);
 }
 
-void styleDropDown(QComboBox *)
-{
-}
-
 QColor accountIconColor()
 {
     return QApplication::palette().color(QPalette::PlaceholderText);

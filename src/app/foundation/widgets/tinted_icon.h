@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QIcon>
 
-class QComboBox;
 
 namespace vantorel {
 
@@ -19,9 +18,5 @@ QIcon accountIcon(AccountIcon icon, const QColor &color);
 QIcon featureIcon(FeatureIcon icon, const QColor &color);
 // The muted colour of field icons in the application's current palette.
 QColor accountIconColor();
-
-// Does nothing: the theme's style sheet draws every drop-down's flat button and arrow. Kept until
-// its last callers drop it.
-void styleDropDown(QComboBox *comboBox);
 
 } // namespace vantorel
