@@ -8,6 +8,7 @@
 #include "foundation/net/api_base_url.h"
 #include "foundation/settings/preferences_store.h"
 #include "foundation/navigation/root_view.h"
+#include "foundation/root/app_routes.h"
 #include "foundation/servers/server_registry.h"
 #include "l10n/app_localizations.h"
 #include "foundation/widgets/server_region_options.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        installAppRoutes(); // the region-change sentences come from the catalogue
         m_standin = std::make_unique<StandinProcess>(StandinProcess::Options{.regions = 2});
         QVERIFY2(m_standin->start(), m_standin->output().constData());
     }

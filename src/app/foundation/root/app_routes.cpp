@@ -4,6 +4,10 @@
 #include "alerts/alert_sounds_screen.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/root/home_shell.h"
+#include "foundation/widgets/shared_texts.h"
+#include "l10n/api_error_texts.h"
+#include "l10n/app_localizations.h"
+#include "l10n/region_texts.h"
 #include "panels/macd/macd_profile_settings_screen.h"
 
 namespace vantorel {
@@ -18,6 +22,12 @@ void installAppRoutes()
     registerScreenRoute(screen_route::kAlertSounds, [](AppServices &) -> QWidget * { return new AlertSoundsScreen(); });
     registerScreenRoute(screen_route::kMacdProfileSettings,
                         [](AppServices &) -> QWidget * { return new MacdProfileSettingsScreen(); });
+    setSharedTexts({
+        .failure = [](const std::exception &error) { return localizeApiError(AppLocalizations::current(), error); },
+        .regionChange = [](RegionChangeOutcome outcome) {
+            return regionChangeMessage(outcome, AppLocalizations::current());
+        },
+    });
 }
 
 } // namespace vantorel

@@ -2,7 +2,8 @@
 
 namespace vantorel {
 
-// Registers the base screens and the named screen routes; called by the root before any screen.
+// Registers the base screens, the named screen routes and the shared widgets' catalogue texts;
+// called by the root before any screen.
 void installAppRoutes();
 
 } // namespace vantorel

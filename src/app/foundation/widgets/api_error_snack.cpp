@@ -3,8 +3,7 @@
 #include <QWidget>
 
 #include "foundation/navigation/messenger.h"
-#include "l10n/api_error_texts.h"
-#include "l10n/app_localizations.h"
+#include "foundation/widgets/shared_texts.h"
 
 namespace vantorel {
 
@@ -13,7 +12,7 @@ void showApiErrorSnack(const QWidget *screen, const std::exception &error)
     Messenger *messenger = Messenger::current();
     if (!screen || !messenger)
         return;
-    messenger->showMessage(localizeApiError(AppLocalizations::current(), error));
+    messenger->showMessage(sharedFailureText(error));
 }
 
 } // namespace vantorel

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QTimer>
 
-#include "l10n/app_localizations.h"
+#include "foundation/settings/app_language.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,10 +63,9 @@ void PasswordField::refresh()
     const QColor color = accountIconColor();
     if (m_leading)
         m_leading->setIcon(accountIcon(*m_options.icon, color));
-    const AppLocalizations &l10n = AppLocalizations::current();
     m_toggle->setIcon(accountIcon(m_obscured ? AccountIcon::Visible : AccountIcon::Hidden, color));
-    m_toggle->setToolTip(m_obscured ? l10n.pick(u"Show password", u"Tunjukkan kata laluan", u"显示密码", u"顯示密碼")
-                                    : l10n.pick(u"Hide password", u"Sembunyikan kata laluan", u"隐藏密码", u"隱藏密碼"));
+    m_toggle->setToolTip(m_obscured ? pickText(u"Show password", u"Tunjukkan kata laluan", u"显示密码", u"顯示密碼")
+                                    : pickText(u"Hide password", u"Sembunyikan kata laluan", u"隐藏密码", u"隱藏密碼"));
     m_toggle->setText(m_toggle->toolTip());
 }
 

@@ -8,7 +8,7 @@
 
 #include "foundation/widgets/tinted_icon.h"
 #include "foundation/navigation/navigator.h"
-#include "l10n/app_localizations.h"
+#include "foundation/settings/app_language.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +48,7 @@ void ScreenTitleBar::setTitle(const QString &title)
 {
     m_title->setText(title);
     m_back->setIcon(accountIcon(AccountIcon::ArrowBack, palette().color(QPalette::WindowText)));
-    m_back->setToolTip(AppLocalizations::current().pick(u"Back", u"Kembali", u"返回", u"返回"));
+    m_back->setToolTip(pickText(u"Back", u"Kembali", u"返回", u"返回"));
 }
 
 void ScreenTitleBar::setBackAction(std::function<void()> action)

@@ -5,10 +5,10 @@
 
 #include "foundation/servers/region_ranking.h"
 #include "foundation/servers/server_region.h"
+#include "foundation/settings/app_language.h"
 
 namespace vantorel {
 
-class AppLocalizations;
 class ServerRegistry;
 
 // One entry of the region picker.
@@ -20,9 +20,9 @@ struct RegionOption
 };
 
 // The region's name in the language, then " · " and the latency with "ms" when one was measured.
-QString regionOptionLabel(const ServerRegion &region, const RegionLatencies &latencies, const AppLocalizations &l10n);
+QString regionOptionLabel(const ServerRegion &region, const RegionLatencies &latencies, AppLanguage language);
 // "Automatic" first, then every region in the registry's order.
-QList<RegionOption> regionOptions(const ServerRegistry &registry, const AppLocalizations &l10n);
+QList<RegionOption> regionOptions(const ServerRegistry &registry, AppLanguage language);
 // The registry's preference when it is "automatic" or a listed code, else "automatic".
 QString regionSelectorValue(const ServerRegistry &registry);
 

@@ -9,8 +9,8 @@
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/servers/server_registry.h"
-#include "l10n/app_localizations.h"
-#include "l10n/region_texts.h"
+#include "foundation/settings/app_language.h"
+#include "foundation/widgets/shared_texts.h"
 #include "foundation/widgets/server_region_options.h"
 
 using namespace Qt::StringLiterals;
@@ -73,7 +73,7 @@ void ServerRegionSelector::rebuild()
     setVisible(shown);
     if (!shown)
         return;
-    const AppLocalizations &l10n = AppLocalizations::current();
+    const AppLanguage language = currentAppLanguage();
     const bool busy = m_registry.isBusy();
     const QPixmap globe = accountIcon(AccountIcon::Globe, accountIconColor()).pixmap(m_globe->size());
     m_globe->setPixmap(globe);
@@ -81,12 +81,12 @@ void ServerRegionSelector::rebuild()
     m_globe->setVisible(m_compact || !busy);
     m_busy->setVisible(busy);
     if (m_title)
-        m_title->setText(l10n.pick(u"Region", u"Wilayah", u"区域", u"區域"));
+        m_title->setText(pickText(language, u"Region", u"Wilayah", u"区域", u"區域"));
 
     const QSignalBlocker blocker(m_dropdown);
     m_dropdown->clear();
     const QString value = regionSelectorValue(m_registry);
-    for (const RegionOption &option : regionOptions(m_registry, l10n)) {
+    for (const RegionOption &option : regionOptions(m_registry, language)) {
         m_dropdown->addItem(option.label, option.value);
         if (option.value == value)
             m_dropdown->setCurrentIndex(m_dropdown->count() - 1);
@@ -102,8 +102,9 @@ QCoro::Task<> ServerRegionSelector::choose(QString code)
     const std::optional<RegionChangeOutcome> outcome = co_await m_registry.applyPickedRegion(code, m_token);
     if (!self || !outcome)
         co_return;
-    if (Messenger *messenger = Messenger::current())
-        messenger->showMessage(regionChangeMessage(*outcome, AppLocalizations::current()));
+    const QString message = sharedRegionChangeText(*outcome);
+    if (Messenger *messenger = Messenger::current(); messenger && !message.isEmpty())
+        messenger->showMessage(message);
 }
 
 } // namespace vantorel
