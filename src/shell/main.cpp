@@ -8,6 +8,7 @@
 #include "foundation/debug_log.h"
 #include "main_window.h"
 #include "platform_registration.h"
+#include "scheme_registration.h"
 #include "single_instance.h"
 #include "startup_probe.h"
 
@@ -58,5 +59,6 @@ int main(int argc, char *argv[])
     vantorel::shell::registerPlatformServices();
     vantorel::shell::installStartupProbe(u"sign_in_screen"_s);
     window.show();
+    vantorel::shell::registerSchemeHandlerWhenMissing();
     return QApplication::exec();
 }

@@ -1,7 +1,11 @@
+#include <QDialog>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "alerts/alert_payload.h"
 #include "alerts/desktop_notifications.h"
@@ -176,6 +180,37 @@ private Q_SLOTS:
         window.close();
         QVERIFY(QTest::qWaitFor([&] { return !window.isVisible(); }, 1200));
         // The sign-out goes on after the window has gone.
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.session.token(); }, 6000));
+    }
+
+    // The desktop's close button reaches the root while a dialog is open.
+    void closeWhileADialogIsOpenEndsTheSessionAndCloses()
+    {
+        test::StandinProcess standin(test::StandinProcess::Options{.regions = 0});
+        QVERIFY(standin.start());
+        setAllowedBaseUrls({standin.backendUrl()});
+        QVERIFY(setApiBaseUrl(standin.backendUrl()));
+        Fixture fixture;
+        fixture.start(standin, false);
+        fixture.signIn(standin);
+        QMainWindow window;
+        auto *root = new RootView();
+        window.setCentralWidget(root);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AppRoot appRoot(*fixture.services, *root, nullptr);
+        appRoot.start();
+        QPointer<QDialog> dialog = new QDialog();
+        auto shown = root->navigator()->showDialog(dialog);
+        QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+
+        // Qt drops the desktop's close request for a window while a modal window blocks it; the
+        // dialog leaves none.
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        window.windowHandle()->close();
+        QVERIFY(appRoot.isClosingWindow());
+        QVERIFY(QTest::qWaitFor([&] { return !window.isVisible(); }, 1200));
+        QVERIFY(!dialog || !dialog->isVisible()); // nothing keeps the program from quitting
         QVERIFY(QTest::qWaitFor([&] { return !fixture.session.token(); }, 6000));
     }
 

@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QToolButton>
 
@@ -104,6 +105,48 @@ private Q_SLOTS:
         Navigator::setNextDialogAnswer(QDialog::Accepted);
         const int answer = test::runTask(nav.showDialog(new QDialog()));
         QCOMPARE(answer, int(QDialog::Accepted));
+    }
+
+    // While a dialog is over the window, clicks, keys and shortcuts meant for the window do
+    // nothing; the dialog still takes its own, and the window answers again once it has gone.
+    void aDialogKeepsInputFromTheWindowUntilItGoes()
+    {
+        RootView root;
+        root.resize(600, 400);
+        auto *page = new QWidget();
+        auto *button = new QPushButton(u"Refresh"_s, page);
+        button->setGeometry(10, 10, 120, 30);
+        int clicks = 0;
+        int shortcuts = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        auto *shortcut = new QShortcut(QKeySequence(Qt::Key_F5), page);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, [&] { ++shortcuts; });
+        root.navigator()->replaceAll(page);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+
+        auto *dialog = new QDialog();
+        auto *inside = new QPushButton(u"OK"_s, dialog);
+        QObject::connect(inside, &QPushButton::clicked, dialog, &QDialog::accept);
+        int answer = -1;
+        auto shown = [](Navigator *nav, QDialog *d, int &out) -> QCoro::Task<> {
+            out = co_await nav->showDialog(d);
+        }(root.navigator(), dialog, answer);
+        QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+        QCOMPARE(dialog->windowModality(), Qt::NonModal); // Qt's modality would swallow the window's close
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        root.activateWindow();
+        QTest::keyClick(&root, Qt::Key_F5);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicks, 0);
+        QCOMPARE(shortcuts, 0);
+
+        QTest::mouseClick(inside, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return answer == QDialog::Accepted; }));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
     }
 
     void messagesQueueAndLastFourSecondsEach()

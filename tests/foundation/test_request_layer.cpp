@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QSet>
 #include <QTest>
 
 #include "await.h"
@@ -373,11 +374,14 @@ private Q_SLOTS:
     void responseTooLargeReadsAsASentence()
     {
         const ApiError error = ApiError::responseTooLarge();
-        for (const AppLocalizations *language : {&AppLocalizations::english(), &AppLocalizations::malay()}) {
-            const QString shown = localizeApiError(*language, error, u"Could not load"_s);
-            QVERIFY2(shown.contains(u' ') && shown.endsWith(u'.'), qPrintable(shown));
-            QVERIFY(!shown.contains(u"response_too_large"_s));
+        QSet<QString> sentences;
+        for (const AppLanguage language : {AppLanguage::English, AppLanguage::Malay, AppLanguage::SimplifiedChinese,
+                                           AppLanguage::TraditionalChinese}) {
+            const QString shown = localizeApiError(AppLocalizations::of(language), error, u"Could not load"_s);
+            QVERIFY2(!shown.contains(u"response_too_large"_s) && !shown.contains(u"Could not load"_s), qPrintable(shown));
+            sentences.insert(shown);
         }
+        QCOMPARE(sentences.size(), 4); // each language has its own sentence
     }
 
     void bodyCutShortIsNoAnswer_data()

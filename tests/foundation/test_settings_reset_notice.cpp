@@ -54,6 +54,9 @@ private Q_SLOTS:
         auto *root = qobject_cast<RootView *>(window.centralWidget());
         QVERIFY(root);
         QTRY_VERIFY_WITH_TIMEOUT(showsSignIn(root), 30000);
+        // The program is named once: the desktop appends the display name unless the title ends with it.
+        QVERIFY(window.windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
+        QCOMPARE(window.windowTitle().count(u"Vantorel"_s), 1);
         Messenger *messenger = Messenger::current();
         QVERIFY(messenger);
         QTRY_VERIFY(messenger->isShowingMessage());

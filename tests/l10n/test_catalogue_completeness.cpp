@@ -74,8 +74,9 @@ void CatalogueCompletenessTest::keysAreUniqueWithinACatalogue()
 
 void CatalogueCompletenessTest::messageCatalogueHoldsEveryCode()
 {
-    // 114 codes in 112 rows: two codes share the row of another.
-    QCOMPARE(apiMessageRows().size(), std::size_t(112));
+    // 115 codes in 113 rows: two codes share the row of another. One row, "response_too_large",
+    // is the client's own (an answer past the body limit), not a server code.
+    QCOMPARE(apiMessageRows().size(), std::size_t(113));
     QSet<QStringView> codes;
     for (const CatalogueEntry &row : apiMessageRows())
         codes.insert(row.key);
@@ -83,7 +84,8 @@ void CatalogueCompletenessTest::messageCatalogueHoldsEveryCode()
         QVERIFY2(codes.contains(alias.rowCode), qPrintable(alias.rowCode.toString()));
         codes.insert(alias.code);
     }
-    QCOMPARE(codes.size(), 114);
+    QCOMPARE(codes.size(), 115);
+    QVERIFY(codes.contains(u"response_too_large"));
 }
 
 void CatalogueCompletenessTest::columnLabelsKeepTheirOrderAndTableIds()

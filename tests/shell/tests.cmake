@@ -3,3 +3,4 @@ vantorel_add_test(NAME test_single_instance SOURCES test_single_instance.cpp LIB
 # The two-start test runs the real program.
 target_compile_definitions(test_single_instance PRIVATE VANTOREL_PROGRAM="$<TARGET_FILE:vantorel>")
 add_dependencies(test_single_instance vantorel)
+vantorel_add_test(NAME test_scheme_registration SOURCES test_scheme_registration.cpp LIBS shell_lib)

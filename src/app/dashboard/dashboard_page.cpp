@@ -12,12 +12,10 @@
 #include "account/first_login/first_login_dialog.h"
 #include "account/profile/profile_menu.h"
 #include "account/profile/profile_texts.h"
+#include "dashboard/agreement_controller.h"
 #include "dashboard/alert_symbol_opener.h"
 #include "foundation/navigation/after_frame.h"
-#include "foundation/net/api_client.h"
-#include "foundation/net/api_error.h"
 #include "foundation/app_services.h"
-#include "foundation/debug_log.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
@@ -28,7 +26,6 @@
 #include "settings/my_coins_screen.h"
 #include "account/telegram/telegram_texts.h"
 #include "account/telegram/telegram_trend_info_screen.h"
-#include "dashboard/agreement_requests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +40,7 @@ DashboardPage::DashboardPage(AppServices &services, QString identity, bool showF
     , m_identity(std::move(identity))
     , m_showFirstLoginTips(showFirstLoginTips)
     , m_supportEmail(std::move(supportEmail))
+    , m_agreement(new AgreementController(services.session, this))
 {
     setObjectName(u"dashboard_page"_s);
     setProperty("identity", m_identity);
@@ -128,15 +126,7 @@ QWidget *DashboardPage::buildMeEntries(const AppLocalizations &l10n)
 QCoro::Task<> DashboardPage::showFirstLoginDialogIfNeeded()
 {
     QPointer self(this);
-    bool required = false;
-    if (const std::optional<QString> token = m_services.session.token()) {
-        try {
-            const QJsonObject status = co_await fetchAgreementStatus(ApiClient(), *token);
-            required = status.value(u"agreement_required"_s) == QJsonValue(true);
-        } catch (const std::exception &error) {
-            debugLog(u"Unable to check agreement status: "_s + failureText(error));
-        }
-    }
+    const bool required = co_await m_agreement->agreementRequired();
     if (!self || (!required && !m_showFirstLoginTips))
         co_return;
     runAfterFrame(this, [this, required] { openFirstLoginDialog(required); });
@@ -165,10 +155,8 @@ QCoro::Task<> DashboardPage::openFirstLoginDialog(bool requiresAgreement)
     actions.requiresAgreement = requiresAgreement;
     if (requiresAgreement) {
         actions.onAcceptAgreement = [self]() -> QCoro::Task<> {
-            if (!self)
-                co_return;
-            if (const std::optional<QString> token = self->m_services.session.token())
-                co_await sendAgreementAcceptance(ApiClient(), *token);
+            if (self)
+                co_await self->m_agreement->accept();
         };
         actions.onDisagree = [self] {
             if (self)

@@ -8,6 +8,7 @@
 
 namespace vantorel {
 
+class AgreementController;
 class AppLocalizations;
 struct AppServices;
 
@@ -46,6 +47,7 @@ private:
     const QString m_identity;
     const bool m_showFirstLoginTips;
     const std::optional<QString> m_supportEmail;
+    AgreementController *m_agreement = nullptr;
     QString m_chartSymbol;
     static int s_livePages;
     class QLabel *m_chartLabel = nullptr;

@@ -7,6 +7,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "foundation/navigation/dialog_over_window.h"
 #include "foundation/widgets/app_error_view.h"
 #include "foundation/widgets/screen_title_bar.h"
 
@@ -203,8 +204,7 @@ QCoro::Task<int> Navigator::showDialog(QDialog *dialog)
     }
     QPointer<QDialog> guard(dialog);
     dialog->setParent(window(), Qt::Dialog);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
+    showDialogOverWindow(dialog);
     const int code = co_await qCoro(dialog, &QDialog::finished);
     if (guard)
         guard->deleteLater();

@@ -132,8 +132,13 @@ HttpResponse responseOf(QNetworkReply *reply, int status, QByteArray body)
 }
 } // namespace
 
-QCoro::Task<HttpResponse> sendWithTimeout(QNetworkReply *reply, std::chrono::milliseconds timeout, qint64 maxBodyBytes)
+QCoro::Task<HttpResponse> sendWithTimeout(QNetworkReply *reply, std::chrono::milliseconds timeout, qint64 maxBodyBytes,
+                                          SlowServerNotice notice)
 {
+    const auto notifySlowServer = [notice] {
+        if (notice == SlowServerNotice::Raise)
+            vantorel::notifySlowServer();
+    };
     QPointer<QNetworkReply> guard(reply);
     BodyReader reader(reply, maxBodyBytes);
     // Whatever arrived before this call (nothing, as a rule: replies answer through the event loop).

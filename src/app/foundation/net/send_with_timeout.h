@@ -22,8 +22,12 @@ inline constexpr qint64 kDefaultMaxBodyBytes = 8 * 1024 * 1024;
 // limit. A transport failure (refused, host not found, closed by the remote, unreachable, TLS,
 // a body cut short even after its status arrived, a dropped request that could not be resent)
 // raises "network_unavailable"; any other failure passes on as a GeneralFailure with Qt's text.
+// Quiet leaves the slow-server notifier alone (the region probes, whose failures pick another server).
+enum class SlowServerNotice { Raise, Quiet };
+
 QCoro::Task<HttpResponse> sendWithTimeout(QNetworkReply *reply,
                                           std::chrono::milliseconds timeout = kDefaultRequestTimeout,
-                                          qint64 maxBodyBytes = kDefaultMaxBodyBytes);
+                                          qint64 maxBodyBytes = kDefaultMaxBodyBytes,
+                                          SlowServerNotice notice = SlowServerNotice::Raise);
 
 } // namespace vantorel

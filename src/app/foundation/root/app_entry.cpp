@@ -1,5 +1,6 @@
 #include "foundation/root/app_entry.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -66,8 +67,12 @@ std::unique_ptr<QWidget> main()
     auto *runtime = new AppRuntime(*root);
     QPointer<RootView> view(root.get());
     QTimer::singleShot(0, runtime, [runtime, view] {
+        const QString title = build::kLocalServer ? u"Vantorel (local server)"_s : u"Vantorel"_s;
+        // The desktop adds " — <display name>" to titles that do not end with it, which would
+        // name the program twice.
+        QGuiApplication::setApplicationDisplayName(title);
         if (view && view->window())
-            view->window()->setWindowTitle(build::kLocalServer ? u"Vantorel (local server)"_s : u"Vantorel"_s);
+            view->window()->setWindowTitle(title);
         runtime->start();
     });
     return root;

@@ -2,6 +2,7 @@
 
 #include <QCoroSignal>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -64,7 +65,11 @@ QCoro::Task<> HomeShell::start()
         co_await sync->startPreferenceSync(std::move(mail), std::move(bearer));
         *flag = true;
     }(m_sync.get(), email, token, done);
-    for (int waited = 0; !*done && waited < kFirstPullWaitMs; waited += 20)
+    // Measured on the clock: on a loaded machine each short sleep overruns, and counting them would
+    // stretch the wait.
+    QElapsedTimer waited;
+    waited.start();
+    while (!*done && waited.elapsed() < kFirstPullWaitMs)
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
     if (!self)
         co_return;

@@ -11,6 +11,7 @@
 
 #include <QCoroSignal>
 
+#include "foundation/navigation/dialog_over_window.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/update/update_checker.h"
 #include "foundation/settings/app_language.h"
@@ -37,8 +38,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
 QCoro::Task<int> awaitDialog(QDialog *dialog)
 {
     QPointer guard(dialog);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
+    showDialogOverWindow(dialog);
     const int code = co_await qCoro(dialog, &QDialog::finished);
     if (guard)
         guard->deleteLater();

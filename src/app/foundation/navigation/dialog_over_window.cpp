@@ -1,0 +1,139 @@
+#include "foundation/navigation/dialog_over_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace vantorel {
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The widget an event is meant for: the receiver itself, or the widget a shortcut or action
+// belongs to.
+const QWidget *widgetOf(const QObject *receiver)
+{
+    for (const QObject *object = receiver; object; object = object->parent()) {
+        if (object->isWidgetType())
+            return static_cast<const QWidget *>(object);
+    }
+    return nullptr;
+}
+
+constexpr auto kBlockName = "dialog_input_block";
+
+// One per window with a dialog over it: eats input meant for the window, hands the activation
+// back to the newest dialog when the user clicks the window, and hides the dialogs when the
+// program hides the window (its close), so that no dialog outlives it on screen.
+class InputBlock final : public QObject
+{
+public:
+    explicit InputBlock(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(QString::fromLatin1(kBlockName));
+        qApp->installEventFilter(this);
+    }
+
+    void add(QDialog *dialog)
+    {
+        m_dialogs.append(dialog);
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Hide || type == QEvent::Destroy) && m_dialogs.contains(watched)) {
+            m_dialogs.removeAll(watched);
+            m_dialogs.removeAll(nullptr);
+            if (m_dialogs.isEmpty()) {
+                setParent(nullptr); // a dialog shown before the deletion gets a block of its own
+                deleteLater();
+            }
+            return false;
+        }
+        if (type == QEvent::Hide && watched == m_window && !event->spontaneous()) {
+            const QList<QPointer<QObject>> dialogs = m_dialogs; // each hide takes its dialog off the list
+            for (const QPointer<QObject> &dialog : dialogs) {
+                if (dialog)
+                    static_cast<QDialog *>(dialog.data())->hide();
+            }
+            return false;
+        }
+        if (type == QEvent::WindowActivate && watched == m_window) {
+            QTimer::singleShot(0, this, [this] { activateNewest(); });
+            return false;
+        }
+        if (!isUserInput(type))
+            return false;
+        const QWidget *target = widgetOf(watched);
+        return target && target->window() == m_window;
+    }
+
+private:
+    void activateNewest()
+    {
+        m_dialogs.removeAll(nullptr);
+        if (m_dialogs.isEmpty())
+            return;
+        QDialog *dialog = static_cast<QDialog *>(m_dialogs.constLast().data());
+        dialog->raise();
+        dialog->activateWindow();
+    }
+
+    QPointer<QWidget> m_window;
+    QList<QPointer<QObject>> m_dialogs;
+};
+
+} // namespace
+
+void showDialogOverWindow(QDialog *dialog)
+{
+    QWidget *parent = dialog->parentWidget();
+    QWidget *window = parent ? parent->window() : nullptr;
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->setResult(0);
+    if (window) {
+        auto *block = dynamic_cast<InputBlock *>(
+            window->findChild<QObject *>(QString::fromLatin1(kBlockName), Qt::FindDirectChildrenOnly));
+        if (!block)
+            block = new InputBlock(window);
+        block->add(dialog);
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+} // namespace vantorel
