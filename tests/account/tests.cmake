@@ -30,6 +30,7 @@ vantorel_add_test(NAME test_authenticator_app SOURCES test_authenticator_app.cpp
 # Linked accounts, the profile menu, password change and account deletion.
 vantorel_add_test(NAME test_linked_accounts SOURCES test_linked_accounts.cpp identity_test_helpers.h)
 vantorel_add_test(NAME test_profile_menu SOURCES test_profile_menu.cpp identity_test_helpers.h)
+vantorel_add_test(NAME test_profile_controllers SOURCES test_profile_controllers.cpp identity_test_helpers.h)
 
 # Language changes on shown account screens.
 vantorel_add_test(NAME test_language_switch SOURCES test_language_switch.cpp)

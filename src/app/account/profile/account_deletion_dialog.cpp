@@ -2,54 +2,33 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "account/sign_in/account_texts.h"
-#include "account/browser_sign_in/browser_sign_in.h"
-#include "account/browser_sign_in/browser_sign_in_system_window.h"
-#include "foundation/widgets/busy_indicator.h"
-#include "account/browser_sign_in/oidc_error.h"
-#include "foundation/widgets/password_field.h"
+#include "account/profile/profile_menu_controller.h"
 #include "account/profile/profile_menu_texts.h"
-#include "foundation/app_services.h"
-#include "foundation/navigation/home_route.h"
-#include "foundation/navigation/messenger.h"
-#include "foundation/session/session_store.h"
+#include "account/sign_in/account_texts.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
-#include "l10n/api_error_texts.h"
+#include "foundation/widgets/password_field.h"
+#include "foundation/widgets/submit_button.h"
 #include "l10n/api_message_texts.h"
 #include "l10n/app_localizations.h"
-#include "account/profile/identity_requests.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-// The message bar on show goes first; the new text follows it.
-void replaceMessage(const QPointer<Messenger> &messenger, const QString &text)
-{
-    if (!messenger)
-        return;
-    messenger->hideCurrent();
-    messenger->showMessage(text);
-}
-
 QString dangerColor()
 {
     return appliedTheme().error.name(QColor::HexRgb);
 }
 } // namespace
 
-AccountDeletionDialog::AccountDeletionDialog(AppServices &services, DeletionMode mode, std::optional<QString> token,
-                                             QWidget *parent)
+AccountDeletionDialog::AccountDeletionDialog(ProfileMenuController &controller, QWidget *parent)
     : QDialog(parent)
-    , m_services(services)
-    , m_mode(std::move(mode))
-    , m_token(std::move(token))
-    , m_window(std::make_shared<SystemBrowserSignInWindow>())
+    , m_controller(&controller)
+    , m_mode(controller.deletionMode())
 {
     const AppLocalizations &l10n = AppLocalizations::current();
     setObjectName(u"delete-account-dialog"_s);
@@ -82,7 +61,7 @@ AccountDeletionDialog::AccountDeletionDialog(AppServices &services, DeletionMode
                                         .label = accountText::password(l10n),
                                         .icon = AccountIcon::Lock,
                                         .autofocus = true,
-                                        .onSubmit = [this] { confirmDeleteAccount(); },
+                                        .onSubmit = [this] { confirm(); },
                                         .autofillHints = {u"password"_s}},
                                        this);
         layout->addWidget(m_password);
@@ -95,17 +74,17 @@ AccountDeletionDialog::AccountDeletionDialog(AppServices &services, DeletionMode
     cancel->setObjectName(u"delete-account-cancel"_s);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     actions->addWidget(cancel);
-    m_confirm = new QPushButton(confirmLabel(l10n, m_mode), this);
-    m_confirm->setObjectName(u"delete-account-confirm"_s);
+    m_confirm = new SubmitButton(u"delete-account-confirm"_s, this);
+    m_confirm->setText(confirmLabel(l10n, m_mode));
     m_confirm->setAutoDefault(false);
     m_confirm->setStyleSheet(u"QPushButton { background-color: %1; color: white; border: none; }"_s.arg(dangerColor()));
-    connect(m_confirm, &QPushButton::clicked, this, [this] { confirmDeleteAccount(); });
+    connect(m_confirm, &QPushButton::clicked, this, &AccountDeletionDialog::confirm);
     actions->addWidget(m_confirm);
-    m_busyIndicator = new BusyIndicator(24, 3, this);
-    m_busyIndicator->setObjectName(u"delete-account-busy"_s);
-    m_busyIndicator->hide();
-    actions->addWidget(m_busyIndicator);
     layout->addLayout(actions);
+
+    connect(&controller, &ProfileMenuController::changed, this, &AccountDeletionDialog::render);
+    connect(&controller, &ProfileMenuController::flowFinished, this, &QDialog::accept);
+    render();
 }
 
 AccountDeletionDialog::~AccountDeletionDialog() = default;
@@ -140,80 +119,21 @@ QString AccountDeletionDialog::confirmLabel(const AppLocalizations &l10n, const 
                          : profileMenuText::deleteAccount(l10n);
 }
 
-void AccountDeletionDialog::setBusy(bool busy)
+bool AccountDeletionDialog::isBusy() const
 {
-    m_busy = busy;
-    m_confirm->setVisible(!busy);
-    m_busyIndicator->setVisible(busy);
+    return m_controller && m_controller->isBusy();
 }
 
-QCoro::Task<> AccountDeletionDialog::confirmDeleteAccount()
+void AccountDeletionDialog::render()
 {
-    if (m_busy)
-        co_return;
-    QPointer self(this);
-    const AppLocalizations &l10n = AppLocalizations::current();
-    const QPointer<Messenger> messenger(Messenger::current());
-    const DeletionMode mode = m_mode;
+    m_confirm->setBusy(isBusy());
+}
+
+void AccountDeletionDialog::confirm()
+{
     // Taken exactly as typed.
-    const QString password = m_password ? m_password->text() : QString();
-    if (!mode.provider && password.isEmpty()) {
-        replaceMessage(messenger, accountText::passwordEmpty(l10n));
-        co_return;
-    }
-    setBusy(true);
-    // The services outlive every screen; the window is shared so the flow may outlive the dialog.
-    AppServices *services = &m_services;
-    const std::shared_ptr<SystemBrowserSignInWindow> window = m_window;
-    const std::optional<QString> token = m_token;
-
-    bool deleted = false;
-    std::optional<QString> message;
-    if (!token) {
-        message = profileMenuText::noTokenFailure(l10n);
-    } else {
-        try {
-            std::optional<QString> reauthToken;
-            if (mode.provider) {
-                BrowserSignIn flow(ApiClient(), *window);
-                const QString purpose = u"reauth"_s;
-                const BrowserSignInResult result = co_await flow.startBrowserSignIn(*mode.provider, purpose, token);
-                const ApiClient api;
-                reauthToken = co_await completeReauthentication(api, *token, result.handoffCode, result.codeVerifier);
-            }
-            const ApiClient api;
-            co_await deleteAccount(api, *token, password, reauthToken);
-            deleted = true;
-        } catch (const OidcError &error) {
-            if (!error.isCancelled())
-                message = oidcFailureText(l10n, std::current_exception(), mode.provider.value_or(QString()));
-        } catch (...) {
-            message = profileMenuText::withErrorPrefix(
-                l10n, oidcFailureText(l10n, std::current_exception(), mode.provider.value_or(QString())));
-        }
-    }
-
-    if (deleted) {
-        try {
-            co_await services->session.signOut({.callServer = false});
-        } catch (...) {
-            // The account is gone on the server; the local session goes with the screens below.
-        }
-        const bool shown = self && self->isVisible();
-        if (self)
-            self->accept();
-        // Whether or not the dialog was still open, nothing of the old session stays on the stack.
-        openSignIn(*services);
-        if (shown)
-            replaceMessage(messenger, l10n.pick(u"Your account has been deleted.", u"Akaun anda telah dipadam.",
-                                                u"您的账户已删除。", u"您的帳戶已刪除。"));
-        co_return;
-    }
-    if (!self || !self->isVisible())
-        co_return;
-    if (message)
-        replaceMessage(messenger, *message);
-    setBusy(false);
+    if (m_controller)
+        m_controller->confirmDeleteAccount(m_password ? m_password->text() : QString());
 }
 
 } // namespace vantorel

@@ -1,42 +1,31 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-
-#include <QCoroTask>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include "account/profile/identities_answer.h"
 
-class QPushButton;
-
 namespace vantorel {
 
-struct AppServices;
 class AppLocalizations;
-class BusyIndicator;
 class PasswordField;
-class SystemBrowserSignInWindow;
+class ProfileMenuController;
+class SubmitButton;
 
 // Confirms the deletion of the signed-in account, with its password or, for an account that signs
-// in through a provider only, with that provider in the browser. A deleted account is signed out
-// here and the sign-in screen replaces every screen.
+// in through a provider only, with that provider in the browser. The deletion runs in the profile
+// menu's controller, in the mode its flow found.
 class AccountDeletionDialog final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AccountDeletionDialog)
 public:
-    // The token is the session's when the flow started; a later change is not seen.
-    AccountDeletionDialog(AppServices &services, DeletionMode mode, std::optional<QString> token,
-                          QWidget *parent = nullptr);
+    explicit AccountDeletionDialog(ProfileMenuController &controller, QWidget *parent = nullptr);
     ~AccountDeletionDialog() override;
 
     const DeletionMode &mode() const { return m_mode; }
-    bool isBusy() const { return m_busy; }
-
-    // The confirming button's action.
-    QCoro::Task<> confirmDeleteAccount();
+    bool isBusy() const;
 
     // The red warning; it asks for the password only where there is a password field.
     static QString warningText(const AppLocalizations &l10n, const DeletionMode &mode);
@@ -45,16 +34,13 @@ public:
     static QString confirmLabel(const AppLocalizations &l10n, const DeletionMode &mode);
 
 private:
-    void setBusy(bool busy);
+    void confirm();
+    void render();
 
-    AppServices &m_services;
+    QPointer<ProfileMenuController> m_controller;
     DeletionMode m_mode;
-    std::optional<QString> m_token;
-    std::shared_ptr<SystemBrowserSignInWindow> m_window;
     PasswordField *m_password = nullptr;
-    QPushButton *m_confirm = nullptr;
-    BusyIndicator *m_busyIndicator = nullptr;
-    bool m_busy = false;
+    SubmitButton *m_confirm = nullptr;
 };
 
 } // namespace vantorel

@@ -15,7 +15,6 @@
 #include "account/profile/active_devices_controller.h"
 #include "account/profile/active_devices_texts.h"
 #include "foundation/widgets/busy_indicator.h"
-#include "foundation/widgets/tinted_icon.h"
 #include "foundation/widgets/screen_title_bar.h"
 #include "account/profile/session_item.h"
 #include "foundation/widgets/app_chip.h"
@@ -67,7 +66,7 @@ ActiveDevicesScreen::ActiveDevicesScreen(AppServices &services, QWidget *parent)
     connect(d->controller, &ActiveDevicesController::changed, this, &ActiveDevicesScreen::render);
     connect(d->controller, &ActiveDevicesController::messageRequested, this, [](const QString &text) {
         if (Messenger *messenger = Messenger::current())
-            messenger->showMessage(text);
+            messenger->tell(text);
     });
     connect(&services.locale, &LocaleSettings::changed, this, &ActiveDevicesScreen::retranslate);
     retranslate();

@@ -1,7 +1,6 @@
 #include "account/profile/authenticator_app_screen.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,26 +9,23 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "foundation/widgets/tinted_icon.h"
-#include "account/sign_in/account_texts.h"
+#include "account/profile/authenticator_app_controller.h"
+#include "account/profile/profile_texts.h"
 #include "account/second_factor/authenticator_outcome.h"
 #include "account/second_factor/authenticator_setup_screen.h"
-#include "foundation/widgets/busy_indicator.h"
-#include "foundation/widgets/form_page.h"
-#include "foundation/widgets/password_field.h"
-#include "account/profile/profile_texts.h"
-#include "account/profile/profile_values.h"
-#include "foundation/widgets/screen_title_bar.h"
-#include "foundation/net/api_client.h"
+#include "account/sign_in/account_texts.h"
 #include "foundation/app_services.h"
-#include "foundation/settings/locale_settings.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
-#include "foundation/session/session_store.h"
+#include "foundation/settings/locale_settings.h"
 #include "foundation/settings/theme_settings.h"
-#include "l10n/api_error_texts.h"
+#include "foundation/widgets/busy_indicator.h"
+#include "foundation/widgets/form_page.h"
+#include "foundation/widgets/modal_dialog.h"
+#include "foundation/widgets/password_field.h"
+#include "foundation/widgets/screen_title_bar.h"
+#include "foundation/widgets/tinted_icon.h"
 #include "l10n/app_localizations.h"
-#include "account/profile/profile_requests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,58 +41,94 @@ QLabel *plainLabel(const QString &key, QWidget *parent)
     return label;
 }
 
-// The password prompt; the typed text is read before the dialog is deleted.
-QDialog *passwordDialog(QWidget *parent, PasswordField *&field)
+// The password prompt: the text as typed, or none when it was closed.
+QCoro::Task<std::optional<QString>> askForPassword()
 {
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        co_return std::nullopt;
     const AppLocalizations &l10n = AppLocalizations::current();
-    auto *dialog = new QDialog(parent);
-    dialog->setObjectName(u"configure_authenticator_dialog"_s);
-    dialog->setWindowTitle(profileText::configureAuthenticator(l10n));
-    auto *layout = new QVBoxLayout(dialog);
-    auto *title = new QLabel(profileText::configureAuthenticator(l10n), dialog);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("role", u"title"_s);
-    layout->addWidget(title);
-    auto *caption = fieldCaption(dialog);
-    caption->setText(accountText::password(l10n));
-    field = new PasswordField({.key = u"configure_authenticator_password"_s,
-                               .label = caption->text(),
-                               .icon = AccountIcon::Lock,
-                               .autofocus = true,
-                               .keyboardAction = KeyboardAction::Done,
-                               .onSubmit = [dialog] { dialog->accept(); },
-                               .autofillHints = {u"password"_s}},
-                              dialog);
-    layout->addWidget(captionedField(caption, field, dialog));
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *close = buttons->addButton(profileText::close(l10n), QDialogButtonBox::RejectRole);
-    close->setObjectName(u"configure_authenticator_close"_s);
-    close->setAutoDefault(false);
-    QPushButton *proceed = buttons->addButton(profileText::continueAction(l10n), QDialogButtonBox::AcceptRole);
-    proceed->setObjectName(u"configure_authenticator_continue"_s);
-    proceed->setProperty("role", u"primary"_s);
-    proceed->setAutoDefault(false);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    const QString key = u"configure_authenticator_dialog"_s;
+    auto *body = new QWidget();
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    QDialog *dialog = buildModalDialog({.key = key,
+                                        .title = profileText::configureAuthenticator(l10n),
+                                        .body = body,
+                                        .mainAction = profileText::continueAction(l10n),
+                                        .dismissAction = profileText::close(l10n)});
+    // The buttons keep the keys the page has always given them.
+    dialog->findChild<QPushButton *>(key + u"_main"_s)->setObjectName(u"configure_authenticator_continue"_s);
+    dialog->findChild<QPushButton *>(key + u"_dismiss"_s)->setObjectName(u"configure_authenticator_close"_s);
     dialog->setMinimumWidth(340);
-    return dialog;
+    QLabel *caption = fieldCaption(body);
+    caption->setText(accountText::password(l10n));
+    auto *field = new PasswordField({.key = u"configure_authenticator_password"_s,
+                                     .label = caption->text(),
+                                     .icon = AccountIcon::Lock,
+                                     .autofocus = true,
+                                     .keyboardAction = KeyboardAction::Done,
+                                     .onSubmit = [dialog] { dialog->accept(); },
+                                     .autofillHints = {u"password"_s}},
+                                    body);
+    bodyLayout->addWidget(captionedField(caption, field, body));
+    // Read before the dialog is deleted.
+    auto typed = std::make_shared<QString>();
+    QObject::connect(dialog, &QDialog::accepted, field, [typed, field] { *typed = field->text(); });
+    const int code = co_await navigator->showDialog(dialog);
+    if (code != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return *typed;
+}
+
+// The setup screen in profile mode; true once the new authenticator was confirmed.
+QCoro::Task<bool> enrolOnSetupScreen(AppServices *services, AuthenticatorEnrolment enrolment)
+{
+    QPointer<Navigator> navigator = Navigator::current();
+    if (!navigator)
+        co_return false;
+    auto *setup = new AuthenticatorSetupScreen(*services, enrolment.email, enrolment.otpauthUri,
+                                               AuthenticatorSetupScreen::ProfileEnrolment{enrolment.token});
+    const QVariant result = co_await navigator->pushForResult(setup);
+    co_return result == QVariant(true);
 }
 } // namespace
 
 AuthenticatorAppScreen::AuthenticatorAppScreen(AppServices &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
+    , m_controller(new AuthenticatorAppController(services.session, this))
 {
     setObjectName(u"authenticator_app_screen"_s);
     build();
+    QPointer<QWidget> self(this);
+    m_controller->setShownCheck([self] { return isScreenShown(self); });
+    m_controller->setAskPassword([] { return askForPassword(); });
+    AppServices *shared = &services;
+    m_controller->setRunEnrolment(
+        [shared](AuthenticatorEnrolment enrolment) { return enrolOnSetupScreen(shared, std::move(enrolment)); });
+    connect(m_controller, &AuthenticatorAppController::changed, this, &AuthenticatorAppScreen::render);
+    connect(m_controller, &AuthenticatorAppController::messageRequested, this, [](const QString &text) {
+        if (Messenger *messenger = Messenger::current())
+            messenger->tell(text);
+    });
     connect(&services.locale, &LocaleSettings::changed, this, &AuthenticatorAppScreen::retranslate);
     connect(&services.theme, &ThemeSettings::changed, this, &AuthenticatorAppScreen::retranslate);
     retranslate();
-    loadAuthenticatorStatus();
+    m_controller->loadAuthenticatorStatus();
 }
 
 AuthenticatorAppScreen::~AuthenticatorAppScreen() = default;
+
+bool AuthenticatorAppScreen::isLoading() const
+{
+    return m_controller->isLoading();
+}
+
+const QJsonObject &AuthenticatorAppScreen::profile() const
+{
+    return m_controller->profile();
+}
 
 void AuthenticatorAppScreen::build()
 {
@@ -158,7 +190,7 @@ void AuthenticatorAppScreen::build()
     configureLayout->addWidget(m_configureIcon);
     configureLayout->addWidget(m_configureTitle, 1);
     configureLayout->addWidget(m_chevron);
-    connect(m_configure, &QPushButton::clicked, this, [this] { configureAuthenticator(); });
+    connect(m_configure, &QPushButton::clicked, this, [this] { m_controller->configureAuthenticator(); });
     rows->addWidget(m_configure);
     rows->addStretch(1);
     m_pages->addWidget(list);
@@ -180,90 +212,9 @@ void AuthenticatorAppScreen::retranslate()
 void AuthenticatorAppScreen::render()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    m_pages->setCurrentIndex(m_loading ? 0 : 1);
-    m_statusSubtitle->setText(profileFlag(m_profile, u"totp_enabled"_s) ? profileText::authenticatorEnabled(l10n)
-                                                                        : profileText::authenticatorNotConfigured(l10n));
-}
-
-void AuthenticatorAppScreen::showError(const std::exception_ptr &failure)
-{
-    const AppLocalizations &l10n = AppLocalizations::current();
-    if (Messenger *messenger = Messenger::current())
-        messenger->showMessage(profileText::errorMessage(l10n, localizeApiError(l10n, failure)));
-}
-
-QCoro::Task<> AuthenticatorAppScreen::loadAuthenticatorStatus()
-{
-    QPointer<QWidget> self(this);
-    const std::optional<QString> token = m_services.session.token();
-    // Without a session the page keeps its indicator.
-    if (!token)
-        co_return;
-    const ApiClient api;
-    std::exception_ptr failure;
-    QJsonObject answer;
-    try {
-        answer = co_await fetchProfile(api, *token);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!isScreenShown(self))
-        co_return;
-    m_loading = false;
-    if (failure)
-        showError(failure);
-    else
-        m_profile = answer;
-    render();
-}
-
-QCoro::Task<> AuthenticatorAppScreen::configureAuthenticator()
-{
-    QPointer<QWidget> self(this);
-    QPointer<Navigator> navigator = Navigator::current();
-    if (m_configuring || !navigator)
-        co_return;
-    m_configuring = true;
-
-    PasswordField *field = nullptr;
-    QDialog *dialog = passwordDialog(this, field);
-    QPointer<PasswordField> fieldGuard(field);
-    QString password;
-    QObject::connect(dialog, &QDialog::accepted, dialog, [&password, fieldGuard] {
-        if (fieldGuard)
-            password = fieldGuard->text();
-    });
-    const int code = co_await navigator->showDialog(dialog);
-    if (!self || !navigator)
-        co_return;
-    // The password is sent as typed: it is never trimmed.
-    const std::optional<QString> token = m_services.session.token();
-    if (code != QDialog::Accepted || password.isEmpty() || !isScreenShown(self) || !token) {
-        m_configuring = false;
-        co_return;
-    }
-
-    std::exception_ptr failure;
-    try {
-        const ApiClient api;
-        const QJsonObject answer = co_await startProfileAuthenticatorSetup(api, *token, password);
-        password.clear();
-        if (!isScreenShown(self) || !navigator)
-            co_return;
-        auto *setup = new AuthenticatorSetupScreen(m_services, profileValueText(m_profile, u"email"_s),
-                                                   profileValueText(answer, u"otpauth_uri"_s),
-                                                   AuthenticatorSetupScreen::ProfileEnrolment{*token});
-        const QVariant result = co_await navigator->pushForResult(setup);
-        if (result == QVariant(true) && isScreenShown(self))
-            co_await loadAuthenticatorStatus();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_configuring = false;
-    if (failure && isScreenShown(self))
-        showError(failure);
+    m_pages->setCurrentIndex(m_controller->isLoading() ? 0 : 1);
+    m_statusSubtitle->setText(m_controller->isAuthenticatorEnabled() ? profileText::authenticatorEnabled(l10n)
+                                                                      : profileText::authenticatorNotConfigured(l10n));
 }
 
 } // namespace vantorel

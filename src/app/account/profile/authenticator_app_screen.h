@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QJsonObject>
 #include <QWidget>
 
@@ -11,10 +10,12 @@ class QStackedWidget;
 namespace vantorel {
 
 struct AppServices;
+class AuthenticatorAppController;
 class ScreenTitleBar;
 
 // The signed-in user's "Authenticator App" page: whether the account has an authenticator, and
-// the entry that sets one up (or replaces it) after the password was entered again.
+// the entry that sets one up (or replaces it) after the password was entered again. Renders an
+// AuthenticatorAppController.
 class AuthenticatorAppScreen final : public QWidget
 {
     Q_OBJECT
@@ -23,24 +24,17 @@ public:
     explicit AuthenticatorAppScreen(AppServices &services, QWidget *parent = nullptr);
     ~AuthenticatorAppScreen() override;
 
-    bool isLoading() const { return m_loading; }
-    const QJsonObject &profile() const { return m_profile; }
-
-    // Reads the profile for its totp_enabled; runs at start and after a confirmed enrolment.
-    QCoro::Task<> loadAuthenticatorStatus();
-    // The "Configure Authenticator" entry: password dialog, setup request, setup screen.
-    QCoro::Task<> configureAuthenticator();
+    AuthenticatorAppController &controller() const { return *m_controller; }
+    bool isLoading() const;
+    const QJsonObject &profile() const;
 
 private:
     void build();
     void retranslate();
     void render();
-    void showError(const std::exception_ptr &failure);
 
     AppServices &m_services;
-    bool m_loading = true;
-    bool m_configuring = false;
-    QJsonObject m_profile;
+    AuthenticatorAppController *m_controller = nullptr;
 
     ScreenTitleBar *m_titleBar = nullptr;
     QStackedWidget *m_pages = nullptr;

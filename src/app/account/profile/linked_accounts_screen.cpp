@@ -4,28 +4,23 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "foundation/widgets/tinted_icon.h"
-#include "account/browser_sign_in/browser_sign_in.h"
 #include "account/browser_sign_in/browser_sign_in_provider_icon.h"
 #include "account/browser_sign_in/browser_sign_in_system_window.h"
-#include "foundation/widgets/busy_indicator.h"
 #include "account/profile/identities_answer.h"
-#include "account/browser_sign_in/oidc_error.h"
-#include "foundation/widgets/screen_title_bar.h"
+#include "account/profile/linked_accounts_controller.h"
 #include "foundation/app_services.h"
-#include "foundation/settings/locale_settings.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/session/session_store.h"
-#include "l10n/api_error_texts.h"
+#include "foundation/settings/locale_settings.h"
+#include "foundation/widgets/busy_indicator.h"
+#include "foundation/widgets/screen_frame.h"
+#include "foundation/widgets/tinted_icon.h"
 #include "l10n/api_message_texts.h"
 #include "l10n/app_localizations.h"
-#include "account/profile/identity_requests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,12 +42,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
-}
-
-void showMessage(const QString &text)
-{
-    if (Messenger *messenger = Messenger::current())
-        messenger->showMessage(text);
 }
 
 // The confirmation of a removal; true only for the confirming button.
@@ -88,138 +77,48 @@ QCoro::Task<bool> confirmDisconnect(QString name)
 LinkedAccountsScreen::LinkedAccountsScreen(AppServices &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
-    , m_window(std::make_shared<SystemBrowserSignInWindow>())
+    , m_controller(new LinkedAccountsController(services.session, std::make_shared<SystemBrowserSignInWindow>(), this))
+    , m_frame(new ScreenFrame(this))
 {
     setObjectName(u"linked_accounts_screen"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_titleBar = new ScreenTitleBar(this, this);
-    layout->addWidget(m_titleBar);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_list = new QWidget(scroll);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(16, 8, 16, 8);
-    m_listLayout->setSpacing(8);
-    scroll->setWidget(m_list);
-    layout->addWidget(scroll, 1);
-
+    m_frame->body()->setSpacing(8);
+    m_controller->setConfirmDisconnect([](QString name) { return confirmDisconnect(std::move(name)); });
+    connect(m_controller, &LinkedAccountsController::changed, this, &LinkedAccountsScreen::render);
+    connect(m_controller, &LinkedAccountsController::messageRequested, this, [](const QString &text) {
+        if (Messenger *messenger = Messenger::current())
+            messenger->tell(text);
+    });
     // The administrator note follows a change of the role.
     connect(&services.session, &SessionStore::changed, this, &LinkedAccountsScreen::render);
     connect(&services.locale, &LocaleSettings::changed, this, &LinkedAccountsScreen::render);
     render();
-    loadIdentities();
+    m_controller->loadIdentities();
 }
 
 LinkedAccountsScreen::~LinkedAccountsScreen() = default;
 
-QCoro::Task<> LinkedAccountsScreen::loadIdentities()
+const std::optional<QJsonObject> &LinkedAccountsScreen::data() const
 {
-    QPointer self(this);
-    const std::optional<QString> token = m_services.session.token();
-    if (!token)
-        co_return;
-    std::optional<QJsonObject> answer;
-    try {
-        const ApiClient api;
-        answer = co_await fetchIdentities(api, *token);
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    if (answer) {
-        m_data = std::move(answer);
-        m_failed = false;
-    } else {
-        m_failed = true;
-    }
-    render();
+    return m_controller->data();
 }
 
-QCoro::Task<> LinkedAccountsScreen::connectIdentity(QString provider)
+bool LinkedAccountsScreen::hasFailed() const
 {
-    const std::optional<QString> token = m_services.session.token();
-    if (!token || m_running)
-        co_return;
-    QPointer self(this);
-    const AppLocalizations &l10n = AppLocalizations::current();
-    const std::shared_ptr<SystemBrowserSignInWindow> window = m_window;
-    m_running = provider;
-    render();
-
-    std::optional<QJsonObject> answer;
-    std::exception_ptr failure;
-    try {
-        BrowserSignIn flow(ApiClient(), *window);
-        const QString purpose = u"link"_s;
-        const BrowserSignInResult result = co_await flow.startBrowserSignIn(provider, purpose, token);
-        const ApiClient api;
-        answer = co_await completeIdentityLink(api, *token, result.handoffCode, result.codeVerifier);
-    } catch (const OidcError &error) {
-        if (!error.isCancelled())
-            failure = std::current_exception();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        showMessage(oidcFailureText(l10n, failure, provider));
-    if (!self)
-        co_return;
-    if (answer) {
-        m_data = std::move(answer);
-        m_failed = false;
-        showMessage(signInProviderLabel(provider)
-                    + l10n.pick(u" connected", u" disambungkan", u" 已关联", u" 已連結"));
-    }
-    m_running.reset();
-    render();
+    return m_controller->hasFailed();
 }
 
-QCoro::Task<> LinkedAccountsScreen::disconnectIdentity(QString provider, qint64 identityId)
+const std::optional<QString> &LinkedAccountsScreen::runningProvider() const
 {
-    const std::optional<QString> token = m_services.session.token();
-    if (!token || m_running)
-        co_return;
-    QPointer self(this);
-    const AppLocalizations &l10n = AppLocalizations::current();
-    const QString name = signInProviderLabel(provider);
-    const bool confirmed = co_await confirmDisconnect(name);
-    if (!self || !confirmed)
-        co_return;
-    // A second change may have started while the dialog was open.
-    if (m_running)
-        co_return;
-    m_running = provider;
-    render();
-
-    std::optional<QJsonObject> answer;
-    std::exception_ptr failure;
-    try {
-        const ApiClient api;
-        answer = co_await deleteIdentity(api, *token, identityId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        showMessage(localizeApiError(l10n, failure));
-    if (!self)
-        co_return;
-    if (answer) {
-        m_data = std::move(answer);
-        m_failed = false;
-        showMessage(name + l10n.pick(u" disconnected", u" diputuskan", u" 已解除关联", u" 已解除連結"));
-    }
-    m_running.reset();
-    render();
+    return m_controller->runningProvider();
 }
 
 void LinkedAccountsScreen::render()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    m_titleBar->setTitle(l10n.pick(u"Linked accounts", u"Akaun dipautkan", u"已关联账户", u"已連結帳戶"));
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
+    m_frame->setTitle(l10n.pick(u"Linked accounts", u"Akaun dipautkan", u"已关联账户", u"已連結帳戶"));
+    QVBoxLayout *list = m_frame->body();
+    QWidget *column = m_frame->page()->column();
+    while (QLayoutItem *item = list->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();
         delete item;
@@ -234,43 +133,44 @@ void LinkedAccountsScreen::render()
                           u"Log masuk dengan akaun ini serta dengan alamat e-mel dan kata laluan anda.",
                           u"除电子邮件地址和密码外，也可使用这些账户登录。",
                           u"除電子郵件地址和密碼外，也可使用這些帳戶登入。"),
-        m_list);
+        column);
     note->setObjectName(u"linked-accounts-note"_s);
     note->setProperty("role", u"muted"_s);
-    m_listLayout->addWidget(note);
+    list->addWidget(note);
+    if (admin)
+        return;
 
-    if (!admin) {
-        if (!m_data && !m_failed) {
-            m_listLayout->addWidget(new BusyIndicator(28, 3, m_list), 0, Qt::AlignHCenter);
-        } else if (!m_data) {
-            QLabel *unavailable = plainLabel(l10n.pick(u"Unavailable", u"Tidak tersedia", u"不可用", u"無法使用"), m_list);
-            unavailable->setObjectName(u"linked-accounts-unavailable"_s);
-            m_listLayout->addWidget(unavailable);
-        } else {
-            for (const QString &provider : providersShown(*m_data))
-                m_listLayout->addWidget(linkedAccountTile(provider, m_list));
-            if (lacksPassword(*m_data)) {
-                QLabel *noPassword = plainLabel(
-                    l10n.pick(u"This account has no password yet. To sign in with your email address too, set one "
-                              u"with Reset on the sign-in screen.",
-                              u"Akaun ini belum mempunyai kata laluan. Untuk log masuk dengan alamat e-mel anda juga, "
-                              u"tetapkan satu melalui Tetapkan Semula di skrin log masuk.",
-                              u"此账户尚未设置密码。如需同时使用电子邮件地址登录，请在登录界面通过“重置”设置密码。",
-                              u"此帳戶尚未設定密碼。如需同時使用電子郵件地址登入，請在登入畫面透過「重設」設定密碼。"),
-                    m_list);
-                noPassword->setObjectName(u"linked-accounts-no-password"_s);
-                m_listLayout->addWidget(noPassword);
-            }
+    const std::optional<QJsonObject> &data = m_controller->data();
+    if (!data && !m_controller->hasFailed()) {
+        list->addWidget(new BusyIndicator(28, 3, column), 0, Qt::AlignHCenter);
+    } else if (!data) {
+        QLabel *unavailable = plainLabel(l10n.pick(u"Unavailable", u"Tidak tersedia", u"不可用", u"無法使用"), column);
+        unavailable->setObjectName(u"linked-accounts-unavailable"_s);
+        list->addWidget(unavailable);
+    } else {
+        for (const QString &provider : providersShown(*data))
+            list->addWidget(linkedAccountTile(provider, column));
+        if (lacksPassword(*data)) {
+            QLabel *noPassword = plainLabel(
+                l10n.pick(u"This account has no password yet. To sign in with your email address too, set one "
+                          u"with Reset on the sign-in screen.",
+                          u"Akaun ini belum mempunyai kata laluan. Untuk log masuk dengan alamat e-mel anda juga, "
+                          u"tetapkan satu melalui Tetapkan Semula di skrin log masuk.",
+                          u"此账户尚未设置密码。如需同时使用电子邮件地址登录，请在登录界面通过“重置”设置密码。",
+                          u"此帳戶尚未設定密碼。如需同時使用電子郵件地址登入，請在登入畫面透過「重設」設定密碼。"),
+                column);
+            noPassword->setObjectName(u"linked-accounts-no-password"_s);
+            list->addWidget(noPassword);
         }
     }
-    m_listLayout->addStretch(1);
 }
 
 QWidget *LinkedAccountsScreen::linkedAccountTile(const QString &provider, QWidget *parent)
 {
     const AppLocalizations &l10n = AppLocalizations::current();
     const QString name = signInProviderLabel(provider);
-    const std::optional<LinkedIdentity> identity = identityOf(*m_data, provider);
+    const std::optional<LinkedIdentity> identity = identityOf(*m_controller->data(), provider);
+    const std::optional<QString> &running = m_controller->runningProvider();
 
     auto *tile = new QFrame(parent);
     tile->setObjectName(u"linked-account:"_s + provider);
@@ -297,19 +197,20 @@ QWidget *LinkedAccountsScreen::linkedAccountTile(const QString &provider, QWidge
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
 
-    if (m_running == provider) {
+    if (running == provider) {
         row->addWidget(new BusyIndicator(18, 2, tile));
         return tile;
     }
     auto *button = new QPushButton(identity ? disconnectLabel(l10n, name) : connectLabel(l10n, name), tile);
     button->setObjectName(u"linked-account-action"_s);
     button->setProperty("role", u"text"_s);
-    button->setEnabled(!m_running);
+    button->setEnabled(!running);
     if (identity) {
         const qint64 id = identity->id;
-        connect(button, &QPushButton::clicked, this, [this, provider, id] { disconnectIdentity(provider, id); });
+        connect(button, &QPushButton::clicked, this,
+                [this, provider, id] { m_controller->disconnectIdentity(provider, id); });
     } else {
-        connect(button, &QPushButton::clicked, this, [this, provider] { connectIdentity(provider); });
+        connect(button, &QPushButton::clicked, this, [this, provider] { m_controller->connectIdentity(provider); });
     }
     row->addWidget(button);
     return tile;

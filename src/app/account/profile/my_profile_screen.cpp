@@ -1,6 +1,5 @@
 #include "account/profile/my_profile_screen.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,6 +15,7 @@
 #include "account/profile/profile_texts.h"
 #include "account/profile/profile_values.h"
 #include "foundation/widgets/screen_title_bar.h"
+#include "foundation/widgets/submit_button.h"
 #include "foundation/widgets/text_input.h"
 #include "account/sign_in/time_zone_dropdown.h"
 #include "foundation/app_services.h"
@@ -50,7 +50,7 @@ MyProfileScreen::MyProfileScreen(AppServices &services, QWidget *parent)
     connect(m_controller, &MyProfileController::changed, this, &MyProfileScreen::render);
     connect(m_controller, &MyProfileController::messageRequested, this, [](const QString &text) {
         if (Messenger *messenger = Messenger::current())
-            messenger->showMessage(text);
+            messenger->tell(text);
     });
     connect(&services.locale, &LocaleSettings::changed, this, &MyProfileScreen::retranslate);
     connect(&services.theme, &ThemeSettings::changed, this, &MyProfileScreen::retranslate);
@@ -115,18 +115,8 @@ void MyProfileScreen::build()
     body->addWidget(captionedField(m_timezoneCaption, m_timezone, column));
     body->addSpacing(8);
 
-    m_save = new QPushButton(column);
-    m_save->setObjectName(u"profile_save_button"_s);
-    m_save->setProperty("role", u"primary"_s);
-    m_save->setMinimumHeight(40);
+    m_save = new SubmitButton(u"profile_save_button"_s, column);
     connect(m_save, &QPushButton::clicked, this, [this] { m_controller->saveProfile(); });
-    // The small indicator stands where the icon is while a save runs.
-    auto *buttonLayout = new QHBoxLayout(m_save);
-    buttonLayout->setContentsMargins(12, 0, 0, 0);
-    m_saving = new BusyIndicator(16, 2, m_save);
-    m_saving->setObjectName(u"profile_saving_indicator"_s);
-    buttonLayout->addWidget(m_saving, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    buttonLayout->addStretch(1);
     body->addWidget(m_save);
     body->addStretch(1);
 }
@@ -166,9 +156,8 @@ void MyProfileScreen::render()
         m_timezone->setValue(state.timezone());
     m_timezone->setInputEnabled(!state.isSaving());
 
-    m_save->setEnabled(!state.isSaving());
-    m_saving->setVisible(state.isSaving());
-    m_save->setIcon(state.isSaving() ? QIcon() : accountIcon(AccountIcon::Save, palette().color(QPalette::ButtonText)));
+    m_save->setBusy(state.isSaving());
+    m_save->setIcon(accountIcon(AccountIcon::Save, palette().color(QPalette::ButtonText)));
 }
 
 } // namespace vantorel

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 class QStackedWidget;
 
 namespace vantorel {
@@ -12,6 +11,7 @@ struct AppServices;
 class BusyIndicator;
 class MyProfileController;
 class ScreenTitleBar;
+class SubmitButton;
 class TextInput;
 class TimeZoneDropdown;
 
@@ -48,8 +48,7 @@ private:
     QLabel *m_activeValue = nullptr;
     QLabel *m_timezoneCaption = nullptr;
     TimeZoneDropdown *m_timezone = nullptr;
-    QPushButton *m_save = nullptr;
-    BusyIndicator *m_saving = nullptr;
+    SubmitButton *m_save = nullptr;
 };
 
 } // namespace vantorel

@@ -2,48 +2,42 @@
 
 #include <optional>
 
-#include <QCoroTask>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
-
-class QPushButton;
 
 namespace vantorel {
 
 class AppLocalizations;
-class BusyIndicator;
 class PasswordField;
+class ProfileMenuController;
+class SubmitButton;
 
 // The current password, the new one and its confirmation; Save sends the change and closes the
-// dialog with the server's result message.
+// dialog with the server's result message. The change runs in the profile menu's controller.
 class PasswordChangeDialog final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PasswordChangeDialog)
 public:
-    explicit PasswordChangeDialog(std::optional<QString> token, QWidget *parent = nullptr);
+    explicit PasswordChangeDialog(ProfileMenuController &controller, QWidget *parent = nullptr);
     ~PasswordChangeDialog() override;
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
 
-    // The Save button's action.
-    QCoro::Task<> submitPasswordChange();
-
-    // The first local check that fails, in the order the dialog applies them; none when the
-    // entries may be sent.
+    // The controller's checks, in the order the dialog applies them.
     static std::optional<QString> localCheckFailure(const AppLocalizations &l10n, const QString &current,
                                                     const QString &password, const QString &confirmation);
 
 private:
-    void setBusy(bool busy);
+    void submit();
+    void render();
 
-    std::optional<QString> m_token;
+    QPointer<ProfileMenuController> m_controller;
     PasswordField *m_current = nullptr;
     PasswordField *m_password = nullptr;
     PasswordField *m_confirmation = nullptr;
-    QPushButton *m_save = nullptr;
-    BusyIndicator *m_busyIndicator = nullptr;
-    bool m_busy = false;
+    SubmitButton *m_save = nullptr;
 };
 
 } // namespace vantorel

@@ -7,26 +7,24 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
+#include "account/browser_sign_in/browser_sign_in_system_window.h"
 #include "account/profile/account_deletion_dialog.h"
-#include "foundation/widgets/tinted_icon.h"
-#include "account/profile/identities_answer.h"
 #include "account/profile/linked_accounts_screen.h"
 #include "account/profile/my_profile_screen.h"
 #include "account/profile/password_change_dialog.h"
+#include "account/profile/profile_menu_controller.h"
 #include "account/profile/profile_menu_texts.h"
-#include "foundation/widgets/screen_title_bar.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/home_route.h"
+#include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
-#include "foundation/session/session_store.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
+#include "foundation/widgets/screen_frame.h"
+#include "foundation/widgets/tinted_icon.h"
 #include "l10n/app_localizations.h"
-#include "account/profile/identity_requests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -68,22 +66,19 @@ QDialog *noPasswordDialog(const AppLocalizations &l10n)
 ProfileMenu::ProfileMenu(AppServices &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
+    , m_controller(new ProfileMenuController(services.session, std::make_shared<SystemBrowserSignInWindow>(),
+                                             [&services] { openSignIn(services); }, this))
+    , m_frame(new ScreenFrame(this))
 {
     setObjectName(u"profile_menu"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_titleBar = new ScreenTitleBar(this, this);
-    layout->addWidget(m_titleBar);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *list = new QWidget(scroll);
-    m_rows = new QVBoxLayout(list);
-    m_rows->setContentsMargins(8, 8, 8, 8);
-    m_rows->setSpacing(2);
-    scroll->setWidget(list);
-    layout->addWidget(scroll, 1);
+    m_frame->body()->setSpacing(2);
+    // The flows' messages take the place of the bar on show.
+    connect(m_controller, &ProfileMenuController::messageRequested, this, [](const QString &text) {
+        if (Messenger *messenger = Messenger::current()) {
+            messenger->hideCurrent();
+            messenger->tell(text);
+        }
+    });
     build();
 }
 
@@ -91,7 +86,7 @@ ProfileMenu::~ProfileMenu() = default;
 
 QPushButton *ProfileMenu::addRow(const QString &key, const QIcon &icon, bool chevron)
 {
-    auto *row = new QPushButton(m_rows->parentWidget());
+    auto *row = new QPushButton(m_frame->page()->column());
     row->setObjectName(key);
     row->setIcon(icon);
     row->setIconSize(QSize(22, 22));
@@ -106,14 +101,14 @@ QPushButton *ProfileMenu::addRow(const QString &key, const QIcon &icon, bool che
         inner->addStretch(1);
         inner->addWidget(arrow);
     }
-    m_rows->addWidget(row);
+    m_frame->body()->addWidget(row);
     return row;
 }
 
 void ProfileMenu::build()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    m_titleBar->setTitle(l10n.pick(u"Profiles", u"Profil", u"个人资料", u"個人資料"));
+    m_frame->setTitle(l10n.pick(u"Profiles", u"Profil", u"个人资料", u"個人資料"));
     const QColor iconColor = accountIconColor();
 
     QPushButton *profile = addRow(u"profiles-my-profile"_s, accountIcon(AccountIcon::Person, iconColor), true);
@@ -138,51 +133,46 @@ void ProfileMenu::build()
     macd->setText(l10n.pick(u"MACD Profile Settings", u"Tetapan Profil MACD", u"MACD 配置设置", u"MACD 設定檔設定"));
     connect(macd, &QPushButton::clicked, this, [this] { pushScreenRoute(screen_route::kMacdProfileSettings, m_services); });
 
-    auto *divider = new QFrame(m_rows->parentWidget());
+    auto *divider = new QFrame(m_frame->page()->column());
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     divider->setProperty("role", u"divider"_s);
-    m_rows->addWidget(divider);
+    m_frame->body()->addWidget(divider);
 
     const QColor danger = appliedTheme().error;
     QPushButton *remove = addRow(u"profiles-delete-account"_s, accountIcon(AccountIcon::DeleteForever, danger), false);
     remove->setText(profileMenuText::deleteAccount(l10n));
     remove->setStyleSheet(remove->styleSheet() + u"QPushButton { color: %1; }"_s.arg(danger.name()));
     connect(remove, &QPushButton::clicked, this, [this] { deleteAccountFlow(); });
-    m_rows->addStretch(1);
 }
 
 QCoro::Task<> ProfileMenu::changePasswordFlow()
 {
     QPointer self(this);
     const AppLocalizations &l10n = AppLocalizations::current();
-    const std::optional<QString> token = m_services.session.token();
-    const ApiClient api;
-    const std::optional<QJsonObject> identities = co_await fetchIdentitiesOrNull(api, token);
-    if (!self)
+    const std::optional<bool> hasPassword = co_await m_controller->startPasswordChange();
+    if (!self || !hasPassword)
         co_return;
-    Navigator *navigator = Navigator::current();
-    if (!navigator)
-        co_return;
-    if (identities && lacksPassword(*identities)) {
-        co_await navigator->showDialog(noPasswordDialog(l10n));
-        co_return;
+    if (Navigator *navigator = Navigator::current()) {
+        if (*hasPassword)
+            co_await navigator->showDialog(new PasswordChangeDialog(*m_controller));
+        else
+            co_await navigator->showDialog(noPasswordDialog(l10n));
     }
-    co_await navigator->showDialog(new PasswordChangeDialog(token));
+    if (self)
+        m_controller->endFlow();
 }
 
 QCoro::Task<> ProfileMenu::deleteAccountFlow()
 {
     QPointer self(this);
-    const std::optional<QString> token = m_services.session.token();
-    const ApiClient api;
-    const std::optional<QJsonObject> identities = co_await fetchIdentitiesOrNull(api, token);
-    if (!self)
+    const bool started = co_await m_controller->startAccountDeletion();
+    if (!self || !started)
         co_return;
-    Navigator *navigator = Navigator::current();
-    if (!navigator)
-        co_return;
-    co_await navigator->showDialog(new AccountDeletionDialog(m_services, decideDeletionMode(identities), token));
+    if (Navigator *navigator = Navigator::current())
+        co_await navigator->showDialog(new AccountDeletionDialog(*m_controller));
+    if (self)
+        m_controller->endFlow();
 }
 
 } // namespace vantorel

@@ -3,17 +3,18 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class QIcon;
 class QPushButton;
-class QVBoxLayout;
 
 namespace vantorel {
 
 struct AppServices;
-class ScreenTitleBar;
+class ProfileMenuController;
+class ScreenFrame;
 
 // "Profiles": what a signed-in user can do to the account itself. Four rows open screens of their
 // own; Change Password and Delete Account run their flows in place, after asking the backend
-// whether the account has a password.
+// whether the account has a password. The flows' requests run in a ProfileMenuController.
 class ProfileMenu final : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     explicit ProfileMenu(AppServices &services, QWidget *parent = nullptr);
     ~ProfileMenu() override;
 
+    ProfileMenuController &controller() const { return *m_controller; }
     QCoro::Task<> changePasswordFlow();
     QCoro::Task<> deleteAccountFlow();
 
@@ -30,8 +32,8 @@ private:
     QPushButton *addRow(const QString &key, const QIcon &icon, bool chevron);
 
     AppServices &m_services;
-    ScreenTitleBar *m_titleBar = nullptr;
-    QVBoxLayout *m_rows = nullptr;
+    ProfileMenuController *m_controller = nullptr;
+    ScreenFrame *m_frame = nullptr;
 };
 
 } // namespace vantorel
