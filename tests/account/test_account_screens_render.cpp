@@ -1,11 +1,16 @@
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 
 #include "account/profile/active_devices_screen.h"
 #include "account/first_login/first_login_dialog.h"
 #include "account/profile/profile_menu.h"
+#include "account/telegram/telegram_trend_info_screen.h"
+#include "dashboard/dashboard_page.h"
+#include "foundation/widgets/modal_dialog.h"
 #include "auth_fixture.h"
 #include "foundation/net/api_client.h"
 #include "foundation/session/session_store.h"
@@ -41,7 +46,8 @@ QString signIn(const QString &email)
 
 Q_DECLARE_METATYPE(ThemeMode)
 
-// The profile menu, Active Devices and the first-login dialog in every language and both themes,
+// The profile menu (also on a 2560 px window), Active Devices, the first-login dialog, Telegram
+// Trend Info, the dashboard page and a two-button dialog in every language and both themes,
 // laid out without clipped or overlapping controls. The pictures go to /tmp/vantorel-shots.
 class AccountScreensRenderTest final : public QObject
 {
@@ -72,7 +78,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tag");
         QTest::addColumn<ThemeMode>("theme");
         for (const QString &screen : {u"profile_menu"_s, u"active_devices"_s, u"first_login_agreement"_s,
-                                      u"first_login_tips"_s}) {
+                                      u"first_login_tips"_s, u"telegram_trend_info"_s, u"profile_menu_2560"_s,
+                                      u"dashboard"_s, u"two_button_dialog"_s}) {
             for (const Language &language : kLanguages) {
                 for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
                     const char *themeName = theme == ThemeMode::Dark ? "dark" : "light";
@@ -98,8 +105,34 @@ private Q_SLOTS:
 
         QWidget *shot = fixture.root.get();
         std::unique_ptr<FirstLoginDialog> dialog;
+        std::unique_ptr<QDialog> plainDialog;
         if (screen == u"profile_menu"_s) {
             fixture.navigator().push(new ProfileMenu(fixture.services));
+        } else if (screen == u"profile_menu_2560"_s) {
+            // Forms keep a readable width on a very wide window.
+            fixture.root->resize(2560, 900);
+            fixture.navigator().push(new ProfileMenu(fixture.services));
+        } else if (screen == u"telegram_trend_info"_s) {
+            fixture.navigator().push(new TelegramTrendInfoScreen(fixture.services));
+            QTest::qWait(1500); // the subscription state arrives from the stand-in
+        } else if (screen == u"dashboard"_s) {
+            fixture.navigator().replaceAll(new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false,
+                                                             std::nullopt));
+        } else if (screen == u"two_button_dialog"_s) {
+            auto *body = new QLabel(AppLocalizations::current().pick(
+                u"Disconnect demo_id? You will sign in with your email address and password.",
+                u"Putuskan demo_id? Anda akan log masuk dengan alamat e-mel dan kata laluan anda.",
+                u"解除关联 demo_id？您将使用电子邮件地址和密码登录。", u"解除連結 demo_id？您將使用電子郵件地址和密碼登入。"));
+            body->setWordWrap(true);
+            const AppLocalizations &l10n = AppLocalizations::current();
+            plainDialog.reset(buildModalDialog({.key = u"render_dialog"_s,
+                                                .title = l10n.pick(u"Disconnect", u"Putuskan", u"解除关联", u"解除連結"),
+                                                .body = body,
+                                                .mainAction = l10n.pick(u"Disconnect", u"Putuskan", u"解除关联", u"解除連結"),
+                                                .dismissAction = l10n.pick(u"Cancel", u"Batal", u"取消", u"取消")}));
+            plainDialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(plainDialog.get()));
+            shot = plainDialog.get();
         } else if (screen == u"active_devices"_s) {
             auto *devices = new ActiveDevicesScreen(fixture.services);
             fixture.navigator().push(devices);

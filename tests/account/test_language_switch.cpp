@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QDir>
 #include <QTest>
 
 #include "account/profile/active_devices_screen.h"
@@ -9,6 +10,7 @@
 #include "account/sign_in/sign_in_screen.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
+#include "foundation/settings/theme_apply.h"
 #include "foundation/navigation/messenger.h"
 #include "l10n/app_localizations.h"
 #include "tls_fixture_server.h"
@@ -33,6 +35,8 @@ const QByteArray kSessions = R"([{"id": 1, "current": true, "device_model": "Thi
  "ip_address": "10.0.0.5", "last_seen_at": "2026-01-02T03:04:05Z"},
  {"id": 2, "os_name": "Windows", "browser_name": "Firefox", "last_seen_at": "2026-03-04T05:06:07Z"}])";
 } // namespace
+
+Q_DECLARE_METATYPE(ThemeMode)
 
 // A language change while an account screen is shown leaves it reading exactly as the same screen
 // opened in that language: no text stays behind in the old one, validation problems included.
@@ -103,6 +107,39 @@ private Q_SLOTS:
         QVERIFY2(stale.isEmpty(), qPrintable(stale.join(u'\n')));
         QCOMPARE(shown, expected);
         QVERIFY2(expected != english, "the screen has no text of its own to switch");
+    }
+
+    // Several switches in a row, as a user trying the languages would: 中文, then EN, then BM. The
+    // screen ends as if opened in Malay; the pictures of each step go to /tmp/vantorel-shots.
+    void signInAfterChineseEnglishMalay_data()
+    {
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::newRow("dark") << ThemeMode::Dark;
+        QTest::newRow("light") << ThemeMode::Light;
+    }
+    void signInAfterChineseEnglishMalay()
+    {
+        QFETCH(ThemeMode, theme);
+        applyTheme(theme);
+        AuthFixture fixture(m_standin.backendUrl());
+        fixture.root->resize(1000, 760);
+        fixture.root->show();
+        QWidget *switched = open(fixture, u"sign_in"_s);
+        QVERIFY(switched);
+        QDir().mkpath(u"/tmp/vantorel-shots"_s);
+        const QString themeName = theme == ThemeMode::Dark ? u"dark"_s : u"light"_s;
+        for (const Language &step : {Language{AppLanguage::SimplifiedChinese, "zh"}, Language{AppLanguage::English, "en"},
+                                     Language{AppLanguage::Malay, "ms"}}) {
+            AppLocalizations::setCurrent(step.language);
+            fixture.locale.setLocaleTag(QString::fromLatin1(step.tag));
+            QTest::qWait(100);
+            QVERIFY(fixture.root->grab().save(u"/tmp/vantorel-shots/sign_in_switched_to_"_s
+                                              + QString::fromLatin1(step.tag) + u'_' + themeName + u".png"_s));
+        }
+        QWidget *opened = open(fixture, u"sign_in"_s);
+        QVERIFY(opened);
+        QCOMPARE(visibleTexts(switched), visibleTexts(opened));
+        applyTheme(ThemeMode::Dark);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPointer>
@@ -26,6 +27,7 @@
 #include "foundation/servers/server_registry.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/text_size_settings.h"
+#include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_settings.h"
 #include "foundation/update/update_checker.h"
 #include "standin_process.h"
@@ -68,6 +70,22 @@ struct Fixture
 };
 } // namespace
 
+// Pictures of the root in both themes for looking at, in /tmp/vantorel-shots.
+void saveThemedShots(QWidget &root, const QString &name)
+{
+    QDir().mkpath(u"/tmp/vantorel-shots"_s);
+    root.resize(900, 600);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+        applyTheme(theme);
+        QTest::qWait(50);
+        const QString file = name + (theme == ThemeMode::Dark ? u"_dark.png"_s : u"_light.png"_s);
+        QVERIFY(root.grab().save(u"/tmp/vantorel-shots/"_s + file));
+    }
+    applyTheme(ThemeMode::Dark);
+}
+
 class AppRootTest final : public QObject
 {
     Q_OBJECT
@@ -93,6 +111,7 @@ private Q_SLOTS:
         QTest::qWait(20);
         QCOMPARE(root.messenger()->currentText(), kNotice);
         QCOMPARE(root.messenger()->queuedCount(), 0);
+        saveThemedShots(root, u"slow_server"_s);
 
         root.messenger()->clearAll();
         clock.advanceSeconds(59);

@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -12,6 +13,7 @@
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/navigation/root_view.h"
+#include "foundation/settings/theme_apply.h"
 #include "log_capture.h"
 
 using namespace Qt::StringLiterals;
@@ -282,6 +284,17 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->errorText(), u"no prices for the chart"_s);
         QCOMPARE(log.lines, QStringList{u"Widget error in chart: no prices for the chart"_s});
+        QDir().mkpath(u"/tmp/vantorel-shots"_s);
+        root.resize(900, 600);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+            applyTheme(theme);
+            QTest::qWait(50);
+            QVERIFY(root.grab().save(u"/tmp/vantorel-shots/panel_error_"_s
+                                     + (theme == ThemeMode::Dark ? u"dark.png"_s : u"light.png"_s)));
+        }
+        applyTheme(ThemeMode::Dark);
 
         // A pushed screen that failed still has its way back.
         auto *bar = nav.top()->findChild<ScreenTitleBar *>();

@@ -59,6 +59,21 @@ class ScreenScaffoldsTest final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The back arrow is drawn in the text colour of the theme in force, also after a change.
+    void backArrowFollowsTheTheme()
+    {
+        applyTheme(ThemeMode::Dark);
+        ScreenFrame frame;
+        frame.setTitle(u"Profiles"_s);
+        const QImage dark = frame.titleBar()->backButton()->icon().pixmap(22, 22).toImage();
+        applyTheme(ThemeMode::Light);
+        QCoreApplication::processEvents();
+        const QImage light = frame.titleBar()->backButton()->icon().pixmap(22, 22).toImage();
+        applyTheme(ThemeMode::Dark);
+        QVERIFY(!dark.isNull());
+        QVERIFY(dark != light);
+    }
+
     void busyButtonKeepsTheLayoutStill()
     {
         QWidget form;

@@ -37,6 +37,9 @@ inline QStringList layoutProblems(QWidget *window)
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(window) || !isControl(widget))
             continue;
+        // A dialog over the window is a window of its own, checked on its own.
+        if (widget->window() != window)
+            continue;
         // Parts of composite controls (the line edit inside a combo box, an action's button).
         if (qobject_cast<QComboBox *>(widget->parentWidget()) || qobject_cast<QLineEdit *>(widget->parentWidget()))
             continue;

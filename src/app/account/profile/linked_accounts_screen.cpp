@@ -62,7 +62,9 @@ QCoro::Task<bool> confirmDisconnect(QString name)
             .arg(name),
         dialog));
     auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    // Named here: Qt has no Malay texts for its standard buttons.
+    QPushButton *cancel =
+        buttons->addButton(l10n.pick(u"Cancel", u"Batal", u"取消", u"取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(u"linked-account-disconnect-cancel"_s);
     QPushButton *confirm = buttons->addButton(disconnectLabel(l10n, name), QDialogButtonBox::AcceptRole);
     confirm->setObjectName(u"linked-account-disconnect-confirm"_s);

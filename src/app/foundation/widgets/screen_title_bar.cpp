@@ -35,6 +35,7 @@ ScreenTitleBar::ScreenTitleBar(QWidget *screen, QWidget *parent)
     m_title->setFont(font);
     row->addWidget(m_back);
     row->addWidget(m_title, 1);
+    refreshBackButton();
     QPointer<QWidget> target(screen);
     connect(m_back, &QToolButton::clicked, this, [this, target] {
         if (m_backAction)
@@ -47,8 +48,21 @@ ScreenTitleBar::ScreenTitleBar(QWidget *screen, QWidget *parent)
 void ScreenTitleBar::setTitle(const QString &title)
 {
     m_title->setText(title);
+    refreshBackButton();
+}
+
+void ScreenTitleBar::refreshBackButton()
+{
     m_back->setIcon(accountIcon(AccountIcon::ArrowBack, palette().color(QPalette::WindowText)));
     m_back->setToolTip(pickText(u"Back", u"Kembali", u"返回", u"返回"));
+}
+
+void ScreenTitleBar::changeEvent(QEvent *event)
+{
+    // The arrow is drawn in the text colour: a theme change draws it again.
+    if (event->type() == QEvent::PaletteChange)
+        refreshBackButton();
+    QWidget::changeEvent(event);
 }
 
 void ScreenTitleBar::setBackAction(std::function<void()> action)

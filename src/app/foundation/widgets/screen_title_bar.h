@@ -23,7 +23,12 @@ public:
     void setBackAction(std::function<void()> action);
     QToolButton *backButton() const { return m_back; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void refreshBackButton();
+
     std::function<void()> m_backAction;
     QToolButton *m_back = nullptr;
     QLabel *m_title = nullptr;
