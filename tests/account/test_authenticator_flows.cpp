@@ -97,7 +97,9 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QLabel *>(u"recovery_codes_text"_s)->text().split(u'\n').size(), 8);
         QVERIFY(!fixture.session.hasToken());
-        dialog->reject();
+        // Neither Escape nor the window's close button dismisses codes not yet saved.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(!dialog->close());
         QVERIFY(dialog->isVisible());
         dialog->findChild<QPushButton *>(u"recovery_codes_saved_button"_s)->click();
 

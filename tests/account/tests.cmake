@@ -4,6 +4,7 @@
 vantorel_add_test(NAME test_pkce SOURCES test_pkce.cpp)
 vantorel_add_test(NAME test_device_context SOURCES test_device_context.cpp)
 vantorel_add_test(NAME test_browser_sign_in SOURCES test_browser_sign_in.cpp)
+vantorel_add_test(NAME test_browser_sign_in_controller SOURCES test_browser_sign_in_controller.cpp)
 
 # Password sign-in, registration, account reset and their parts.
 vantorel_add_test(NAME test_code_entry_field SOURCES test_code_entry_field.cpp)
@@ -18,6 +19,7 @@ vantorel_add_test(NAME test_account_screens_render SOURCES test_account_screens_
 vantorel_add_test(NAME test_sign_in_region_selector SOURCES test_sign_in_region_selector.cpp)
 vantorel_add_test(NAME test_sign_in_parts SOURCES test_sign_in_parts.cpp)
 vantorel_add_test(NAME test_authenticator_screens SOURCES test_authenticator_screens.cpp)
+vantorel_add_test(NAME test_authenticator_controller SOURCES test_authenticator_controller.cpp)
 
 # Active devices and the first-login dialog.
 vantorel_add_test(NAME test_active_devices SOURCES test_active_devices.cpp)

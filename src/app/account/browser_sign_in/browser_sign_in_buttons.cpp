@@ -3,24 +3,17 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "foundation/widgets/tinted_icon.h"
-#include "account/sign_in/account_texts.h"
-#include "account/browser_sign_in/browser_sign_in.h"
 #include "account/browser_sign_in/browser_sign_in_provider_icon.h"
 #include "account/browser_sign_in/browser_sign_in_system_window.h"
 #include "foundation/widgets/busy_indicator.h"
-#include "account/sign_in/device_time_zone.h"
-#include "account/browser_sign_in/oidc_error.h"
 #include "foundation/settings/locale_settings.h"
 #include "foundation/navigation/messenger.h"
-#include "l10n/api_error_texts.h"
 #include "l10n/api_message_texts.h"
 #include "l10n/app_localizations.h"
-#include "account/browser_sign_in/browser_sign_in_requests.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,37 +32,24 @@ QString orWord(const AppLocalizations &l10n)
 {
     return l10n.pick(u"or", u"atau", u"或", u"或");
 }
-
-// What a failed press shows: nothing for a cancelled window, the flow's own errors alone, and
-// "Login failed: " before anything else; a refusal that names no provider names the one pressed.
-std::optional<QString> failureMessage(const AppLocalizations &l10n, const std::exception_ptr &failure,
-                                      const QString &provider)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const OidcError &error) {
-        if (error.isCancelled())
-            return std::nullopt;
-        return oidcFailureText(l10n, failure, provider);
-    } catch (...) {
-    }
-    return accountText::loginFailed(l10n) + u": "_s + oidcFailureText(l10n, failure, provider);
-}
 } // namespace
 
 BrowserSignInButtons::BrowserSignInButtons(LocaleSettings &locale, FinishedHandler onSignedIn,
                                            TimeZoneSource timeZone, QWidget *parent)
     : QWidget(parent)
-    , m_locale(locale)
-    , m_onSignedIn(std::move(onSignedIn))
-    , m_timeZone(timeZone ? std::move(timeZone) : TimeZoneSource(deviceTimeZone))
-    , m_window(std::make_shared<SystemBrowserSignInWindow>())
+    , m_controller(new BrowserSignInController(locale, std::make_shared<SystemBrowserSignInWindow>(),
+                                               std::move(onSignedIn), std::move(timeZone), this))
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"browser_sign_in_buttons"_s);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    connect(&m_locale, &LocaleSettings::changed, this, &BrowserSignInButtons::retranslate);
+    connect(m_controller, &BrowserSignInController::changed, this, &BrowserSignInButtons::render);
+    connect(m_controller, &BrowserSignInController::messageRequested, this, [](const QString &text) {
+        if (Messenger *messenger = Messenger::current())
+            messenger->tell(text);
+    });
+    connect(&locale, &LocaleSettings::changed, this, &BrowserSignInButtons::retranslate);
     render();
     loadSignInProviders();
 }
@@ -85,60 +65,12 @@ QString BrowserSignInButtons::buttonText(const QString &provider)
 
 QCoro::Task<> BrowserSignInButtons::loadSignInProviders()
 {
-    QPointer self(this);
-    QStringList providers;
-    bool loaded = false;
-    try {
-        const ApiClient api;
-        providers = co_await fetchSignInProviders(api);
-        loaded = true;
-    } catch (...) {
-        // No buttons and no retry: password sign-in still works.
-    }
-    if (!self || !loaded)
-        co_return;
-    m_providers = providers;
-    render();
+    co_await m_controller->loadSignInProviders();
 }
 
 QCoro::Task<> BrowserSignInButtons::signInWithProvider(QString provider)
 {
-    if (m_running)
-        co_return;
-    QPointer self(this);
-    const QPointer<Messenger> messenger(Messenger::current());
-    const QString localeTag = m_locale.currentLocaleTag();
-    // The flow keeps what it needs in its own frame, so it ends safely if the buttons go first.
-    const std::shared_ptr<SystemBrowserSignInWindow> window = m_window;
-    const FinishedHandler onSignedIn = m_onSignedIn;
-    const TimeZoneSource timeZone = m_timeZone;
-    m_running = provider;
-    render();
-
-    std::exception_ptr failure;
-    try {
-        BrowserSignIn flow(ApiClient(), *window);
-        const QString purpose = u"login"_s;
-        const BrowserSignInResult result = co_await flow.startBrowserSignIn(provider, purpose);
-        const QString zone = timeZone();
-        const ApiClient api;
-        const QJsonObject answer =
-            co_await exchangeBrowserSignIn(api, result.handoffCode, result.codeVerifier, localeTag, zone);
-        if (onSignedIn)
-            co_await onSignedIn(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        // Worded in the language of the moment the answer came, not of the press.
-        const AppLocalizations &now = AppLocalizations::current();
-        if (const std::optional<QString> text = failureMessage(now, failure, provider); text && messenger)
-            messenger->showMessage(*text);
-    }
-    if (!self)
-        co_return;
-    m_running.reset();
-    render();
+    co_await m_controller->signInWithProvider(std::move(provider));
 }
 
 void BrowserSignInButtons::render()
@@ -153,8 +85,10 @@ void BrowserSignInButtons::render()
         }
         delete item;
     }
-    if (m_providers.isEmpty())
+    const QStringList &providers = m_controller->providers();
+    if (providers.isEmpty())
         return;
+    const std::optional<QString> &running = m_controller->runningProvider();
 
     const AppLocalizations &l10n = AppLocalizations::current();
     m_layout->addSpacing(12);
@@ -173,13 +107,13 @@ void BrowserSignInButtons::render()
     m_layout->addSpacing(12);
 
     const QColor iconColor = accountIconColor();
-    for (const QString &provider : std::as_const(m_providers)) {
+    for (const QString &provider : providers) {
         auto *button = new QPushButton(buttonText(provider), this);
         button->setObjectName(u"oidc-sign-in:"_s + provider);
         button->setProperty("role", u"outlined"_s);
         button->setMinimumHeight(40);
-        button->setEnabled(!m_running);
-        if (m_running == provider) {
+        button->setEnabled(!running);
+        if (running == provider) {
             // The progress indicator stands where the icon would be.
             auto *inner = new QHBoxLayout(button);
             inner->setContentsMargins(12, 0, 0, 0);
@@ -199,7 +133,7 @@ void BrowserSignInButtons::retranslate()
     const AppLocalizations &l10n = AppLocalizations::current();
     if (auto *word = findChild<QLabel *>(u"browser_sign_in_or"_s))
         word->setText(orWord(l10n));
-    for (const QString &provider : std::as_const(m_providers)) {
+    for (const QString &provider : m_controller->providers()) {
         if (auto *button = findChild<QPushButton *>(u"oidc-sign-in:"_s + provider))
             button->setText(buttonText(provider));
     }

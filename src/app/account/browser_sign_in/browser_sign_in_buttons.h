@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <optional>
 
 #include <QCoroTask>
@@ -9,13 +7,13 @@
 #include <QStringList>
 #include <QWidget>
 
-class QPushButton;
+#include "account/browser_sign_in/browser_sign_in_controller.h"
+
 class QVBoxLayout;
 
 namespace vantorel {
 
 class LocaleSettings;
-class SystemBrowserSignInWindow;
 
 // "Continue with …" buttons, one per provider the backend offers, below an "or" divider; nothing
 // at all while the list is empty or could not be loaded. A press runs the browser sign-in and the
@@ -25,16 +23,17 @@ class BrowserSignInButtons final : public QWidget
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BrowserSignInButtons)
 public:
-    using FinishedHandler = std::function<QCoro::Task<>(QJsonObject answer)>;
-    using TimeZoneSource = std::function<QString()>;
+    using FinishedHandler = BrowserSignInController::FinishedHandler;
+    using TimeZoneSource = BrowserSignInController::TimeZoneSource;
 
     // The time-zone source defaults to deviceTimeZone.
     BrowserSignInButtons(LocaleSettings &locale, FinishedHandler onSignedIn, TimeZoneSource timeZone = {},
                          QWidget *parent = nullptr);
     ~BrowserSignInButtons() override;
 
-    const QStringList &providers() const { return m_providers; }
-    const std::optional<QString> &runningProvider() const { return m_running; }
+    BrowserSignInController &controller() const { return *m_controller; }
+    const QStringList &providers() const { return m_controller->providers(); }
+    const std::optional<QString> &runningProvider() const { return m_controller->runningProvider(); }
 
     // Run once when the buttons start; a failure leaves the list empty.
     QCoro::Task<> loadSignInProviders();
@@ -48,12 +47,7 @@ private:
     // The language changed: the same widgets take the texts of the new one.
     void retranslate();
 
-    LocaleSettings &m_locale;
-    FinishedHandler m_onSignedIn;
-    TimeZoneSource m_timeZone;
-    std::shared_ptr<SystemBrowserSignInWindow> m_window;
-    QStringList m_providers;
-    std::optional<QString> m_running;
+    BrowserSignInController *m_controller = nullptr;
     QVBoxLayout *m_layout = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/widgets/attempt.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/check_box.h"
 #include "foundation/widgets/tinted_icon.h"
@@ -388,23 +389,25 @@ QCoro::Task<> FirstLoginDialog::acceptAgreement()
     d->agreementError.reset();
     render();
     const auto onAccept = d->actions.onAcceptAgreement;
-    try {
-        if (onAccept)
-            co_await onAccept();
-    } catch (const std::exception &error) {
-        // No stack trace exists for a C++ exception; the failure's text is what there is.
-        debugLog(u"Agreement acceptance failed: "_s + failureText(error));
-        if (!self)
-            co_return;
-        d->accepting = false;
-        // The failure's own words, not the catalogue's; only the "Exception: " type prefix goes.
-        d->agreementError = firstLoginText::errorWord(AppLocalizations::current()) + u": "_s + errorText(error);
-        render();
-        co_return;
+    std::optional<QString> failed;
+    if (onAccept) {
+        // Made before the co_await: GCC 12 destroys the temporaries of a call inside one twice.
+        auto accepting = attempt(onAccept(), [&failed](const std::exception &error) {
+            // No stack trace exists for a C++ exception; the failure's text is what there is.
+            debugLog(u"Agreement acceptance failed: "_s + failureText(error));
+            // The failure's own words, not the catalogue's; only the "Exception: " type prefix goes.
+            failed = firstLoginText::errorWord(AppLocalizations::current()) + u": "_s + errorText(error);
+        });
+        co_await std::move(accepting);
     }
     if (!self)
         co_return;
     d->accepting = false;
+    if (failed) {
+        d->agreementError = failed;
+        render();
+        co_return;
+    }
     crossFade();
     d->page = 1;
     render();

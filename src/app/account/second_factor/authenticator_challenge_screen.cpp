@@ -5,46 +5,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "account/second_factor/authenticator_code_controller.h"
 #include "account/second_factor/authenticator_outcome.h"
 #include "account/second_factor/authenticator_texts.h"
-#include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/code_entry_field.h"
-#include "foundation/widgets/form_page.h"
-#include "foundation/widgets/screen_title_bar.h"
-#include "foundation/net/api_client.h"
+#include "foundation/widgets/screen_frame.h"
+#include "foundation/widgets/submit_button.h"
 #include "l10n/app_localizations.h"
-#include "account/second_factor/authenticator_requests.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
 
-struct AuthenticatorChallengeScreen::State
-{
-    AppServices &services;
-    QString email;
-    QString challengeToken;
-    bool rememberMe = false;
-
-    QString enteredCode;
-    bool busy = false;
-    bool useRecoveryCode = false;
-    ApiClient api;
-
-    QLabel *prompt = nullptr;
-    QWidget *codeSlot = nullptr;
-    CodeEntryField *codeField = nullptr;
-    QLineEdit *recoveryInput = nullptr;
-    QPushButton *verify = nullptr;
-    BusyIndicator *progress = nullptr;
-    QPushButton *toggle = nullptr;
-};
-
 AuthenticatorChallengeScreen::AuthenticatorChallengeScreen(AppServices &services, QString email,
                                                            QString challengeToken, bool rememberMe, QWidget *parent)
     : QWidget(parent)
-    , d(new State{services, std::move(email), std::move(challengeToken), rememberMe})
+    , m_services(services)
+    , m_email(email)
+    , m_rememberMe(rememberMe)
+    , m_controller(new AuthenticatorCodeController(
+          AuthenticatorCodeController::Challenge{std::move(email), std::move(challengeToken)}, this))
 {
+    // Recovery codes in a token answer are not shown.
+    m_controller->setAcceptedHandler(
+        [this](AuthenticatorVerdict, QJsonObject answer) { return finishChallenge(std::move(answer)); });
+    connect(m_controller, &AuthenticatorCodeController::changed, this, &AuthenticatorChallengeScreen::render);
+    showMessagesWhileShown(*m_controller, this);
     build();
 }
 
@@ -52,150 +38,121 @@ AuthenticatorChallengeScreen::~AuthenticatorChallengeScreen() = default;
 
 bool AuthenticatorChallengeScreen::isBusy() const
 {
-    return d->busy;
+    return m_controller->isBusy();
 }
 
 bool AuthenticatorChallengeScreen::usesRecoveryCode() const
 {
-    return d->useRecoveryCode;
+    return m_controller->usesRecoveryCode();
 }
 
 void AuthenticatorChallengeScreen::build()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
     setObjectName(u"authenticator_challenge_screen"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *titleBar = new ScreenTitleBar(this, this);
-    titleBar->setTitle(authenticatorText::challengeTitle(l10n));
-    layout->addWidget(titleBar);
+    auto *frame = new ScreenFrame(this, 420);
+    frame->setTitle(authenticatorText::challengeTitle(l10n));
+    QWidget *column = frame->page()->column();
+    QVBoxLayout *body = frame->body();
+    body->setSpacing(0);
 
-    auto *page = new FormPage(420, this);
-    layout->addWidget(page, 1);
-    QWidget *column = page->column();
-    QVBoxLayout *body = page->columnLayout();
-
-    d->prompt = new QLabel(column);
-    d->prompt->setObjectName(u"authenticator_challenge_prompt"_s);
-    d->prompt->setTextFormat(Qt::PlainText);
-    d->prompt->setWordWrap(true);
-    d->prompt->setAlignment(Qt::AlignCenter);
-    body->addWidget(d->prompt);
+    m_prompt = new QLabel(column);
+    m_prompt->setObjectName(u"authenticator_challenge_prompt"_s);
+    m_prompt->setTextFormat(Qt::PlainText);
+    m_prompt->setWordWrap(true);
+    m_prompt->setAlignment(Qt::AlignCenter);
+    body->addWidget(m_prompt);
     body->addSpacing(24);
 
-    d->codeSlot = new QWidget(column);
-    auto *slotLayout = new QVBoxLayout(d->codeSlot);
+    m_codeSlot = new QWidget(column);
+    auto *slotLayout = new QVBoxLayout(m_codeSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
-    d->recoveryInput = new QLineEdit(d->codeSlot);
-    d->recoveryInput->setObjectName(u"authenticator_recovery_code_field"_s);
-    d->recoveryInput->setPlaceholderText(authenticatorText::recoveryCodeLabel(l10n));
-    d->recoveryInput->setAccessibleName(authenticatorText::recoveryCodeLabel(l10n));
-    d->recoveryInput->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
-    d->recoveryInput->setMinimumHeight(40);
-    connect(d->recoveryInput, &QLineEdit::returnPressed, this, [this] { submitAuthenticatorCode(); });
-    slotLayout->addWidget(d->recoveryInput);
-    body->addWidget(d->codeSlot);
+    m_recoveryInput = new QLineEdit(m_codeSlot);
+    m_recoveryInput->setObjectName(u"authenticator_recovery_code_field"_s);
+    m_recoveryInput->setPlaceholderText(authenticatorText::recoveryCodeLabel(l10n));
+    m_recoveryInput->setAccessibleName(authenticatorText::recoveryCodeLabel(l10n));
+    m_recoveryInput->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
+    m_recoveryInput->setMinimumHeight(40);
+    connect(m_recoveryInput, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller->setRecoveryCode(text); });
+    connect(m_recoveryInput, &QLineEdit::returnPressed, this, [this] { m_controller->submit(); });
+    slotLayout->addWidget(m_recoveryInput);
+    body->addWidget(m_codeSlot);
     replaceCodeField();
     body->addSpacing(24);
 
-    d->verify = new QPushButton(authenticatorText::verify(l10n), column);
-    d->verify->setObjectName(u"authenticator_challenge_verify_button"_s);
-    d->verify->setProperty("role", u"primary"_s);
-    d->verify->setMinimumHeight(40);
-    connect(d->verify, &QPushButton::clicked, this, [this] { submitAuthenticatorCode(); });
-    d->progress = new BusyIndicator(28, 3, column);
-    body->addWidget(d->verify);
-    body->addWidget(d->progress, 0, Qt::AlignHCenter);
+    m_verify = new SubmitButton(u"authenticator_challenge_verify_button"_s, column);
+    m_verify->setText(authenticatorText::verify(l10n));
+    connect(m_verify, &QPushButton::clicked, this, [this] { m_controller->submit(); });
+    body->addWidget(m_verify);
 
-    d->toggle = new QPushButton(column);
-    d->toggle->setObjectName(u"authenticator_recovery_toggle"_s);
-    d->toggle->setProperty("role", u"text"_s);
-    d->toggle->setFlat(true);
-    connect(d->toggle, &QPushButton::clicked, this, [this] { toggleRecoveryCode(); });
+    m_toggle = new QPushButton(column);
+    m_toggle->setObjectName(u"authenticator_recovery_toggle"_s);
+    m_toggle->setProperty("role", u"text"_s);
+    m_toggle->setFlat(true);
+    connect(m_toggle, &QPushButton::clicked, this, [this] { toggleRecoveryCode(); });
     body->addSpacing(8);
-    body->addWidget(d->toggle, 0, Qt::AlignHCenter);
-    body->addStretch(1);
+    body->addWidget(m_toggle, 0, Qt::AlignHCenter);
     render();
 }
 
 // A new, empty field each time: the field cannot be cleared from outside.
 void AuthenticatorChallengeScreen::replaceCodeField()
 {
-    if (d->codeField)
-        d->codeField->deleteLater();
-    d->codeField = new CodeEntryField(
+    if (m_codeField)
+        m_codeField->deleteLater();
+    m_codeField = new CodeEntryField(
         CodeEntryField::Options{
-            .onChanged = [this](const QString &code) { d->enteredCode = code; },
-            .onCompleted = [this](const QString &) { submitAuthenticatorCode(); },
+            .onChanged = [this](const QString &code) { m_controller->setCode(code); },
+            .onCompleted = [this](const QString &) { m_controller->submit(); },
         },
-        d->codeSlot);
-    d->codeSlot->layout()->addWidget(d->codeField);
+        m_codeSlot);
+    m_codeSlot->layout()->addWidget(m_codeField);
 }
 
 void AuthenticatorChallengeScreen::render()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    d->prompt->setText(d->useRecoveryCode ? authenticatorText::enterRecoveryCode(l10n)
-                                          : authenticatorText::enterSixDigitCode(l10n));
-    d->codeField->setVisible(!d->useRecoveryCode);
-    d->codeField->setInputEnabled(!d->busy);
-    d->recoveryInput->setVisible(d->useRecoveryCode);
-    d->recoveryInput->setEnabled(!d->busy);
-    d->verify->setVisible(!d->busy);
-    d->progress->setVisible(d->busy);
-    d->toggle->setText(d->useRecoveryCode ? authenticatorText::useAuthenticatorCode(l10n)
-                                          : authenticatorText::useRecoveryCode(l10n));
-    d->toggle->setEnabled(!d->busy);
+    const bool recovery = m_controller->usesRecoveryCode();
+    const bool busy = m_controller->isBusy();
+    m_prompt->setText(recovery ? authenticatorText::enterRecoveryCode(l10n)
+                               : authenticatorText::enterSixDigitCode(l10n));
+    m_codeField->setVisible(!recovery);
+    m_codeField->setInputEnabled(!busy);
+    m_recoveryInput->setVisible(recovery);
+    m_recoveryInput->setEnabled(!busy);
+    m_verify->setBusy(busy);
+    m_toggle->setText(recovery ? authenticatorText::useAuthenticatorCode(l10n)
+                               : authenticatorText::useRecoveryCode(l10n));
+    m_toggle->setEnabled(!busy);
 }
 
 void AuthenticatorChallengeScreen::toggleRecoveryCode()
 {
-    if (d->busy)
+    if (!m_controller->toggleRecoveryCode())
         return;
-    d->useRecoveryCode = !d->useRecoveryCode;
-    d->enteredCode.clear();
-    d->recoveryInput->clear();
-    if (!d->useRecoveryCode)
+    const bool recovery = m_controller->usesRecoveryCode();
+    m_recoveryInput->clear();
+    if (!recovery)
         replaceCodeField();
     render();
-    if (d->useRecoveryCode)
-        d->recoveryInput->setFocus();
+    if (recovery)
+        m_recoveryInput->setFocus();
 }
 
 QCoro::Task<> AuthenticatorChallengeScreen::submitAuthenticatorCode()
 {
-    QPointer<QWidget> self(this);
-    // No length test: what was typed is sent, and the server judges it.
-    const QString value = d->useRecoveryCode ? d->recoveryInput->text().trimmed().toUpper() : d->enteredCode;
-    if (d->busy || value.isEmpty())
-        co_return;
-    d->busy = true;
-    render();
+    co_await m_controller->submit();
+}
 
-    State &state = *d;
-    std::exception_ptr failure;
-    try {
-        const QJsonObject answer = co_await verifyAuthenticatorCode(state.api, state.email, value, state.challengeToken);
-        if (!isScreenShown(self))
-            co_return;
-        if (answer.contains(u"access_token"_s)) {
-            // Recovery codes in this answer are not shown.
-            // Named: GCC 12 destroys an aggregate temporary inside a co_await expression twice.
-            SignInContext context{state.services, self, state.rememberMe};
-            co_await finishSecondFactorSignIn(context, answer, state.email, false);
-        } else {
-            showAuthenticatorMessage(verificationRefusalText(answer));
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+QCoro::Task<> AuthenticatorChallengeScreen::finishChallenge(QJsonObject answer)
+{
+    QPointer<QWidget> self(this);
+    if (!isScreenShown(self))
         co_return;
-    if (failure && isScreenShown(self))
-        showAuthenticatorMessage(verificationFailureText(failure));
-    d->busy = false;
-    render();
+    // Named: GCC 12 destroys an aggregate temporary inside a co_await expression twice.
+    SignInContext context{m_services, self, m_rememberMe};
+    co_await finishSecondFactorSignIn(context, std::move(answer), m_email, false);
 }
 
 } // namespace vantorel

@@ -1,15 +1,20 @@
 #pragma once
 
-#include <memory>
-
 #include <QCoroTask>
-
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace vantorel {
 
 struct AppServices;
+class AuthenticatorCodeController;
+class CodeEntryField;
+class SubmitButton;
 
 // The second factor of a sign-in: an authenticator code or a recovery code.
 class AuthenticatorChallengeScreen final : public QWidget
@@ -21,6 +26,7 @@ public:
                                  QWidget *parent = nullptr);
     ~AuthenticatorChallengeScreen() override;
 
+    AuthenticatorCodeController &controller() const { return *m_controller; }
     bool isBusy() const;
     bool usesRecoveryCode() const;
 
@@ -30,12 +36,21 @@ public:
     void toggleRecoveryCode();
 
 private:
-    struct State;
     void build();
     void render();
     void replaceCodeField();
+    QCoro::Task<> finishChallenge(QJsonObject answer);
 
-    std::unique_ptr<State> d;
+    AppServices &m_services;
+    QString m_email;
+    bool m_rememberMe = false;
+    AuthenticatorCodeController *m_controller = nullptr;
+    QLabel *m_prompt = nullptr;
+    QWidget *m_codeSlot = nullptr;
+    CodeEntryField *m_codeField = nullptr;
+    QLineEdit *m_recoveryInput = nullptr;
+    SubmitButton *m_verify = nullptr;
+    QPushButton *m_toggle = nullptr;
 };
 
 } // namespace vantorel

@@ -1,20 +1,17 @@
 #pragma once
 
-#include <exception>
-
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
+#include "account/second_factor/authenticator_answer.h"
 #include "account/sign_in/sign_in_outcome.h"
 
 namespace vantorel {
 
-// The `recovery_codes` of an answer as texts; anything but a list gives none.
-QStringList recoveryCodesOf(const QJsonObject &answer);
+class AuthenticatorCodeController;
 
 // The screen still exists and stands in the navigator's stack (a screen that was left or
 // replaced drops the answers of its requests).
@@ -24,12 +21,9 @@ bool isScreenShown(const QPointer<QWidget> &screen);
 // any, then, while the screen is still shown, the session and the home shell.
 QCoro::Task<> finishSecondFactorSignIn(SignInContext context, QJsonObject answer, QString email, bool showCodes);
 
-// "Verification failed", ": " and the localised failure.
-QString verificationFailureText(const std::exception_ptr &failure);
-// The refusal of an answer without token: its detail, or "Verification failed".
-QString verificationRefusalText(const QJsonObject &answer);
-
 // A 4 s message on the application's message bar, when there is one.
 void showAuthenticatorMessage(const QString &text);
+// The controller's messages reach the message bar while the screen is shown.
+void showMessagesWhileShown(const AuthenticatorCodeController &controller, QWidget *screen);
 
 } // namespace vantorel

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <memory>
-
 #include <QCoroTask>
-
+#include <QJsonObject>
 #include <QString>
 #include <QWidget>
+
+#include "account/second_factor/authenticator_code_controller.h"
 
 namespace vantorel {
 
 struct AppServices;
+class CodeEntryField;
+class SubmitButton;
 
 // Enrolment of an authenticator app: shows the QR code of the otpauth address and confirms the
 // first code. In sign-in mode a confirmed enrolment signs in; in profile mode (a signed-in user
@@ -31,6 +33,7 @@ public:
                              QWidget *parent = nullptr);
     ~AuthenticatorSetupScreen() override;
 
+    AuthenticatorCodeController &controller() const { return *m_controller; }
     bool isProfileMode() const;
     bool isBusy() const;
 
@@ -38,11 +41,19 @@ public:
     QCoro::Task<> confirmAuthenticatorSetup();
 
 private:
-    struct State;
+    AuthenticatorSetupScreen(AppServices &services, QString email, QString otpauthUri,
+                             AuthenticatorCodeController::Target target, bool rememberMe, QWidget *parent);
     void build();
     void render();
+    QCoro::Task<> finishEnrolment(AuthenticatorVerdict verdict, QJsonObject answer);
 
-    std::unique_ptr<State> d;
+    AppServices &m_services;
+    QString m_email;
+    QString m_otpauthUri;
+    bool m_rememberMe = false;
+    AuthenticatorCodeController *m_controller = nullptr;
+    CodeEntryField *m_codeField = nullptr;
+    SubmitButton *m_verify = nullptr;
 };
 
 } // namespace vantorel

@@ -1,34 +1,46 @@
 #include "account/second_factor/recovery_codes_dialog.h"
 
-#include <QCoroSignal>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "account/second_factor/authenticator_texts.h"
-#include "foundation/widgets/dialog_title.h"
 #include "foundation/navigation/navigator.h"
+#include "foundation/widgets/modal_dialog.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
+namespace {
+const QString kDialogKey = u"recovery_codes_dialog"_s;
 
-RecoveryCodesDialog::RecoveryCodesDialog(const QStringList &codes, QWidget *parent)
-    : QDialog(parent)
+// Refuses the dialog's close events and Escape, the two ways to reject it besides a call.
+class KeepUntilSaved final : public QObject
 {
-    const AppLocalizations &l10n = AppLocalizations::current();
-    setObjectName(u"recovery_codes_dialog"_s);
-    setWindowTitle(authenticatorText::recoveryCodesTitle(l10n));
-    setModal(true);
-    setFixedWidth(340);
+public:
+    using QObject::QObject;
 
-    auto *outer = new QVBoxLayout(this);
-    outer->addWidget(dialogTitleLabel(authenticatorText::recoveryCodesTitle(l10n), this));
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
-    auto *scroll = new QScrollArea(this);
+QWidget *codesBody(const QStringList &codes, const AppLocalizations &l10n)
+{
+    auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *content = new QWidget(scroll);
@@ -50,33 +62,33 @@ RecoveryCodesDialog::RecoveryCodesDialog(const QStringList &codes, QWidget *pare
     column->addWidget(list);
     column->addStretch();
     scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
-
-    auto *saved = new QPushButton(authenticatorText::savedCodes(l10n), this);
-    saved->setObjectName(u"recovery_codes_saved_button"_s);
-    saved->setProperty("role", u"primary"_s);
-    saved->setDefault(true);
-    connect(saved, &QPushButton::clicked, this, &QDialog::accept);
-    outer->addWidget(saved);
+    return scroll;
 }
+} // namespace
 
-void RecoveryCodesDialog::reject()
+QDialog *buildRecoveryCodesDialog(const QStringList &codes, QWidget *parent)
 {
-    // Escape and the window's close button do not dismiss codes the user has not confirmed saving.
+    const AppLocalizations &l10n = AppLocalizations::current();
+    QDialog *dialog = buildModalDialog(ModalDialog{.key = kDialogKey,
+                                                   .title = authenticatorText::recoveryCodesTitle(l10n),
+                                                   .body = codesBody(codes, l10n),
+                                                   .mainAction = authenticatorText::savedCodes(l10n)},
+                                       parent);
+    dialog->findChild<QPushButton *>(kDialogKey + u"_main"_s)->setObjectName(u"recovery_codes_saved_button"_s);
+    dialog->setFixedWidth(340);
+    dialog->installEventFilter(new KeepUntilSaved(dialog));
+    return dialog;
 }
 
 QCoro::Task<> showRecoveryCodes(QStringList codes)
 {
-    auto *dialog = new RecoveryCodesDialog(codes);
-    if (Navigator *navigator = Navigator::current()) {
-        co_await navigator->showDialog(dialog);
+    QDialog *dialog = buildRecoveryCodesDialog(codes);
+    Navigator *navigator = Navigator::current();
+    if (!navigator) {
+        delete dialog;
         co_return;
     }
-    QPointer<QDialog> guard(dialog);
-    dialog->open();
-    co_await qCoro(dialog, &QDialog::finished);
-    if (guard)
-        guard->deleteLater();
+    co_await navigator->showDialog(dialog);
 }
 
 } // namespace vantorel

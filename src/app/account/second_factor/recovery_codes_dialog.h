@@ -1,23 +1,18 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QDialog>
 #include <QStringList>
+
+class QDialog;
+class QWidget;
 
 namespace vantorel {
 
-// The recovery codes of a new enrolment, shown once as selectable text. Only its button closes it.
-class RecoveryCodesDialog final : public QDialog
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(RecoveryCodesDialog)
-public:
-    explicit RecoveryCodesDialog(const QStringList &codes, QWidget *parent = nullptr);
+// The recovery codes of a new enrolment, shown once as selectable text. Only its button closes
+// it: Escape and the window's close button do not dismiss codes the user has not saved.
+QDialog *buildRecoveryCodesDialog(const QStringList &codes, QWidget *parent = nullptr);
 
-    void reject() override;
-};
-
-// Shows the dialog modally and completes when the user closed it.
+// Shows the dialog through the navigator and completes when the user closed it.
 QCoro::Task<> showRecoveryCodes(QStringList codes);
 
 } // namespace vantorel

@@ -1,8 +1,6 @@
 #include "account/sign_in/account_reset_screen.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,11 +9,11 @@
 #include "account/sign_in/account_reset_controller.h"
 #include "account/sign_in/account_texts.h"
 #include "account/sign_in/input_problem_label.h"
-#include "foundation/widgets/busy_indicator.h"
+#include "account/sign_in/new_password_fields.h"
 #include "foundation/widgets/code_entry_field.h"
-#include "foundation/widgets/form_page.h"
 #include "foundation/widgets/password_field.h"
-#include "foundation/widgets/screen_title_bar.h"
+#include "foundation/widgets/screen_frame.h"
+#include "foundation/widgets/submit_button.h"
 #include "foundation/widgets/text_input.h"
 #include "foundation/app_services.h"
 #include "foundation/settings/locale_settings.h"
@@ -33,19 +31,13 @@ AccountResetScreen::AccountResetScreen(AppServices &services, QString initialEma
     , m_controller(new AccountResetController(std::move(initialEmail), this))
 {
     setObjectName(u"account_reset_screen"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_titleBar = new ScreenTitleBar(this, this);
-    layout->addWidget(m_titleBar);
-    m_page = new FormPage(440, this);
-    layout->addWidget(m_page, 1);
+    m_frame = new ScreenFrame(this, 440);
     buildBody();
 
     connect(m_controller, &AccountResetController::changed, this, &AccountResetScreen::render);
     connect(m_controller, &AccountResetController::messageRequested, this, [](const QString &text) {
         if (Messenger *messenger = Messenger::current())
-            messenger->showMessage(text);
+            messenger->tell(text);
     });
     connect(m_controller, &AccountResetController::closeRequested, this, [this] {
         if (Navigator *navigator = Navigator::current())
@@ -61,8 +53,9 @@ AccountResetScreen::~AccountResetScreen() = default;
 
 void AccountResetScreen::buildBody()
 {
-    QWidget *column = m_page->column();
-    QVBoxLayout *body = m_page->columnLayout();
+    QWidget *column = m_frame->page()->column();
+    QVBoxLayout *body = m_frame->body();
+    body->setSpacing(0);
 
     m_emailCaption = fieldCaption(column);
     m_email = new TextInput(u"reset_email_field"_s, AccountIcon::Email,
@@ -83,15 +76,9 @@ void AccountResetScreen::buildBody()
     body->addWidget(m_problem);
     body->addSpacing(16);
 
-    m_submit = new QPushButton(column);
-    m_submit->setObjectName(u"reset_submit_button"_s);
-    m_submit->setProperty("role", u"primary"_s);
-    m_submit->setMinimumHeight(40);
+    m_submit = new SubmitButton(u"reset_submit_button"_s, column);
     connect(m_submit, &QPushButton::clicked, this, [this] { m_controller->submitAccountReset(); });
-    m_busy = new BusyIndicator(28, 3, column);
     body->addWidget(m_submit);
-    body->addWidget(m_busy, 0, Qt::AlignHCenter);
-    body->addStretch(1);
 }
 
 void AccountResetScreen::buildSecondStep()
@@ -119,34 +106,21 @@ void AccountResetScreen::buildSecondStep()
     layout->addWidget(m_resend, 0, Qt::AlignRight);
     layout->addSpacing(16);
 
-    m_passwordCaption = fieldCaption(step);
-    m_password = new PasswordField({.key = u"reset_password_field"_s,
-                                    .icon = AccountIcon::Lock,
-                                    .keyboardAction = KeyboardAction::Next,
-                                    .autofillHints = {u"newPassword"_s}},
-                                   step);
-    connect(m_password, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_controller->setNewPassword(text); });
-    layout->addWidget(captionedField(m_passwordCaption, m_password, step));
-    layout->addSpacing(16);
-
-    m_confirmationCaption = fieldCaption(step);
-    m_confirmation = new PasswordField({.key = u"reset_confirm_password_field"_s,
-                                        .icon = AccountIcon::LockOutline,
-                                        .keyboardAction = KeyboardAction::Done,
-                                        .onSubmit = [this] { m_controller->submitAccountReset(); },
-                                        .autofillHints = {u"newPassword"_s}},
-                                       step);
-    connect(m_confirmation, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_controller->setConfirmation(text); });
-    layout->addWidget(captionedField(m_confirmationCaption, m_confirmation, step));
+    m_newPassword = new NewPasswordFields(
+        {.passwordKey = u"reset_password_field"_s,
+         .confirmationKey = u"reset_confirm_password_field"_s,
+         .onPasswordChanged = [this](const QString &text) { m_controller->setNewPassword(text); },
+         .onConfirmationChanged = [this](const QString &text) { m_controller->setConfirmation(text); },
+         .onSubmit = [this] { m_controller->submitAccountReset(); }},
+        step);
+    layout->addWidget(m_newPassword);
     retranslateSecondStep();
 }
 
 void AccountResetScreen::retranslate()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    m_titleBar->setTitle(accountText::reset(l10n));
+    m_frame->setTitle(accountText::reset(l10n));
     m_emailCaption->setText(accountText::emailAddress(l10n));
     m_email->setAccessibleName(m_emailCaption->text());
     m_email->refresh();
@@ -163,12 +137,7 @@ void AccountResetScreen::retranslateSecondStep()
     m_resend->setIcon(accountIcon(AccountIcon::Refresh, accent));
     m_resend->setStyleSheet(u"QToolButton { border: none; background: transparent; color: %1; }"
                             u"QToolButton:disabled { color: %2; }"_s.arg(accent.name(), accountIconColor().name()));
-    m_passwordCaption->setText(accountText::password(l10n));
-    m_password->setLabel(m_passwordCaption->text());
-    m_password->refresh();
-    m_confirmationCaption->setText(accountText::confirmPassword(l10n));
-    m_confirmation->setLabel(m_confirmationCaption->text());
-    m_confirmation->refresh();
+    m_newPassword->retranslate();
 }
 
 void AccountResetScreen::render()
@@ -180,8 +149,7 @@ void AccountResetScreen::render()
     m_secondStep->setVisible(state.codeSent());
     m_email->setEnabled(!state.codeSent() && !state.isBusy());
     m_submit->setText(state.codeSent() ? accountText::resetAccess(l10n) : accountText::sendResetCode(l10n));
-    m_submit->setVisible(!state.isBusy());
-    m_busy->setVisible(state.isBusy());
+    m_submit->setBusy(state.isBusy());
     showInputProblem(m_problem, state.problem());
     if (m_resend) {
         const QString label = accountText::resendCode(l10n);

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -12,11 +11,10 @@ namespace vantorel {
 
 struct AppServices;
 class AccountResetController;
-class BusyIndicator;
 class CodeEntryField;
-class FormPage;
-class PasswordField;
-class ScreenTitleBar;
+class NewPasswordFields;
+class ScreenFrame;
+class SubmitButton;
 class TextInput;
 
 // A new password for a user who cannot sign in: step 1 asks for a reset code for the e-mail,
@@ -42,8 +40,7 @@ private:
     void render();
 
     AccountResetController *m_controller = nullptr;
-    ScreenTitleBar *m_titleBar = nullptr;
-    FormPage *m_page = nullptr;
+    ScreenFrame *m_frame = nullptr;
     QLabel *m_emailCaption = nullptr;
     TextInput *m_email = nullptr;
     QWidget *m_secondStep = nullptr;
@@ -51,13 +48,9 @@ private:
     QLabel *m_codeCaption = nullptr;
     CodeEntryField *m_code = nullptr;
     QToolButton *m_resend = nullptr;
-    QLabel *m_passwordCaption = nullptr;
-    PasswordField *m_password = nullptr;
-    QLabel *m_confirmationCaption = nullptr;
-    PasswordField *m_confirmation = nullptr;
+    NewPasswordFields *m_newPassword = nullptr;
     QLabel *m_problem = nullptr;
-    QPushButton *m_submit = nullptr;
-    BusyIndicator *m_busy = nullptr;
+    SubmitButton *m_submit = nullptr;
     bool m_focusedOnce = false;
 };
 

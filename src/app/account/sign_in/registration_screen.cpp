@@ -1,20 +1,19 @@
 #include "account/sign_in/registration_screen.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "account/sign_in/account_texts.h"
 #include "account/browser_sign_in/browser_sign_in_buttons.h"
-#include "foundation/widgets/busy_indicator.h"
 #include "account/sign_in/device_time_zone.h"
 #include "account/sign_in/input_problem_label.h"
-#include "foundation/widgets/form_page.h"
 #include "account/sign_in/legal_links_row.h"
-#include "foundation/widgets/password_field.h"
+#include "account/sign_in/new_password_fields.h"
 #include "account/sign_in/registration_controller.h"
-#include "foundation/widgets/screen_title_bar.h"
+#include "foundation/widgets/password_field.h"
+#include "foundation/widgets/screen_frame.h"
+#include "foundation/widgets/submit_button.h"
 #include "foundation/widgets/text_input.h"
 #include "account/sign_in/time_zone_dropdown.h"
 #include "foundation/app_services.h"
@@ -34,19 +33,13 @@ RegistrationScreen::RegistrationScreen(AppServices &services, QWidget *parent)
     , m_controller(new RegistrationController(services.locale, this))
 {
     setObjectName(u"registration_screen"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_titleBar = new ScreenTitleBar(this, this);
-    layout->addWidget(m_titleBar);
-    m_page = new FormPage(440, this);
-    layout->addWidget(m_page, 1);
+    m_frame = new ScreenFrame(this, 440);
     buildBody();
 
     connect(m_controller, &RegistrationController::changed, this, &RegistrationScreen::render);
     connect(m_controller, &RegistrationController::messageRequested, this, [](const QString &text) {
         if (Messenger *messenger = Messenger::current())
-            messenger->showMessage(text);
+            messenger->tell(text);
     });
     connect(m_controller, &RegistrationController::closeRequested, this, &RegistrationScreen::close);
     connect(&services.locale, &LocaleSettings::changed, this, &RegistrationScreen::retranslate);
@@ -60,8 +53,9 @@ RegistrationScreen::~RegistrationScreen() = default;
 
 void RegistrationScreen::buildBody()
 {
-    QWidget *column = m_page->column();
-    QVBoxLayout *body = m_page->columnLayout();
+    QWidget *column = m_frame->page()->column();
+    QVBoxLayout *body = m_frame->body();
+    body->setSpacing(0);
 
     m_emailCaption = fieldCaption(column);
     m_email = new TextInput(u"register_email_field"_s, AccountIcon::Email,
@@ -78,26 +72,14 @@ void RegistrationScreen::buildBody()
     body->addWidget(captionedField(m_nameCaption, m_name, column));
     body->addSpacing(16);
 
-    m_passwordCaption = fieldCaption(column);
-    m_password = new PasswordField({.key = u"register_password_field"_s,
-                                    .icon = AccountIcon::Lock,
-                                    .keyboardAction = KeyboardAction::Next,
-                                    .autofillHints = {u"newPassword"_s}},
-                                   column);
-    connect(m_password, &QLineEdit::textChanged, this, [this](const QString &text) { m_controller->setPassword(text); });
-    body->addWidget(captionedField(m_passwordCaption, m_password, column));
-    body->addSpacing(16);
-
-    m_confirmationCaption = fieldCaption(column);
-    m_confirmation = new PasswordField({.key = u"register_confirm_password_field"_s,
-                                        .icon = AccountIcon::LockOutline,
-                                        .keyboardAction = KeyboardAction::Done,
-                                        .onSubmit = [this] { m_controller->submitRegistration(); },
-                                        .autofillHints = {u"newPassword"_s}},
-                                       column);
-    connect(m_confirmation, &QLineEdit::textChanged, this,
-            [this](const QString &text) { m_controller->setConfirmation(text); });
-    body->addWidget(captionedField(m_confirmationCaption, m_confirmation, column));
+    m_newPassword = new NewPasswordFields(
+        {.passwordKey = u"register_password_field"_s,
+         .confirmationKey = u"register_confirm_password_field"_s,
+         .onPasswordChanged = [this](const QString &text) { m_controller->setPassword(text); },
+         .onConfirmationChanged = [this](const QString &text) { m_controller->setConfirmation(text); },
+         .onSubmit = [this] { m_controller->submitRegistration(); }},
+        column);
+    body->addWidget(m_newPassword);
     body->addSpacing(16);
 
     m_timeZone = new TimeZoneDropdown({.value = m_controller->timeZone(),
@@ -110,14 +92,9 @@ void RegistrationScreen::buildBody()
     body->addWidget(m_problem);
     body->addSpacing(16);
 
-    m_submit = new QPushButton(column);
-    m_submit->setObjectName(u"register_submit_button"_s);
-    m_submit->setProperty("role", u"primary"_s);
-    m_submit->setMinimumHeight(40);
+    m_submit = new SubmitButton(u"register_submit_button"_s, column);
     connect(m_submit, &QPushButton::clicked, this, [this] { m_controller->submitRegistration(); });
-    m_busy = new BusyIndicator(28, 3, column);
     body->addWidget(m_submit);
-    body->addWidget(m_busy, 0, Qt::AlignHCenter);
     body->addSpacing(12);
 
     m_browserSignIn = new QWidget(column);
@@ -135,25 +112,19 @@ void RegistrationScreen::buildBody()
 
     m_legal = new LegalLinksRow(column);
     body->addWidget(m_legal);
-    body->addStretch(1);
 }
 
 void RegistrationScreen::retranslate()
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    m_titleBar->setTitle(accountText::registerAction(l10n));
+    m_frame->setTitle(accountText::registerAction(l10n));
     m_emailCaption->setText(accountText::emailAddress(l10n));
     m_email->setAccessibleName(m_emailCaption->text());
     m_email->refresh();
     m_nameCaption->setText(accountText::name(l10n));
     m_name->setAccessibleName(m_nameCaption->text());
     m_name->refresh();
-    m_passwordCaption->setText(accountText::password(l10n));
-    m_password->setLabel(m_passwordCaption->text());
-    m_password->refresh();
-    m_confirmationCaption->setText(accountText::confirmPassword(l10n));
-    m_confirmation->setLabel(m_confirmationCaption->text());
-    m_confirmation->refresh();
+    m_newPassword->retranslate();
     m_timeZone->setLabel(accountText::timezone(l10n));
     m_submit->setText(accountText::registerAction(l10n));
     m_legal->retranslate();
@@ -163,8 +134,7 @@ void RegistrationScreen::retranslate()
 void RegistrationScreen::render()
 {
     const bool busy = m_controller->isBusy();
-    m_submit->setVisible(!busy);
-    m_busy->setVisible(busy);
+    m_submit->setBusy(busy);
     if (m_timeZone->value() != m_controller->timeZone())
         m_timeZone->setValue(m_controller->timeZone());
     m_timeZone->setInputEnabled(!busy);

@@ -3,17 +3,15 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
 
 namespace vantorel {
 
 struct AppServices;
-class BusyIndicator;
-class FormPage;
 class LegalLinksRow;
-class PasswordField;
+class NewPasswordFields;
 class RegistrationController;
-class ScreenTitleBar;
+class ScreenFrame;
+class SubmitButton;
 class TextInput;
 class TimeZoneDropdown;
 
@@ -40,20 +38,15 @@ private:
 
     AppServices &m_services;
     RegistrationController *m_controller = nullptr;
-    ScreenTitleBar *m_titleBar = nullptr;
-    FormPage *m_page = nullptr;
+    ScreenFrame *m_frame = nullptr;
     QLabel *m_emailCaption = nullptr;
     TextInput *m_email = nullptr;
     QLabel *m_nameCaption = nullptr;
     TextInput *m_name = nullptr;
-    QLabel *m_passwordCaption = nullptr;
-    PasswordField *m_password = nullptr;
-    QLabel *m_confirmationCaption = nullptr;
-    PasswordField *m_confirmation = nullptr;
+    NewPasswordFields *m_newPassword = nullptr;
     TimeZoneDropdown *m_timeZone = nullptr;
     QLabel *m_problem = nullptr;
-    QPushButton *m_submit = nullptr;
-    BusyIndicator *m_busy = nullptr;
+    SubmitButton *m_submit = nullptr;
     QWidget *m_browserSignIn = nullptr;
     LegalLinksRow *m_legal = nullptr;
     bool m_focusedOnce = false;

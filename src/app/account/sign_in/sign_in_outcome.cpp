@@ -4,6 +4,7 @@
 
 #include "account/sign_in/account_texts.h"
 #include "account/second_factor/authenticator_challenge_screen.h"
+#include "account/second_factor/authenticator_outcome.h"
 #include "account/second_factor/authenticator_setup_screen.h"
 #include "account/sign_in/sign_in_error_text.h"
 #include "foundation/net/api_error.h"
@@ -32,30 +33,13 @@ QString textOrEmpty(const QJsonObject &answer, const QString &key)
 void showMessage(const QString &text)
 {
     if (Messenger *messenger = Messenger::current())
-        messenger->showMessage(text);
+        messenger->tell(text);
 }
-
-// The screen still exists and still stands in the navigator's stack.
-bool isShown(const QPointer<QWidget> &screen)
-{
-    if (!screen)
-        return false;
-    const Navigator *navigator = Navigator::current();
-    if (!navigator)
-        return true;
-    for (int i = 0; i < navigator->depth(); ++i) {
-        const QWidget *entry = navigator->screenAt(i);
-        if (entry && (entry == screen || entry->isAncestorOf(screen)))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QCoro::Task<> handleSignInResult(SignInContext context, QJsonObject answer, QString email)
 {
-    if (!isShown(context.screen))
+    if (!isScreenShown(context.screen))
         co_return;
     if (answer.contains(u"access_token"_s)) {
         co_await completeSignIn(context, answer, email);
@@ -108,7 +92,7 @@ QCoro::Task<> completeSignIn(SignInContext context, QJsonObject answer, QString 
     AppServices &services = context.services;
     co_await services.session.signInSession(std::move(signIn));
 
-    if (!isShown(context.screen))
+    if (!isScreenShown(context.screen))
         co_return;
     openHomeShell(services, isTrue(answer, u"show_first_login_tips"_s), supportEmail);
 }

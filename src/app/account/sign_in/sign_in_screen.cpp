@@ -11,13 +11,14 @@
 #include "account/sign_in/account_reset_screen.h"
 #include "account/sign_in/account_texts.h"
 #include "account/browser_sign_in/browser_sign_in_buttons.h"
-#include "foundation/widgets/busy_indicator.h"
+#include "foundation/widgets/attempt.h"
 #include "foundation/widgets/check_box.h"
 #include "account/sign_in/device_time_zone.h"
 #include "account/sign_in/input_problem_label.h"
 #include "foundation/widgets/form_page.h"
 #include "account/sign_in/legal_links_row.h"
 #include "foundation/widgets/password_field.h"
+#include "foundation/widgets/submit_button.h"
 #include "account/sign_in/registration_screen.h"
 #include "account/sign_in/sign_in_controller.h"
 #include "account/sign_in/sign_in_language_menu.h"
@@ -42,7 +43,7 @@ namespace {
 void showMessage(const QString &text)
 {
     if (Messenger *messenger = Messenger::current())
-        messenger->showMessage(text);
+        messenger->tell(text);
 }
 
 QPushButton *textButton(const QString &key, QWidget *parent)
@@ -145,14 +146,9 @@ void SignInScreen::buildBody()
     body->addWidget(m_problem);
     body->addSpacing(8);
 
-    m_submit = new QPushButton(column);
-    m_submit->setObjectName(u"login_submit_button"_s);
-    m_submit->setProperty("role", u"primary"_s);
-    m_submit->setMinimumHeight(40);
+    m_submit = new SubmitButton(u"login_submit_button"_s, column);
     connect(m_submit, &QPushButton::clicked, this, [this] { m_controller->submitSignIn(); });
-    m_busy = new BusyIndicator(28, 3, column);
     body->addWidget(m_submit);
-    body->addWidget(m_busy, 0, Qt::AlignHCenter);
 
     m_browserSignIn = new QWidget(column);
     m_browserSignIn->setObjectName(u"browser_sign_in_slot"_s);
@@ -208,9 +204,7 @@ void SignInScreen::retranslate()
 
 void SignInScreen::render()
 {
-    const bool busy = m_controller->isBusy();
-    m_submit->setVisible(!busy);
-    m_busy->setVisible(busy);
+    m_submit->setBusy(m_controller->isBusy());
     showInputProblem(m_problem, m_controller->problem());
     const QSignalBlocker blocker(m_rememberMe);
     m_rememberMe->setChecked(m_controller->rememberMe());
@@ -246,17 +240,15 @@ QCoro::Task<> SignInScreen::openRegistration()
     const QVariant result = co_await navigator->pushForResult(new RegistrationScreen(m_services));
     if (!self || result.userType() != QMetaType::QJsonObject)
         co_return;
-    // Failures of the outcome are sign-in failures, as on the browser sign-in buttons.
-    std::exception_ptr failure;
-    try {
-        co_await onBrowserSignIn(result.value<QJsonObject>());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self) {
+    // Failures of the outcome are sign-in failures, as on the browser sign-in buttons. The task is
+    // made before the co_await: GCC 12 destroys the temporaries of a call inside one twice.
+    auto signingIn = attempt(onBrowserSignIn(result.value<QJsonObject>()), [self](const std::exception &error) {
+        if (!self)
+            return;
         const AppLocalizations &l10n = AppLocalizations::current();
-        showMessage(accountText::loginFailed(l10n) + words::kPrefixSeparator + localizeApiError(l10n, failure));
-    }
+        showMessage(accountText::loginFailed(l10n) + words::kPrefixSeparator + localizeApiError(l10n, error));
+    });
+    co_await std::move(signingIn);
 }
 
 void SignInScreen::openAccountReset()

@@ -12,7 +12,6 @@ class QPushButton;
 namespace vantorel {
 
 struct AppServices;
-class BusyIndicator;
 class FormPage;
 class LegalLinksRow;
 class PasswordField;
@@ -20,6 +19,7 @@ class PreferencesStore;
 class ServerRegionSelector;
 class SignInController;
 class SignInLanguageMenu;
+class SubmitButton;
 class TextInput;
 
 // The first screen of a user without a session: sign-in by e-mail and password, the browser
@@ -64,8 +64,7 @@ private:
     PasswordField *m_password = nullptr;
     QCheckBox *m_rememberMe = nullptr;
     QLabel *m_problem = nullptr;
-    QPushButton *m_submit = nullptr;
-    BusyIndicator *m_busy = nullptr;
+    SubmitButton *m_submit = nullptr;
     QWidget *m_browserSignIn = nullptr;
     QPushButton *m_reset = nullptr;
     QPushButton *m_register = nullptr;

@@ -1,35 +1,30 @@
 #include "account/telegram/telegram_samples_dialog.h"
 
-#include <QCoroSignal>
-#include <QPointer>
-#include <QPushButton>
+#include <QDialog>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "foundation/debug_log.h"
-#include "foundation/widgets/dialog_title.h"
-#include "foundation/navigation/navigator.h"
-#include "l10n/app_localizations.h"
+#include "account/telegram/telegram_dialog.h"
 #include "account/telegram/telegram_sample_view.h"
 #include "account/telegram/telegram_services.h"
 #include "account/telegram/telegram_texts.h"
+#include "foundation/debug_log.h"
+#include "foundation/widgets/modal_dialog.h"
+#include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
+namespace {
+constexpr int kMaxWidth = 520;
+constexpr int kMaxHeight = 620;
+constexpr int kSpacing = 16;
+} // namespace
 
-TelegramSamplesDialog::TelegramSamplesDialog(const QStringList &assetPaths, QWidget *parent)
-    : QDialog(parent)
+QDialog *buildTelegramSamplesDialog(const QStringList &assetPaths)
 {
     const AppLocalizations &l10n = AppLocalizations::current();
-    setObjectName(u"telegram-trend-samples-dialog"_s);
-    setWindowTitle(telegramText::samplesTitle(l10n));
-    setModal(true);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->addWidget(dialogTitleLabel(telegramText::samplesTitle(l10n), this));
-
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new QScrollArea;
     scroll->setObjectName(u"telegram-samples-scroll"_s);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -53,28 +48,19 @@ TelegramSamplesDialog::TelegramSamplesDialog(const QStringList &assetPaths, QWid
     scroll->setWidget(column);
     scroll->setMinimumWidth(std::min(kMaxWidth, 360));
     scroll->setMinimumHeight(std::min(kMaxHeight, std::max(contentHeight, 200)));
-    outer->addWidget(scroll, 1);
 
-    auto *close = new QPushButton(telegramText::close(l10n), this);
-    close->setObjectName(u"telegram-samples-close"_s);
-    close->setProperty("role", u"text"_s);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    outer->addWidget(close, 0, Qt::AlignRight);
-    resize(kMaxWidth + 40, std::min(kMaxHeight, contentHeight) + 100);
+    QDialog *dialog = buildTelegramDialog(ModalDialog{.key = u"telegram-trend-samples-dialog"_s,
+                                                      .title = telegramText::samplesTitle(l10n),
+                                                      .body = scroll,
+                                                      .mainAction = telegramText::close(l10n)},
+                                          u"telegram-samples-close"_s);
+    dialog->resize(kMaxWidth + 40, std::min(kMaxHeight, contentHeight) + 100);
+    return dialog;
 }
 
 QCoro::Task<> showTelegramSamples(QString serviceKey)
 {
-    auto *dialog = new TelegramSamplesDialog(telegramSampleAsset(serviceKey, AppLocalizations::current()));
-    if (Navigator *navigator = Navigator::current()) {
-        co_await navigator->showDialog(dialog);
-        co_return;
-    }
-    QPointer<QDialog> guard(dialog);
-    dialog->open();
-    co_await qCoro(dialog, &QDialog::finished);
-    if (guard)
-        guard->deleteLater();
+    co_await showTelegramDialog(buildTelegramSamplesDialog(telegramSampleAsset(serviceKey, AppLocalizations::current())));
 }
 
 } // namespace vantorel

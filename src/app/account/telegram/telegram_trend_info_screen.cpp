@@ -113,7 +113,7 @@ TelegramTrendInfoScreen::TelegramTrendInfoScreen(AppServices &services, QWidget 
     connect(m_controller, &TelegramTrendInfoController::changed, this, &TelegramTrendInfoScreen::render);
     connect(m_controller, &TelegramTrendInfoController::messageRequested, this, [](const QString &text) {
         if (Messenger *messenger = Messenger::current())
-            messenger->showMessage(text);
+            messenger->tell(text);
     });
     connect(&services.locale, &LocaleSettings::changed, this, &TelegramTrendInfoScreen::retranslate);
     connect(&services.theme, &ThemeSettings::changed, this, &TelegramTrendInfoScreen::retranslate);
