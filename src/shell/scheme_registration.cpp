@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "foundation/debug_log.h"
 
@@ -138,8 +139,11 @@ QString desktopEntryProgram(const QString &entryText)
 void registerSchemeHandlerWhenMissing()
 {
     const QString executable = QCoreApplication::applicationFilePath();
-    // Off the UI thread: xdg-mime is a shell script that takes tens of milliseconds.
-    QThreadPool::globalInstance()->start([executable] { registerSchemeHandlerNow(executable); });
+    // Off the UI thread, as xdg-mime is a shell script of many processes, and a few seconds after
+    // the start, so that they do not compete with the first screen for the processor.
+    QTimer::singleShot(std::chrono::seconds(5), qApp, [executable] {
+        QThreadPool::globalInstance()->start([executable] { registerSchemeHandlerNow(executable); });
+    });
 }
 
 } // namespace vantorel::shell

@@ -12,7 +12,7 @@ QString desktopEntryProgram(const QString &entryText);
 // Makes this program the user's handler of "vantorel:" addresses, so that the browser's sign-in
 // answer comes back to it, when no working handler is registered: the handler xdg-mime names is
 // missing or starts a program that no longer exists. A working handler, ours or not, stays. Runs
-// in the background; without xdg-mime it only logs.
+// in the background a few seconds after the call; without xdg-mime it only logs.
 void registerSchemeHandlerWhenMissing();
 // The same, on the calling thread, for `executable`.
 void registerSchemeHandlerNow(const QString &executable);

@@ -10,6 +10,7 @@
 #include "foundation/debug_log.h"
 #include "foundation/widgets/app_error_view.h"
 #include "foundation/widgets/screen_title_bar.h"
+#include "foundation/navigation/after_first_paint.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/navigation/root_view.h"
@@ -149,6 +150,36 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return answer == QDialog::Accepted; }));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks, 1);
+    }
+
+    // Deferred work runs once: after the first paint when the widget is shown, by the latest time
+    // when it is never painted, and not at all when the widget has gone first.
+    void afterFirstPaint()
+    {
+        int ran = 0;
+        {
+            QLabel shown(u"first screen"_s);
+            runAfterFirstPaint(&shown, [&] { ++ran; }, std::chrono::seconds(30));
+            QCOMPARE(ran, 0);
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shown));
+            QVERIFY(QTest::qWaitFor([&] { return ran == 1; }, 2000));
+            shown.update();
+            QTest::qWait(50);
+            QCOMPARE(ran, 1);
+        }
+        {
+            QLabel hidden(u"never shown"_s);
+            runAfterFirstPaint(&hidden, [&] { ++ran; }, std::chrono::milliseconds(50));
+            QVERIFY(QTest::qWaitFor([&] { return ran == 2; }, 2000));
+        }
+        {
+            auto *gone = new QLabel(u"gone"_s);
+            runAfterFirstPaint(gone, [&] { ++ran; }, std::chrono::milliseconds(20));
+            delete gone;
+            QTest::qWait(100);
+            QCOMPARE(ran, 2);
+        }
     }
 
     void messagesQueueAndLastFourSecondsEach()

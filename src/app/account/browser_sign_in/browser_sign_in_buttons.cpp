@@ -11,6 +11,7 @@
 #include "account/browser_sign_in/browser_sign_in_system_window.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/settings/locale_settings.h"
+#include "foundation/navigation/after_first_paint.h"
 #include "foundation/navigation/messenger.h"
 #include "l10n/api_message_texts.h"
 #include "l10n/app_localizations.h"
@@ -51,7 +52,9 @@ BrowserSignInButtons::BrowserSignInButtons(LocaleSettings &locale, FinishedHandl
     });
     connect(&locale, &LocaleSettings::changed, this, &BrowserSignInButtons::retranslate);
     render();
-    loadSignInProviders();
+    // The list comes from the server: the screen paints first, and its request starts the
+    // authorities' read only then.
+    runAfterFirstPaint(this, [this] { loadSignInProviders(); });
 }
 
 BrowserSignInButtons::~BrowserSignInButtons() = default;

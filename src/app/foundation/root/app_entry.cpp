@@ -10,6 +10,7 @@
 #include "foundation/net/api_base_url.h"
 #include "foundation/root/app_runtime.h"
 #include "foundation/build_configuration.h"
+#include "foundation/navigation/after_first_paint.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/navigation/root_view.h"
 #include "foundation/settings/theme_apply.h"
@@ -60,10 +61,11 @@ std::unique_ptr<QWidget> main()
     } catch (const ConfigurationFailure &failure) {
         return serverNotConfiguredView(failure.text());
     }
-    prepareAppSslConfiguration();
-
     auto root = std::make_unique<RootView>();
     root->navigator()->push(startingScreen());
+    // Reading the system's authorities takes a worker and the TLS plugin; the first paint needs
+    // neither, and a request that comes sooner starts it itself.
+    runAfterFirstPaint(root.get(), [] { prepareAppSslConfiguration(); });
     auto *runtime = new AppRuntime(*root);
     QPointer<RootView> view(root.get());
     QTimer::singleShot(0, runtime, [runtime, view] {

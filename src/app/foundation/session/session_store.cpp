@@ -60,8 +60,9 @@ QCoro::Task<> SessionStore::restoreRememberedSession()
     QPointer self(this);
     m_preferences.reload();
     m_rememberMe = m_preferences.getBool(kRememberMe).value_or(false);
-    // Clean-up of an old record: nothing waits for it, so the start does not pay a key-store round trip.
-    m_remembered.deleteLegacyPassword();
+    // Clean-up of an old record: nothing waits for it, and it runs a few seconds on, so that the
+    // first screen pays neither a key-store round trip nor the session bus's set-up.
+    QTimer::singleShot(std::chrono::seconds(3), this, [this] { m_remembered.deleteLegacyPassword(); });
 
     if (m_rememberMe) {
         m_email = m_preferences.getString(kUserEmail);
