@@ -70,6 +70,32 @@ struct Fixture
 };
 } // namespace
 
+// A signed-in user (without Remember Me) in a shown main window whose root has started.
+struct SignedInWindow
+{
+    test::StandinProcess standin{test::StandinProcess::Options{.regions = 0}};
+    Fixture fixture;
+    QMainWindow window;
+    RootView *root = new RootView();
+    std::unique_ptr<AppRoot> appRoot;
+
+    bool open()
+    {
+        if (!standin.start())
+            return false;
+        setAllowedBaseUrls({standin.backendUrl()});
+        if (!setApiBaseUrl(standin.backendUrl()))
+            return false;
+        fixture.start(standin, false);
+        fixture.signIn(standin);
+        window.setCentralWidget(root);
+        window.show();
+        appRoot = std::make_unique<AppRoot>(*fixture.services, *root, nullptr);
+        appRoot->start();
+        return true;
+    }
+};
+
 // Pictures of the root in both themes for looking at, in /tmp/vantorel-shots.
 void saveThemedShots(QWidget &root, const QString &name)
 {
@@ -148,19 +174,12 @@ private Q_SLOTS:
 
     void closeEndsTheSessionOnceThenCloses()
     {
-        test::StandinProcess standin(test::StandinProcess::Options{.regions = 0});
-        QVERIFY(standin.start());
-        setAllowedBaseUrls({standin.backendUrl()});
-        QVERIFY(setApiBaseUrl(standin.backendUrl()));
-        Fixture fixture;
-        fixture.start(standin, false);
-        fixture.signIn(standin);
-        QMainWindow window;
-        auto *root = new RootView();
-        window.setCentralWidget(root);
-        window.show();
-        AppRoot appRoot(*fixture.services, *root, nullptr);
-        appRoot.start();
+        SignedInWindow app;
+        QVERIFY(app.open());
+        test::StandinProcess &standin = app.standin;
+        QMainWindow &window = app.window;
+        AppRoot &appRoot = *app.appRoot;
+        Fixture &fixture = app.fixture;
 
         window.close();
         window.close(); // a second request while the first runs does nothing more
@@ -180,21 +199,12 @@ private Q_SLOTS:
     // does not hold the window (the bound below stays well under that delay).
     void closeDoesNotWaitForASlowLogout()
     {
-        test::StandinProcess standin(test::StandinProcess::Options{.regions = 0});
-        QVERIFY(standin.start());
-        setAllowedBaseUrls({standin.backendUrl()});
-        QVERIFY(setApiBaseUrl(standin.backendUrl()));
-        Fixture fixture;
-        fixture.start(standin, false);
-        fixture.signIn(standin);
-        standin.control("POST", u"/control/faults"_s,
-                        {{u"path"_s, u"/logout"_s}, {u"delay_ms"_s, 2000}, {u"count"_s, 1}});
-        QMainWindow window;
-        auto *root = new RootView();
-        window.setCentralWidget(root);
-        window.show();
-        AppRoot appRoot(*fixture.services, *root, nullptr);
-        appRoot.start();
+        SignedInWindow app;
+        QVERIFY(app.open());
+        app.standin.control("POST", u"/control/faults"_s,
+                            {{u"path"_s, u"/logout"_s}, {u"delay_ms"_s, 2000}, {u"count"_s, 1}});
+        QMainWindow &window = app.window;
+        Fixture &fixture = app.fixture;
 
         window.close();
         QVERIFY(QTest::qWaitFor([&] { return !window.isVisible(); }, 1200));
@@ -205,22 +215,14 @@ private Q_SLOTS:
     // The desktop's close button reaches the root while a dialog is open.
     void closeWhileADialogIsOpenEndsTheSessionAndCloses()
     {
-        test::StandinProcess standin(test::StandinProcess::Options{.regions = 0});
-        QVERIFY(standin.start());
-        setAllowedBaseUrls({standin.backendUrl()});
-        QVERIFY(setApiBaseUrl(standin.backendUrl()));
-        Fixture fixture;
-        fixture.start(standin, false);
-        fixture.signIn(standin);
-        QMainWindow window;
-        auto *root = new RootView();
-        window.setCentralWidget(root);
-        window.show();
+        SignedInWindow app;
+        QVERIFY(app.open());
+        QMainWindow &window = app.window;
+        AppRoot &appRoot = *app.appRoot;
+        Fixture &fixture = app.fixture;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        AppRoot appRoot(*fixture.services, *root, nullptr);
-        appRoot.start();
         QPointer<QDialog> dialog = new QDialog();
-        auto shown = root->navigator()->showDialog(dialog);
+        auto shown = app.root->navigator()->showDialog(dialog);
         QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
 
         // Qt drops the desktop's close request for a window while a modal window blocks it; the
