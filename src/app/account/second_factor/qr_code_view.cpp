@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QLibrary>
 #include <QPainter>
 
 #include <qrencode.h>
@@ -9,6 +10,35 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
+namespace {
+
+// libqrencode is loaded when the first code is drawn, not at the program's start: only the
+// authenticator set-up needs it.
+struct QrEncoder
+{
+    using Encode = QRcode *(*)(const char *, int, QRecLevel, QRencodeMode, int);
+    using Free = void (*)(QRcode *);
+    Encode encode = nullptr;
+    Free free = nullptr;
+};
+
+const QrEncoder &qrEncoder()
+{
+    static const QrEncoder encoder = [] {
+        QrEncoder loaded;
+        QLibrary library(u"qrencode"_s, 4);
+        if (!library.load())
+            return loaded;
+        loaded.encode = reinterpret_cast<QrEncoder::Encode>(library.resolve("QRcode_encodeString"));
+        loaded.free = reinterpret_cast<QrEncoder::Free>(library.resolve("QRcode_free"));
+        if (!loaded.encode || !loaded.free)
+            return QrEncoder{};
+        return loaded; // the library stays loaded: QLibrary does not unload on destruction
+    }();
+    return encoder;
+}
+
+} // namespace
 
 QrCodeView::QrCodeView(const QString &text, QWidget *parent)
     : QWidget(parent)
@@ -23,8 +53,11 @@ QImage QrCodeView::moduleImage(const QString &text)
     const QByteArray utf8 = text.toUtf8();
     if (utf8.isEmpty())
         return {};
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), &QRcode_free);
+    const QrEncoder &encoder = qrEncoder();
+    if (!encoder.encode)
+        return {};
+    const std::unique_ptr<QRcode, QrEncoder::Free> code(
+        encoder.encode(utf8.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1), encoder.free);
     if (!code)
         return {};
     const int width = code->width;
