@@ -46,10 +46,7 @@ BrowserSignInButtons::BrowserSignInButtons(LocaleSettings &locale, FinishedHandl
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     connect(m_controller, &BrowserSignInController::changed, this, &BrowserSignInButtons::render);
-    connect(m_controller, &BrowserSignInController::messageRequested, this, [](const QString &text) {
-        if (Messenger *messenger = Messenger::current())
-            messenger->tell(text);
-    });
+    connect(m_controller, &BrowserSignInController::messageRequested, this, &Messenger::tellCurrent);
     connect(&locale, &LocaleSettings::changed, this, &BrowserSignInButtons::retranslate);
     render();
     // The list comes from the server: the screen paints first, and its request starts the

@@ -64,10 +64,7 @@ ActiveDevicesScreen::ActiveDevicesScreen(AppServices &services, QWidget *parent)
     d->controller = new ActiveDevicesController(services.session, this);
     build();
     connect(d->controller, &ActiveDevicesController::changed, this, &ActiveDevicesScreen::render);
-    connect(d->controller, &ActiveDevicesController::messageRequested, this, [](const QString &text) {
-        if (Messenger *messenger = Messenger::current())
-            messenger->tell(text);
-    });
+    connect(d->controller, &ActiveDevicesController::messageRequested, this, &Messenger::tellCurrent);
     connect(&services.locale, &LocaleSettings::changed, this, &ActiveDevicesScreen::retranslate);
     retranslate();
     loadSessions();

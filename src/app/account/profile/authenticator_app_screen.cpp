@@ -108,10 +108,7 @@ AuthenticatorAppScreen::AuthenticatorAppScreen(AppServices &services, QWidget *p
     m_controller->setRunEnrolment(
         [shared](AuthenticatorEnrolment enrolment) { return enrolOnSetupScreen(shared, std::move(enrolment)); });
     connect(m_controller, &AuthenticatorAppController::changed, this, &AuthenticatorAppScreen::render);
-    connect(m_controller, &AuthenticatorAppController::messageRequested, this, [](const QString &text) {
-        if (Messenger *messenger = Messenger::current())
-            messenger->tell(text);
-    });
+    connect(m_controller, &AuthenticatorAppController::messageRequested, this, &Messenger::tellCurrent);
     connect(&services.locale, &LocaleSettings::changed, this, &AuthenticatorAppScreen::retranslate);
     connect(&services.theme, &ThemeSettings::changed, this, &AuthenticatorAppScreen::retranslate);
     retranslate();

@@ -86,10 +86,7 @@ LinkedAccountsScreen::LinkedAccountsScreen(AppServices &services, QWidget *paren
     m_frame->body()->setSpacing(8);
     m_controller->setConfirmDisconnect([](QString name) { return confirmDisconnect(std::move(name)); });
     connect(m_controller, &LinkedAccountsController::changed, this, &LinkedAccountsScreen::render);
-    connect(m_controller, &LinkedAccountsController::messageRequested, this, [](const QString &text) {
-        if (Messenger *messenger = Messenger::current())
-            messenger->tell(text);
-    });
+    connect(m_controller, &LinkedAccountsController::messageRequested, this, &Messenger::tellCurrent);
     // The administrator note follows a change of the role.
     connect(&services.session, &SessionStore::changed, this, &LinkedAccountsScreen::render);
     connect(&services.locale, &LocaleSettings::changed, this, &LinkedAccountsScreen::render);

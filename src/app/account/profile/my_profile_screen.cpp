@@ -48,10 +48,7 @@ MyProfileScreen::MyProfileScreen(AppServices &services, QWidget *parent)
     QPointer<QWidget> self(this);
     m_controller->setShownCheck([self] { return isScreenShown(self); });
     connect(m_controller, &MyProfileController::changed, this, &MyProfileScreen::render);
-    connect(m_controller, &MyProfileController::messageRequested, this, [](const QString &text) {
-        if (Messenger *messenger = Messenger::current())
-            messenger->tell(text);
-    });
+    connect(m_controller, &MyProfileController::messageRequested, this, &Messenger::tellCurrent);
     connect(&services.locale, &LocaleSettings::changed, this, &MyProfileScreen::retranslate);
     connect(&services.theme, &ThemeSettings::changed, this, &MyProfileScreen::retranslate);
     retranslate();

@@ -32,17 +32,11 @@ QCoro::Task<> finishSecondFactorSignIn(SignInContext context, QJsonObject answer
     co_await completeSignIn(context, std::move(answer), std::move(email));
 }
 
-void showAuthenticatorMessage(const QString &text)
-{
-    if (Messenger *messenger = Messenger::current())
-        messenger->tell(text);
-}
-
 void showMessagesWhileShown(const AuthenticatorCodeController &controller, QWidget *screen)
 {
     QObject::connect(&controller, &AuthenticatorCodeController::messageRequested, screen, [screen](const QString &text) {
         if (isScreenShown(screen))
-            showAuthenticatorMessage(text);
+            Messenger::tellCurrent(text);
     });
 }
 

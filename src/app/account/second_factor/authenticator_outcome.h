@@ -21,8 +21,6 @@ bool isScreenShown(const QPointer<QWidget> &screen);
 // any, then, while the screen is still shown, the session and the home shell.
 QCoro::Task<> finishSecondFactorSignIn(SignInContext context, QJsonObject answer, QString email, bool showCodes);
 
-// A 4 s message on the application's message bar, when there is one.
-void showAuthenticatorMessage(const QString &text);
 // The controller's messages reach the message bar while the screen is shown.
 void showMessagesWhileShown(const AuthenticatorCodeController &controller, QWidget *screen);
 

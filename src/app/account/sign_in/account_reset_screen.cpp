@@ -35,10 +35,7 @@ AccountResetScreen::AccountResetScreen(AppServices &services, QString initialEma
     buildBody();
 
     connect(m_controller, &AccountResetController::changed, this, &AccountResetScreen::render);
-    connect(m_controller, &AccountResetController::messageRequested, this, [](const QString &text) {
-        if (Messenger *messenger = Messenger::current())
-            messenger->tell(text);
-    });
+    connect(m_controller, &AccountResetController::messageRequested, this, &Messenger::tellCurrent);
     connect(m_controller, &AccountResetController::closeRequested, this, [this] {
         if (Navigator *navigator = Navigator::current())
             navigator->remove(this);

@@ -49,9 +49,8 @@ void LegalLinksRow::openProductWebPage(const QString &page)
 {
     if (m_opener.openExternalLink(QUrl(websitePageUrl(page))))
         return;
-    if (Messenger *messenger = Messenger::current())
-        messenger->tell(AppLocalizations::current().pick(u"Unable to open this link.", u"Tidak dapat membuka pautan ini.",
-                                                         u"无法打开此链接。", u"無法開啟此連結。"));
+    Messenger::tellCurrent(AppLocalizations::current().pick(u"Unable to open this link.", u"Tidak dapat membuka pautan ini.",
+                                                            u"无法打开此链接。", u"無法開啟此連結。"));
 }
 
 } // namespace vantorel

@@ -37,10 +37,7 @@ RegistrationScreen::RegistrationScreen(AppServices &services, QWidget *parent)
     buildBody();
 
     connect(m_controller, &RegistrationController::changed, this, &RegistrationScreen::render);
-    connect(m_controller, &RegistrationController::messageRequested, this, [](const QString &text) {
-        if (Messenger *messenger = Messenger::current())
-            messenger->tell(text);
-    });
+    connect(m_controller, &RegistrationController::messageRequested, this, &Messenger::tellCurrent);
     connect(m_controller, &RegistrationController::closeRequested, this, &RegistrationScreen::close);
     connect(&services.locale, &LocaleSettings::changed, this, &RegistrationScreen::retranslate);
     connect(&services.theme, &ThemeSettings::changed, this, &RegistrationScreen::retranslate);

@@ -30,11 +30,6 @@ QString textOrEmpty(const QJsonObject &answer, const QString &key)
     return jsonTextForm(answer.value(key)).value_or(QString());
 }
 
-void showMessage(const QString &text)
-{
-    if (Messenger *messenger = Messenger::current())
-        messenger->tell(text);
-}
 } // namespace
 
 QCoro::Task<> handleSignInResult(SignInContext context, QJsonObject answer, QString email)
@@ -61,10 +56,10 @@ QCoro::Task<> handleSignInResult(SignInContext context, QJsonObject answer, QStr
     }
     const AppLocalizations &l10n = AppLocalizations::current();
     if (isTrue(answer, u"approval_pending"_s)) {
-        showMessage(accountText::approvalPending(l10n));
+        Messenger::tellCurrent(accountText::approvalPending(l10n));
         co_return;
     }
-    showMessage(signInErrorText(l10n, answer.value(u"detail"_s), accountText::loginFailed(l10n)));
+    Messenger::tellCurrent(signInErrorText(l10n, answer.value(u"detail"_s), accountText::loginFailed(l10n)));
 }
 
 QCoro::Task<> completeSignIn(SignInContext context, QJsonObject answer, QString email)

@@ -40,12 +40,6 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-void showMessage(const QString &text)
-{
-    if (Messenger *messenger = Messenger::current())
-        messenger->tell(text);
-}
-
 QPushButton *textButton(const QString &key, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -85,7 +79,7 @@ SignInScreen::SignInScreen(AppServices &services, PreferencesStore *preferences,
     buildBody();
 
     connect(m_controller, &SignInController::changed, this, &SignInScreen::render);
-    connect(m_controller, &SignInController::messageRequested, this, [](const QString &text) { showMessage(text); });
+    connect(m_controller, &SignInController::messageRequested, this, &Messenger::tellCurrent);
     connect(m_controller, &SignInController::emailPrefilled, this, [this](const QString &email) {
         m_email->setText(email);
     });
@@ -246,7 +240,7 @@ QCoro::Task<> SignInScreen::openRegistration()
         if (!self)
             return;
         const AppLocalizations &l10n = AppLocalizations::current();
-        showMessage(accountText::loginFailed(l10n) + words::kPrefixSeparator + localizeApiError(l10n, error));
+        Messenger::tellCurrent(accountText::loginFailed(l10n) + words::kPrefixSeparator + localizeApiError(l10n, error));
     });
     co_await std::move(signingIn);
 }

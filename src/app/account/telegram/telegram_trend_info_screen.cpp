@@ -111,10 +111,7 @@ TelegramTrendInfoScreen::TelegramTrendInfoScreen(AppServices &services, QWidget 
         return showTelegramInvites(std::move(invites), controller);
     });
     connect(m_controller, &TelegramTrendInfoController::changed, this, &TelegramTrendInfoScreen::render);
-    connect(m_controller, &TelegramTrendInfoController::messageRequested, this, [](const QString &text) {
-        if (Messenger *messenger = Messenger::current())
-            messenger->tell(text);
-    });
+    connect(m_controller, &TelegramTrendInfoController::messageRequested, this, &Messenger::tellCurrent);
     connect(&services.locale, &LocaleSettings::changed, this, &TelegramTrendInfoScreen::retranslate);
     connect(&services.theme, &ThemeSettings::changed, this, &TelegramTrendInfoScreen::retranslate);
     retranslate();

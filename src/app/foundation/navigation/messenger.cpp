@@ -71,6 +71,12 @@ void Messenger::tell(const QString &text)
     show(Message{.text = text});
 }
 
+void Messenger::tellCurrent(const QString &text)
+{
+    if (Messenger *messenger = current())
+        messenger->tell(text);
+}
+
 void Messenger::showMessage(const QString &text)
 {
     tell(text);

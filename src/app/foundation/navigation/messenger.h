@@ -41,6 +41,8 @@ public:
 
     // A plain message for 4 s.
     void tell(const QString &text);
+    // The same in the application's message bar, when there is one.
+    static void tellCurrent(const QString &text);
     void showMessage(const QString &text);
     void show(Message message);
     // Hides the bar shown now; the next queued one follows.
