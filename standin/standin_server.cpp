@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include "backend/ui_preference_routes.h"
 #include "console_output.h"
 #include "control/account_control_routes.h"
+#include "control/coin_control_routes.h"
 #include "control/control_routes.h"
 #include "control/fault_layer.h"
 #include "control/identity_control_routes.h"
@@ -23,6 +25,8 @@
 #include "control/user_control_routes.h"
 #include "http/https_listener.h"
 #include "http/tls_credentials.h"
+#include "storage/coin_table.h"
+#include "storage/generic_table_store.h"
 #include "storage/password_hash.h"
 #include "storage/token_crypto.h"
 #include "storage/totp_code.h"
@@ -75,6 +79,10 @@ bool StandinServer::start(QString &error)
         error = u"the authenticators could not be stored"_s;
         return false;
     }
+    if (!seedDashboardData()) {
+        error = u"the coins and the generic tables could not be stored"_s;
+        return false;
+    }
     m_access.policy.registrationNeedsApproval = m_options.registrationApproval;
     const BackendContext backend{m_database, m_users, m_sessions, m_regions, m_totp, m_oidc, m_access, m_identities};
     registerBackendRoutes(m_backendRoutes, backend);
@@ -94,6 +102,7 @@ bool StandinServer::start(QString &error)
     registerAccountControlRoutes(m_controlRoutes, m_access.policy);
     registerIdentityControlRoutes(m_controlRoutes, m_database, m_users, m_identities);
     registerUserControlRoutes(m_controlRoutes, m_users);
+    registerCoinControlRoutes(m_controlRoutes, m_database, m_users);
     if (!startListeners(error))
         return false;
     m_oidc.setIdentityOrigin(u"https://127.0.0.1:"_s + QString::number(m_ports.value(u"web"_s).toInt()));
@@ -172,6 +181,19 @@ bool StandinServer::seedLinkedAccounts()
         return m_users.createWithoutPassword(user) && link(user.email) && link(u"demo@vantorel.local"_s)
                && link(u"totp@vantorel.local"_s) && link(u"setup@vantorel.local"_s);
     });
+}
+
+// The demo and the administrator follow a few coins, written the ways users write them; the
+// other accounts follow none. The generic tables are made afresh, their times ending now.
+bool StandinServer::seedDashboardData()
+{
+    const CoinTable coins(m_database);
+    const QList<std::pair<QString, QStringList>> seeded{
+        {u"demo@vantorel.local"_s, {u"btc"_s, u"ETHUSDT"_s, u"SOL/USDT"_s}},
+        {u"admin@vantorel.local"_s, {u"BTCUSDT"_s, u"ETH/USDT"_s, u"bnb"_s}},
+    };
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    return coins.ensureSchema() && coins.seedWhenEmpty(seeded) && GenericTableStore(m_database).rebuild(now);
 }
 
 HttpsListener *StandinServer::addHttps(const QString &serverName, const QString &regionCode,

@@ -49,6 +49,7 @@ private:
     bool seedAccounts();
     bool seedAuthenticators();
     bool seedLinkedAccounts();
+    bool seedDashboardData();
     bool startListeners(QString &error);
     HttpsListener *addHttps(const QString &serverName, const QString &regionCode, const RouteTable &routes);
 

@@ -1,5 +1,9 @@
 #include "backend/backend_routes.h"
 
+#include "backend/coin_routes.h"
+#include "backend/dashboard_routes.h"
+#include "backend/tables_routes.h"
+
 namespace vantorel::standin {
 
 void registerBackendRoutes(RouteTable &routes, const BackendContext &context)
@@ -13,6 +17,9 @@ void registerBackendRoutes(RouteTable &routes, const BackendContext &context)
     registerLoginRoutes(routes, context);
     registerRegistrationRoutes(routes, context);
     registerResetRoutes(routes, context);
+    registerDashboardRoutes(routes, context);
+    registerCoinRoutes(routes, context);
+    registerTablesRoutes(routes, context);
 }
 
 } // namespace vantorel::standin

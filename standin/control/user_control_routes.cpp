@@ -26,9 +26,16 @@ void registerUserControlRoutes(RouteTable &routes, UserTable &users)
                 return HttpResponse::detail(400, keys[i] + u" must be a boolean"_s);
             flags[i] = value.toBool();
         }
+        std::optional<int> vipLevel;
+        if (const QJsonValue vip = body.value(u"is_vip"_s); !vip.isUndefined()) {
+            const double level = vip.toDouble(-1);
+            if (!vip.isDouble() || (level != 0 && level != 1 && level != 2))
+                return HttpResponse::detail(400, u"is_vip must be 0, 1 or 2"_s);
+            vipLevel = int(level);
+        }
         if (!users.find(email))
             return HttpResponse::detail(404, u"Unknown user"_s);
-        if (!users.setRoles(email, flags[0], flags[1], flags[2]))
+        if (!users.setRoles(email, flags[0], flags[1], flags[2], vipLevel))
             return HttpResponse::detail(500, u"The roles could not be stored"_s);
         return HttpResponse::json(200, users.find(email)->profileJson());
     });

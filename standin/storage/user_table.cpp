@@ -138,12 +138,12 @@ bool UserTable::updateProfile(const QString &email, const QString &name, const Q
 }
 
 bool UserTable::setRoles(const QString &email, std::optional<bool> isAdmin, std::optional<bool> isSubadmin,
-                         std::optional<bool> isActive)
+                         std::optional<bool> isActive, std::optional<int> vipLevel)
 {
     // COALESCE keeps a column whose value is bound as NULL.
     QSqlQuery query = m_database.prepare(uR"(
         UPDATE users SET is_admin = COALESCE(:is_admin, is_admin), is_subadmin = COALESCE(:is_subadmin, is_subadmin),
-            is_active = COALESCE(:is_active, is_active)
+            is_active = COALESCE(:is_active, is_active), is_vip = COALESCE(:is_vip, is_vip)
         WHERE email = :email)"_s);
     const auto bind = [&query](const QString &key, std::optional<bool> value) {
         query.bindValue(key, value ? QVariant(int(*value)) : QVariant());
@@ -151,6 +151,7 @@ bool UserTable::setRoles(const QString &email, std::optional<bool> isAdmin, std:
     bind(u":is_admin"_s, isAdmin);
     bind(u":is_subadmin"_s, isSubadmin);
     bind(u":is_active"_s, isActive);
+    query.bindValue(u":is_vip"_s, vipLevel ? QVariant(*vipLevel) : QVariant());
     query.bindValue(u":email"_s, normalizeEmail(email));
     return m_database.exec(query) && query.numRowsAffected() == 1;
 }

@@ -43,9 +43,10 @@ public:
     bool setPassword(const QString &email, const PasswordHash &password);
     // The user's own profile edit; false when there is no such account or the write failed.
     bool updateProfile(const QString &email, const QString &name, const QString &timezone);
-    // Role and active flags set by an administrator (or a test); a flag left as none stays.
+    // Role and active flags and the VIP level set by an administrator (or a test); a value left
+    // as none stays.
     bool setRoles(const QString &email, std::optional<bool> isAdmin, std::optional<bool> isSubadmin,
-                  std::optional<bool> isActive);
+                  std::optional<bool> isActive, std::optional<int> vipLevel = std::nullopt);
 
     // An account that signs in through a provider only: no password is stored.
     bool createWithoutPassword(const UserRecord &user);

@@ -6,6 +6,9 @@ vantorel_add_test(NAME test_standin_backend SOURCES test_standin_backend.cpp sta
 vantorel_add_test(NAME test_standin_http SOURCES test_standin_http.cpp raw_https_connection.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_sign_in SOURCES test_standin_sign_in.cpp raw_https_connection.cpp
   standin_https.cpp)
+vantorel_add_test(NAME test_standin_dashboard SOURCES test_standin_dashboard.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_generic_data SOURCES test_standin_generic_data.cpp raw_https_connection.cpp
+  standin_https.cpp)
 
 # Parts of the stand-in built into the test itself, tested without running the program.
 vantorel_add_test(NAME test_standin_totp SOURCES test_standin_totp.cpp ../../standin/storage/totp_code.cpp)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QString>
+
+namespace vantorel::standin {
+
+class Database;
+struct GenericTable;
+
+// Which rows of a page: an exact status, and a time range [fromUtc, toUtc) that any of the
+// table's date columns may fall in. Times are ISO text in UTC, as the rows store them.
+struct GenericRowFilter
+{
+    std::optional<QString> status;
+    std::optional<QString> fromUtc;
+    std::optional<QString> toUtc;
+};
+
+struct GenericRowPage
+{
+    QJsonArray rows; // objects keyed by column, newest id first
+    qint64 total = 0; // rows matching the filter over all pages
+};
+
+// The rows of the generic tables. Statements name only tables and columns of the catalogue;
+// every value is bound.
+class GenericTableStore final
+{
+public:
+    explicit GenericTableStore(const Database &database);
+
+    // Creates every table afresh with its seeded rows, times counted back from now.
+    bool rebuild(const QDateTime &now) const;
+    std::optional<GenericRowPage> page(const GenericTable &table, const GenericRowFilter &filter, qint64 page,
+                                       int pageSize) const;
+    // The closed strategy trades whose exit time is in [fromUtc, toUtc), oldest exit first.
+    std::optional<QJsonArray> closedTrades(const QString &fromUtc, const QString &toUtc) const;
+
+private:
+    bool rebuildTable(const GenericTable &table, const QDateTime &now) const;
+
+    const Database &m_database;
+};
+
+} // namespace vantorel::standin
