@@ -115,16 +115,19 @@ private Q_SLOTS:
 
     void challengeWithAnAuthenticatorCode()
     {
-        test::AuthFixture fixture(m_standin.backendUrl());
-        auto *challenge = challengeScreen(fixture);
-        QVERIFY(challenge);
         const QString code = test::totpCode(m_secret, test::currentTotpStep());
-        challenge->findChild<CodeEntryField *>()->box(0)->setText(code);
-        QTRY_COMPARE(fixture.navigator().top()->objectName(), u"home_shell"_s);
-        QCOMPARE(fixture.session.email(), std::optional(kTotpAccount));
-        QVERIFY(!fixture.session.rememberMe());
+        {
+            test::AuthFixture fixture(m_standin.backendUrl());
+            auto *challenge = challengeScreen(fixture);
+            QVERIFY(challenge);
+            challenge->findChild<CodeEntryField *>()->box(0)->setText(code);
+            QTRY_COMPARE(fixture.navigator().top()->objectName(), u"home_shell"_s);
+            QCOMPARE(fixture.session.email(), std::optional(kTotpAccount));
+            QVERIFY(!fixture.session.rememberMe());
+        }
 
-        // The same code does not open a second session.
+        // The same code does not open a second session (the first window is gone, so its
+        // dashboard's messages cannot reach this one's bar).
         test::AuthFixture again(m_standin.backendUrl());
         auto *second = challengeScreen(again);
         QVERIFY(second);

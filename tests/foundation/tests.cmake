@@ -7,6 +7,7 @@ vantorel_add_test(NAME test_settings_services SOURCES test_settings_services.cpp
 vantorel_add_test(NAME test_value_helpers SOURCES test_value_helpers.cpp)
 vantorel_add_test(NAME test_external_link_opener SOURCES test_external_link_opener.cpp)
 vantorel_add_test(NAME test_app_chip SOURCES test_app_chip.cpp)
+vantorel_add_test(NAME test_glyph_icon SOURCES test_glyph_icon.cpp)
 vantorel_add_test(NAME test_build_configuration SOURCES test_build_configuration.cpp)
 vantorel_add_test(NAME test_session_store SOURCES test_session_store.cpp)
 vantorel_add_test(NAME test_preference_sync SOURCES test_preference_sync.cpp)

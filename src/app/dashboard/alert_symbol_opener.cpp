@@ -31,7 +31,11 @@ QCoro::Task<> openAlertSymbolWhenReady(AppServices &services, QString symbol)
     Navigator *navigator = Navigator::current();
     if (!navigator || !services.session.token() || navigator->depth() == 0)
         co_return;
-    if (auto *dashboard = navigator->screenAt(0)->findChild<DashboardPage *>())
+    QWidget *first = navigator->screenAt(0);
+    auto *dashboard = qobject_cast<DashboardPage *>(first);
+    if (!dashboard)
+        dashboard = first->findChild<DashboardPage *>();
+    if (dashboard)
         dashboard->openInMyChart(symbol);
 }
 

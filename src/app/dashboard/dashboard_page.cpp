@@ -1,31 +1,42 @@
 #include "dashboard/dashboard_page.h"
 
-#include <functional>
-
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
-#include "account/profile/active_devices_screen.h"
-#include "account/profile/active_devices_texts.h"
-#include "account/profile/authenticator_app_screen.h"
 #include "account/first_login/first_login_dialog.h"
-#include "account/profile/profile_menu.h"
-#include "account/profile/profile_texts.h"
-#include "dashboard/agreement_controller.h"
+#include "account/profile/authenticator_app_screen.h"
 #include "dashboard/alert_symbol_opener.h"
-#include "foundation/navigation/after_frame.h"
+#include "dashboard/announcement_strip.h"
+#include "dashboard/compact_section_header.h"
+#include "dashboard/dashboard_bottom_bar.h"
+#include "dashboard/dashboard_greeting.h"
+#include "dashboard/dashboard_header.h"
+#include "dashboard/dashboard_page_state.h"
+#include "dashboard/dashboard_scroll_area.h"
+#include "dashboard/dashboard_section_frame.h"
+#include "dashboard/dashboard_sections.h"
+#include "dashboard/dashboard_texts.h"
+#include "dashboard/framed_panel_card.h"
+#include "dashboard/navigation_rail.h"
 #include "foundation/app_services.h"
+#include "foundation/navigation/after_frame.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/observable.h"
 #include "foundation/session/session_store.h"
-#include "l10n/app_localizations.h"
+#include "foundation/settings/locale_settings.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/theme_settings.h"
+#include "foundation/widgets/keyed_slot.h"
+#include "settings/account_entries.h"
 #include "settings/contact_us_screen.h"
 #include "settings/my_coins_screen.h"
-#include "account/telegram/telegram_texts.h"
-#include "account/telegram/telegram_trend_info_screen.h"
+#include "settings/settings_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,157 +51,401 @@ DashboardPage::DashboardPage(AppServices &services, QString identity, bool showF
     , m_identity(std::move(identity))
     , m_showFirstLoginTips(showFirstLoginTips)
     , m_supportEmail(std::move(supportEmail))
-    , m_agreement(new AgreementController(services.session, this))
+    , m_state(new DashboardPageState(services.session, PreferencesStore::shared(), showFirstLoginTips, this))
 {
     setObjectName(u"dashboard_page"_s);
     setProperty("identity", m_identity);
-    const AppLocalizations &l10n = AppLocalizations::current();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto *title = new QLabel(l10n.pick(u"Dashboard", u"Papan Pemuka", u"仪表板", u"儀表板"), this);
-    QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setBold(true);
-    title->setFont(font);
-    auto *who = new QLabel(services.session.email().value_or(QString()), this);
-    who->setObjectName(u"dashboard_user_email"_s);
-    who->setTextFormat(Qt::PlainText);
-    who->setProperty("role", u"muted"_s);
-    auto *signOut = new QPushButton(l10n.pick(u"Logout", u"Log keluar", u"退出登录", u"登出"), this);
-    signOut->setObjectName(u"dashboard_logout_button"_s);
-    connect(signOut, &QPushButton::clicked, this, [this] { logoutToSignIn(); });
-    layout->addWidget(title);
-    layout->addWidget(who);
-    layout->addSpacing(16);
-    layout->addWidget(buildMeEntries(l10n));
-    m_chartLabel = new QLabel(this);
-    m_chartLabel->setObjectName(u"dashboard_chart_symbol"_s);
-    m_chartLabel->setTextFormat(Qt::PlainText);
-    m_chartLabel->hide();
-    layout->addWidget(m_chartLabel);
-    layout->addStretch();
-    layout->addWidget(signOut, 0, Qt::AlignLeft);
-    showFirstLoginDialogIfNeeded();
+    m_state->setHost(this);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    m_header = new DashboardHeader(this);
+    m_strip = new AnnouncementStrip(this);
+    page->addWidget(m_header);
+    page->addWidget(m_strip);
+
+    auto *body = new QHBoxLayout();
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_rail = new NavigationRail(this);
+    m_railDivider = new QFrame(this);
+    m_railDivider->setProperty("role", u"divider"_s);
+    m_railDivider->setFixedWidth(1);
+    auto *column = new QVBoxLayout();
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_compactHeader = new CompactSectionHeader(this);
+    m_scroll = new DashboardScrollArea(this);
+    m_content = new KeyedSlot();
+    m_content->setObjectName(u"dashboard_content"_s);
+    m_scroll->setWidget(m_content);
+    column->addWidget(m_compactHeader);
+    column->addWidget(m_scroll, 1);
+    body->addWidget(m_rail);
+    body->addWidget(m_railDivider);
+    body->addLayout(column, 1);
+    page->addLayout(body, 1);
+    m_bottomBar = new DashboardBottomBar(this);
+    page->addWidget(m_bottomBar);
+
+    DashboardPageState *state = m_state;
+    connect(state, &DashboardPageState::changed, this, &DashboardPage::render);
+    connect(m_header, &DashboardHeader::titleClicked, state, [state] { state->refreshDashboard(); });
+    connect(m_header, &DashboardHeader::announcementsToggled, state, [state] { state->toggleAnnouncements(true); });
+    connect(m_header, &DashboardHeader::contactUsClicked, this, &DashboardPage::openContactUs);
+    connect(m_header, &DashboardHeader::settingsClicked, this, [this] { openSettings(); });
+    connect(m_header, &DashboardHeader::logoutClicked, state, [state] { state->logoutToSignIn(); });
+    connect(m_strip, &AnnouncementStrip::toggleClicked, state, [state] { state->toggleAnnouncements(false); });
+    connect(m_rail, &NavigationRail::sectionChosen, state, [state](const QString &id) { state->switchSection(id); });
+    connect(m_rail, &NavigationRail::toggleRequested, state, &DashboardPageState::toggleNavigation);
+    connect(m_rail, &NavigationRail::pinToggled, state, &DashboardPageState::togglePinnedWidget);
+    connect(m_compactHeader, &CompactSectionHeader::sectionChosen, state,
+            [state](const QString &id) { state->switchSection(id); });
+    connect(m_compactHeader, &CompactSectionHeader::pinToggled, state, &DashboardPageState::togglePinnedWidget);
+    connect(m_bottomBar, &DashboardBottomBar::destinationChosen, state, [state](int index) { state->openGroup(index); });
+    connect(m_scroll, &DashboardScrollArea::refreshRequested, state, [state] { state->refreshDashboard(); });
+    connect(m_scroll, &DashboardScrollArea::offsetChanged, state,
+            [state](int offset) { state->updateBackToTop(true, offset); });
+    auto *refresh = new QShortcut(QKeySequence::Refresh, this);
+    refresh->setContext(Qt::WindowShortcut);
+    connect(refresh, &QShortcut::activated, state, [state] { state->refreshDashboard(); });
+    connect(&services.locale, &LocaleSettings::changed, this, &DashboardPage::render);
+    connect(&services.session, &SessionStore::changed, this, &DashboardPage::render);
+
+    render();
+    m_state->start();
+    m_started = true;
     // A rebuilt page is made before the one it replaces goes, so readiness counts live pages.
     dashboardReady().set(++s_livePages > 0);
 }
 
 DashboardPage::~DashboardPage()
 {
+    m_state->dispose();
+    disconnect(m_state, nullptr, this, nullptr);
     dashboardReady().set(--s_livePages > 0);
+}
+
+int DashboardPage::windowWidth() const
+{
+    const QWidget *top = window();
+    return top ? top->width() : width();
+}
+
+void DashboardPage::render()
+{
+    const DashboardState &state = m_state->state();
+    const bool narrow = windowWidth() < kWideLayoutWidth;
+    const QString name = greetingName(m_services.session.name(), m_services.session.email());
+    m_header->setModel({.narrow = narrow,
+                        .title = name.isEmpty() ? dashboardText::dashboardTitle() : dashboardText::greetingPrefix() + name,
+                        .mobileAnnouncementsVisible = state.mobileAnnouncementsVisible,
+                        .searchAvailable = false});
+    m_strip->setModel({.narrow = narrow, .shown = narrow ? state.mobileAnnouncementsVisible : state.announcementsVisible});
+    renderNavigation(narrow);
+    renderContent(narrow);
+    m_scroll->setBackToTopVisible(state.backToTopVisible);
+    m_scroll->setRefreshing(state.dashboardBusy && m_started);
+}
+
+void DashboardPage::renderNavigation(bool narrow)
+{
+    const DashboardState &state = m_state->state();
+    m_rail->setVisible(!narrow);
+    m_railDivider->setVisible(!narrow);
+    m_bottomBar->setVisible(narrow);
+    if (!narrow) {
+        m_compactHeader->hide();
+        RailModel model;
+        for (const NavigationGroup &group : m_state->navigationGroups()) {
+            RailGroup railGroup{group.title, {}};
+            for (const QString &id : group.ids)
+                railGroup.rows.append({id, sectionTitle(id), sectionIcon(id), isPinnable(id)});
+            model.groups.append(railGroup);
+        }
+        model.selected = m_state->isSectionVisible(state.selectedSection) || state.selectedSection == section::overview
+                             ? state.selectedSection
+                             : QString();
+        model.expanded = state.navigationExpanded;
+        model.pinned = state.pinnedWidgets;
+        m_rail->setModel(model);
+        return;
+    }
+    static const std::pair<Glyph, Glyph> icons[] = {{Glyph::HomeOutlined, Glyph::Home},
+                                                    {Glyph::RadarOutlined, Glyph::Radar},
+                                                    {Glyph::AnalyticsOutlined, Glyph::Analytics},
+                                                    {Glyph::AdminPanelSettingsOutlined, Glyph::AdminPanelSettings},
+                                                    {Glyph::PersonOutline, Glyph::Person}};
+    QList<BottomDestination> destinations;
+    for (const NavigationDestination &destination : m_state->destinations()) {
+        const int kind = destination.id == u"home"      ? 0
+                         : destination.id == u"signals" ? 1
+                         : destination.id == u"analyze" ? 2
+                         : destination.id == u"internal" ? 3
+                                                         : 4;
+        const QString label = kind == 0 ? dashboardText::home()
+                              : kind == 1 ? dashboardText::signalsGroup()
+                              : kind == 2 ? dashboardText::analyzeGroup()
+                              : kind == 3 ? dashboardText::internalTools()
+                                          : dashboardText::me();
+        destinations.append({label, icons[kind].first, icons[kind].second});
+    }
+    m_bottomBar->setModel(destinations, m_state->selectedDestination());
+    const QStringList sections = m_state->compactHeaderSections();
+    m_compactHeader->setVisible(!sections.isEmpty());
+    if (!sections.isEmpty()) {
+        QList<HeaderEntry> entries;
+        for (const QString &id : sections)
+            entries.append({id, sectionTitle(id), sectionIcon(id)});
+        m_compactHeader->setModel(entries, state.selectedSection, isPinnable(state.selectedSection),
+                                  state.pinnedWidgets.contains(state.selectedSection));
+    }
+}
+
+int DashboardPage::contentMargin() const
+{
+    return m_scroll->viewport()->width() >= 600 ? 12 : 6;
+}
+
+void DashboardPage::renderContent(bool narrow)
+{
+    Q_UNUSED(narrow);
+    const DashboardState &state = m_state->state();
+    const int margin = contentMargin();
+    if (QLayout *layout = m_content->layout())
+        layout->setContentsMargins(margin, margin, margin, margin);
+    const QString key = state.detailPage
+                            ? u"dashboard-detail-"_s + QString::number(quintptr(state.detailPage.get()), 16)
+                            : u"dashboard-"_s + state.selectedSection;
+    const auto make = [this] {
+        // Top-aligned: a card shorter than the view stays under the header, not centred.
+        auto *column = new QWidget();
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(buildContent());
+        layout->addStretch(1);
+        return column;
+    };
+    if (m_content->setContent(key, make))
+        ++m_contentBuilds;
+    const int available = std::max(0, m_scroll->viewport()->height() - 2 * margin);
+    for (FramedPanelCard *card : m_content->findChildren<FramedPanelCard *>())
+        card->setAvailableHeight(available);
+}
+
+QWidget *DashboardPage::buildContent()
+{
+    const DashboardState &state = m_state->state();
+    if (state.detailPage) {
+        DashboardPageState *pageState = m_state;
+        std::shared_ptr<InlineDetailPage> detail = state.detailPage;
+        QWidget *inner = detail->inlineBuilder([pageState] { pageState->closeDetailPage(); },
+                                               [detail] {
+                                                   if (Navigator *navigator = Navigator::current())
+                                                       navigator->push(detail->fullPageBuilder());
+                                               });
+        auto *card = new FramedPanelCard(630, inner);
+        card->setObjectName(u"dashboard-detail-page"_s);
+        return new DashboardSectionFrame(card);
+    }
+    if (state.selectedSection == section::me)
+        return buildMePage();
+    return new DashboardSectionFrame(buildSectionPlaceholder(state.selectedSection));
+}
+
+// Until each section's panels land, a section shows its title in a framed card.
+QWidget *DashboardPage::buildSectionPlaceholder(const QString &id)
+{
+    auto *slot = new KeyedSlot();
+    slot->setContent(u"dashboard-workspace-"_s + id, [this, &id] {
+        auto *inner = new QWidget();
+        auto *column = new QVBoxLayout(inner);
+        auto *title = new QLabel(sectionTitle(id), inner);
+        title->setObjectName(u"section_title"_s);
+        title->setTextFormat(Qt::PlainText);
+        title->setProperty("role", u"title"_s);
+        column->addWidget(title);
+        auto *note = new QLabel(dashboardText::sectionComing(), inner);
+        note->setObjectName(u"section_note"_s);
+        note->setWordWrap(true);
+        note->setProperty("role", u"muted"_s);
+        column->addWidget(note);
+        if (id == section::priceCandlestick && !m_chartSymbol.isEmpty()) {
+            auto *symbol = new QLabel(m_chartSymbol, inner);
+            symbol->setObjectName(u"dashboard_chart_symbol"_s);
+            symbol->setTextFormat(Qt::PlainText);
+            column->addWidget(symbol);
+        }
+        column->addStretch();
+        auto *card = new FramedPanelCard(320, inner);
+        card->setObjectName(u"dashboard-section-card"_s);
+        return card;
+    });
+    return slot;
+}
+
+QWidget *DashboardPage::buildMePage()
+{
+    auto *box = new QWidget();
+    box->setObjectName(u"dashboard_me_entries"_s);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    addAccountEntries(m_services, u"dashboard_me_"_s, column, box);
+    const std::pair<QString, QString> actions[] = {
+        {u"dashboard_me_contact_us"_s, dashboardText::contactUs()},
+        {u"dashboard_me_settings"_s, dashboardText::settings()},
+        {u"dashboard_me_logout"_s, dashboardText::logout()},
+    };
+    for (const auto &[key, label] : actions) {
+        auto *entry = static_cast<QPushButton *>(makeEntryButton(key, label, QString(), box));
+        column->addWidget(entry);
+        if (key == u"dashboard_me_contact_us")
+            connect(entry, &QPushButton::clicked, this, &DashboardPage::openContactUs);
+        else if (key == u"dashboard_me_settings")
+            connect(entry, &QPushButton::clicked, this, [this] { openSettings(); });
+        else
+            connect(entry, &QPushButton::clicked, m_state, [state = m_state] { state->logoutToSignIn(); });
+    }
+    column->addStretch();
+    return box;
 }
 
 void DashboardPage::openInMyChart(const QString &symbol)
 {
     m_chartSymbol = symbol;
-    m_chartLabel->setText(AppLocalizations::current().pick(u"Chart: ", u"Carta: ", u"图表：", u"圖表：") + symbol);
-    m_chartLabel->show();
+    // The chart section's card is made anew so it names the coin.
+    m_content->clear();
+    if (m_state->isSectionVisible(section::priceCandlestick))
+        m_state->switchSection(section::priceCandlestick);
+    render();
 }
 
-// The account entries of the Me page; the panels of the dashboard come later.
-QWidget *DashboardPage::buildMeEntries(const AppLocalizations &l10n)
+void DashboardPage::openContactUs()
 {
-    auto *box = new QWidget(this);
-    box->setObjectName(u"dashboard_me_entries"_s);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    const auto addEntry = [this, box, column](const QString &key, const QString &label, const QString &hint,
-                                              std::function<QWidget *()> makeScreen) {
-        auto *entry = new QPushButton(hint.isEmpty() ? label : label + u"\n"_s + hint, box);
-        entry->setObjectName(key);
-        entry->setToolTip(hint);
-        entry->setMinimumWidth(320);
-        entry->setStyleSheet(u"text-align: left; padding: 10px 14px;"_s);
-        connect(entry, &QPushButton::clicked, this, [makeScreen = std::move(makeScreen)] {
-            if (Navigator *navigator = Navigator::current())
-                navigator->push(makeScreen());
-        });
-        column->addWidget(entry, 0, Qt::AlignLeft);
-    };
-    AppServices &services = m_services;
-    addEntry(u"dashboard_me_profiles"_s, l10n.pick(u"Profiles", u"Profil", u"个人资料", u"個人資料"), QString(),
-             [&services] { return new ProfileMenu(services); });
-    addEntry(u"dashboard_me_authenticator"_s,
-             profileText::authenticatorApp(l10n), QString(),
-             [&services] { return new AuthenticatorAppScreen(services); });
-    addEntry(u"dashboard_me_active_devices"_s,
-             activeDevicesText::title(l10n), QString(),
-             [&services] { return new ActiveDevicesScreen(services); });
-    addEntry(u"dashboard_me_telegram"_s,
-             telegramText::screenTitle(l10n),
-             telegramText::entrySubtitle(l10n), [&services] { return new TelegramTrendInfoScreen(services); });
-    return box;
+    if (Navigator *navigator = Navigator::current())
+        navigator->push(new ContactUsScreen(m_services));
 }
 
-QCoro::Task<> DashboardPage::showFirstLoginDialogIfNeeded()
-{
-    QPointer self(this);
-    const bool required = co_await m_agreement->agreementRequired();
-    if (!self || (!required && !m_showFirstLoginTips))
-        co_return;
-    runAfterFrame(this, [this, required] { openFirstLoginDialog(required); });
-}
-
-QCoro::Task<> DashboardPage::openFirstLoginDialog(bool requiresAgreement)
-{
-    QPointer self(this);
-    Navigator *navigator = Navigator::current();
-    if (!navigator || !isVisible())
-        co_return;
-    FirstLoginDialog::Actions actions;
-    actions.supportEmail = m_supportEmail;
-    actions.onSetUpAuthenticator = [self] {
-        if (self && Navigator::current())
-            Navigator::current()->push(new AuthenticatorAppScreen(self->m_services));
-    };
-    actions.onConfigureMyCoins = [self] {
-        if (self)
-            self->openMyCoinsFromDashboard();
-    };
-    actions.onContactUs = [self] {
-        if (self && Navigator::current())
-            Navigator::current()->push(new ContactUsScreen(self->m_services));
-    };
-    actions.requiresAgreement = requiresAgreement;
-    if (requiresAgreement) {
-        actions.onAcceptAgreement = [self]() -> QCoro::Task<> {
-            if (self)
-                co_await self->m_agreement->accept();
-        };
-        actions.onDisagree = [self] {
-            if (self)
-                self->logoutToSignIn();
-        };
-    }
-    auto *dialog = new FirstLoginDialog(std::move(actions));
-    co_await navigator->showDialog(dialog);
-}
-
-QCoro::Task<> DashboardPage::openMyCoinsFromDashboard()
+QCoro::Task<> DashboardPage::openSettings()
 {
     QPointer self(this);
     Navigator *navigator = Navigator::current();
     if (!navigator)
         co_return;
+    QCoro::Task<QVariant> screen = navigator->pushForResult(new SettingsScreen(m_services));
+    co_await screen;
+    if (!self)
+        co_return;
+    // Settings may have changed what the page shows.
+    QCoro::Task<> preferences = m_state->loadDashboardPreferences();
+    co_await preferences;
+    if (!self)
+        co_return;
+    co_await m_state->refreshDashboard();
+}
+
+void DashboardPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    render();
+}
+
+void DashboardPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    render();
+}
+
+void DashboardPage::showMessage(const QString &text)
+{
+    Messenger::tellCurrent(text);
+}
+
+void DashboardPage::showCoinPrompt(const QString &text, const QString &actionLabel, std::function<void()> action)
+{
+    Messenger *messenger = Messenger::current();
+    if (!messenger)
+        return;
+    messenger->clearAll();
+    messenger->show(Messenger::Message{.text = text,
+                                       .actionLabel = actionLabel,
+                                       .action = std::move(action),
+                                       .durationMs = 8000,
+                                       .timedWithAction = true});
+}
+
+void DashboardPage::hideCurrentMessage()
+{
     if (Messenger *messenger = Messenger::current())
         messenger->hideCurrent();
-    co_await navigator->pushForResult(new MyCoinsScreen(m_services));
-    if (self && self->isVisible())
-        refreshDashboard();
 }
 
-void DashboardPage::refreshDashboard()
+QCoro::Task<> DashboardPage::showMyCoins()
 {
-    // The sections that reload after My Coins are not built yet.
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        co_return;
+    QCoro::Task<QVariant> screen = navigator->pushForResult(new MyCoinsScreen(m_services));
+    co_await screen;
 }
 
-QCoro::Task<> DashboardPage::logoutToSignIn()
+void DashboardPage::showFirstLoginDialog(bool agreementRequired)
 {
-    QPointer self(this);
-    co_await m_services.session.signOut();
-    if (self)
-        openSignIn(m_services);
+    runAfterFrame(this, [this, agreementRequired] { openFirstLoginDialog(agreementRequired); });
+}
+
+QCoro::Task<> DashboardPage::openFirstLoginDialog(bool requiresAgreement)
+{
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        co_return;
+    QPointer<DashboardPageState> state(m_state);
+    AppServices &services = m_services;
+    FirstLoginDialog::Actions actions;
+    actions.supportEmail = m_supportEmail;
+    actions.onSetUpAuthenticator = [&services] {
+        if (Navigator *current = Navigator::current())
+            current->push(new AuthenticatorAppScreen(services));
+    };
+    actions.onConfigureMyCoins = [state] {
+        if (state)
+            state->openMyCoins();
+    };
+    actions.onContactUs = [&services] {
+        if (Navigator *current = Navigator::current())
+            current->push(new ContactUsScreen(services));
+    };
+    actions.requiresAgreement = requiresAgreement;
+    if (requiresAgreement) {
+        actions.onAcceptAgreement = [state]() -> QCoro::Task<> {
+            if (state)
+                co_await state->acceptUserAgreement();
+        };
+        actions.onDisagree = [state] {
+            if (state)
+                state->logoutToSignIn();
+        };
+    }
+    auto *dialog = new FirstLoginDialog(std::move(actions));
+    QCoro::Task<int> shown = navigator->showDialog(dialog);
+    co_await shown;
+}
+
+void DashboardPage::showSignIn()
+{
+    openSignIn(m_services);
+}
+
+bool DashboardPage::pageScrollAttached() const
+{
+    return m_scroll != nullptr;
+}
+
+void DashboardPage::jumpPageToTop()
+{
+    m_scroll->jumpToTop();
 }
 
 } // namespace vantorel

@@ -6,51 +6,91 @@
 #include <QString>
 #include <QWidget>
 
+#include "dashboard/dashboard_page_host.h"
+
 namespace vantorel {
 
-class AgreementController;
-class AppLocalizations;
+class AnnouncementStrip;
+class CompactSectionHeader;
+class DashboardBottomBar;
+class DashboardHeader;
+class DashboardPageState;
+class DashboardScrollArea;
+class KeyedSlot;
+class NavigationRail;
 struct AppServices;
 
-// The signed-in main page. Its identity names the preference-sync revision it was built for: a
-// new identity is a new page that reads all its preferences again.
-class DashboardPage final : public QWidget
+// The signed-in main page: header, announcement strip, the side rail (700 px and wider) or the
+// bottom bar with a compact section header, and the scrolling section content. It draws its
+// DashboardPageState on every change; parts whose key did not change are kept. Its identity
+// names the preference-sync revision it was built for: a new identity is a new page that reads
+// all its preferences again.
+class DashboardPage final : public QWidget, private DashboardPageHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DashboardPage)
 public:
+    static constexpr int kWideLayoutWidth = 700;
+
     DashboardPage(AppServices &services, QString identity, bool showFirstLoginTips,
                   std::optional<QString> supportEmail, QWidget *parent = nullptr);
     ~DashboardPage() override;
 
     const QString &identity() const { return m_identity; }
     bool showFirstLoginTips() const { return m_showFirstLoginTips; }
+    DashboardPageState &state() const { return *m_state; }
 
-    // Runs once when the page starts: asks for the agreement status and opens the first-login
-    // dialog when the agreement is required or the tips were asked for.
-    QCoro::Task<> showFirstLoginDialogIfNeeded();
-    // Signs out and, while the page is still shown, returns to the sign-in screen.
-    QCoro::Task<> logoutToSignIn();
-    // Hides the message bar, opens My Coins and refreshes the page when the user comes back to it.
-    QCoro::Task<> openMyCoinsFromDashboard();
-    // The refresh after My Coins closed.
-    void refreshDashboard();
-    // Opens the coin in the chart section; until the chart lands the page names the coin.
+    // Opens the coin in the chart section; until the chart lands the section names the coin.
     void openInMyChart(const QString &symbol);
     const QString &chartSymbol() const { return m_chartSymbol; }
+    // Draws the present state; called on every change of it.
+    void render();
+    // How many times the section content was made anew (a measure for tests and benchmarks).
+    int contentBuilds() const { return m_contentBuilds; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildMeEntries(const AppLocalizations &l10n);
-    QCoro::Task<> openFirstLoginDialog(bool requiresAgreement);
+    // DashboardPageHost
+    int windowWidth() const override;
+    void showMessage(const QString &text) override;
+    void showCoinPrompt(const QString &text, const QString &actionLabel, std::function<void()> action) override;
+    void hideCurrentMessage() override;
+    QCoro::Task<> showMyCoins() override;
+    void showFirstLoginDialog(bool agreementRequired) override;
+    void showSignIn() override;
+    bool pageScrollAttached() const override;
+    void jumpPageToTop() override;
+
+    QCoro::Task<> openFirstLoginDialog(bool agreementRequired);
+    QCoro::Task<> openSettings();
+    void openContactUs();
+    void renderNavigation(bool narrow);
+    void renderContent(bool narrow);
+    QWidget *buildContent();
+    QWidget *buildSectionPlaceholder(const QString &id);
+    QWidget *buildMePage();
+    int contentMargin() const;
 
     AppServices &m_services;
     const QString m_identity;
     const bool m_showFirstLoginTips;
     const std::optional<QString> m_supportEmail;
-    AgreementController *m_agreement = nullptr;
+    DashboardPageState *m_state = nullptr;
+    DashboardHeader *m_header = nullptr;
+    AnnouncementStrip *m_strip = nullptr;
+    NavigationRail *m_rail = nullptr;
+    QWidget *m_railDivider = nullptr;
+    CompactSectionHeader *m_compactHeader = nullptr;
+    DashboardScrollArea *m_scroll = nullptr;
+    KeyedSlot *m_content = nullptr;
+    DashboardBottomBar *m_bottomBar = nullptr;
     QString m_chartSymbol;
+    int m_contentBuilds = 0;
+    bool m_started = false;
     static int s_livePages;
-    class QLabel *m_chartLabel = nullptr;
 };
 
 } // namespace vantorel

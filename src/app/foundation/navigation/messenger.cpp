@@ -135,7 +135,7 @@ void Messenger::showNext()
     place();
     QFrame::show();
     raise();
-    m_timed = !hasAction;
+    m_timed = !hasAction || message.timedWithAction;
     if (m_timed)
         m_timer->start(message.durationMs);
 }

@@ -35,8 +35,9 @@ public:
         QString text;
         QString actionLabel;
         std::function<void()> action;
-        // Plain bars only: a bar with an action waits for the user.
+        // A plain bar goes after this; a bar with an action waits for the user unless timed.
         int durationMs = kDisplayMs;
+        bool timedWithAction = false;
     };
 
     // A plain message for 4 s.

@@ -1,7 +1,9 @@
 #include "foundation/root/app_routes.h"
 
 #include "account/sign_in/sign_in_screen.h"
+#include "admin/table_requests.h"
 #include "alerts/alert_sounds_screen.h"
+#include "dashboard/table_access.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/root/home_shell.h"
 #include "foundation/widgets/shared_texts.h"
@@ -22,6 +24,14 @@ void installAppRoutes()
     registerScreenRoute(screen_route::kAlertSounds, [](AppServices &) -> QWidget * { return new AlertSoundsScreen(); });
     registerScreenRoute(screen_route::kMacdProfileSettings,
                         [](AppServices &) -> QWidget * { return new MacdProfileSettingsScreen(); });
+    setTableAccess({
+        .fetchTables = [](const ApiClient &api, QString token) { return vantorel::fetchTables(api, std::move(token)); },
+        .fetchTableData = [](const ApiClient &api, QString table, int pageSize, std::optional<QString> status,
+                             QString timeZone, std::optional<QString> token) {
+            return vantorel::fetchTableData(api, std::move(table), pageSize, std::move(status), std::move(timeZone),
+                                            std::move(token));
+        },
+    });
     setSharedTexts({
         .failure = [](const std::exception &error) { return localizeApiError(AppLocalizations::current(), error); },
         .regionChange = [](RegionChangeOutcome outcome) {

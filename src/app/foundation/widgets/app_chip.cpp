@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,6 +26,39 @@ QSizeF layoutSizeOf(const QWidget *widget)
     if (const QScreen *screen = widget->screen())
         return screen->availableGeometry().size();
     return {1280, 800};
+}
+
+// Screen readers hear a tappable chip as a button and a plain one as text, named by its
+// semantic label or else its label.
+class AppChipAccessible final : public QAccessibleWidget
+{
+public:
+    explicit AppChipAccessible(AppChip *chip)
+        : QAccessibleWidget(chip)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return chip()->isTappable() ? QAccessible::Button : QAccessible::StaticText;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return chip()->accessibleName().isEmpty() ? chip()->label() : chip()->accessibleName();
+        return QAccessibleWidget::text(kind);
+    }
+
+private:
+    AppChip *chip() const { return static_cast<AppChip *>(widget()); }
+};
+
+QAccessibleInterface *appChipAccessible(const QString &className, QObject *object)
+{
+    if (auto *chip = qobject_cast<AppChip *>(object); chip && className == QLatin1StringView(AppChip::staticMetaObject.className()))
+        return new AppChipAccessible(chip);
+    return nullptr;
 }
 
 QPixmap tintedPixmap(const QIcon &icon, int size, const QColor &tone, qreal ratio)
@@ -53,6 +88,11 @@ AppChip::AppChip(const QString &label, const QColor &tone, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(appChipAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
 }
 
 void AppChip::setLabel(const QString &label)

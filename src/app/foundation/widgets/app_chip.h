@@ -41,9 +41,11 @@ public:
     void setChipSize(AppChipSize size);
     // A tinted label is drawn in the tone and bold; otherwise in the text colour at weight 400.
     void setTinted(bool tinted);
+    // Announced as one element with this name; as a button while the chip is tappable.
     void setSemanticLabel(const QString &label);
     // Makes the chip tappable (mouse, Space or Enter); an empty action makes it plain again.
     void setOnTap(std::function<void()> onTap);
+    bool isTappable() const { return bool(m_onTap); }
     void setMaxWidth(int maxWidth);
 
     // The label as it is drawn at the current width.

@@ -1,0 +1,90 @@
+#include "admin/table_requests.h"
+
+#include <utility>
+
+#include <QSet>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+const QString kSqlMarkerPrefix = u"__SQL_"_s;
+
+// Everything but unreserved characters is encoded, so an id such as "a/b?c" stays one segment
+// and cannot reach another path or add to the query; "." and ".." would climb the path.
+QString pathSegment(const QString &text)
+{
+    if (text == u"." || text == u"..")
+        return QString(u"%2E"_s).repeated(text.size());
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+// The non-blank values, each once, in the order they first appear; sent untrimmed.
+QStringList searchSet(const QStringList &values)
+{
+    QStringList set;
+    QSet<QString> seen;
+    for (const QString &value : values) {
+        if (value.trimmed().isEmpty() || seen.contains(value))
+            continue;
+        seen.insert(value);
+        set.append(value);
+    }
+    return set;
+}
+
+QString primarySearchValue(const QStringList &set)
+{
+    for (const QString &value : set) {
+        if (!value.startsWith(kSqlMarkerPrefix))
+            return value;
+    }
+    return set.first();
+}
+
+// Sort and search come before the filters; the sort names go out as they stand.
+QString tableQuery(int page, int pageSize, const std::optional<QString> &status, const QString &timeZone,
+                   const TableDataOptions &options)
+{
+    QString query = u"?page="_s + QString::number(page) + u"&page_size="_s + QString::number(pageSize);
+    if (options.sortColumn)
+        query += u"&sort_by="_s + *options.sortColumn;
+    if (options.sortDirection)
+        query += u"&sort_dir="_s + *options.sortDirection;
+    const QStringList set = options.searchValues ? searchSet(*options.searchValues) : QStringList();
+    if (options.searchField && !set.isEmpty()) {
+        query += u"&search_field="_s + encodeUriComponent(*options.searchField);
+        query += u"&search_value="_s + encodeUriComponent(primarySearchValue(set));
+        for (const QString &value : set)
+            query += u"&search_values="_s + encodeUriComponent(value);
+    }
+    if (status && !status->isEmpty())
+        query += u"&status="_s + encodeUriComponent(*status);
+    if (options.date && !options.date->isEmpty())
+        query += u"&date="_s + encodeUriComponent(*options.date);
+    if (!timeZone.isEmpty())
+        query += u"&timezone="_s + encodeUriComponent(timeZone);
+    return query;
+}
+} // namespace
+
+// Requests are named before they are awaited: GCC 12 mishandles braced temporaries in co_await.
+QCoro::Task<QJsonArray> fetchTables(const ApiClient &api, QString token)
+{
+    ApiRequest request{.path = u"/generic/tables"_s, .token = std::move(token)};
+    co_return co_await api.fetchList(std::move(request), AcceptedStatus::Only200);
+}
+
+// The query is part of the path text: the sort names must reach the server unencoded.
+QCoro::Task<QJsonObject> fetchTableData(const ApiClient &api, QString table, int pageSize,
+                                        std::optional<QString> status, QString timeZone,
+                                        std::optional<QString> token, TableDataOptions options)
+{
+    ApiRequest request{.path = u"/generic/data/"_s + pathSegment(table)
+                               + tableQuery(options.page, pageSize, status, timeZone, options),
+                       .token = std::move(token)};
+    co_return co_await api.fetchObject(std::move(request), AcceptedStatus::Only200);
+}
+
+} // namespace vantorel

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include "dashboard/dashboard_state.h"
+#include "foundation/net/api_client.h"
+#include "foundation/observable.h"
+
+class QTimer;
+
+namespace vantorel {
+
+class AgreementController;
+class DashboardPageHost;
+class PreferencesStore;
+class SessionStore;
+
+// A bottom-bar destination: its sections, in order.
+struct NavigationDestination
+{
+    QString id; // "home", "signals", "analyze", "internal" or "me"
+    QStringList sections;
+};
+
+// A group of the side rail with the sections the user sees in it.
+struct NavigationGroup
+{
+    QString title;
+    QStringList ids;
+};
+
+// The dashboard page's state and everything it runs: section switches, the stored layout, the
+// first load and the staged refresh, roles, coins, the agreement gate, the Daily Report, open
+// trades and the Market Brief timer. changed() is the page's redraw.
+class DashboardPageState final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DashboardPageState)
+public:
+    static constexpr int kStageDelayMs = 120;
+    static constexpr int kBackToTopOffset = 600;
+
+    DashboardPageState(SessionStore &session, PreferencesStore &preferences, bool showFirstLoginTips,
+                       QObject *parent = nullptr);
+    ~DashboardPageState() override;
+
+    // The page sets itself as host before start(); the state never outlives it.
+    void setHost(DashboardPageHost *host) { m_host = host; }
+    // Starts the timer, restores the pins, and starts the first load and the agreement check.
+    void start();
+    // The page is going: nothing runs on after this.
+    void dispose();
+
+    const DashboardState &state() const { return m_state; }
+    bool showFirstLoginTips() const { return m_showFirstLoginTips; }
+
+    // Roles and visibility.
+    bool canSeeInternalTools() const;
+    QStringList availableSectionList() const;
+    QStringList visibleInternalSectionList() const;
+    bool isSectionVisible(const QString &id) const;
+    bool isCurrentSection(const QString &id) const;
+
+    // Navigation.
+    QCoro::Task<> switchSection(QString id);
+    QList<NavigationDestination> destinations() const;
+    int selectedDestination() const;
+    QCoro::Task<> openGroup(int index);
+    QList<NavigationGroup> navigationGroups() const;
+    // The sections the compact header offers, or none when it is not shown.
+    QStringList compactHeaderSections() const;
+    HostedPanel currentPanelOf(const QString &sectionId) const;
+
+    // Page-level choices: each redraws first and stores afterwards.
+    void togglePinnedWidget(const QString &id);
+    void toggleAnnouncements(bool narrow);
+    void toggleNavigation();
+    void showDetailPage(InlineDetailPage page);
+    void closeDetailPage();
+    void setRefreshing(HostedPanel panel, bool value);
+    void raiseReload(HostedPanel panel);
+    void updateBackToTop(bool attached, int offset);
+
+    // Loading.
+    QCoro::Task<> loadDashboard();
+    QCoro::Task<> refreshDashboard();
+    QCoro::Task<> loadDashboardPreferences();
+    QCoro::Task<> loadTables();
+    QCoro::Task<> loadDashboardRoles();
+    QCoro::Task<> checkCoinConfiguration();
+    QCoro::Task<> reconcileVisibleSections();
+    QCoro::Task<> checkUserAgreement();
+    QCoro::Task<> acceptUserAgreement();
+    QCoro::Task<> openMyCoins();
+    QCoro::Task<> logoutToSignIn();
+    QCoro::Task<> loadDailyReport();
+    void setDailyReportDate(const QDateTime &date);
+    QCoro::Task<> loadOpenTrades();
+    void loadPinnedWidgets();
+
+    // Market Brief: its load lands with the Home section; until then it starts nothing.
+    QCoro::Task<> loadMarketBrief(bool silent);
+    int marketBriefLoadsStarted() const { return m_briefLoadsStarted; }
+    // The timer's action, named so a test can run a tick without waiting for it.
+    void marketBriefAutoRefresh();
+    bool briefTimerRunning() const;
+    int briefTimerIntervalMs() const;
+
+    Observable<QJsonArray> &openTrades() { return m_openTrades; }
+    Observable<bool> &openTradesLoading() { return m_openTradesLoading; }
+    Observable<QString> &macdGuideFocus() { return m_macdGuideFocus; }
+    Observable<QString> &scannerSignalsGuideFocus() { return m_scannerSignalsGuideFocus; }
+    Observable<QString> &strategyGuideFocus() { return m_strategyGuideFocus; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void redraw() { Q_EMIT changed(); }
+    void endBusy();
+    bool live() const { return !m_disposed; }
+    QString email() const;
+    std::optional<QString> token() const;
+    int &counter(HostedPanel panel) { return m_state.reload[static_cast<int>(panel)]; }
+    void raiseIfCurrent(const QString &sectionId);
+    QCoro::Task<> loadSectionData(bool silentBrief);
+    QCoro::Task<> loadChecks();
+    QCoro::Task<> stageDelay();
+
+    SessionStore &m_session;
+    PreferencesStore &m_preferences;
+    const bool m_showFirstLoginTips;
+    ApiClient m_api;
+    DashboardPageHost *m_host = nullptr;
+    AgreementController *m_agreement = nullptr;
+    QTimer *m_briefTimer = nullptr;
+    DashboardState m_state;
+    Observable<QJsonArray> m_openTrades;
+    Observable<bool> m_openTradesLoading;
+    Observable<QString> m_macdGuideFocus{QStringLiteral("macd")};
+    Observable<QString> m_scannerSignalsGuideFocus{QStringLiteral("bar")};
+    Observable<QString> m_strategyGuideFocus{QStringLiteral("upcoming")};
+    int m_briefLoadsStarted = 0;
+    bool m_disposed = false;
+};
+
+} // namespace vantorel

@@ -1,0 +1,43 @@
+#include "dashboard/dashboard_texts.h"
+
+#include "foundation/settings/app_language.h"
+
+namespace vantorel::dashboardText {
+
+QString errorLoadingTables() { return pickText(u"Error loading tables", u"Ralat memuatkan jadual", u"加载表格失败", u"載入表格失敗"); }
+QString errorLoadingDailyReport()
+{
+    return pickText(u"Error loading daily report", u"Ralat memuatkan laporan harian", u"加载每日报告失败", u"載入每日報告失敗");
+}
+QString noCoinsPrompt()
+{
+    return pickText(u"No coins configured yet. Go to My Coins to add your first coin.",
+                    u"Tiada syiling dikonfigurasi lagi. Pergi ke Syiling Saya untuk tambah syiling pertama.",
+                    u"尚未配置任何代币。请前往我的代币添加第一个代币。", u"尚未配置任何代幣。請前往我的代幣新增第一個代幣。");
+}
+QString myCoins() { return pickText(u"My Coins", u"Syiling Saya", u"我的代币", u"我的代幣"); }
+QString greetingPrefix() { return pickText(u"Hi ", u"Hai ", u"你好，", u"你好，"); }
+QString dashboardTitle() { return pickText(u"Dashboard", u"Papan Pemuka", u"仪表板", u"儀表板"); }
+QString search() { return pickText(u"Search", u"Cari", u"搜索", u"搜尋"); }
+QString showAnnouncements() { return pickText(u"Show announcements", u"Tunjukkan pengumuman", u"显示公告", u"顯示公告"); }
+QString hideAnnouncements()
+{
+    return pickText(u"Hide announcements", u"Sembunyikan pengumuman", u"隐藏公告", u"隱藏公告");
+}
+QString contactUs() { return pickText(u"Contact Us", u"Hubungi Kami", u"联系我们", u"聯絡我們"); }
+QString settings() { return pickText(u"Settings", u"Tetapan", u"设置", u"設定"); }
+QString logout() { return pickText(u"Logout", u"Log Keluar", u"退出登录", u"登出"); }
+QString backToTop() { return pickText(u"Back to top", u"Kembali ke atas", u"返回顶部", u"回到頂部"); }
+QString home() { return pickText(u"Home", u"Utama", u"首页", u"首頁"); }
+QString signalsGroup() { return pickText(u"Signals", u"Isyarat", u"信号", u"訊號"); }
+QString analyzeGroup() { return pickText(u"Analyze", u"Analisis", u"分析", u"分析"); }
+QString internalTools() { return pickText(u"Internal tools", u"Alat dalaman", u"内部工具", u"內部工具"); }
+QString me() { return pickText(u"Me", u"Saya", u"我的", u"我的"); }
+QString sectionComing()
+{
+    return pickText(u"The panels of this section are not part of this version yet.",
+                    u"Panel bahagian ini belum termasuk dalam versi ini.", u"此版本尚未包含本栏目的面板。",
+                    u"此版本尚未包含本欄目的面板。");
+}
+
+} // namespace vantorel::dashboardText

@@ -1,0 +1,103 @@
+#include "dashboard/framed_panel_card.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "dashboard/panel_height.h"
+#include "foundation/settings/theme_apply.h"
+
+namespace vantorel {
+namespace {
+constexpr qreal kRadius = 12;
+// Room under the card for its shadow.
+constexpr int kShadowDepth = 2;
+} // namespace
+
+FramedPanelCard::FramedPanelCard(int minimum, QWidget *panel, QWidget *parent)
+    : QWidget(parent)
+    , m_minimum(minimum)
+    , m_panel(panel)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setSpacing(0);
+    if (m_panel)
+        m_layout->addWidget(m_panel);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    watchWindow();
+    refit();
+}
+
+void FramedPanelCard::setAvailableHeight(std::optional<int> available)
+{
+    m_available = available;
+    refit();
+}
+
+void FramedPanelCard::refit()
+{
+    const int windowWidth = window()->width();
+    // The margin keeps the panel's corners inside the rounded edge, so no clip is needed.
+    const int margin = windowWidth < 600 ? 8 : 12;
+    m_layout->setContentsMargins(margin, margin, margin, margin + kShadowDepth);
+    setFixedHeight(fitPanelHeight(m_minimum, m_available, 0, windowWidth));
+}
+
+void FramedPanelCard::watchWindow()
+{
+    QWidget *top = window();
+    if (top == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = top;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+bool FramedPanelCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        refit();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FramedPanelCard::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        watchWindow();
+        refit();
+    }
+    QWidget::changeEvent(event);
+}
+
+void FramedPanelCard::showEvent(QShowEvent *event)
+{
+    // Ancestors may have been reparented since: the window is only certain once shown.
+    watchWindow();
+    refit();
+    QWidget::showEvent(event);
+}
+
+void FramedPanelCard::paintEvent(QPaintEvent *)
+{
+    const ThemeTokens &theme = appliedTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - kShadowDepth);
+
+    // A soft edge under the card, stronger close to it.
+    const qreal strength = theme.mode == ThemeMode::Dark ? 0.35 : 0.12;
+    QColor shadow = theme.scrim;
+    painter.setPen(Qt::NoPen);
+    for (int step = kShadowDepth; step > 0; --step) {
+        shadow.setAlphaF(float(strength * (kShadowDepth - step + 1) / kShadowDepth));
+        painter.setBrush(shadow);
+        painter.drawRoundedRect(card.translated(0, step), kRadius, kRadius);
+    }
+    painter.setPen(QPen(theme.outlineVariant, 1));
+    painter.setBrush(theme.surfaceContainerLow);
+    painter.drawRoundedRect(card, kRadius, kRadius);
+}
+
+} // namespace vantorel

@@ -1,0 +1,11 @@
+#include "dashboard/toggle_show_legend.h"
+
+namespace vantorel {
+
+bool toggleShowLegend(bool &showLegend)
+{
+    showLegend = !showLegend;
+    return showLegend;
+}
+
+} // namespace vantorel

@@ -1,0 +1,2 @@
+# Tests of the alerts, notifications and Market Brief.
+vantorel_add_test(NAME test_alert_value_helpers SOURCES test_alert_value_helpers.cpp)

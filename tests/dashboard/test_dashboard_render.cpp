@@ -1,0 +1,193 @@
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "auth_fixture.h"
+#include "await.h"
+#include "dashboard/dashboard_page.h"
+#include "dashboard/dashboard_page_state.h"
+#include "foundation/settings/theme_apply.h"
+#include "l10n/app_localizations.h"
+#include "layout_check.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+
+namespace {
+const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+
+struct Language
+{
+    AppLanguage language;
+    const char *tag;
+};
+constexpr Language kLanguages[] = {{AppLanguage::English, "en"},
+                                   {AppLanguage::Malay, "ms"},
+                                   {AppLanguage::SimplifiedChinese, "zh"},
+                                   {AppLanguage::TraditionalChinese, "zh_Hant"}};
+
+bool shown(QWidget *root, const QString &key)
+{
+    auto *widget = root->findChild<QWidget *>(key);
+    return widget && widget->isVisibleTo(root);
+}
+} // namespace
+
+// The page frame drawn at both sides of the 700 px switch, in every language and both themes.
+// The session has no token, so nothing is fetched and every shot is the same each run.
+class DashboardRenderTest final : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QDir().mkpath(kShotsDir);
+    }
+    void cleanupTestCase()
+    {
+        AppLocalizations::setCurrent(AppLanguage::English);
+        applyTheme(ThemeMode::Dark);
+    }
+
+    void frame_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<bool>("expanded");
+        for (const Language &language : kLanguages) {
+            for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+                const char *themeName = theme == ThemeMode::Dark ? "dark" : "light";
+                for (const int width : {699, 700}) {
+                    for (const bool staff : {false, true}) {
+                        for (const bool expanded : {false, true}) {
+                            if (width == 699 && expanded)
+                                continue;
+                            QTest::addRow("%s %s %d %s%s", language.tag, themeName, width, staff ? "staff" : "user",
+                                          expanded ? " expanded" : "")
+                                << language.language << QString::fromLatin1(language.tag) << theme << width << staff
+                                << expanded;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    void frame()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, tag);
+        QFETCH(ThemeMode, theme);
+        QFETCH(int, width);
+        QFETCH(bool, staff);
+        QFETCH(bool, expanded);
+        PreferencesStore::shared().removeAll(PreferencesStore::shared().keys());
+        test::AuthFixture fixture(u"https://127.0.0.1:9"_s);
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        fixture.locale.setLocaleTag(tag);
+        fixture.session.updateSessionProfile(
+            {.email = u"trader7@example.com"_s, .isAdmin = staff, .name = std::nullopt});
+        const bool narrow = width < 700;
+        PreferencesStore &store = PreferencesStore::shared();
+        store.setString(u"dashboard_selected_section_trader7@example.com"_s, narrow ? u"trend_tracker"_s : u"overview"_s);
+        store.setBool(u"dashboard_mobile_announcements_visible_trader7@example.com"_s, true);
+        store.setBool(u"dashboard_navigation_expanded_trader7@example.com"_s, expanded);
+        store.setStringList(u"dashboard_pinned_widgets_trader7@example.com"_s, {u"market_pulse"_s});
+        fixture.root->resize(width, 820);
+        auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
+        fixture.navigator().replaceAll(page);
+        QTRY_VERIFY(!page->state().state().dashboardBusy);
+        QTest::qWait(expanded ? 400 : 50); // the rail's width animation
+
+        QWidget *root = fixture.root.get();
+        QCOMPARE(shown(root, u"dashboard_bottom_bar"_s), narrow);
+        QCOMPARE(shown(root, u"navigation_rail"_s), !narrow);
+        QCOMPARE(shown(root, u"mobile_announcements_toggle"_s), narrow);
+        QCOMPARE(shown(root, u"announcements_toggle"_s), !narrow);
+        for (const QString &key : {u"dashboard_contact_us_button"_s, u"dashboard_settings_button"_s,
+                                   u"dashboard_logout_button"_s})
+            QCOMPARE(shown(root, key), !narrow);
+        QCOMPARE(shown(root, u"trend_tracker"_s), narrow); // the compact header, keyed by the section
+        QCOMPARE(shown(root, u"announcement_strip"_s), true);
+        QCOMPARE(page->findChild<QAbstractButton *>(u"dashboard_title"_s)->text(),
+                 AppLocalizations::current().pick(u"Hi ", u"Hai ", u"你好，", u"你好，") + u"Trader7"_s);
+        if (narrow) {
+            const int destinations = staff ? 5 : 4;
+            QVERIFY(shown(root, u"bottom-destination:"_s + QString::number(destinations - 1)));
+            QVERIFY(!shown(root, u"bottom-destination:"_s + QString::number(destinations)));
+            QVERIFY(shown(root, u"pin-widget:trend_tracker"_s));
+        } else {
+            QCOMPARE(shown(root, u"rail-section:daily_report"_s), staff);
+            QCOMPARE(shown(root, u"pin-widget:market_pulse"_s), expanded);
+            QTRY_COMPARE(root->findChild<QWidget *>(u"navigation_rail"_s)->width(), expanded ? 256 : 68);
+        }
+        const QStringList problems = test::layoutProblems(root);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u"\n"_s)));
+        const QString name = u"%1/dashboard_%2_%3_%4_%5%6.png"_s.arg(kShotsDir, tag,
+                                                                    theme == ThemeMode::Dark ? u"dark"_s : u"light"_s)
+                                 .arg(width)
+                                 .arg(staff ? u"staff"_s : u"user"_s, expanded ? u"_expanded"_s : QString());
+        QVERIFY(root->grab().save(name));
+    }
+
+    void keyboard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("changed"); // which flag flips: "expanded", "strip" or none
+        QTest::newRow("rail row, Space") << 1200 << u"rail-section:market_pulse"_s << int(Qt::Key_Space)
+                                         << u"market_pulse"_s << QString();
+        QTest::newRow("rail row, Enter") << 1200 << u"rail-section:price_candlestick"_s << int(Qt::Key_Return)
+                                         << u"price_candlestick"_s << QString();
+        QTest::newRow("rail toggle, Enter") << 1200 << u"navigation_rail_toggle"_s << int(Qt::Key_Return)
+                                            << u"overview"_s << u"expanded"_s;
+        QTest::newRow("strip toggle, Enter") << 1200 << u"announcements_toggle"_s << int(Qt::Key_Enter)
+                                             << u"overview"_s << u"strip"_s;
+        QTest::newRow("header strip toggle, Space") << 650 << u"mobile_announcements_toggle"_s << int(Qt::Key_Space)
+                                                    << u"overview"_s << u"strip"_s;
+        QTest::newRow("bottom bar, Enter") << 650 << u"bottom-destination:2"_s << int(Qt::Key_Return)
+                                           << u"price_candlestick"_s << QString();
+        QTest::newRow("bottom bar Me, Space") << 650 << u"bottom-destination:3"_s << int(Qt::Key_Space) << u"me"_s
+                                              << QString();
+    }
+    void keyboard()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, key);
+        QFETCH(int, press);
+        QFETCH(QString, selected);
+        QFETCH(QString, changed);
+        PreferencesStore::shared().removeAll(PreferencesStore::shared().keys());
+        test::AuthFixture fixture(u"https://127.0.0.1:9"_s);
+        fixture.session.updateSessionProfile({.email = u"keys@example.com"_s});
+        fixture.root->resize(width, 800);
+        auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
+        fixture.navigator().replaceAll(page);
+        QTRY_VERIFY(!page->state().state().dashboardBusy);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.root->window()));
+        const DashboardState before = page->state().state();
+        auto *target = fixture.root->findChild<QWidget *>(key);
+        QVERIFY(target && target->isVisible());
+        QCOMPARE(target->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key(press));
+        QTRY_COMPARE(page->state().state().selectedSection, selected);
+        const DashboardState &after = page->state().state();
+        QCOMPARE(after.navigationExpanded != before.navigationExpanded, changed == u"expanded"_s);
+        const bool stripFlipped = after.announcementsVisible != before.announcementsVisible
+                                  || after.mobileAnnouncementsVisible != before.mobileAnnouncementsVisible;
+        QCOMPARE(stripFlipped, changed == u"strip"_s);
+    }
+};
+
+QTEST_MAIN(DashboardRenderTest)
+#include "test_dashboard_render.moc"

@@ -1,0 +1,7 @@
+# Tests of the dashboard.
+vantorel_add_test(NAME test_dashboard_requests SOURCES test_dashboard_requests.cpp)
+vantorel_add_test(NAME test_dashboard_navigation SOURCES test_dashboard_navigation.cpp)
+vantorel_add_test(NAME test_dashboard_state SOURCES test_dashboard_state.cpp)
+vantorel_add_test(NAME test_panel_status SOURCES test_panel_status.cpp)
+vantorel_add_test(NAME test_dashboard_page SOURCES test_dashboard_page.cpp)
+vantorel_add_test(NAME test_dashboard_render SOURCES test_dashboard_render.cpp)
