@@ -128,6 +128,7 @@ private Q_SLOTS:
         root.navigator()->replaceAll(page);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
+        button->setFocus();
 
         auto *dialog = new QDialog();
         auto *inside = new QPushButton(u"OK"_s, dialog);
@@ -148,6 +149,9 @@ private Q_SLOTS:
 
         QTest::mouseClick(inside, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return answer == QDialog::Accepted; }));
+        // Keys come back to the window with the dialog gone, to the control that had them.
+        QTRY_COMPARE(QApplication::activeWindow(), &root);
+        QCOMPARE(QApplication::focusWidget(), button);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks, 1);
     }

@@ -78,6 +78,9 @@ protected:
             m_dialogs.removeAll(watched);
             m_dialogs.removeAll(nullptr);
             if (m_dialogs.isEmpty()) {
+                // Keys go back to the window, to the control that had them before the dialog.
+                if (m_window && m_window->isVisible())
+                    m_window->activateWindow();
                 setParent(nullptr); // a dialog shown before the deletion gets a block of its own
                 deleteLater();
             }

@@ -376,6 +376,9 @@ QProgressBar::chunk { background-color: $(primary); border-radius: 2px; }
 QFrame[role="snack"] { background-color: $(inverseSurface); border-radius: 6px; }
 QFrame[role="snack"] QLabel { color: $(inverseOnSurface); }
 QFrame[role="snack"] QPushButton { background: transparent; border: none; color: $(inversePrimary); font-weight: bold; }
+QToolButton[role="icon"] { background: transparent; border: 2px solid transparent; border-radius: 8px; }
+QToolButton[role="icon"]:hover { background-color: $(primaryHover); }
+QToolButton[role="icon"]:focus { border-color: $(primary); }
 QFrame[role="snack"] QToolButton { background: transparent; border: none; color: $(inverseOnSurface); padding: 2px 6px; }
 )"_s;
     for (const auto &[name, value] : values)

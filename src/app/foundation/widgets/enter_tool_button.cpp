@@ -8,6 +8,7 @@ EnterToolButton::EnterToolButton(QWidget *parent)
     : QToolButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("role", QStringLiteral("icon"));
 }
 
 void EnterToolButton::keyPressEvent(QKeyEvent *event)

@@ -4,7 +4,7 @@
 
 namespace vantorel {
 
-// A tool button that Enter and Return press as Space does, for keyboard users of icon bars.
+// An icon button of a bar: Enter and Return press it as Space does, and focus shows a ring.
 class EnterToolButton final : public QToolButton
 {
     Q_OBJECT
