@@ -1,6 +1,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -186,6 +190,92 @@ private Q_SLOTS:
         const bool stripFlipped = after.announcementsVisible != before.announcementsVisible
                                   || after.mobileAnnouncementsVisible != before.mobileAnnouncementsVisible;
         QCOMPARE(stripFlipped, changed == u"strip"_s);
+    }
+
+    // Each way of asking for a refresh runs the staged refresh once: it reloads the open panel.
+    void refreshGestures_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("pull past the top") << u"wheel"_s;
+        QTest::newRow("F5") << u"f5"_s;
+        QTest::newRow("the greeting") << u"title"_s;
+    }
+    void refreshGestures()
+    {
+        QFETCH(QString, gesture);
+        PreferencesStore::shared().removeAll(PreferencesStore::shared().keys());
+        PreferencesStore::shared().setString(u"dashboard_selected_section_pull@example.com"_s, u"price_candlestick"_s);
+        test::AuthFixture fixture(u"https://127.0.0.1:9"_s);
+        fixture.session.updateSessionProfile({.email = u"pull@example.com"_s});
+        fixture.root->resize(1200, 800);
+        auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
+        fixture.navigator().replaceAll(page);
+        QTRY_VERIFY(!page->state().state().dashboardBusy);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.root->window()));
+        const int before = page->state().state().reloadOf(HostedPanel::Chart);
+        auto *scroll = page->findChild<QScrollArea *>(u"dashboard_scroll"_s);
+        if (gesture == u"wheel") {
+            QWidget *viewport = scroll->viewport();
+            const QPointF at(viewport->width() / 2.0, 40);
+            for (int notch = 0; notch < 2; ++notch) {
+                QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(viewport, &wheel);
+            }
+        } else if (gesture == u"f5") {
+            QTest::keyClick(page, Qt::Key_F5);
+        } else {
+            page->findChild<QAbstractButton *>(u"dashboard_title"_s)->click();
+        }
+        QTRY_COMPARE(page->state().state().reloadOf(HostedPanel::Chart), before + 1);
+        QTRY_VERIFY(!page->state().state().dashboardBusy);
+        QCOMPARE(page->state().state().reloadOf(HostedPanel::Chart), before + 1);
+    }
+
+    void detailPageTakesTheSectionsPlace()
+    {
+        PreferencesStore::shared().removeAll(PreferencesStore::shared().keys());
+        test::AuthFixture fixture(u"https://127.0.0.1:9"_s);
+        fixture.session.updateSessionProfile({.email = u"detail@example.com"_s});
+        fixture.root->resize(1200, 800);
+        auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
+        fixture.navigator().replaceAll(page);
+        QTRY_VERIFY(!page->state().state().dashboardBusy);
+        std::function<void()> close;
+        std::function<void()> openFull;
+        const auto detail = [&](const QString &name) {
+            return InlineDetailPage{
+                .inlineBuilder = [&, name](std::function<void()> onClose, std::function<void()> onOpenFullPage) {
+                    close = std::move(onClose);
+                    openFull = std::move(onOpenFullPage);
+                    auto *view = new QLabel(name);
+                    view->setObjectName(name);
+                    return static_cast<QWidget *>(view);
+                },
+                .fullPageBuilder = [name] {
+                    auto *screen = new QLabel(name);
+                    screen->setObjectName(name + u"-page"_s);
+                    return static_cast<QWidget *>(screen);
+                }};
+        };
+        page->state().showDetailPage(detail(u"table-a"_s));
+        QVERIFY(shown(page, u"table-a"_s));
+        QVERIFY(!shown(page, u"section_title"_s));
+        page->state().showDetailPage(detail(u"table-b"_s)); // another table replaces it
+        QVERIFY(shown(page, u"table-b"_s));
+        QVERIFY(!page->findChild<QWidget *>(u"table-a"_s) || !shown(page, u"table-a"_s));
+        openFull();
+        QCOMPARE(fixture.navigator().depth(), 2);
+        QCOMPARE(fixture.navigator().top()->objectName(), u"table-b-page"_s);
+        fixture.navigator().pop();
+        QVERIFY(page->state().state().detailPage); // the inline view stays
+        close();
+        QVERIFY(!page->state().state().detailPage);
+        QVERIFY(shown(page, u"section_title"_s));
+        page->state().showDetailPage(detail(u"table-c"_s));
+        test::runTask(page->state().switchSection(u"market_pulse"_s)); // a section switch closes it
+        QVERIFY(!page->state().state().detailPage);
+        QVERIFY(shown(page, u"section_title"_s));
     }
 };
 
