@@ -1,4 +1,6 @@
 #include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -15,6 +17,10 @@
 #include "dashboard/dashboard_page_state.h"
 #include "dashboard/dashboard_preferences.h"
 #include "dashboard/dashboard_requests.h"
+#include "dashboard/linked_coin_controller.h"
+#include "dashboard/open_in_chart_request.h"
+#include "dashboard/open_in_my_chart.h"
+#include "dashboard/open_in_my_chart_button.h"
 #include "foundation/net/api_error.h"
 #include "foundation/observable.h"
 
@@ -82,6 +88,7 @@ private Q_SLOTS:
     void init()
     {
         shared().removeAll(shared().keys());
+        LinkedCoinController::resetForTests();
         test::takeMessages();
     }
 
@@ -211,7 +218,7 @@ private Q_SLOTS:
         dashboard.fixture->root->resize(1200, 800);
         dashboard.show();
         QVERIFY(dashboard.settled());
-        QTRY_VERIFY(dashboardReady().value());
+        QTRY_VERIFY(OpenInChartRequest::instance().available().value());
         auto *logout = dashboard.page->findChild<QAbstractButton *>(u"dashboard_logout_button"_s);
         QVERIFY(logout && logout->isVisible());
         logout->click();
@@ -219,7 +226,7 @@ private Q_SLOTS:
         QVERIFY(!dashboard.fixture->session.token());
         QCOMPARE(dashboard.fixture->navigator().depth(), 1);
         QVERIFY(qobject_cast<SignInScreen *>(dashboard.fixture->navigator().top()) != nullptr);
-        QVERIFY(!dashboardReady().value());
+        QVERIFY(!OpenInChartRequest::instance().available().value());
         QVERIFY(dashboard.fixture->root->findChildren<DashboardPage *>().isEmpty());
     }
 
@@ -306,18 +313,90 @@ private Q_SLOTS:
         QCOMPARE(dashboard.standin.requestCount(u"/generic/tables"_s), 1);
     }
 
-    void alertTapOpensTheChartSection()
+    // From a screen pushed over the dashboard, the button pops back and opens the chart on the
+    // coin; a blank timeframe keeps the chart's own.
+    void openInMyChartFromAPushedScreen_data()
     {
+        QTest::addColumn<QString>("timeframe");
+        QTest::addColumn<QString>("storedTimeframe");
+        QTest::newRow("with a timeframe") << u"4h"_s << u"4h"_s;
+        QTest::newRow("blank timeframe") << u"  "_s << QString();
+    }
+    void openInMyChartFromAPushedScreen()
+    {
+        QFETCH(QString, timeframe);
+        QFETCH(QString, storedTimeframe);
         Dashboard dashboard;
         QVERIFY(dashboard.open(kDemo));
         dashboard.show();
         QVERIFY(dashboard.settled());
-        test::runTask(openAlertSymbolWhenReady(dashboard.fixture->services, u"ETHUSDT"_s));
-        QCOMPARE(dashboard.page->chartSymbol(), u"ETHUSDT"_s);
+        QTRY_VERIFY(OpenInChartRequest::instance().available().value());
+        auto *screen = new QWidget();
+        auto *layout = new QVBoxLayout(screen);
+        auto *button = new OpenInMyChartButton(u"ethusdt"_s, timeframe.trimmed().isEmpty() ? std::nullopt
+                                                                                         : std::optional(timeframe));
+        layout->addWidget(button);
+        dashboard.fixture->navigator().push(screen);
+        QVERIFY(button->isShown());
+        auto *press = screen->findChild<QAbstractButton *>(u"open-in-my-chart:ETH/USDT:"_s
+                                                            + (storedTimeframe.isEmpty() ? QString() : timeframe));
+        QVERIFY(press);
+        const int generation = dashboard.state().state().chartGeneration;
+        press->click();
+        QTRY_COMPARE(dashboard.fixture->navigator().depth(), 1);
         QTRY_COMPARE(dashboard.state().state().selectedSection, u"price_candlestick"_s);
-        auto *label = dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s);
-        QVERIFY(label);
-        QCOMPARE(label->text(), u"ETHUSDT"_s);
+        QCOMPARE(dashboard.state().state().chartGeneration, generation + 1);
+        QCOMPARE(shared().getString(u"dashboard_price_candles_symbol_"_s + kDemo), std::optional(u"ETH/USDT"_s));
+        QCOMPARE(shared().getString(u"dashboard_price_candles_timeframe_"_s + kDemo).value_or(QString()),
+                 storedTimeframe);
+        QCOMPARE(LinkedCoinController::instance().linkedSymbol(), std::optional(u"ETH/USDT"_s));
+        QTRY_VERIFY(dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s) != nullptr);
+
+        // Opening the coin shown already starts the chart afresh again.
+        test::runTask(openInMyChart(u"ETH"_s));
+        QCOMPARE(dashboard.state().state().chartGeneration, generation + 2);
+    }
+
+    void hiddenChartSectionOffersNoButton()
+    {
+        Dashboard dashboard;
+        QVERIFY(dashboard.open(kDemo));
+        for (const QString &id : introducedSectionIds())
+            shared().setBool(introducedKey(id), true);
+        shared().setBool(dashboardKey::forecastIntroduced, true);
+        shared().setInt(dashboardKey::layoutVersion, 15);
+        shared().setStringList(dashboardKey::sections, {u"market_pulse"_s});
+        dashboard.show();
+        QVERIFY(dashboard.settled());
+        QTest::qWait(100);
+        QVERIFY(!OpenInChartRequest::instance().available().value());
+        OpenInMyChartButton button(u"BTC"_s);
+        QVERIFY(!button.isShown());
+        test::runTask(openInMyChart(u"BTC"_s));
+        QCOMPARE(dashboard.state().state().selectedSection, u"overview"_s);
+        QVERIFY(!shared().contains(u"dashboard_price_candles_symbol_"_s + kDemo));
+        // "ALL" and an empty symbol show no button at all.
+        QVERIFY(!OpenInMyChartButton(u"ALL"_s).isShown());
+        QVERIFY(!OpenInMyChartButton(QString()).isShown());
+    }
+
+    // A tap while the dashboard is still being built waits for it, then takes the same road.
+    void alertTapWaitsForTheDashboard()
+    {
+        Dashboard dashboard;
+        QVERIFY(dashboard.open(kDemo));
+        OpenInChartRequest::resetForTests();
+        bool done = false;
+        auto tap = [](AppServices &services, bool &flag) -> QCoro::Task<> {
+            co_await openAlertSymbolWhenReady(services, u"SOLUSDT"_s);
+            flag = true;
+        }(dashboard.fixture->services, done);
+        QTest::qWait(1500);
+        QVERIFY(!done);
+        dashboard.show();
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QTRY_COMPARE(dashboard.state().state().selectedSection, u"price_candlestick"_s);
+        QCOMPARE(shared().getString(u"dashboard_price_candles_symbol_"_s + kDemo), std::optional(u"SOL/USDT"_s));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QStandardPaths>
 #include <QTest>
@@ -12,6 +13,8 @@
 #include "await.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/dashboard_page_state.h"
+#include "dashboard/open_in_chart_request.h"
+#include "dashboard/open_in_my_chart_button.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 #include "layout_check.h"
@@ -276,6 +279,38 @@ private Q_SLOTS:
         test::runTask(page->state().switchSection(u"market_pulse"_s)); // a section switch closes it
         QVERIFY(!page->state().state().detailPage);
         QVERIFY(shown(page, u"section_title"_s));
+    }
+
+    void openInMyChartButtonFollowsTheRequest()
+    {
+        OpenInChartRequest::resetForTests();
+        QWidget window;
+        window.resize(1200, 800);
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new OpenInMyChartButton(u"ETHUSDT"_s, std::nullopt, 14);
+        layout->addWidget(button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!button->isShown());
+        QObject owner;
+        QString opened;
+        OpenInChartRequest::instance().registerHandler(
+            &owner,
+            [&opened](QString pair, std::optional<QString> timeframe) -> QCoro::Task<> {
+                opened = pair + u"|"_s + timeframe.value_or(u"-"_s);
+                co_return;
+            },
+            nullptr);
+        QVERIFY(button->isShown());
+        auto *press = window.findChild<QAbstractButton *>(u"open-in-my-chart:ETH/USDT:"_s);
+        QVERIFY(press && press->isVisible());
+        QCOMPARE(press->size(), QSize(28, 28)); // 14 scales to 16 on a wide window, plus 12
+        press->click();
+        QTRY_COMPARE(opened, u"ETH/USDT|-"_s);
+        OpenInChartRequest::instance().clear(&window); // not the owner: stays
+        QVERIFY(button->isShown());
+        OpenInChartRequest::instance().clear(&owner);
+        QVERIFY(!button->isShown());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "alerts/desktop_notifications.h"
 #include "await.h"
 #include "dashboard/dashboard_page.h"
+#include "dashboard/dashboard_page_state.h"
 #include "fake_clock.h"
 #include "foundation/net/api_base_url.h"
 #include "foundation/root/app_root.h"
@@ -276,7 +277,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("price alert") << priceAlertPayload(u"17"_s, 2, u"ETHUSDT"_s) << u"ETHUSDT"_s;
+        QTest::newRow("price alert") << priceAlertPayload(u"17"_s, 2, u"ETHUSDT"_s) << u"ETH/USDT"_s;
         QTest::newRow("three parts") << u"price-alert:17:ETHUSDT"_s << QString();
         QTest::newRow("other kind") << u"market-brief:17:2:ETHUSDT"_s << QString();
     }
@@ -297,6 +298,9 @@ private Q_SLOTS:
         window.show();
         AppRoot appRoot(*fixture.services, *root, nullptr);
         appRoot.start();
+        PreferencesStore &shared = PreferencesStore::shared();
+        const QString chartKey = u"dashboard_price_candles_symbol_demo@vantorel.local"_s;
+        shared.remove(chartKey);
         DashboardPage *dashboard = nullptr;
         QVERIFY(QTest::qWaitFor([&] { return (dashboard = root->findChild<DashboardPage *>()) != nullptr; }, 5000));
         root->navigator()->push(new QWidget());
@@ -306,9 +310,13 @@ private Q_SLOTS:
         QTRY_COMPARE(root->navigator()->depth(), 1);
         if (opened.isEmpty()) {
             QTest::qWait(300);
-            QVERIFY(dashboard->chartSymbol().isEmpty());
+            QVERIFY(!shared.contains(chartKey));
+            QCOMPARE(dashboard->state().state().chartGeneration, 0);
         } else {
-            QTRY_COMPARE(dashboard->chartSymbol(), opened);
+            // The chart's coin is stored for the user and the chart section opens afresh.
+            QTRY_COMPARE(shared.getString(chartKey), std::optional(opened));
+            QTRY_COMPARE(dashboard->state().state().selectedSection, u"price_candlestick"_s);
+            QCOMPARE(dashboard->state().state().chartGeneration, 1);
         }
         // The payload is handed out once.
         QVERIFY(!DesktopNotifications::instance().takePendingPayload());

@@ -5,12 +5,12 @@
 #include <QSet>
 #include <QUrl>
 
+#include "dashboard/symbol_helpers.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-const QString kSqlMarkerPrefix = u"__SQL_"_s;
-
 // Everything but unreserved characters is encoded, so an id such as "a/b?c" stays one segment
 // and cannot reach another path or add to the query; "." and ".." would climb the path.
 QString pathSegment(const QString &text)
@@ -26,21 +26,12 @@ QStringList searchSet(const QStringList &values)
     QStringList set;
     QSet<QString> seen;
     for (const QString &value : values) {
-        if (value.trimmed().isEmpty() || seen.contains(value))
+        if (!isNonBlank(value) || seen.contains(value))
             continue;
         seen.insert(value);
         set.append(value);
     }
     return set;
-}
-
-QString primarySearchValue(const QStringList &set)
-{
-    for (const QString &value : set) {
-        if (!value.startsWith(kSqlMarkerPrefix))
-            return value;
-    }
-    return set.first();
 }
 
 // Sort and search come before the filters; the sort names go out as they stand.
@@ -55,7 +46,7 @@ QString tableQuery(int page, int pageSize, const std::optional<QString> &status,
     const QStringList set = options.searchValues ? searchSet(*options.searchValues) : QStringList();
     if (options.searchField && !set.isEmpty()) {
         query += u"&search_field="_s + encodeUriComponent(*options.searchField);
-        query += u"&search_value="_s + encodeUriComponent(primarySearchValue(set));
+        query += u"&search_value="_s + encodeUriComponent(*firstSearchValue(set));
         for (const QString &value : set)
             query += u"&search_values="_s + encodeUriComponent(value);
     }

@@ -5,38 +5,27 @@
 #include <QCoroTimer>
 #include <QDeadlineTimer>
 
-#include "dashboard/dashboard_page.h"
+#include "dashboard/open_in_chart_request.h"
+#include "dashboard/open_in_my_chart.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/navigator.h"
-#include "foundation/observable.h"
 #include "foundation/session/session_store.h"
 
 namespace vantorel {
-
-Observable<bool> &dashboardReady()
-{
-    static Observable<bool> ready(false);
-    return ready;
-}
 
 QCoro::Task<> openAlertSymbolWhenReady(AppServices &services, QString symbol)
 {
     using namespace std::chrono_literals;
     const QDeadlineTimer deadline(20s);
-    while (!dashboardReady().value()) {
+    while (!OpenInChartRequest::instance().available().value()) {
         if (deadline.hasExpired())
             co_return;
         co_await QCoro::sleepFor(100ms);
     }
-    Navigator *navigator = Navigator::current();
-    if (!navigator || !services.session.token() || navigator->depth() == 0)
+    if (!Navigator::current() || !services.session.token())
         co_return;
-    QWidget *first = navigator->screenAt(0);
-    auto *dashboard = qobject_cast<DashboardPage *>(first);
-    if (!dashboard)
-        dashboard = first->findChild<DashboardPage *>();
-    if (dashboard)
-        dashboard->openInMyChart(symbol);
+    QCoro::Task<> opened = openInMyChart(symbol);
+    co_await opened;
 }
 
 } // namespace vantorel

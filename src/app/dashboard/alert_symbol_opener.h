@@ -6,14 +6,9 @@
 namespace vantorel {
 
 struct AppServices;
-template <typename T>
-class Observable;
 
-// Whether a dashboard page is built and shown; set by the page itself.
-Observable<bool> &dashboardReady();
-
-// Waits up to 20 s for the dashboard to be ready (a time-out ends it silently), then, when a
-// navigator and a token exist, opens the coin in the dashboard's chart.
+// A tapped alert's coin: waits up to 20 s for a dashboard that can open its chart (a time-out
+// ends it silently), then, while a navigator and a token exist, opens the coin there.
 QCoro::Task<> openAlertSymbolWhenReady(AppServices &services, QString symbol);
 
 } // namespace vantorel

@@ -7,12 +7,14 @@
 #include <QTimer>
 
 #include "dashboard/agreement_controller.h"
-#include "dashboard/base_coin.h"
 #include "dashboard/dashboard_page_host.h"
 #include "dashboard/dashboard_preferences.h"
 #include "dashboard/dashboard_requests.h"
 #include "dashboard/dashboard_texts.h"
+#include "dashboard/scanner_symbol_selection.h"
 #include "dashboard/section_lists.h"
+#include "dashboard/shared_symbol_selection.h"
+#include "dashboard/symbol_helpers.h"
 #include "dashboard/table_access.h"
 #include "foundation/debug_log.h"
 #include "foundation/net/api_error.h"
@@ -133,8 +135,19 @@ QCoro::Task<> DashboardPageState::loadSectionData(bool silentBrief)
 QCoro::Task<> DashboardPageState::loadDashboardPreferences()
 {
     QPointer self(this);
-    // The shared selections restore before this; they arrive with the coin selection kit.
-    if (!live())
+    // The scanner and confirmation coins come back first; the pulse coin is not waited for.
+    if (m_scannerSelection->restoreStarted()) {
+        QCoro::Task<> scanner = m_scannerSelection->restoreScannerSelection(m_preferences, scannerSelectionKey(email()));
+        co_await scanner;
+    }
+    if (!self)
+        co_return;
+    if (m_confirmationSelection->restoreStarted()) {
+        QCoro::Task<> confirmation = m_confirmationSelection->restoreSharedSymbol(
+            m_preferences, confirmationSelectionKey(email()), confirmationFallbackKey(email()));
+        co_await confirmation;
+    }
+    if (!self || !live())
         co_return;
     const bool narrow = m_host && m_host->windowWidth() < 700;
     const DashboardPreferences stored =

@@ -9,7 +9,6 @@
 
 #include "account/first_login/first_login_dialog.h"
 #include "account/profile/authenticator_app_screen.h"
-#include "dashboard/alert_symbol_opener.h"
 #include "dashboard/announcement_strip.h"
 #include "dashboard/compact_section_header.h"
 #include "dashboard/dashboard_bottom_bar.h"
@@ -21,13 +20,16 @@
 #include "dashboard/dashboard_sections.h"
 #include "dashboard/dashboard_texts.h"
 #include "dashboard/framed_panel_card.h"
+#include "dashboard/my_chart_symbol.h"
 #include "dashboard/navigation_rail.h"
+#include "dashboard/open_in_chart_request.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/after_frame.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/observable.h"
+#include "foundation/session/scoped_preference_key.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/locale_settings.h"
 #include "foundation/settings/preferences_store.h"
@@ -41,8 +43,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-
-int DashboardPage::s_livePages = 0;
 
 DashboardPage::DashboardPage(AppServices &services, QString identity, bool showFirstLoginTips,
                              std::optional<QString> supportEmail, QWidget *parent)
@@ -116,15 +116,13 @@ DashboardPage::DashboardPage(AppServices &services, QString identity, bool showF
     render();
     m_state->start();
     m_started = true;
-    // A rebuilt page is made before the one it replaces goes, so readiness counts live pages.
-    dashboardReady().set(++s_livePages > 0);
 }
 
 DashboardPage::~DashboardPage()
 {
+    OpenInChartRequest::instance().clear(this);
     m_state->dispose();
     disconnect(m_state, nullptr, this, nullptr);
-    dashboardReady().set(--s_livePages > 0);
 }
 
 int DashboardPage::windowWidth() const
@@ -147,6 +145,47 @@ void DashboardPage::render()
     renderContent(narrow);
     m_scroll->setBackToTopVisible(state.backToTopVisible);
     m_scroll->setRefreshing(state.dashboardBusy && m_started);
+    refreshChartRegistration();
+}
+
+// While the chart section is visible this page opens coins in it for every screen.
+void DashboardPage::refreshChartRegistration()
+{
+    OpenInChartRequest &request = OpenInChartRequest::instance();
+    const bool visible = m_state->isSectionVisible(section::priceCandlestick);
+    if (visible == request.available().value() && (!visible || request.isRegisteredBy(this)))
+        return;
+    runAfterFrame(this, [this] {
+        OpenInChartRequest &current = OpenInChartRequest::instance();
+        if (!m_state->isSectionVisible(section::priceCandlestick)) {
+            current.clear(this);
+            return;
+        }
+        if (current.isRegisteredBy(this))
+            return;
+        QPointer<DashboardPageState> state(m_state);
+        current.registerHandler(
+            this,
+            [state](QString pair, std::optional<QString> timeframe) -> QCoro::Task<> {
+                if (state)
+                    co_await state->openMyChartFor(std::move(pair), std::move(timeframe));
+            },
+            navigatorScreen());
+    });
+}
+
+// The navigator's screen that holds this page (the home shell, or the page itself).
+QWidget *DashboardPage::navigatorScreen() const
+{
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        return nullptr;
+    for (int i = 0; i < navigator->depth(); ++i) {
+        QWidget *screen = navigator->screenAt(i);
+        if (screen == this || screen->isAncestorOf(this))
+            return screen;
+    }
+    return nullptr;
 }
 
 void DashboardPage::renderNavigation(bool narrow)
@@ -227,8 +266,15 @@ void DashboardPage::renderContent(bool narrow)
         layout->addStretch(1);
         return column;
     };
+    if (m_content->key() != key)
+        m_workspace = nullptr; // the old section's slot goes with its content
     if (m_content->setContent(key, make))
         ++m_contentBuilds;
+    // The chart card starts afresh under a new key when a hand-off raised its generation.
+    if (m_workspace && m_workspace->key() != workspaceKey()) {
+        const QString id = state.selectedSection;
+        m_workspace->setContent(workspaceKey(), [this, id] { return buildSectionCard(id); });
+    }
     const int available = std::max(0, m_scroll->viewport()->height() - 2 * margin);
     for (FramedPanelCard *card : m_content->findChildren<FramedPanelCard *>())
         card->setAvailableHeight(available);
@@ -254,35 +300,53 @@ QWidget *DashboardPage::buildContent()
     return new DashboardSectionFrame(buildSectionPlaceholder(state.selectedSection));
 }
 
-// Until each section's panels land, a section shows its title in a framed card.
+QString DashboardPage::workspaceKey() const
+{
+    const DashboardState &state = m_state->state();
+    if (state.selectedSection == section::priceCandlestick)
+        return u"my-chart-"_s + QString::number(state.chartGeneration);
+    return u"dashboard-workspace-"_s + state.selectedSection;
+}
+
 QWidget *DashboardPage::buildSectionPlaceholder(const QString &id)
 {
     auto *slot = new KeyedSlot();
-    slot->setContent(u"dashboard-workspace-"_s + id, [this, &id] {
-        auto *inner = new QWidget();
-        auto *column = new QVBoxLayout(inner);
-        auto *title = new QLabel(sectionTitle(id), inner);
-        title->setObjectName(u"section_title"_s);
-        title->setTextFormat(Qt::PlainText);
-        title->setProperty("role", u"title"_s);
-        column->addWidget(title);
-        auto *note = new QLabel(dashboardText::sectionComing(), inner);
-        note->setObjectName(u"section_note"_s);
-        note->setWordWrap(true);
-        note->setProperty("role", u"muted"_s);
-        column->addWidget(note);
-        if (id == section::priceCandlestick && !m_chartSymbol.isEmpty()) {
-            auto *symbol = new QLabel(m_chartSymbol, inner);
-            symbol->setObjectName(u"dashboard_chart_symbol"_s);
-            symbol->setTextFormat(Qt::PlainText);
-            column->addWidget(symbol);
-        }
-        column->addStretch();
-        auto *card = new FramedPanelCard(320, inner);
-        card->setObjectName(u"dashboard-section-card"_s);
-        return card;
-    });
+    m_workspace = slot;
+    slot->setContent(workspaceKey(), [this, &id] { return buildSectionCard(id); });
     return slot;
+}
+
+// Until each section's panels land, a section shows its title in a framed card.
+QWidget *DashboardPage::buildSectionCard(const QString &id)
+{
+    auto *inner = new QWidget();
+    auto *column = new QVBoxLayout(inner);
+    auto *title = new QLabel(sectionTitle(id), inner);
+    title->setObjectName(u"section_title"_s);
+    title->setTextFormat(Qt::PlainText);
+    title->setProperty("role", u"title"_s);
+    column->addWidget(title);
+    auto *note = new QLabel(dashboardText::sectionComing(), inner);
+    note->setObjectName(u"section_note"_s);
+    note->setWordWrap(true);
+    note->setProperty("role", u"muted"_s);
+    column->addWidget(note);
+    if (id == section::priceCandlestick) {
+        // The coin the chart would open on, as the hand-offs store it.
+        const QString email = m_services.session.email().value_or(QString());
+        const QString symbol =
+            PreferencesStore::shared().getString(scopedPreferenceKey(kChartSymbolKey, email)).value_or(QString());
+        if (!symbol.isEmpty()) {
+            auto *coin = new QLabel(symbol, inner);
+            coin->setObjectName(u"dashboard_chart_symbol"_s);
+            coin->setTextFormat(Qt::PlainText);
+            column->addWidget(coin);
+        }
+    }
+    column->addStretch();
+    auto *card = new FramedPanelCard(320, inner);
+    card->setObjectName(u"dashboard-section-card"_s);
+    return card;
 }
 
 QWidget *DashboardPage::buildMePage()
@@ -310,16 +374,6 @@ QWidget *DashboardPage::buildMePage()
     }
     column->addStretch();
     return box;
-}
-
-void DashboardPage::openInMyChart(const QString &symbol)
-{
-    m_chartSymbol = symbol;
-    // The chart section's card is made anew so it names the coin.
-    m_content->clear();
-    if (m_state->isSectionVisible(section::priceCandlestick))
-        m_state->switchSection(section::priceCandlestick);
-    render();
 }
 
 void DashboardPage::openContactUs()

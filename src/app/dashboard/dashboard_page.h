@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -40,9 +41,6 @@ public:
     bool showFirstLoginTips() const { return m_showFirstLoginTips; }
     DashboardPageState &state() const { return *m_state; }
 
-    // Opens the coin in the chart section; until the chart lands the section names the coin.
-    void openInMyChart(const QString &symbol);
-    const QString &chartSymbol() const { return m_chartSymbol; }
     // Draws the present state; called on every change of it.
     void render();
     // How many times the section content was made anew (a measure for tests and benchmarks).
@@ -69,8 +67,12 @@ private:
     void openContactUs();
     void renderNavigation(bool narrow);
     void renderContent(bool narrow);
+    void refreshChartRegistration();
+    QWidget *navigatorScreen() const;
+    QString workspaceKey() const;
     QWidget *buildContent();
     QWidget *buildSectionPlaceholder(const QString &id);
+    QWidget *buildSectionCard(const QString &id);
     QWidget *buildMePage();
     int contentMargin() const;
 
@@ -87,10 +89,9 @@ private:
     DashboardScrollArea *m_scroll = nullptr;
     KeyedSlot *m_content = nullptr;
     DashboardBottomBar *m_bottomBar = nullptr;
-    QString m_chartSymbol;
+    QPointer<KeyedSlot> m_workspace;
     int m_contentBuilds = 0;
     bool m_started = false;
-    static int s_livePages;
 };
 
 } // namespace vantorel

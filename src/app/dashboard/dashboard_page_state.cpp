@@ -6,12 +6,16 @@
 
 #include "alerts/jitter_duration.h"
 #include "dashboard/agreement_controller.h"
-#include "dashboard/base_coin.h"
 #include "dashboard/dashboard_page_host.h"
 #include "dashboard/dashboard_preferences.h"
+#include "dashboard/linked_coin_controller.h"
+#include "dashboard/my_chart_symbol.h"
+#include "dashboard/scanner_symbol_selection.h"
+#include "dashboard/shared_symbol_selection.h"
 #include "dashboard/dashboard_requests.h"
 #include "dashboard/dashboard_texts.h"
 #include "dashboard/section_lists.h"
+#include "dashboard/symbol_helpers.h"
 #include "foundation/clock.h"
 #include "foundation/debug_log.h"
 #include "foundation/net/api_error.h"
@@ -34,6 +38,9 @@ DashboardPageState::DashboardPageState(SessionStore &session, PreferencesStore &
     , m_preferences(preferences)
     , m_showFirstLoginTips(showFirstLoginTips)
     , m_agreement(new AgreementController(session, this))
+    , m_pulseSelection(new SharedSymbolSelection(this))
+    , m_confirmationSelection(new SharedSymbolSelection(this))
+    , m_scannerSelection(new ScannerSymbolSelection(this))
 {
     m_state.dailyReportDate = Clock::now();
     m_state.coinPromptHandled = showFirstLoginTips;
@@ -52,6 +59,7 @@ void DashboardPageState::start()
     connect(m_briefTimer, &QTimer::timeout, this, &DashboardPageState::marketBriefAutoRefresh);
     m_briefTimer->start();
     loadPinnedWidgets();
+    startSelections();
     m_state.coinPromptHandled = m_showFirstLoginTips;
     [](DashboardPageState *state) -> QCoro::Task<> {
         QPointer self(state);
@@ -65,11 +73,40 @@ void DashboardPageState::start()
     checkUserAgreement();
 }
 
+// Each change is stored for the user at once; the restores start before the first load so that
+// the stored layout can wait for them.
+void DashboardPageState::startSelections()
+{
+    connect(m_confirmationSelection, &SharedSymbolSelection::changed, this, [this] {
+        if (live())
+            storeConfirmationSelection(m_preferences, email(), *m_confirmationSelection);
+    });
+    connect(m_pulseSelection, &SharedSymbolSelection::changed, this, [this] {
+        if (live())
+            storePulseSelection(m_preferences, email(), *m_pulseSelection);
+    });
+    const QString mail = email();
+    m_pulseSelection->restoreSharedSymbol(m_preferences, pulseSelectionKey(mail), std::nullopt);
+    m_confirmationSelection->restoreSharedSymbol(m_preferences, confirmationSelectionKey(mail),
+                                                 confirmationFallbackKey(mail));
+    connect(m_scannerSelection, &ScannerSymbolSelection::changed, this, [this] {
+        if (live())
+            storeScannerSelection(m_preferences, email(), *m_scannerSelection);
+    });
+    m_scannerSelection->restoreScannerSelection(m_preferences, scannerSelectionKey(mail));
+}
+
 void DashboardPageState::dispose()
 {
     if (m_disposed)
         return;
     m_disposed = true;
+    for (QObject *selection : std::initializer_list<QObject *>{m_pulseSelection, m_confirmationSelection,
+                                                                m_scannerSelection})
+        disconnect(selection, nullptr, this, nullptr);
+    m_pulseSelection->dispose();
+    m_confirmationSelection->dispose();
+    m_scannerSelection->dispose();
     if (m_briefTimer) {
         m_briefTimer->stop();
         delete m_briefTimer;
@@ -337,6 +374,21 @@ void DashboardPageState::updateBackToTop(bool attached, int offset)
         return;
     m_state.backToTopVisible = visible;
     redraw();
+}
+
+QCoro::Task<> DashboardPageState::openMyChartFor(QString symbol, std::optional<QString> timeframe)
+{
+    QPointer self(this);
+    if (!live() || !isSectionVisible(section::priceCandlestick))
+        co_return;
+    LinkedCoinController::instance().pickCoin(symbol);
+    if (!saveMyChartSymbol(m_preferences, email(), symbol, timeframe))
+        debugLog(u"Unable to save the chart's coin"_s);
+    if (!self || !live())
+        co_return;
+    ++m_state.chartGeneration;
+    redraw();
+    co_await switchSection(section::priceCandlestick);
 }
 
 void DashboardPageState::loadPinnedWidgets()

@@ -18,7 +18,9 @@ namespace vantorel {
 class AgreementController;
 class DashboardPageHost;
 class PreferencesStore;
+class ScannerSymbolSelection;
 class SessionStore;
+class SharedSymbolSelection;
 
 // A bottom-bar destination: its sections, in order.
 struct NavigationDestination
@@ -102,6 +104,9 @@ public:
     void setDailyReportDate(const QDateTime &date);
     QCoro::Task<> loadOpenTrades();
     void loadPinnedWidgets();
+    // The chart hand-off: picks the coin, stores it for the chart, starts the chart afresh and
+    // shows it. Nothing while the chart section is hidden.
+    QCoro::Task<> openMyChartFor(QString symbol, std::optional<QString> timeframe);
 
     // Market Brief: its load lands with the Home section; until then it starts nothing.
     QCoro::Task<> loadMarketBrief(bool silent);
@@ -110,6 +115,12 @@ public:
     void marketBriefAutoRefresh();
     bool briefTimerRunning() const;
     int briefTimerIntervalMs() const;
+
+    // The coins shared by paired panels: Market Pulse and MACD insights, Market Confirmation and
+    // Source Agreement, the scanner panels.
+    SharedSymbolSelection &pulseSelection() const { return *m_pulseSelection; }
+    SharedSymbolSelection &confirmationSelection() const { return *m_confirmationSelection; }
+    ScannerSymbolSelection &scannerSelection() const { return *m_scannerSelection; }
 
     Observable<QJsonArray> &openTrades() { return m_openTrades; }
     Observable<bool> &openTradesLoading() { return m_openTradesLoading; }
@@ -131,6 +142,7 @@ private:
     QCoro::Task<> loadSectionData(bool silentBrief);
     QCoro::Task<> loadChecks();
     QCoro::Task<> stageDelay();
+    void startSelections();
 
     SessionStore &m_session;
     PreferencesStore &m_preferences;
@@ -139,6 +151,9 @@ private:
     DashboardPageHost *m_host = nullptr;
     AgreementController *m_agreement = nullptr;
     QTimer *m_briefTimer = nullptr;
+    SharedSymbolSelection *m_pulseSelection = nullptr;
+    SharedSymbolSelection *m_confirmationSelection = nullptr;
+    ScannerSymbolSelection *m_scannerSelection = nullptr;
     DashboardState m_state;
     Observable<QJsonArray> m_openTrades;
     Observable<bool> m_openTradesLoading;

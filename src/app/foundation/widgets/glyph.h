@@ -18,9 +18,13 @@ enum class Glyph {
     KeyboardDoubleArrowLeft,
     // panel pieces
     Fullscreen, Refresh, LabelOutlined, LabelOffOutlined, Schedule,
+    // coin picker
+    LinkRounded, Check,
+    // selectors and collapsible controls
+    ArrowDropDownRounded, Tune, Close,
 };
 
 // Keep in step with the last name above: code that walks every glyph counts up to it.
-inline constexpr int kGlyphCount = static_cast<int>(Glyph::Schedule) + 1;
+inline constexpr int kGlyphCount = static_cast<int>(Glyph::Close) + 1;
 
 } // namespace vantorel

@@ -163,6 +163,16 @@ QString glyphSvgBody(Glyph glyph)
         return path(kTag) + path(u"M3.5 3.5l17 17");
     case Glyph::Schedule:
         return uR"(<circle cx="12" cy="12" r="9"/>)"_s + path(u"M12 7v5.5l3.5 2");
+    case Glyph::LinkRounded:
+        return path(u"M10 8H7a4 4 0 0 0 0 8h3M14 8h3a4 4 0 0 1 0 8h-3M8.5 12h7");
+    case Glyph::Check:
+        return path(u"M5 12.5l4.5 4.5L19 7.5", u"stroke-width=\"2.2\"");
+    case Glyph::ArrowDropDownRounded:
+        return path(u"M7.5 10h9L12 14.5z", u"fill=\"C\" stroke-width=\"1.5\"");
+    case Glyph::Tune:
+        return path(u"M3 6h10M17 6h4M15 3.5v5M3 12h4M9 9.5v5M11 12h10M3 18h8M13 15.5v5M15 18h6");
+    case Glyph::Close:
+        return path(u"M6 6l12 12M18 6L6 18");
     }
     return {};
 }
