@@ -357,6 +357,30 @@ private Q_SLOTS:
         QCOMPARE(dashboard.state().state().chartGeneration, generation + 2);
     }
 
+    // The chart section's coin chip opens the coin picker; a coin chosen there opens the chart on it.
+    void chartCoinChosenInThePicker()
+    {
+        Dashboard dashboard;
+        QVERIFY(dashboard.open(kDemo));
+        shared().setString(u"dashboard_selected_section_"_s + kDemo, u"price_candlestick"_s);
+        dashboard.show();
+        QVERIFY(dashboard.settled());
+        auto *chip = dashboard.page->findChild<QAbstractButton *>(u"quick-pick-chart-symbol"_s);
+        QVERIFY(chip);
+        const int generation = dashboard.state().state().chartGeneration;
+        chip->click();
+        QAbstractButton *row = nullptr;
+        QTRY_VERIFY((row = dashboard.fixture->root->window()->findChild<QAbstractButton *>(
+                         u"coin-picker-all-SOL/USDT"_s)) != nullptr);
+        QTRY_VERIFY(row->isVisible());
+        row->click();
+        QTRY_COMPARE(dashboard.state().state().chartGeneration, generation + 1);
+        QCOMPARE(shared().getString(u"dashboard_price_candles_symbol_"_s + kDemo), std::optional(u"SOL/USDT"_s));
+        QCOMPARE(LinkedCoinController::instance().linkedSymbol(), std::optional(u"SOL/USDT"_s));
+        QTRY_VERIFY(dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s) != nullptr);
+        QCOMPARE(dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s)->text(), u"SOL/USDT"_s);
+    }
+
     void hiddenChartSectionOffersNoButton()
     {
         Dashboard dashboard;

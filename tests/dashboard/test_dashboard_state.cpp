@@ -8,7 +8,9 @@
 #include "dashboard/dashboard_page_host.h"
 #include "dashboard/dashboard_page_state.h"
 #include "dashboard/dashboard_preferences.h"
+#include "dashboard/scanner_symbol_selection.h"
 #include "dashboard/section_lists.h"
+#include "dashboard/shared_symbol_selection.h"
 #include "foundation/net/api_base_url.h"
 #include "foundation/root/app_routes.h"
 #include "foundation/session/activity_tracker.h"
@@ -545,6 +547,28 @@ private Q_SLOTS:
         page.state->dispose();
         page.state->setRefreshing(HostedPanel::MarketPulse, false);
         QCOMPARE(redraws.count(), 1);
+    }
+
+    // The page restores the shared coins at start (the layout waits for two of them) and stores
+    // every later change for the user.
+    void sharedSelectionsRestoreAndStore()
+    {
+        Page page(false, settled({{u"dashboard_scanner_symbol_selection_v1{u}"_s, u"{\"symbol\":\"ALL\",\"detail_symbol\":\"SOL\"}"_s},
+                                  {u"dashboard_multi_source_symbol{u}"_s, u"eth"_s},
+                                  {u"dashboard_market_pulse_symbol_selection_v1{u}"_s, u"btcusdt"_s}}));
+        QCOMPARE(page.state->scannerSelection().symbol(), std::optional(u"ALL"_s));
+        QCOMPARE(page.state->scannerSelection().detailSymbol(), std::optional(u"SOL"_s));
+        QCOMPARE(page.state->confirmationSelection().symbol(), std::optional(u"ETH/USDT"_s));
+        QTRY_COMPARE(page.state->pulseSelection().symbol(), std::optional(u"BTC/USDT"_s));
+        page.state->pulseSelection().selectSharedSymbol(u"xrp"_s);
+        page.state->scannerSelection().selectScannerSymbol(u"ada"_s);
+        QCOMPARE(page.store.getString(u"dashboard_market_pulse_symbol_selection_v1_"_s + kEmail),
+                 std::optional(u"XRP/USDT"_s));
+        QVERIFY(page.store.getString(u"dashboard_scanner_symbol_selection_v1_"_s + kEmail)->contains(u"\"ADA\""_s));
+        page.state->dispose();
+        page.state->pulseSelection().selectSharedSymbol(u"doge"_s);
+        QCOMPARE(page.store.getString(u"dashboard_market_pulse_symbol_selection_v1_"_s + kEmail),
+                 std::optional(u"XRP/USDT"_s));
     }
 
     void backToTop_data()

@@ -21,8 +21,11 @@
 #include "dashboard/dashboard_texts.h"
 #include "dashboard/framed_panel_card.h"
 #include "dashboard/my_chart_symbol.h"
+#include "dashboard/linked_coin_controller.h"
 #include "dashboard/navigation_rail.h"
 #include "dashboard/open_in_chart_request.h"
+#include "dashboard/quick_pick.h"
+#include "dashboard/quick_pick_chip.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/after_frame.h"
 #include "foundation/navigation/home_route.h"
@@ -342,6 +345,24 @@ QWidget *DashboardPage::buildSectionCard(const QString &id)
             coin->setTextFormat(Qt::PlainText);
             column->addWidget(coin);
         }
+        // The chart's coin choice: the coin picker, following the linked coin.
+        QStringList coins{u"BTC/USDT"_s, u"ETH/USDT"_s, u"SOL/USDT"_s, u"BNB/USDT"_s, u"XRP/USDT"_s};
+        for (const QString &recent : LinkedCoinController::instance().recentSymbols()) {
+            if (!coins.contains(recent))
+                coins.append(recent);
+        }
+        QPointer<DashboardPageState> state(m_state);
+        QuickPickSpec spec{.id = u"chart-symbol"_s,
+                           .value = symbol.isEmpty() ? LinkedCoinController::instance().linkedSymbol()
+                                                     : std::optional(symbol),
+                           .options = buildQuickPickOptions(coins),
+                           .onChanged = [state](const QString &value) {
+                               if (state)
+                                   state->openMyChartFor(value, std::nullopt);
+                           },
+                           .label = pickText(u"Symbol", u"Simbol", u"币种", u"幣種"),
+                           .followsLinkedCoin = true};
+        column->addWidget(new QuickPickChip(std::move(spec), inner), 0, Qt::AlignLeft);
     }
     column->addStretch();
     auto *card = new FramedPanelCard(320, inner);
