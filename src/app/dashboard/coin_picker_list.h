@@ -19,7 +19,7 @@ struct CoinPickerRow
     // "recent" or "all" for option rows.
     QString section;
     QuickPickOption option;
-    // The option is the spec's current value.
+    // The option is the quick pick's current value.
     bool checked = false;
 
     // "coin-picker-" + section + "-" + value; empty for rows that are not options.

@@ -236,6 +236,17 @@ int DashboardPageState::selectedDestination() const
     return 0;
 }
 
+QStringList DashboardPageState::destinationCandidates(const NavigationDestination &destination) const
+{
+    const QStringList internal = visibleInternalSectionList();
+    QStringList candidates;
+    for (const QString &id : destination.sections) {
+        if (destination.id == u"internal" ? internal.contains(id) : isSectionVisible(id))
+            candidates.append(id);
+    }
+    return candidates;
+}
+
 QCoro::Task<> DashboardPageState::openGroup(int index)
 {
     const QList<NavigationDestination> list = destinations();
@@ -245,13 +256,7 @@ QCoro::Task<> DashboardPageState::openGroup(int index)
         if (destination.id == u"me") {
             target = section::me;
         } else {
-            QStringList candidates;
-            for (const QString &id : destination.sections) {
-                const bool visible = destination.id == u"internal" ? visibleInternalSectionList().contains(id)
-                                                                    : isSectionVisible(id);
-                if (visible)
-                    candidates.append(id);
-            }
+            const QStringList candidates = destinationCandidates(destination);
             const QString remembered = destination.id == u"signals"   ? m_state.lastExploreSection
                                        : destination.id == u"analyze" ? m_state.lastAnalyzeSection
                                                                       : m_state.lastInternalSection;
@@ -294,13 +299,7 @@ QStringList DashboardPageState::compactHeaderSections() const
     for (const NavigationDestination &destination : list) {
         if (destination.id == u"home" || destination.id == u"me" || !destination.sections.contains(selected))
             continue;
-        QStringList candidates;
-        for (const QString &id : destination.sections) {
-            const bool visible = destination.id == u"internal" ? visibleInternalSectionList().contains(id)
-                                                                : isSectionVisible(id);
-            if (visible)
-                candidates.append(id);
-        }
+        const QStringList candidates = destinationCandidates(destination);
         return candidates.contains(selected) ? candidates : QStringList();
     }
     return {};

@@ -77,6 +77,8 @@ public:
     // The sections the compact header offers, or none when it is not shown.
     QStringList compactHeaderSections() const;
     HostedPanel currentPanelOf(const QString &sectionId) const;
+    // The destination's sections the user sees, in the destination's order.
+    QStringList destinationCandidates(const NavigationDestination &destination) const;
 
     // Page-level choices: each redraws first and stores afterwards.
     void togglePinnedWidget(const QString &id);

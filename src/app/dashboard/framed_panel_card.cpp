@@ -1,10 +1,10 @@
 #include "dashboard/framed_panel_card.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "dashboard/panel_height.h"
+#include "dashboard/window_size_watch.h"
 #include "foundation/settings/theme_apply.h"
 
 namespace vantorel {
@@ -24,7 +24,7 @@ FramedPanelCard::FramedPanelCard(int minimum, QWidget *panel, QWidget *parent)
     if (m_panel)
         m_layout->addWidget(m_panel);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    watchWindow();
+    new WindowSizeWatch(this, [this] { refit(); });
     refit();
 }
 
@@ -41,42 +41,6 @@ void FramedPanelCard::refit()
     const int margin = windowWidth < 600 ? 8 : 12;
     m_layout->setContentsMargins(margin, margin, margin, margin + kShadowDepth);
     setFixedHeight(fitPanelHeight(m_minimum, m_available, 0, windowWidth));
-}
-
-void FramedPanelCard::watchWindow()
-{
-    QWidget *top = window();
-    if (top == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = top;
-    if (m_window)
-        m_window->installEventFilter(this);
-}
-
-bool FramedPanelCard::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_window && event->type() == QEvent::Resize)
-        refit();
-    return QWidget::eventFilter(watched, event);
-}
-
-void FramedPanelCard::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::ParentChange) {
-        watchWindow();
-        refit();
-    }
-    QWidget::changeEvent(event);
-}
-
-void FramedPanelCard::showEvent(QShowEvent *event)
-{
-    // Ancestors may have been reparented since: the window is only certain once shown.
-    watchWindow();
-    refit();
-    QWidget::showEvent(event);
 }
 
 void FramedPanelCard::paintEvent(QPaintEvent *)

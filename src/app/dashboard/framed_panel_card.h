@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -22,20 +21,15 @@ public:
     QWidget *panel() const { return m_panel; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void watchWindow();
     void refit();
 
     const int m_minimum;
     std::optional<int> m_available;
     QWidget *m_panel = nullptr;
     QVBoxLayout *m_layout = nullptr;
-    QPointer<QWidget> m_window;
 };
 
 } // namespace vantorel

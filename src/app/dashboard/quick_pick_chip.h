@@ -42,10 +42,10 @@ private:
 };
 
 // Opens the coin picker (a coin choice) or the options menu under the chip, and hands a chosen
-// value to the spec's change action. Nothing is called when the choice is dismissed.
+// value to the quick pick's change action. Nothing is called when the choice is dismissed.
 QCoro::Task<> pickQuickPickValue(QWidget *chip, QuickPickSpec spec);
 
-// The options menu of a spec; entries keyed "quick-pick-" + id + "-" + value.
+// The options menu of a quick pick; entries keyed "quick-pick-" + id + "-" + value.
 std::optional<QString> showQuickPickMenu(const QuickPickSpec &spec, QWidget *anchor);
 
 } // namespace vantorel

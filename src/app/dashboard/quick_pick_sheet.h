@@ -30,7 +30,7 @@ public:
     explicit QuickPickSheet(QuickPickSpec spec, QWidget *parent = nullptr);
     ~QuickPickSheet() override;
 
-    // Shows a picker for the spec as the navigator's sheet; the chosen value, or none when it was
+    // Shows a picker for the quick pick as the navigator's sheet; the chosen value, or none when it was
     // dismissed.
     static QCoro::Task<std::optional<QString>> pick(QuickPickSpec spec);
 
