@@ -19,6 +19,9 @@
 #include "dashboard/dashboard_section_frame.h"
 #include "dashboard/dashboard_sections.h"
 #include "dashboard/dashboard_texts.h"
+#include "dashboard/dashboard_widgets_settings.h"
+#include "dashboard/full_screen_panel.h"
+#include "dashboard/section_workspace.h"
 #include "dashboard/framed_panel_card.h"
 #include "dashboard/my_chart_symbol.h"
 #include "dashboard/linked_coin_controller.h"
@@ -126,6 +129,11 @@ DashboardPage::~DashboardPage()
     OpenInChartRequest::instance().clear(this);
     m_state->dispose();
     disconnect(m_state, nullptr, this, nullptr);
+}
+
+SectionWorkspace *DashboardPage::workspace() const
+{
+    return m_workspace;
 }
 
 int DashboardPage::windowWidth() const
@@ -245,6 +253,11 @@ void DashboardPage::renderNavigation(bool narrow)
     }
 }
 
+int DashboardPage::availablePanelHeight() const
+{
+    return std::max(0, m_scroll->viewport()->height() - 2 * contentMargin());
+}
+
 int DashboardPage::contentMargin() const
 {
     return m_scroll->viewport()->width() >= 600 ? 12 : 6;
@@ -270,17 +283,17 @@ void DashboardPage::renderContent(bool narrow)
         return column;
     };
     if (m_content->key() != key)
-        m_workspace = nullptr; // the old section's slot goes with its content
+        m_workspace = nullptr; // the old section's workspace goes with its content
     if (m_content->setContent(key, make))
         ++m_contentBuilds;
-    // The chart card starts afresh under a new key when a hand-off raised its generation.
-    if (m_workspace && m_workspace->key() != workspaceKey()) {
-        const QString id = state.selectedSection;
-        m_workspace->setContent(workspaceKey(), [this, id] { return buildSectionCard(id); });
+    const int available = availablePanelHeight();
+    if (state.detailPage) {
+        for (FramedPanelCard *card : m_content->findChildren<FramedPanelCard *>())
+            card->setAvailableHeight(available);
     }
-    const int available = std::max(0, m_scroll->viewport()->height() - 2 * margin);
-    for (FramedPanelCard *card : m_content->findChildren<FramedPanelCard *>())
-        card->setAvailableHeight(available);
+    // Living panels take their new inputs; a changed identity key makes a panel anew.
+    if (m_workspace)
+        m_workspace->update(available);
 }
 
 QWidget *DashboardPage::buildContent()
@@ -300,74 +313,55 @@ QWidget *DashboardPage::buildContent()
     }
     if (state.selectedSection == section::me)
         return buildMePage();
-    return new DashboardSectionFrame(buildSectionPlaceholder(state.selectedSection));
+    QPointer<DashboardPageState> pageState(m_state);
+    SectionWorkspaceHooks hooks;
+    hooks.openFullScreen = [pageState](const QString &panelSection, const PanelStartState &start) {
+        if (pageState)
+            openPanelFullScreen(*pageState, panelSection, start);
+    };
+    hooks.comingExtra = [this](const QString &id) -> QWidget * {
+        return id == section::priceCandlestick ? buildChartCoinChoice() : nullptr;
+    };
+    auto *workspace = new SectionWorkspace(*m_state, state.selectedSection, std::move(hooks));
+    m_workspace = workspace;
+    return new DashboardSectionFrame(workspace);
 }
 
-QString DashboardPage::workspaceKey() const
+// Until the chart lands, its card offers the coin it would open on and the coin picker.
+QWidget *DashboardPage::buildChartCoinChoice()
 {
-    const DashboardState &state = m_state->state();
-    if (state.selectedSection == section::priceCandlestick)
-        return u"my-chart-"_s + QString::number(state.chartGeneration);
-    return u"dashboard-workspace-"_s + state.selectedSection;
-}
-
-QWidget *DashboardPage::buildSectionPlaceholder(const QString &id)
-{
-    auto *slot = new KeyedSlot();
-    m_workspace = slot;
-    slot->setContent(workspaceKey(), [this, &id] { return buildSectionCard(id); });
-    return slot;
-}
-
-// Until each section's panels land, a section shows its title in a framed card.
-QWidget *DashboardPage::buildSectionCard(const QString &id)
-{
-    auto *inner = new QWidget();
-    auto *column = new QVBoxLayout(inner);
-    auto *title = new QLabel(sectionTitle(id), inner);
-    title->setObjectName(u"section_title"_s);
-    title->setTextFormat(Qt::PlainText);
-    title->setProperty("role", u"title"_s);
-    column->addWidget(title);
-    auto *note = new QLabel(dashboardText::sectionComing(), inner);
-    note->setObjectName(u"section_note"_s);
-    note->setWordWrap(true);
-    note->setProperty("role", u"muted"_s);
-    column->addWidget(note);
-    if (id == section::priceCandlestick) {
-        // The coin the chart would open on, as the hand-offs store it.
-        const QString email = m_services.session.email().value_or(QString());
-        const QString symbol =
-            PreferencesStore::shared().getString(scopedPreferenceKey(kChartSymbolKey, email)).value_or(QString());
-        if (!symbol.isEmpty()) {
-            auto *coin = new QLabel(symbol, inner);
-            coin->setObjectName(u"dashboard_chart_symbol"_s);
-            coin->setTextFormat(Qt::PlainText);
-            column->addWidget(coin);
-        }
-        // The chart's coin choice: the coin picker, following the linked coin.
-        QStringList coins{u"BTC/USDT"_s, u"ETH/USDT"_s, u"SOL/USDT"_s, u"BNB/USDT"_s, u"XRP/USDT"_s};
-        for (const QString &recent : LinkedCoinController::instance().recentSymbols()) {
-            if (!coins.contains(recent))
-                coins.append(recent);
-        }
-        QPointer<DashboardPageState> state(m_state);
-        QuickPickSpec spec{.id = u"chart-symbol"_s,
-                           .value = symbol.isEmpty() ? LinkedCoinController::instance().linkedSymbol()
-                                                     : std::optional(symbol),
-                           .options = buildQuickPickOptions(coins),
-                           .onChanged = [state](const QString &value) {
-                               if (state)
-                                   state->openMyChartFor(value, std::nullopt);
-                           },
-                           .label = pickText(u"Symbol", u"Simbol", u"币种", u"幣種"),
-                           .followsLinkedCoin = true};
-        column->addWidget(new QuickPickChip(std::move(spec), inner), 0, Qt::AlignLeft);
+    auto *box = new QWidget();
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The coin the chart would open on, as the hand-offs store it.
+    const QString email = m_services.session.email().value_or(QString());
+    const QString symbol =
+        PreferencesStore::shared().getString(scopedPreferenceKey(kChartSymbolKey, email)).value_or(QString());
+    if (!symbol.isEmpty()) {
+        auto *coin = new QLabel(symbol, box);
+        coin->setObjectName(u"dashboard_chart_symbol"_s);
+        coin->setTextFormat(Qt::PlainText);
+        column->addWidget(coin);
     }
-    column->addStretch();
-    auto *card = new FramedPanelCard(320, inner);
-    card->setObjectName(u"dashboard-section-card"_s);
-    return card;
+    // The chart's coin choice: the coin picker, following the linked coin.
+    QStringList coins{u"BTC/USDT"_s, u"ETH/USDT"_s, u"SOL/USDT"_s, u"BNB/USDT"_s, u"XRP/USDT"_s};
+    for (const QString &recent : LinkedCoinController::instance().recentSymbols()) {
+        if (!coins.contains(recent))
+            coins.append(recent);
+    }
+    QPointer<DashboardPageState> state(m_state);
+    QuickPickSpec spec{.id = u"chart-symbol"_s,
+                       .value = symbol.isEmpty() ? LinkedCoinController::instance().linkedSymbol()
+                                                 : std::optional(symbol),
+                       .options = buildQuickPickOptions(coins),
+                       .onChanged = [state](const QString &value) {
+                           if (state)
+                               state->openMyChartFor(value, std::nullopt);
+                       },
+                       .label = pickText(u"Symbol", u"Simbol", u"币种", u"幣種"),
+                       .followsLinkedCoin = true};
+    column->addWidget(new QuickPickChip(std::move(spec), box), 0, Qt::AlignLeft);
+    return box;
 }
 
 QWidget *DashboardPage::buildMePage()
@@ -409,7 +403,13 @@ QCoro::Task<> DashboardPage::openSettings()
     Navigator *navigator = Navigator::current();
     if (!navigator)
         co_return;
-    QCoro::Task<QVariant> screen = navigator->pushForResult(new SettingsScreen(m_services));
+    AppServices &services = m_services;
+    const QList<SettingsEntry> entries{
+        {u"settings_dashboard_widgets"_s, &dashboardText::dashboardWidgets, [&services] {
+             if (Navigator *current = Navigator::current())
+                 current->push(new DashboardWidgetsSettings(services));
+         }}};
+    QCoro::Task<QVariant> screen = navigator->pushForResult(new SettingsScreen(m_services, entries));
     co_await screen;
     if (!self)
         co_return;

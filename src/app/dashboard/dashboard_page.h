@@ -19,6 +19,7 @@ class DashboardPageState;
 class DashboardScrollArea;
 class KeyedSlot;
 class NavigationRail;
+class SectionWorkspace;
 struct AppServices;
 
 // The signed-in main page: header, announcement strip, the side rail (700 px and wider) or the
@@ -45,6 +46,10 @@ public:
     void render();
     // How many times the section content was made anew (a measure for tests and benchmarks).
     int contentBuilds() const { return m_contentBuilds; }
+    // The open section's content, none on the Me page or an inline detail page.
+    SectionWorkspace *workspace() const;
+    // The height the content area gives a section's panel.
+    int availablePanelHeight() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -69,10 +74,8 @@ private:
     void renderContent(bool narrow);
     void refreshChartRegistration();
     QWidget *navigatorScreen() const;
-    QString workspaceKey() const;
     QWidget *buildContent();
-    QWidget *buildSectionPlaceholder(const QString &id);
-    QWidget *buildSectionCard(const QString &id);
+    QWidget *buildChartCoinChoice();
     QWidget *buildMePage();
     int contentMargin() const;
 
@@ -89,7 +92,7 @@ private:
     DashboardScrollArea *m_scroll = nullptr;
     KeyedSlot *m_content = nullptr;
     DashboardBottomBar *m_bottomBar = nullptr;
-    QPointer<KeyedSlot> m_workspace;
+    QPointer<SectionWorkspace> m_workspace;
     int m_contentBuilds = 0;
     bool m_started = false;
 };

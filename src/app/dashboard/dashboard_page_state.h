@@ -90,6 +90,27 @@ public:
     void raiseReload(HostedPanel panel);
     void updateBackToTop(bool attached, int offset);
 
+    // Panel hosting.
+    // Shows another view of a tabbed section; the view already shown writes nothing.
+    void setWorkspaceView(const QString &sectionId, const QString &view);
+    // A coin's Scanner Signal Insights: nothing for an empty coin or a hidden Scanner Intelligence.
+    QCoro::Task<> openScannerInsightsFor(QString symbol);
+    // A Market Pulse cell's MACD insights, on the same section.
+    void openMacdInsightsFor(const QString &symbol, const QString &timeframe);
+    // The legend flag of a workspace card's section (strategy_signals, scanner_signals, signal_history).
+    void toggleLegend(const QString &sectionId);
+    bool showsLegend(const QString &sectionId) const;
+    // Kept for the next build without redrawing.
+    void storeStrategyFilter(const StrategySignalFilter &filter) { m_state.strategyFilter = filter; }
+    void storeConfirmationFilter(const MarketConfirmationFilter &filter) { m_state.confirmationFilter = filter; }
+    // Starts the keyed panels (Market Pulse, Trend Tracker, Price / OI, Scanner Intelligence) afresh,
+    // after a hand-off wrote their preferences.
+    void raisePanelGeneration();
+    // The panel behind a full-screen section id, none for a section without a counter.
+    static std::optional<HostedPanel> fullScreenPanelOf(const QString &sectionId);
+    // The counter a full-screen copy starts from (0 for a section without one).
+    int fullScreenReloadCounter(const QString &sectionId) const;
+
     // Loading.
     QCoro::Task<> loadDashboard();
     QCoro::Task<> refreshDashboard();

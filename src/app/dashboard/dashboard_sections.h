@@ -23,6 +23,12 @@ inline const QString strategySignals = QStringLiteral("strategy_signals");
 inline const QString scannerIntelligence = QStringLiteral("scanner_intelligence");
 inline const QString priceCandlestick = QStringLiteral("price_candlestick");
 inline const QString me = QStringLiteral("me");
+// Panels that live in a view of another section; their full-screen forms go by these ids.
+inline const QString multiSourceConfirmation = QStringLiteral("multi_source_confirmation");
+inline const QString scannerSignals = QStringLiteral("scanner_signals");
+inline const QString scannerSignalAnalysis = QStringLiteral("scanner_signal_analysis");
+inline const QString signalHistory = QStringLiteral("signal_history");
+inline const QString openTrades = QStringLiteral("open_trades");
 } // namespace section
 
 // The default section list and the order in which missing sections come back.

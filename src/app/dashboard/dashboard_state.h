@@ -13,6 +13,9 @@
 
 #include "dashboard/dashboard_sections.h"
 #include "foundation/observable.h"
+#include "panels/evidence/market_confirmation_filter.h"
+#include "panels/macd/macd_focus_request.h"
+#include "panels/trends/strategy_signal_filter.h"
 
 class QWidget;
 
@@ -64,6 +67,10 @@ struct DashboardState
     bool refreshingOf(HostedPanel panel) const { return refreshing[static_cast<int>(panel)]; }
 
     std::optional<QString> scannerFocusSymbol;
+    std::optional<MacdFocusRequest> macdFocus;
+    // Kept for the panels across re-creations and handed to their full-screen copies.
+    StrategySignalFilter strategyFilter;
+    MarketConfirmationFilter confirmationFilter;
     bool scannerSignalsShowLegend = true;
     bool strategySignalsShowLegend = true;
     bool signalHistoryShowLegend = true;

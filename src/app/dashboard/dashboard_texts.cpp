@@ -40,4 +40,31 @@ QString sectionComing()
                     u"此版本尚未包含本欄目的面板。");
 }
 
+QString comingSoon()
+{
+    return pickText(u"Coming soon", u"Akan datang", u"即将推出", u"即將推出");
+}
+
+QString panelBeingBuilt()
+{
+    return pickText(u"This panel is being built and will appear here in a later version.",
+                    u"Panel ini sedang dibina dan akan dipaparkan di sini dalam versi akan datang.",
+                    u"此面板正在构建中，将在后续版本中显示在这里。", u"此面板正在建置中，將在後續版本中顯示於此。");
+}
+
+QString refresh()
+{
+    return pickText(u"Refresh", u"Segar Semula", u"刷新", u"重新整理");
+}
+
+QString exitFullScreen()
+{
+    return pickText(u"Exit full screen", u"Keluar dari skrin penuh", u"退出全屏", u"退出全螢幕");
+}
+
+QString dashboardWidgets()
+{
+    return pickText(u"Dashboard widgets", u"Widget papan pemuka", u"仪表板小组件", u"儀表板小工具");
+}
+
 } // namespace vantorel::dashboardText

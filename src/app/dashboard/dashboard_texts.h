@@ -24,5 +24,10 @@ QString analyzeGroup();
 QString internalTools();
 QString me();
 QString sectionComing();
+QString comingSoon();
+QString panelBeingBuilt();
+QString refresh();
+QString exitFullScreen();
+QString dashboardWidgets();
 
 } // namespace vantorel::dashboardText

@@ -15,8 +15,16 @@ constexpr int kShadowDepth = 2;
 } // namespace
 
 FramedPanelCard::FramedPanelCard(int minimum, QWidget *panel, QWidget *parent)
+    : FramedPanelCard([minimum](int) { return minimum; }, 0, std::nullopt, panel, parent)
+{
+}
+
+FramedPanelCard::FramedPanelCard(std::function<int(int)> minimum, int reserve, std::optional<int> innerMargin,
+                                 QWidget *panel, QWidget *parent)
     : QWidget(parent)
-    , m_minimum(minimum)
+    , m_minimum(std::move(minimum))
+    , m_reserve(reserve)
+    , m_innerMargin(innerMargin)
     , m_panel(panel)
     , m_layout(new QVBoxLayout(this))
 {
@@ -38,9 +46,9 @@ void FramedPanelCard::refit()
 {
     const int windowWidth = window()->width();
     // The margin keeps the panel's corners inside the rounded edge, so no clip is needed.
-    const int margin = windowWidth < 600 ? 8 : 12;
+    const int margin = m_innerMargin.value_or(windowWidth < 600 ? 8 : 12);
     m_layout->setContentsMargins(margin, margin, margin, margin + kShadowDepth);
-    setFixedHeight(fitPanelHeight(m_minimum, m_available, 0, windowWidth));
+    setFixedHeight(fitPanelHeight(m_minimum(windowWidth), m_available, m_reserve, windowWidth));
 }
 
 void FramedPanelCard::paintEvent(QPaintEvent *)

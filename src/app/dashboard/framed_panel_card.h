@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QWidget>
@@ -16,8 +17,13 @@ class FramedPanelCard final : public QWidget
     Q_DISABLE_COPY_MOVE(FramedPanelCard)
 public:
     FramedPanelCard(int minimum, QWidget *panel, QWidget *parent = nullptr);
+    // A minimum that depends on the window's width, a reserve kept out of the available height,
+    // and the inner margin (by default 8 below a window width of 600, else 12).
+    FramedPanelCard(std::function<int(int windowWidth)> minimum, int reserve, std::optional<int> innerMargin,
+                    QWidget *panel, QWidget *parent = nullptr);
 
     void setAvailableHeight(std::optional<int> available);
+    std::optional<int> availableHeight() const { return m_available; }
     QWidget *panel() const { return m_panel; }
 
 protected:
@@ -26,7 +32,9 @@ protected:
 private:
     void refit();
 
-    const int m_minimum;
+    const std::function<int(int)> m_minimum;
+    const int m_reserve = 0;
+    const std::optional<int> m_innerMargin;
     std::optional<int> m_available;
     QWidget *m_panel = nullptr;
     QVBoxLayout *m_layout = nullptr;

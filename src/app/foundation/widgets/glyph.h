@@ -22,9 +22,11 @@ enum class Glyph {
     LinkRounded, Check,
     // selectors and collapsible controls
     ArrowDropDownRounded, Tune, Close,
+    // guides, full screen and cards still being built
+    HelpOutline, FullscreenExit, ArrowBack, Construction,
 };
 
 // Keep in step with the last name above: code that walks every glyph counts up to it.
-inline constexpr int kGlyphCount = static_cast<int>(Glyph::Close) + 1;
+inline constexpr int kGlyphCount = static_cast<int>(Glyph::Construction) + 1;
 
 } // namespace vantorel

@@ -173,6 +173,15 @@ QString glyphSvgBody(Glyph glyph)
         return path(u"M3 6h10M17 6h4M15 3.5v5M3 12h4M9 9.5v5M11 12h10M3 18h8M13 15.5v5M15 18h6");
     case Glyph::Close:
         return path(u"M6 6l12 12M18 6L6 18");
+    case Glyph::HelpOutline:
+        return uR"(<circle cx="12" cy="12" r="9"/>)"_s + path(u"M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3c-.6.3-1 .9-1 1.6v.6")
+               + uR"(<circle cx="12" cy="17" r="1" fill="C" stroke="none"/>)"_s;
+    case Glyph::FullscreenExit:
+        return path(u"M9 4v5H4M15 4v5h5M20 15h-5v5M4 15h5v5");
+    case Glyph::ArrowBack:
+        return path(u"M20 12H5M11 6l-6 6 6 6");
+    case Glyph::Construction:
+        return path(u"M3 20h18M6 20l4-12h4l4 12M8.7 12h6.6M7.3 16h9.4");
     }
     return {};
 }
