@@ -17,6 +17,8 @@
 #include "dashboard/dashboard_page_state.h"
 #include "dashboard/dashboard_preferences.h"
 #include "dashboard/dashboard_requests.h"
+#include "dashboard/dashboard_widgets_settings.h"
+#include "foundation/widgets/switch_row.h"
 #include "dashboard/linked_coin_controller.h"
 #include "dashboard/open_in_chart_request.h"
 #include "dashboard/open_in_my_chart.h"
@@ -379,6 +381,45 @@ private Q_SLOTS:
         QCOMPARE(LinkedCoinController::instance().linkedSymbol(), std::optional(u"SOL/USDT"_s));
         QTRY_VERIFY(dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s) != nullptr);
         QCOMPARE(dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s)->text(), u"SOL/USDT"_s);
+    }
+
+    // "Dashboard widgets" from Settings: a section switched off leaves the rail when Settings
+    // closes, and comes back in its place when switched on again.
+    void dashboardWidgetsFromSettings()
+    {
+        Dashboard dashboard;
+        QVERIFY(dashboard.open(kDemo));
+        dashboard.fixture->root->resize(1200, 900);
+        dashboard.show();
+        dashboard.fixture->root->show();
+        QVERIFY(dashboard.settled());
+        Navigator &navigator = dashboard.fixture->navigator();
+        const QStringList canonical = kPlainFirstList;
+        for (const bool on : {false, true}) {
+            dashboard.page->findChild<QAbstractButton *>(u"dashboard_settings_button"_s)->click();
+            QTRY_COMPARE(navigator.depth(), 2);
+            auto *entry = navigator.top()->findChild<QAbstractButton *>(u"settings_dashboard_widgets"_s);
+            QVERIFY(entry);
+            entry->click();
+            QTRY_COMPARE(navigator.depth(), 3);
+            auto *settings = qobject_cast<DashboardWidgetsSettings *>(navigator.top());
+            QVERIFY(settings);
+            QTRY_VERIFY(!settings->loading());
+            QCOMPARE(settings->switchedOn().contains(u"market_pulse"_s), !on);
+            // Zavuzo Vero is on and cannot be switched; a plain user has no internal rows.
+            QVERIFY(settings->row(u"trends_info"_s)->isChecked());
+            QVERIFY(!settings->row(u"trends_info"_s)->isEnabled());
+            QVERIFY(!settings->row(u"daily_report"_s));
+            settings->row(u"market_pulse"_s)->click();
+            QStringList expected = canonical;
+            if (!on)
+                expected.removeAll(u"market_pulse"_s);
+            QCOMPARE(shared().getStringList(dashboardKey::sections), std::optional(expected));
+            navigator.pop();
+            navigator.pop();
+            QTRY_COMPARE(dashboard.state().state().visibleSections, expected);
+            QTRY_COMPARE(dashboard.page->findChild<QWidget *>(u"rail-section:market_pulse"_s) != nullptr, on);
+        }
     }
 
     void hiddenChartSectionOffersNoButton()

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -16,6 +17,8 @@
 #include "dashboard/section_workspace.h"
 #include "dashboard/workspace_card.h"
 #include "foundation/settings/preferences_store.h"
+#include "foundation/settings/theme_apply.h"
+#include "l10n/app_localizations.h"
 #include "foundation/widgets/switch_row.h"
 
 using namespace Qt::StringLiterals;
@@ -437,6 +440,51 @@ private Q_SLOTS:
         refresh->click();
         QTRY_COMPARE(coming->reloadCounter(), 1);
         QCOMPARE(page.host()->panel(), static_cast<QWidget *>(coming));
+    }
+
+    // Looked at by eye: a coming card, the host in both forms, in both themes and two languages.
+    void shots_data()
+    {
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QSize>("size");
+        for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+            for (const AppLanguage language : {AppLanguage::English, AppLanguage::SimplifiedChinese}) {
+                for (const QSize size : {QSize(1000, 800), QSize(600, 900)})
+                    QTest::addRow("%s %s %dx%d", theme == ThemeMode::Dark ? "dark" : "light",
+                                  language == AppLanguage::English ? "en" : "zh", size.width(), size.height())
+                        << theme << language << size;
+            }
+        }
+    }
+    void shots()
+    {
+        QFETCH(ThemeMode, theme);
+        QFETCH(AppLanguage, language);
+        QFETCH(QSize, size);
+        QDir().mkpath(u"/tmp/vantorel-shots"_s);
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        const QString name = u"/tmp/vantorel-shots/hosting_%1_%2_%3"_s.arg(
+            theme == ThemeMode::Dark ? u"dark"_s : u"light"_s, language == AppLanguage::English ? u"en"_s : u"zh"_s,
+            QString::number(size.width()));
+        {
+            Page page(size);
+            page.open(u"market_pulse"_s);
+            QVERIFY(qobject_cast<ComingPanelCard *>(page.panel()));
+            QVERIFY(page.fixture.root->grab().save(name + u"_pulse.png"_s));
+            page.state().setWorkspaceView(u"market_pulse"_s, u"macd"_s);
+            QVERIFY(page.page->findChild<WorkspaceCard *>());
+            QVERIFY(page.fixture.root->grab().save(name + u"_macd.png"_s));
+            page.page->findChild<WorkspaceCard *>()->findChild<QAbstractButton *>(u"workspace-card-fullscreen"_s)->click();
+            QTRY_VERIFY(page.host());
+            QTRY_VERIFY(page.host()->isVisible());
+            QCOMPARE(page.host()->landscape(), size.width() > size.height());
+            QTest::qWait(20); // the layout settles after the show
+            QVERIFY(page.fixture.root->grab().save(name + u"_fullscreen.png"_s));
+        }
+        applyTheme(ThemeMode::Dark);
+        AppLocalizations::setCurrent(AppLanguage::English);
     }
 
     // The stored list as the settings page reads and writes it.

@@ -24,7 +24,8 @@ ComingPanelCard::ComingPanelCard(QString panelSection, QString guideId, const Pa
 {
     setObjectName(u"coming-panel:"_s + m_panelSection);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 8, 8, 8);
+    // Full screen may float its buttons over the top of the card.
+    column->setContentsMargins(8, inputs.fullScreen ? 44 : 8, 8, 8);
     column->setSpacing(10);
     auto *header = new QHBoxLayout();
     header->setSpacing(10);

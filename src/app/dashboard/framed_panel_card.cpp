@@ -42,12 +42,24 @@ void FramedPanelCard::setAvailableHeight(std::optional<int> available)
     refit();
 }
 
+void FramedPanelCard::setFillsHeight(bool fills)
+{
+    m_fillsHeight = fills;
+    setSizePolicy(QSizePolicy::Preferred, fills ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    refit();
+}
+
 void FramedPanelCard::refit()
 {
     const int windowWidth = window()->width();
     // The margin keeps the panel's corners inside the rounded edge, so no clip is needed.
     const int margin = m_innerMargin.value_or(windowWidth < 600 ? 8 : 12);
     m_layout->setContentsMargins(margin, margin, margin, margin + kShadowDepth);
+    if (m_fillsHeight) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
     setFixedHeight(fitPanelHeight(m_minimum(windowWidth), m_available, m_reserve, windowWidth));
 }
 

@@ -23,6 +23,8 @@ public:
                     QWidget *panel, QWidget *parent = nullptr);
 
     void setAvailableHeight(std::optional<int> available);
+    // Takes all the height its layout gives it instead of a fitted one (the full-screen host).
+    void setFillsHeight(bool fills);
     std::optional<int> availableHeight() const { return m_available; }
     QWidget *panel() const { return m_panel; }
 
@@ -35,6 +37,7 @@ private:
     const std::function<int(int)> m_minimum;
     const int m_reserve = 0;
     const std::optional<int> m_innerMargin;
+    bool m_fillsHeight = false;
     std::optional<int> m_available;
     QWidget *m_panel = nullptr;
     QVBoxLayout *m_layout = nullptr;

@@ -136,9 +136,7 @@ void FullScreenPanelHost::render()
             m_panel = panel;
             auto *card = new FramedPanelCard(0, panel);
             card->setObjectName(u"dashboard-fullscreen-card"_s);
-            card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-            card->setMinimumHeight(0);
-            card->setMaximumHeight(QWIDGETSIZE_MAX);
+            card->setFillsHeight(true);
             if (old) {
                 QWidget *oldCard = old->parentWidget();
                 m_cardLayout->removeWidget(oldCard);
