@@ -1,6 +1,10 @@
 #include "dashboard/panel_guide_dialog.h"
 
+#include <algorithm>
+
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
@@ -194,7 +198,10 @@ QDialog *buildPanelGuideDialog(const PanelGuide &guide, const std::optional<QStr
     scroll->setWidgetResizable(true);
     scroll->setWidget(buildPanelGuideBody(guide, currentTab));
     scroll->setFixedWidth(kBodyWidth);
-    scroll->setMinimumHeight(360);
+    // Tall enough to read a step or two at a time, inside small windows too.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->availableGeometry().height() : 800;
+    scroll->setMinimumHeight(std::clamp(screenHeight * 6 / 10, 300, 640));
     QDialog *dialog = buildModalDialog({.key = u"widget-guide-dialog"_s,
                                         .title = guideText::dialogTitle(panelTitle),
                                         .body = scroll,

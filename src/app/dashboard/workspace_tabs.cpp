@@ -1,5 +1,6 @@
 #include "dashboard/workspace_tabs.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -57,8 +58,8 @@ WorkspaceTabs::WorkspaceTabs(const QString &key, QList<WorkspaceView> views, con
             onChanged(id);
         }
     });
-    setViews(m_views, m_selected);
     restyle();
+    setViews(m_views, m_selected);
     setFixedHeight(row->sizeHint().height() + horizontalScrollBar()->sizeHint().height() / 2 + 8);
 }
 
@@ -66,7 +67,12 @@ void WorkspaceTabs::setViews(const QList<WorkspaceView> &views, const QString &s
 {
     for (int i = 0; i < int(m_views.size()) && i < int(views.size()); ++i) {
         m_views[i].title = views[i].title;
-        m_group->button(i)->setText(views[i].title);
+        QAbstractButton *segment = m_group->button(i);
+        segment->setText(views[i].title);
+        // Whole titles: a narrow window scrolls the row instead of eliding them.
+        segment->ensurePolished();
+        segment->setMinimumWidth(0);
+        segment->setMinimumWidth(segment->sizeHint().width());
     }
     m_selected = selected;
     showSelected();
