@@ -123,21 +123,29 @@ void ViewSwitch::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
+QString segmentedButtonSheet(int padding, int minimumHeight)
+{
+    const ThemeTokens &theme = appliedTheme();
+    // The selected segment is filled instead of ticked; the ends are rounded, the middles square.
+    return uR"(
+QToolButton[segmented="true"] { background: transparent; color: %1; border: 1px solid %4; border-radius: 0px;
+  padding: 2px %6px; min-height: %7px; }
+QToolButton[segmented="true"]:checked { background: %2; color: %3; }
+QToolButton[segmented="true"]:focus { border-color: %5; }
+QToolButton[segmentEdge="first"] { border-top-left-radius: 18px; border-bottom-left-radius: 18px; }
+QToolButton[segmentEdge="last"] { border-top-right-radius: 18px; border-bottom-right-radius: 18px; border-left-width: 0px; }
+QToolButton[segmentEdge="middle"] { border-left-width: 0px; }
+QToolButton[segmentEdge="only"] { border-radius: 18px; }
+)"_s.arg(theme.onSurface.name(), theme.secondaryContainer.name(), theme.onSecondaryContainer.name(),
+         theme.outline.name(), theme.primary.name(), QString::number(padding), QString::number(minimumHeight));
+}
+
 void ViewSwitch::restyle()
 {
     const ThemeTokens &theme = appliedTheme();
     for (qsizetype i = 0; i < m_options.size(); ++i)
         m_group->button(int(i))->setIcon(glyphIcon(m_options.at(i).icon, theme.onSurface));
-    // The selected segment is filled instead of ticked; the ends are rounded, the middles square.
-    const QString sheet = uR"(
-QToolButton[segmented="true"] { background: transparent; color: %1; border: 1px solid %4; border-radius: 0px;
-  padding: 2px 10px; min-height: 30px; }
-QToolButton[segmented="true"]:checked { background: %2; color: %3; }
-QToolButton[segmentEdge="first"] { border-top-left-radius: 18px; border-bottom-left-radius: 18px; }
-QToolButton[segmentEdge="last"] { border-top-right-radius: 18px; border-bottom-right-radius: 18px; border-left-width: 0px; }
-QToolButton[segmentEdge="middle"] { border-left-width: 0px; }
-QToolButton[segmentEdge="only"] { border-radius: 18px; }
-)"_s.arg(theme.onSurface.name(), theme.secondaryContainer.name(), theme.onSecondaryContainer.name(), theme.outline.name());
+    const QString sheet = segmentedButtonSheet(10, 30);
     // Setting a sheet repolishes, which can change the palette again: set it only when it differs.
     if (sheet != styleSheet())
         setStyleSheet(sheet);

@@ -21,6 +21,10 @@ struct ViewSwitchOption
     QString label;
 };
 
+// The style of segmented tool buttons (property segmented, segmentEdge first/middle/last/only) in
+// the applied theme.
+QString segmentedButtonSheet(int padding, int minimumHeight);
+
 // The segmented switch between a panel's views. Labels show from 360 pixels of its own width;
 // narrower, the icons stand alone with the label as their tooltip. Selecting a segment only
 // reports the value; the selection moves when the panel passes the new current value back.

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "dashboard/view_switch.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/widgets/glyph_icon.h"
 
@@ -89,17 +90,7 @@ void WorkspaceTabs::restyle()
     const ThemeTokens &theme = appliedTheme();
     for (int i = 0; i < int(m_views.size()); ++i)
         m_group->button(i)->setIcon(glyphIcon(m_views[i].icon, theme.onSurface));
-    const QString sheet = uR"(
-QToolButton[segmented="true"] { background: transparent; color: %1; border: 1px solid %4; border-radius: 0px;
-  padding: 2px 12px; min-height: 32px; }
-QToolButton[segmented="true"]:checked { background: %2; color: %3; }
-QToolButton[segmented="true"]:focus { border-color: %5; }
-QToolButton[segmentEdge="first"] { border-top-left-radius: 18px; border-bottom-left-radius: 18px; }
-QToolButton[segmentEdge="last"] { border-top-right-radius: 18px; border-bottom-right-radius: 18px; border-left-width: 0px; }
-QToolButton[segmentEdge="middle"] { border-left-width: 0px; }
-QToolButton[segmentEdge="only"] { border-radius: 18px; }
-)"_s.arg(theme.onSurface.name(), theme.secondaryContainer.name(), theme.onSecondaryContainer.name(),
-         theme.outline.name(), theme.primary.name());
+    const QString sheet = segmentedButtonSheet(12, 32);
     if (sheet != styleSheet())
         setStyleSheet(sheet);
 }
