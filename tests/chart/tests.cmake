@@ -1,1 +1,5 @@
 vantorel_add_test(NAME test_loose_number SOURCES test_loose_number.cpp)
+vantorel_add_test(NAME test_exchange_converters SOURCES test_exchange_converters.cpp)
+vantorel_add_test(NAME test_reconnect_backoff SOURCES test_reconnect_backoff.cpp)
+vantorel_add_test(NAME test_exchange_request_limiter SOURCES test_exchange_request_limiter.cpp)
+vantorel_add_test(NAME test_exchange_market_client SOURCES test_exchange_market_client.cpp)

@@ -1,0 +1,177 @@
+#include "chart/market/exchange_market_client.h"
+
+#include <algorithm>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include "build_config.h"
+#include "chart/market/exchange_converters.h"
+#include "chart/market/exchange_get.h"
+#include "chart/market/exchange_rate_limit_error.h"
+#include "chart/market/exchange_symbol.h"
+#include "foundation/net/api_base_url.h"
+#include "foundation/net/body_text.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+const QString kDefaultSpotRest = u"https://api.binance.com"_s;
+constexpr int kTakerLimitMin = 1;
+constexpr int kTakerLimitMax = 1000;
+} // namespace
+
+ExchangeMarketClient::Options ExchangeMarketClient::defaultOptions()
+{
+    QString spot = normalizeBaseUrl(QString::fromUtf16(build::kSpotRestUrl));
+    if (spot.isEmpty())
+        spot = kDefaultSpotRest;
+    return Options{.futuresBase = futuresRestBaseUrl(), .spotBase = spot};
+}
+
+ExchangeMarketClient::ExchangeMarketClient(QObject *parent)
+    : ExchangeMarketClient(defaultOptions(), parent)
+{
+}
+
+ExchangeMarketClient::ExchangeMarketClient(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_http(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+ExchangeMarketClient::~ExchangeMarketClient()
+{
+    // Requests still waiting end now, as failures. Their replies report through queued signals,
+    // so the client goes only after those are delivered; the coroutines then find this object gone.
+    markExchangeClientClosing(*m_http);
+    const QList<QNetworkReply *> pending = m_http->findChildren<QNetworkReply *>();
+    for (const QPointer<QNetworkReply> reply : pending) {
+        if (reply && !reply->isFinished())
+            reply->abort();
+    }
+    m_http.release()->deleteLater();
+}
+
+QCoro::Task<std::optional<HttpResponse>> ExchangeMarketClient::get(QUrl url, std::chrono::milliseconds timeout,
+                                                                   Weight weight)
+{
+    QPointer self(this);
+    QCoro::Task<std::optional<HttpResponse>> sending = exchangeGet(m_http.get(), std::move(url), timeout);
+    const std::optional<HttpResponse> answer = co_await std::move(sending);
+    if (!self || !answer)
+        co_return std::nullopt;
+    // Recorded whatever the status: a rate-limited answer still tells how much was used.
+    if (weight == Weight::Record)
+        m_lastUsedWeight = exchangeHeaderInteger(answer->header("x-mbx-used-weight-1m"));
+    if (isExchangeRateLimitStatus(answer->status))
+        throw ExchangeRateLimitError::fromAnswer(answer->status, answer->header("retry-after"));
+    if (answer->status != 200)
+        co_return std::nullopt;
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QList<ExchangeKline>>> ExchangeMarketClient::fetchFuturesKlines(QString coin, QString interval,
+                                                                                           int limit,
+                                                                                           std::optional<qint64> endTime)
+{
+    QPointer self(this);
+    const std::optional<QString> symbol = exchangeSymbolOf(coin);
+    if (!symbol)
+        co_return std::nullopt;
+    ExchangeQuery query{{u"symbol"_s, *symbol}, {u"interval"_s, interval}, {u"limit"_s, QString::number(limit)}};
+    if (endTime)
+        query.append({u"endTime"_s, QString::number(*endTime)});
+    QCoro::Task<std::optional<HttpResponse>> request =
+        get(exchangeUrl(m_options.futuresBase, u"/fapi/v1/klines"_s, query), m_options.candleTimeout, Weight::Record);
+    const std::optional<HttpResponse> answer = co_await std::move(request);
+    if (!self || !answer)
+        co_return std::nullopt;
+    const std::optional<QJsonValue> body = decodeJsonBody(*answer);
+    co_return body ? parseFuturesKlines(*body) : std::nullopt;
+}
+
+ExchangeQuery ExchangeMarketClient::takerQuery(const QString &symbol, const QString &interval, qint64 endTime, int limit,
+                                               qint64 startTime)
+{
+    return {{u"symbol"_s, symbol},
+            {u"interval"_s, interval},
+            {u"limit"_s, QString::number(std::clamp(limit, kTakerLimitMin, kTakerLimitMax))},
+            {u"startTime"_s, QString::number(startTime)},
+            {u"endTime"_s, QString::number(endTime)}};
+}
+
+QCoro::Task<std::optional<QList<TakerVolumeBar>>>
+ExchangeMarketClient::fetchFuturesTakerVolumes(QString coin, QString interval, qint64 endTime, int limit, qint64 startTime)
+{
+    QPointer self(this);
+    const std::optional<QString> symbol = exchangeSymbolOf(coin);
+    if (!symbol)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QList<TakerVolumeBar>>> fetching = fetchTakerVolumes(
+        exchangeUrl(m_options.futuresBase, u"/fapi/v1/klines"_s, takerQuery(*symbol, interval, endTime, limit, startTime)));
+    std::optional<QList<TakerVolumeBar>> bars = co_await std::move(fetching);
+    if (!self)
+        co_return std::nullopt;
+    co_return bars;
+}
+
+QCoro::Task<std::optional<QList<TakerVolumeBar>>>
+ExchangeMarketClient::fetchSpotKlineTakerVolumes(QString coin, QString interval, qint64 endTime, int limit,
+                                                 qint64 startTime)
+{
+    QPointer self(this);
+    const std::optional<QString> symbol = exchangeSymbolOf(coin);
+    if (!symbol)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QList<TakerVolumeBar>>> fetching = fetchTakerVolumes(
+        exchangeUrl(m_options.spotBase, u"/api/v3/klines"_s, takerQuery(*symbol, interval, endTime, limit, startTime)));
+    std::optional<QList<TakerVolumeBar>> bars = co_await std::move(fetching);
+    if (!self)
+        co_return std::nullopt;
+    co_return bars;
+}
+
+QCoro::Task<std::optional<QList<TakerVolumeBar>>> ExchangeMarketClient::fetchTakerVolumes(QUrl url)
+{
+    QPointer self(this);
+    QCoro::Task<std::optional<HttpResponse>> request = get(std::move(url), m_options.timeout, Weight::Record);
+    const std::optional<HttpResponse> answer = co_await std::move(request);
+    if (!self || !answer)
+        co_return std::nullopt;
+    const std::optional<QJsonValue> body = decodeJsonBody(*answer);
+    co_return body ? parseTakerVolumes(*body) : std::nullopt;
+}
+
+QCoro::Task<std::optional<TickerPrices>> ExchangeMarketClient::fetchAllTickerPrices()
+{
+    QPointer self(this);
+    QCoro::Task<std::optional<HttpResponse>> request =
+        get(exchangeUrl(m_options.futuresBase, u"/fapi/v1/ticker/price"_s), m_options.timeout, Weight::Ignore);
+    const std::optional<HttpResponse> answer = co_await std::move(request);
+    if (!self || !answer)
+        co_return std::nullopt;
+    const std::optional<QJsonValue> body = decodeJsonBody(*answer);
+    co_return body ? parseTickerPrices(*body) : std::nullopt;
+}
+
+QCoro::Task<std::optional<PremiumIndexReading>> ExchangeMarketClient::fetchPremiumIndex(QString coin)
+{
+    QPointer self(this);
+    const std::optional<QString> symbol = exchangeSymbolOf(coin);
+    if (!symbol)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<HttpResponse>> request =
+        get(exchangeUrl(m_options.futuresBase, u"/fapi/v1/premiumIndex"_s, {{u"symbol"_s, *symbol}}), m_options.timeout,
+            Weight::Ignore);
+    const std::optional<HttpResponse> answer = co_await std::move(request);
+    if (!self || !answer)
+        co_return std::nullopt;
+    const std::optional<QJsonValue> body = decodeJsonBody(*answer);
+    co_return body ? parsePremiumIndex(*body) : std::nullopt;
+}
+
+} // namespace vantorel
