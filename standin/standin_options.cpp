@@ -43,6 +43,8 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
     parser.addOption({u"demo-password"_s, u"Password of demo@vantorel.local."_s, u"password"_s});
     parser.addOption({u"admin-password"_s, u"Password of admin@vantorel.local."_s, u"password"_s});
     parser.addOption({u"registration-approval"_s, u"New accounts wait for an administrator's approval."_s});
+    parser.addOption({u"market-seed"_s, u"Seed of the synthetic market."_s, u"number"_s});
+    parser.addOption({u"market-time"_s, u"Epoch milliseconds at which the market's clock stands still."_s, u"ms"_s});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -82,6 +84,22 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
     options.demoPassword = fromFlagOrEnv(parser, u"demo-password"_s, "VANTOREL_DEMO_PASSWORD");
     options.adminPassword = fromFlagOrEnv(parser, u"admin-password"_s, "VANTOREL_ADMIN_PASSWORD");
     options.registrationApproval = parser.isSet(u"registration-approval"_s);
+    if (parser.isSet(u"market-seed"_s)) {
+        bool ok = false;
+        options.marketSeed = parser.value(u"market-seed"_s).toULongLong(&ok);
+        if (!ok) {
+            error = u"--market-seed must be a whole number"_s;
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(u"market-time"_s)) {
+        bool ok = false;
+        options.marketTimeMs = parser.value(u"market-time"_s).toLongLong(&ok);
+        if (!ok || *options.marketTimeMs < 0) {
+            error = u"--market-time must be epoch milliseconds"_s;
+            return std::nullopt;
+        }
+    }
     return options;
 }
 

@@ -22,6 +22,8 @@ struct StandinOptions
     QString demoPassword;    // --demo-password, else VANTOREL_DEMO_PASSWORD; empty: generated
     QString adminPassword;   // --admin-password, else VANTOREL_ADMIN_PASSWORD; empty: generated
     bool registrationApproval = false; // --registration-approval: new accounts wait for approval
+    quint64 marketSeed = 1;             // --market-seed: one seed, one market
+    std::optional<qint64> marketTimeMs; // --market-time (epoch ms): the market's clock stands still there
 };
 
 // Reads the command line; none with the reason in error when a value is wrong.

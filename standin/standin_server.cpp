@@ -1,5 +1,6 @@
 #include "standin_server.h"
 
+#include <chrono>
 #include <future>
 
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include "control/release_control_routes.h"
 #include "control/telegram_control_routes.h"
 #include "control/user_control_routes.h"
+#include "exchange/exchange_routes.h"
 #include "http/https_listener.h"
 #include "http/tls_credentials.h"
 #include "storage/coin_table.h"
@@ -38,6 +40,20 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel::standin {
 namespace {
+// The market follows the wall clock, or stands still at the time it was given.
+SyntheticMarket::Clock marketClock(const StandinOptions &options)
+{
+    if (options.marketTimeMs)
+        return [at = *options.marketTimeMs] { return at; };
+    return [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 struct SeedAccount
 {
     UserRecord user;
@@ -49,6 +65,8 @@ struct SeedAccount
 StandinServer::StandinServer(StandinOptions options)
     : m_options(std::move(options))
     , m_regions(m_options.regions)
+    , m_market(m_options.marketSeed, marketClock(m_options))
+    , m_exchangeLimits(steadyMs)
 {
 }
 
@@ -103,6 +121,10 @@ bool StandinServer::start(QString &error)
     registerIdentityControlRoutes(m_controlRoutes, m_database, m_users, m_identities);
     registerUserControlRoutes(m_controlRoutes, m_users);
     registerCoinControlRoutes(m_controlRoutes, m_database, m_users);
+    const ExchangeContext exchange{m_market, m_exchangeLimits};
+    registerFuturesRoutes(m_exchangeRoutes, exchange);
+    registerSpotRoutes(m_spotRoutes, exchange);
+    registerExchangeControlRoutes(m_controlRoutes, m_exchangeLimits);
     if (!startListeners(error))
         return false;
     m_oidc.setIdentityOrigin(u"https://127.0.0.1:"_s + QString::number(m_ports.value(u"web"_s).toInt()));
@@ -226,7 +248,7 @@ bool StandinServer::startListeners(QString &error)
 
     if (!listenOn(u"backend"_s, {}, m_backendRoutes, m_options.backendPort)
         || !listenOn(u"futures"_s, {}, m_exchangeRoutes, m_options.futuresPort)
-        || !listenOn(u"spot"_s, {}, m_exchangeRoutes, m_options.spotPort)
+        || !listenOn(u"spot"_s, {}, m_spotRoutes, m_options.spotPort)
         || !listenOn(u"web"_s, {}, m_webRoutes, m_options.webPort))
         return false;
 

@@ -12,7 +12,9 @@
 #include "control/fault_plan.h"
 #include "control/region_controls.h"
 #include "control/request_log.h"
+#include "exchange/exchange_limits.h"
 #include "http/route_table.h"
+#include "market/synthetic_market.h"
 #include "standin_options.h"
 #include "storage/database.h"
 #include "storage/identity_table.h"
@@ -75,6 +77,9 @@ private:
     std::unique_ptr<StreamListener> m_streams;
     QSslConfiguration m_tls;
     QJsonObject m_ports;
+    RouteTable m_spotRoutes;
+    SyntheticMarket m_market;
+    ExchangeLimits m_exchangeLimits;
 };
 
 } // namespace vantorel::standin

@@ -87,8 +87,9 @@ void TestStandinTransport::httpsListenersAnswer_data()
     QTest::newRow("region 0 health") << u"region0"_s << u"/health"_s << 200 << QByteArray("application/json");
     QTest::newRow("region 1 health") << u"region1"_s << u"/health"_s << 200 << QByteArray("application/json");
     QTest::newRow("backend unknown path") << u"backend"_s << u"/no-such-thing"_s << 404 << QByteArray("application/json");
-    QTest::newRow("futures not yet served") << u"futures"_s << u"/fapi/v1/klines"_s << 404 << QByteArray("application/json");
-    QTest::newRow("spot not yet served") << u"spot"_s << u"/api/v3/klines"_s << 404 << QByteArray("application/json");
+    QTest::newRow("futures klines without a symbol") << u"futures"_s << u"/fapi/v1/klines"_s << 400 << QByteArray("application/json");
+    QTest::newRow("spot klines without a symbol") << u"spot"_s << u"/api/v3/klines"_s << 400 << QByteArray("application/json");
+    QTest::newRow("futures unknown path") << u"futures"_s << u"/fapi/v1/no-such-thing"_s << 404 << QByteArray("application/json");
     QTest::newRow("web site page") << u"web"_s << u"/"_s << 200 << QByteArray("text/html");
     QTest::newRow("control log") << u"control"_s << u"/control/log"_s << 200 << QByteArray("application/json");
 }

@@ -19,3 +19,12 @@ vantorel_add_test(NAME test_standin_storage SOURCES test_standin_storage.cpp ../
 foreach(test IN ITEMS test_standin_totp test_standin_rate_limit test_standin_storage)
   target_include_directories(${test} PRIVATE "${PROJECT_SOURCE_DIR}/standin")
 endforeach()
+vantorel_add_test(NAME test_standin_exchange SOURCES test_standin_exchange.cpp exchange_https.cpp)
+vantorel_add_test(NAME test_standin_exchange_limits SOURCES test_standin_exchange_limits.cpp exchange_https.cpp
+  standin_https.cpp)
+vantorel_add_test(NAME test_standin_market SOURCES test_standin_market.cpp
+  ../../standin/market/market_candle.cpp ../../standin/market/market_symbols.cpp ../../standin/market/symbol_walk.cpp
+  ../../standin/market/symbol_market.cpp ../../standin/market/synthetic_market.cpp
+  ../../standin/exchange/exchange_limits.cpp ../../standin/exchange/exchange_answers.cpp
+  ../../standin/http/http_response.cpp)
+target_include_directories(test_standin_market PRIVATE "${PROJECT_SOURCE_DIR}/standin")

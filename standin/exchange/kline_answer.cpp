@@ -1,0 +1,91 @@
+#include "exchange/kline_answer.h"
+
+#include <array>
+
+#include "exchange/exchange_answers.h"
+#include "exchange/page_window.h"
+#include "market/symbol_market.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel::standin {
+namespace {
+constexpr qint64 kDefaultLimit = 500;
+constexpr qint64 kMinuteMs = 60000;
+
+struct Interval
+{
+    const char16_t *name;
+    int minutes;
+};
+constexpr std::array<Interval, 12> kIntervals{{{u"1m", 1},
+                                               {u"3m", 3},
+                                               {u"5m", 5},
+                                               {u"15m", 15},
+                                               {u"30m", 30},
+                                               {u"1h", 60},
+                                               {u"2h", 120},
+                                               {u"4h", 240},
+                                               {u"6h", 360},
+                                               {u"8h", 480},
+                                               {u"12h", 720},
+                                               {u"1d", 1440}}};
+} // namespace
+
+int klineIntervalMinutes(const QString &interval)
+{
+    for (const Interval &known : kIntervals) {
+        if (interval == QStringView(known.name))
+            return known.minutes;
+    }
+    return 0;
+}
+
+int klinesWeight(const HttpRequest &request)
+{
+    bool ok = false;
+    qint64 limit = request.query.queryItemValue(u"limit"_s).toLongLong(&ok);
+    if (!ok)
+        limit = kDefaultLimit;
+    return limit < 100 ? 1 : limit < 500 ? 2 : limit <= 1000 ? 5 : 10;
+}
+
+HttpResponse klinesAnswer(const HttpRequest &request, SymbolMarket *market, qint64 nowMs, int maxLimit)
+{
+    const QUrlQuery &query = request.query;
+    if (query.queryItemValue(u"symbol"_s).isEmpty())
+        return missingParameter(u"symbol"_s);
+    if (!market)
+        return invalidSymbol();
+    if (query.queryItemValue(u"interval"_s).isEmpty())
+        return missingParameter(u"interval"_s);
+    const int minutes = klineIntervalMinutes(query.queryItemValue(u"interval"_s));
+    if (minutes == 0)
+        return exchangeError(400, -1120, u"Invalid interval."_s);
+    HttpResponse refusal;
+    std::optional<qint64> limit;
+    std::optional<qint64> startTime;
+    std::optional<qint64> endTime;
+    if (!readIntParameter(query, u"limit"_s, limit, refusal)
+        || !readIntParameter(query, u"startTime"_s, startTime, refusal)
+        || !readIntParameter(query, u"endTime"_s, endTime, refusal))
+        return refusal;
+    if (limit && (*limit < 1 || *limit > maxLimit))
+        return invalidLimit();
+    if (startTime && endTime && *startTime > *endTime)
+        return exchangeError(400, -1023, u"Start time is greater than end time."_s);
+
+    const qint64 step = minutes * kMinuteMs;
+    QJsonArray rows;
+    const std::optional<PageWindow> window = pageWindow(step, market->listedAtMs(), alignDown(nowMs, step),
+                                                        limit.value_or(kDefaultLimit), startTime, endTime);
+    if (window) {
+        for (qint64 open = window->first; open <= window->last; open += step) {
+            if (const std::optional<MarketCandle> candle = market->candle(open, step, nowMs))
+                rows.append(klineRow(*candle, step, market->spec()));
+        }
+    }
+    return HttpResponse::json(200, rows);
+}
+
+} // namespace vantorel::standin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "http/http_request.h"
+#include "http/http_response.h"
+
+namespace vantorel::standin {
+
+class SymbolMarket;
+class SyntheticMarket;
+
+// Minutes of a klines interval ("1m" to "1d"); 0 for any other text.
+int klineIntervalMinutes(const QString &interval);
+// 1, 2, 5 or 10 by the asked limit (below 100, below 500, up to 1000, above).
+int klinesWeight(const HttpRequest &request);
+// The klines answer over one venue's market; market is none for an unknown symbol.
+HttpResponse klinesAnswer(const HttpRequest &request, SymbolMarket *market, qint64 nowMs, int maxLimit);
+
+} // namespace vantorel::standin

@@ -1,0 +1,193 @@
+#include <QTest>
+
+#include <cmath>
+#include <set>
+
+#include "exchange/exchange_limits.h"
+#include "market/market_symbols.h"
+#include "market/synthetic_market.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel::standin;
+
+namespace {
+constexpr qint64 kNow = 1797400012345;
+constexpr qint64 kMinute = 60000;
+
+bool hasHeader(const HttpResponse &response, const QByteArray &name, const QByteArray &value)
+{
+    return response.headers.contains(std::pair<QByteArray, QByteArray>(name, value));
+}
+
+int sizeClass(double notional)
+{
+    return notional > 1 ? int(std::floor(std::log(notional) / 2.302585092994046 * 16)) : 0;
+}
+} // namespace
+
+// The seeded market and the exchange's weight window, without the program around them.
+class TestStandinMarket final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void chartSymbolsComeFirst();
+    void liquidationsAtMostOneASecondAndMoreOnSharpMoves();
+    void tradeSizesSpanTheSizeClasses();
+    void spotSharesTheDayAnchors();
+    void weightWindow_data();
+    void weightWindow();
+    void forcedLimitsCountDown();
+};
+
+void TestStandinMarket::chartSymbolsComeFirst()
+{
+    const QStringList chart{u"BTCUSDT"_s, u"ETHUSDT"_s, u"BNBUSDT"_s,  u"SOLUSDT"_s,  u"XRPUSDT"_s, u"DOGEUSDT"_s,
+                            u"ADAUSDT"_s, u"TRXUSDT"_s, u"LINKUSDT"_s, u"AVAXUSDT"_s, u"DOTUSDT"_s, u"LTCUSDT"_s};
+    const auto specs = marketSymbolSpecs();
+    QCOMPARE(specs.size(), std::size_t(40));
+    std::set<QString> names;
+    int recent = 0;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const QString name = QString::fromUtf16(specs[i].name);
+        if (i < std::size_t(chart.size()))
+            QCOMPARE(name, chart.at(qsizetype(i)));
+        names.insert(name);
+        recent += specs[i].listedDaysAgo > 0 ? 1 : 0;
+        const qint64 listed = SyntheticMarket::listingDayFor(specs[i], kNow) * 86400000;
+        QVERIFY(listed < kNow);
+        if (specs[i].listedDaysAgo > 0)
+            QVERIFY2(kNow - listed < 60LL * 86400000, qPrintable(name));
+    }
+    QCOMPARE(names.size(), specs.size());
+    QVERIFY(recent >= 3);
+}
+
+void TestStandinMarket::liquidationsAtMostOneASecondAndMoreOnSharpMoves()
+{
+    SyntheticMarket market(3, [] { return kNow; });
+    SymbolMarket *symbol = market.futures(u"SOLUSDT"_s);
+    const qint64 last = kNow / kMinute - 1;
+    std::vector<std::pair<double, int>> byMove; // |move| of the minute, liquidations in it
+    for (qint64 minute = last - 6000; minute < last; ++minute) {
+        const std::vector<MarketLiquidation> liquidations = symbol->liquidations(minute, kNow);
+        std::set<qint64> seconds;
+        for (const MarketLiquidation &liquidation : liquidations) {
+            QVERIFY(liquidation.time / kMinute == minute);
+            QVERIFY(seconds.insert(liquidation.time / 1000).second);
+            QVERIFY(liquidation.price > 0 && liquidation.quantity > 0);
+        }
+        const std::optional<MarketCandle> candle = symbol->candle(minute * kMinute, kMinute, kNow);
+        const qint64 before = symbol->priceAt(minute * kMinute - 1);
+        byMove.emplace_back(std::abs(std::log(double(candle->close) / double(before))), int(liquidations.size()));
+    }
+    std::sort(byMove.begin(), byMove.end());
+    const auto average = [&byMove](std::size_t from, std::size_t to) {
+        double sum = 0;
+        for (std::size_t i = from; i < to; ++i)
+            sum += byMove[i].second;
+        return sum / double(to - from);
+    };
+    const std::size_t n = byMove.size();
+    QVERIFY2(average(n - n / 20, n) > 3 * average(0, n / 2),
+             qPrintable(QString::number(average(n - n / 20, n)) + u" vs "_s + QString::number(average(0, n / 2))));
+}
+
+void TestStandinMarket::tradeSizesSpanTheSizeClasses()
+{
+    SyntheticMarket market(5, [] { return kNow; });
+    SymbolMarket *symbol = market.futures(u"BTCUSDT"_s);
+    std::set<int> decades;
+    const qint64 from = symbol->lastTrade(kNow).id - 60000;
+    const double scale = symbol->walk().tick() * symbol->walk().lot();
+    for (const MarketTrade &trade : symbol->tradesFrom(from, 60000, kNow)) {
+        QVERIFY(trade.price > 0 && trade.quantity > 0);
+        decades.insert(sizeClass(double(trade.price) * double(trade.quantity) * scale) / 16);
+    }
+    // Notional from tens to millions: every power of ten from 10 to 1,000,000.
+    for (int decade = 1; decade <= 6; ++decade)
+        QVERIFY2(decades.contains(decade), qPrintable(QString::number(decade)));
+}
+
+void TestStandinMarket::spotSharesTheDayAnchors()
+{
+    SyntheticMarket market(9, [] { return kNow; });
+    const qint64 midnight = (kNow / 86400000 - 3) * 86400000;
+    SymbolMarket *futures = market.futures(u"ETHUSDT"_s);
+    SymbolMarket *spot = market.spot(u"ETHUSDT"_s);
+    QVERIFY(spot && !market.spot(u"NOVAUSDT"_s) && market.futures(u"NOVAUSDT"_s));
+    // The last minute of a day closes on the next day's anchor on both venues.
+    QCOMPARE(futures->candle(midnight - kMinute, kMinute, kNow)->close,
+             spot->candle(midnight - kMinute, kMinute, kNow)->close);
+    QVERIFY(futures->candle(midnight + 600 * kMinute, kMinute, kNow)->volume
+            != spot->candle(midnight + 600 * kMinute, kMinute, kNow)->volume);
+}
+
+void TestStandinMarket::weightWindow_data()
+{
+    QTest::addColumn<QList<qint64>>("times"); // ms of each request
+    QTest::addColumn<QList<int>>("weights");
+    QTest::addColumn<QList<int>>("used"); // the header of each answer
+    QTest::addColumn<QList<int>>("statuses");
+
+    QTest::newRow("adds up") << QList<qint64>{0, 10, 20} << QList<int>{1, 5, 10} << QList<int>{1, 6, 16}
+                             << QList<int>{200, 200, 200};
+    QTest::newRow("oldest leaves after 60 s") << QList<qint64>{0, 30000, 59999, 60000} << QList<int>{10, 20, 1, 1}
+                                              << QList<int>{10, 30, 31, 22} << QList<int>{200, 200, 200, 200};
+    QTest::newRow("exactly 2400 passes") << QList<qint64>{0, 1} << QList<int>{2390, 10} << QList<int>{2390, 2400}
+                                         << QList<int>{200, 200};
+    QTest::newRow("past 2400 is refused and counted") << QList<qint64>{0, 1, 2} << QList<int>{2395, 10, 1}
+                                                      << QList<int>{2395, 2405, 2406} << QList<int>{200, 429, 429};
+    QTest::newRow("room again when the weight leaves") << QList<qint64>{0, 1, 60000} << QList<int>{2395, 10, 1}
+                                                       << QList<int>{2395, 2405, 11} << QList<int>{200, 429, 200};
+}
+
+void TestStandinMarket::weightWindow()
+{
+    QFETCH(QList<qint64>, times);
+    QFETCH(QList<int>, weights);
+    QFETCH(QList<int>, used);
+    QFETCH(QList<int>, statuses);
+
+    qint64 now = 0;
+    ExchangeLimits limits([&now] { return now; });
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        now = times.at(i);
+        const ExchangeLimits::Verdict verdict
+            = limits.admit(u"futures"_s, u"/fapi/v1/klines"_s, u"127.0.0.1"_s, weights.at(i));
+        QCOMPARE(verdict.usedWeight, used.at(i));
+        QCOMPARE(verdict.refusal ? verdict.refusal->status : 200, statuses.at(i));
+        if (verdict.refusal) {
+            // Waits until the oldest weight leaves the window.
+            const QByteArray expected = QByteArray::number((times.first() + 60000 - now + 999) / 1000);
+            QVERIFY(hasHeader(*verdict.refusal, "retry-after", expected));
+        }
+    }
+    // Another client and the other server count apart.
+    QCOMPARE(limits.admit(u"futures"_s, u"/fapi/v1/klines"_s, u"127.0.0.2"_s, 1).usedWeight, 1);
+    QCOMPARE(limits.admit(u"spot"_s, u"/api/v3/klines"_s, u"127.0.0.1"_s, 2).usedWeight, 2);
+}
+
+void TestStandinMarket::forcedLimitsCountDown()
+{
+    qint64 now = 1000;
+    ExchangeLimits limits([&now] { return now; });
+    limits.force(ForcedLimit{.status = 418, .remaining = 2, .retryAfter = 7});
+    limits.force(ForcedLimit{.status = 418, .remaining = 1, .untilMs = 31000, .retryAfterUntilEnd = true});
+    const auto answer = [&limits] {
+        const ExchangeLimits::Verdict verdict = limits.admit(u"spot"_s, u"/api/v3/klines"_s, u"127.0.0.1"_s, 1);
+        return verdict.refusal ? verdict.refusal->status : 200;
+    };
+    QCOMPARE(answer(), 418);
+    QCOMPARE(answer(), 418);
+    // The counted one is used up; the timed one holds until its end, saying how long is left.
+    now = 21000;
+    const ExchangeLimits::Verdict verdict = limits.admit(u"spot"_s, u"/api/v3/klines"_s, u"127.0.0.1"_s, 1);
+    QVERIFY(verdict.refusal && hasHeader(*verdict.refusal, "retry-after", "10"));
+    QVERIFY(hasHeader(*verdict.refusal, "x-mbx-used-weight-1m", "0"));
+    now = 31000;
+    QCOMPARE(answer(), 200);
+}
+
+QTEST_GUILESS_MAIN(TestStandinMarket)
+#include "test_standin_market.moc"
