@@ -3,3 +3,7 @@ vantorel_add_test(NAME test_exchange_converters SOURCES test_exchange_converters
 vantorel_add_test(NAME test_reconnect_backoff SOURCES test_reconnect_backoff.cpp)
 vantorel_add_test(NAME test_exchange_request_limiter SOURCES test_exchange_request_limiter.cpp)
 vantorel_add_test(NAME test_exchange_market_client SOURCES test_exchange_market_client.cpp)
+vantorel_add_test(NAME test_liquidation_event SOURCES test_liquidation_event.cpp)
+vantorel_add_test(NAME test_agg_trade SOURCES test_agg_trade.cpp)
+vantorel_add_test(NAME test_liquidation_feed SOURCES test_liquidation_feed.cpp)
+vantorel_add_test(NAME test_liquidation_redraw_throttle SOURCES test_liquidation_redraw_throttle.cpp)

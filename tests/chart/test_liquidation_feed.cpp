@@ -1,0 +1,238 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "chart/market/liquidation_feed.h"
+#include "fake_clock.h"
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using namespace vantorel;
+using vantorel::test::FakeClock;
+
+namespace {
+// A connection the test drives by hand; like the real one it calls nothing after close().
+class FakeChannel final : public StreamChannel
+{
+public:
+    FakeChannel(QUrl url, Handlers handlers)
+        : url(std::move(url))
+        , m_handlers(std::move(handlers))
+    {
+    }
+
+    void close() override { closed = true; }
+
+    void open() const { call(m_handlers.opened); }
+    void end() const { call(m_handlers.ended); }
+    void fail() const { call(m_handlers.error); }
+    void send(const QByteArray &message) const
+    {
+        if (!closed)
+            m_handlers.message(message);
+    }
+    // Ignores the closed flag: a late frame already queued when the channel was replaced.
+    void sendLate(const QByteArray &message) const { m_handlers.message(message); }
+
+    QUrl url;
+    bool closed = false;
+
+private:
+    void call(const std::function<void()> &handler) const
+    {
+        if (!closed && handler)
+            handler();
+    }
+
+    Handlers m_handlers;
+};
+
+struct Connections
+{
+    QList<FakeChannel *> opened; // owned by the feed
+
+    StreamConnect connector()
+    {
+        return [this](const QUrl &url, StreamChannel::Handlers handlers) {
+            auto channel = std::make_unique<FakeChannel>(url, std::move(handlers));
+            opened.append(channel.get());
+            return channel;
+        };
+    }
+};
+
+QByteArray liquidation(const char *price)
+{
+    return R"({"e":"forceOrder","o":{"S":"SELL","p":")"_ba + price + R"(","q":"1","T":1000}})"_ba;
+}
+} // namespace
+
+// The liquidation stream: address, reconnect only on the end of a connection, symbol changes.
+class LiquidationFeedTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensTheSymbolsStream()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        feed.start(u" btc/usdt "_s);
+        QCOMPARE(connections.opened.size(), 1);
+        const QString url = connections.opened[0]->url.toString();
+        QVERIFY2(url.endsWith(u"/market/ws/btcusdt@forceOrder"_s), qPrintable(url));
+        QVERIFY(url.startsWith(u"ws"_s));
+    }
+
+    void publishesParsedEventsOnly()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        QSignalSpy events(&feed, &LiquidationFeed::eventReceived);
+        QSignalSpy errors(&feed, &LiquidationFeed::streamError);
+        feed.start(u"ETH"_s);
+        FakeChannel *channel = connections.opened.at(0);
+        channel->open();
+        channel->send(liquidation("2500"));
+        channel->send(R"({"e":"aggTrade","p":"1","q":"1","T":1})"_ba);
+        channel->send("not json"_ba);
+        channel->fail();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0][0].value<LiquidationEvent>().price, 2500.0);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(!feed.reconnectPending()); // an error alone is not the end of the connection
+    }
+
+    void reconnectsWithBackoffWhenTheConnectionEnds()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        feed.start(u"BTCUSDT"_s);
+        QList<qint64> delays;
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            FakeChannel *channel = connections.opened.constLast();
+            channel->open();
+            clock.advanceSeconds(10); // too short a connection to restart the delays
+            channel->end();
+            QVERIFY(channel->closed);
+            QVERIFY(feed.reconnectPending());
+            delays.append(feed.reconnectDelay().count());
+            feed.onReconnectDue();
+        }
+        QCOMPARE(delays, (QList<qint64>{2000, 4000, 8000, 16000, 32000, 60000}));
+        QCOMPARE(connections.opened.size(), 7);
+        QCOMPARE(connections.opened.constLast()->url, connections.opened.constFirst()->url);
+
+        // A connection that stayed up 45 s starts the row again.
+        FakeChannel *stable = connections.opened.constLast();
+        stable->open();
+        clock.advanceSeconds(45);
+        stable->end();
+        QCOMPARE(feed.reconnectDelay(), 2000ms);
+    }
+
+    void silentOpenStreamNeverReconnects()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        feed.start(u"BTCUSDT"_s);
+        connections.opened[0]->open();
+        clock.advanceSeconds(3600);
+        QVERIFY(!feed.reconnectPending());
+        QVERIFY(feed.isConnected());
+        QCOMPARE(connections.opened.size(), 1);
+        QVERIFY(!connections.opened[0]->closed);
+    }
+
+    // A late frame or end of the old symbol's connection publishes nothing and reconnects nothing.
+    void newSymbolSilencesTheOldConnection()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        QSignalSpy events(&feed, &LiquidationFeed::eventReceived);
+        feed.start(u"BTCUSDT"_s);
+        FakeChannel *old = connections.opened[0];
+        old->open();
+        old->end();
+        QVERIFY(feed.reconnectPending());
+
+        feed.start(u"SOLUSDT"_s);
+        QVERIFY(!feed.reconnectPending());
+        QCOMPARE(connections.opened.size(), 2);
+        QVERIFY(connections.opened[1]->url.toString().endsWith(u"/solusdt@forceOrder"_s));
+        old->sendLate(liquidation("60000"));
+        QCOMPARE(events.size(), 0);
+
+        connections.opened[1]->send(liquidation("150"));
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0][0].value<LiquidationEvent>().price, 150.0);
+    }
+
+    void staleChannelOfTheSameKindIsInert()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        QSignalSpy events(&feed, &LiquidationFeed::eventReceived);
+        feed.start(u"BTCUSDT"_s);
+        FakeChannel *first = connections.opened[0];
+        feed.start(u"BTCUSDT"_s);
+        QVERIFY(first->closed);
+        first->sendLate(liquidation("1"));
+        QCOMPARE(events.size(), 0);
+    }
+
+    void refusedSymbol_data()
+    {
+        QTest::addColumn<QString>("coin");
+        QTest::newRow("ampersand") << u"btc&x"_s;
+        QTest::newRow("path") << u"../"_s;
+        QTest::newRow("empty") << QString();
+    }
+
+    void refusedSymbol()
+    {
+        QFETCH(QString, coin);
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        feed.start(u"BTCUSDT"_s);
+        QSignalSpy errors(&feed, &LiquidationFeed::streamError);
+        feed.start(coin);
+        QCOMPARE(connections.opened.size(), 1); // only the earlier valid one
+        QVERIFY(connections.opened[0]->closed);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(!feed.isConnected());
+        QVERIFY(!feed.reconnectPending());
+    }
+
+    void stopAndDisposeEndEverything()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        QSignalSpy events(&feed, &LiquidationFeed::eventReceived);
+        feed.start(u"BTCUSDT"_s);
+        connections.opened[0]->end();
+        QVERIFY(feed.reconnectPending());
+        feed.stop();
+        QVERIFY(!feed.reconnectPending());
+        feed.onReconnectDue();
+        QCOMPARE(connections.opened.size(), 1);
+
+        feed.start(u"BTCUSDT"_s);
+        feed.dispose();
+        QVERIFY(connections.opened[1]->closed);
+        feed.start(u"BTCUSDT"_s);
+        QCOMPARE(connections.opened.size(), 2);
+        connections.opened[1]->sendLate(liquidation("5"));
+        QCOMPARE(events.size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(LiquidationFeedTest)
+#include "test_liquidation_feed.moc"
