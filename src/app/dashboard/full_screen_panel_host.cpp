@@ -14,9 +14,9 @@
 #include "dashboard/panel_host_inputs.h"
 #include "dashboard/panel_icon_button.h"
 #include "foundation/navigation/navigator.h"
-#include "foundation/settings/app_language.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/widgets/busy_indicator.h"
+#include "foundation/widgets/shared_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +25,6 @@ namespace {
 constexpr int kFloatBox = 32;
 constexpr int kFloatIcon = 18;
 constexpr int kFloatInset = 8;
-
-QString backText()
-{
-    return pickText(u"Back", u"Kembali", u"返回", u"返回");
-}
 
 // A round, translucent surface under a floating button.
 void makeFloating(QWidget *button)
@@ -63,7 +58,7 @@ FullScreenPanelHost::FullScreenPanelHost(QString title, int reloadCounter, Build
     m_titleBar->setObjectName(u"dashboard-fullscreen-title-bar"_s);
     auto *bar = new QHBoxLayout(m_titleBar);
     bar->setContentsMargins(8, 6, 8, 6);
-    auto *back = new PanelIconButton(u"dashboard-fullscreen-back"_s, Glyph::ArrowBack, &backText, m_titleBar, 22, 36);
+    auto *back = new PanelIconButton(u"dashboard-fullscreen-back"_s, Glyph::ArrowBack, &sharedBackText, m_titleBar, 22, 36);
     connect(back, &QToolButton::clicked, this, &FullScreenPanelHost::exitFullScreen);
     bar->addWidget(back);
     m_titleLabel = new QLabel(m_title, m_titleBar);
@@ -90,7 +85,7 @@ FullScreenPanelHost::FullScreenPanelHost(QString title, int reloadCounter, Build
     auto *left = new QHBoxLayout(m_floatLeft);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
-    m_floatBack = new PanelIconButton(u"dashboard-fullscreen-back"_s, Glyph::ArrowBack, &backText, m_floatLeft,
+    m_floatBack = new PanelIconButton(u"dashboard-fullscreen-back"_s, Glyph::ArrowBack, &sharedBackText, m_floatLeft,
                                       kFloatIcon, kFloatBox);
     connect(m_floatBack, &QToolButton::clicked, this, &FullScreenPanelHost::exitFullScreen);
     left->addWidget(m_floatBack);

@@ -158,6 +158,20 @@ SectionWorkspace::Plan SectionWorkspace::plan(int available) const
     }
     const QString generation = QString::number(state.panelGeneration);
     plan.key = panelSection;
+    // The three workspace cards: the header follows the panel's legend, refreshing flag and topic.
+    const auto inWorkspaceCard = [&](Observable<QString> &guideFocus, int spinnerSpace) {
+        const bool legend = m_state.showsLegend(panelSection);
+        plan.frame = Plan::Frame::Workspace;
+        plan.card = {.title = sectionTitle(panelSection),
+                     .guideId = plan.entry->guideId,
+                     .guideFocus = &guideFocus,
+                     .showLegend = legend,
+                     .refreshing = counter && state.refreshingOf(*counter),
+                     .spinnerSpace = spinnerSpace};
+        in.showLegend = legend;
+        in.onToggleLegend = toggleLegendOf(panelSection);
+        in.guideFocus = &guideFocus;
+    };
 
     if (panelSection == section::macdShadowBooks) {
         in.onRefreshingChanged = nullptr;
@@ -178,16 +192,7 @@ SectionWorkspace::Plan SectionWorkspace::plan(int available) const
         };
         in.symbolSelection = &m_state.pulseSelection();
     } else if (panelSection == section::signalHistory) {
-        plan.frame = Plan::Frame::Workspace;
-        plan.card = {.title = sectionTitle(section::signalHistory),
-                     .guideId = plan.entry->guideId,
-                     .guideFocus = &m_state.macdGuideFocus(),
-                     .showLegend = state.signalHistoryShowLegend,
-                     .refreshing = state.refreshingOf(HostedPanel::MacdInsights),
-                     .spinnerSpace = 12};
-        in.showLegend = state.signalHistoryShowLegend;
-        in.onToggleLegend = toggleLegendOf(section::signalHistory);
-        in.guideFocus = &m_state.macdGuideFocus();
+        inWorkspaceCard(m_state.macdGuideFocus(), 12);
         in.macdFocus = state.macdFocus;
         in.symbolSelection = &m_state.pulseSelection();
     } else if (panelSection == section::trendTracker) {
@@ -205,15 +210,7 @@ SectionWorkspace::Plan SectionWorkspace::plan(int available) const
         in.onOpenFullScreen = openFor(panelSection);
         in.scannerSelection = &m_state.scannerSelection();
     } else if (panelSection == section::scannerSignals) {
-        plan.frame = Plan::Frame::Workspace;
-        plan.card = {.title = sectionTitle(section::scannerSignals),
-                     .guideId = plan.entry->guideId,
-                     .guideFocus = &m_state.scannerSignalsGuideFocus(),
-                     .showLegend = state.scannerSignalsShowLegend,
-                     .refreshing = state.refreshingOf(HostedPanel::ScannerSignals)};
-        in.showLegend = state.scannerSignalsShowLegend;
-        in.onToggleLegend = toggleLegendOf(section::scannerSignals);
-        in.guideFocus = &m_state.scannerSignalsGuideFocus();
+        inWorkspaceCard(m_state.scannerSignalsGuideFocus(), 0);
         in.scannerSelection = &m_state.scannerSelection();
     } else if (panelSection == section::scannerSignalAnalysis) {
         in.onOpenFullScreen = openFor(panelSection);
@@ -245,20 +242,12 @@ SectionWorkspace::Plan SectionWorkspace::plan(int available) const
         in.panelHeight = h;
         in.publicLive = false;
     } else if (panelSection == section::strategySignals) {
-        plan.frame = Plan::Frame::Workspace;
-        plan.card = {.title = sectionTitle(section::strategySignals),
-                     .guideId = plan.entry->guideId,
-                     .guideFocus = &m_state.strategyGuideFocus(),
-                     .showLegend = state.strategySignalsShowLegend,
-                     .refreshing = state.refreshingOf(HostedPanel::StrategySignals)};
+        inWorkspaceCard(m_state.strategyGuideFocus(), 0);
         in.strategyFilter = state.strategyFilter;
         in.onStrategyFilterChanged = [pageState](const StrategySignalFilter &filter) {
             if (pageState)
                 pageState->storeStrategyFilter(filter);
         };
-        in.guideFocus = &m_state.strategyGuideFocus();
-        in.showLegend = state.strategySignalsShowLegend;
-        in.onToggleLegend = toggleLegendOf(section::strategySignals);
     }
     // Cards of the dashboard itself (Market Brief, Daily Report, Zavuzo Vero) take only a height.
     if (!counter && panelSection != section::marketForecast)

@@ -8,7 +8,7 @@
 
 #include "foundation/widgets/tinted_icon.h"
 #include "foundation/navigation/navigator.h"
-#include "foundation/settings/app_language.h"
+#include "foundation/widgets/shared_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +54,7 @@ void ScreenTitleBar::setTitle(const QString &title)
 void ScreenTitleBar::refreshBackButton()
 {
     m_back->setIcon(accountIcon(AccountIcon::ArrowBack, palette().color(QPalette::WindowText)));
-    m_back->setToolTip(pickText(u"Back", u"Kembali", u"返回", u"返回"));
+    m_back->setToolTip(sharedBackText());
 }
 
 void ScreenTitleBar::changeEvent(QEvent *event)

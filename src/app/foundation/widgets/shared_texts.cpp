@@ -39,4 +39,9 @@ QString sharedRegionChangeText(RegionChangeOutcome outcome)
     return outcome == RegionChangeOutcome::Changed ? QString() : fallbackFailure();
 }
 
+QString sharedBackText()
+{
+    return pickText(u"Back", u"Kembali", u"返回", u"返回");
+}
+
 } // namespace vantorel

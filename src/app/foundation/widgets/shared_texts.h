@@ -22,5 +22,7 @@ void setSharedTexts(SharedTexts texts);
 // The installed sentence, or a plain one in the language in force when none is installed.
 QString sharedFailureText(const std::exception &error);
 QString sharedRegionChangeText(RegionChangeOutcome outcome);
+// "Back", the tooltip of every back arrow.
+QString sharedBackText();
 
 } // namespace vantorel
