@@ -4,6 +4,7 @@
 
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/activity_window_watch.h"
+#include "foundation/session/app_lifecycle.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -85,6 +86,27 @@ private Q_SLOTS:
         window.activateWindow();
         QTRY_VERIFY(tracker.active());
         QVERIFY(!tracker.idle());
+    }
+
+    // Qt tells a minimised window only as an inactive application: the watch says hidden.
+    void windowWatchFeedsTheLifecycle()
+    {
+        ActivityTracker tracker;
+        QWidget window;
+        new ActivityWindowWatch(&window, tracker);
+        AppLifecycle &lifecycle = AppLifecycle::instance();
+        QSignalSpy changes(&lifecycle, &AppLifecycle::changed);
+        window.show();
+        window.activateWindow();
+        QTRY_COMPARE(lifecycle.state(), AppLifecycleState::Resumed);
+        window.showMinimized();
+        QTRY_COMPARE(lifecycle.state(), AppLifecycleState::Hidden);
+        window.showNormal();
+        window.activateWindow();
+        QTRY_COMPARE(lifecycle.state(), AppLifecycleState::Resumed);
+        window.hide();
+        QTRY_COMPARE(lifecycle.state(), AppLifecycleState::Hidden);
+        QVERIFY(changes.size() >= 3);
     }
 };
 

@@ -42,6 +42,19 @@ void markExchangeClientClosing(QNetworkAccessManager &client)
     client.setProperty(kClosingProperty, true);
 }
 
+void closeExchangeClient(std::unique_ptr<QNetworkAccessManager> client)
+{
+    if (!client)
+        return;
+    markExchangeClientClosing(*client);
+    const QList<QNetworkReply *> pending = client->findChildren<QNetworkReply *>();
+    for (const QPointer<QNetworkReply> reply : pending) {
+        if (reply && !reply->isFinished())
+            reply->abort();
+    }
+    client.release()->deleteLater();
+}
+
 QCoro::Task<std::optional<HttpResponse>> exchangeGet(QNetworkAccessManager *client, QUrl url,
                                                      std::chrono::milliseconds timeout)
 {

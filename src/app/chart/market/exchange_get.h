@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include <QCoroTask>
@@ -27,5 +28,10 @@ QCoro::Task<std::optional<HttpResponse>> exchangeGet(QNetworkAccessManager *clie
 
 // After this the client starts no further request through exchangeGet.
 void markExchangeClientClosing(QNetworkAccessManager &client);
+
+// Ends an owned client: requests still waiting end now, as failures. Their replies report through
+// queued signals, so the client goes only after those are delivered; the coroutines then find it
+// closing or gone.
+void closeExchangeClient(std::unique_ptr<QNetworkAccessManager> client);
 
 } // namespace vantorel

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 
 #include "build_config.h"
@@ -45,15 +44,7 @@ ExchangeMarketClient::ExchangeMarketClient(Options options, QObject *parent)
 
 ExchangeMarketClient::~ExchangeMarketClient()
 {
-    // Requests still waiting end now, as failures. Their replies report through queued signals,
-    // so the client goes only after those are delivered; the coroutines then find this object gone.
-    markExchangeClientClosing(*m_http);
-    const QList<QNetworkReply *> pending = m_http->findChildren<QNetworkReply *>();
-    for (const QPointer<QNetworkReply> reply : pending) {
-        if (reply && !reply->isFinished())
-            reply->abort();
-    }
-    m_http.release()->deleteLater();
+    closeExchangeClient(std::move(m_http));
 }
 
 QCoro::Task<std::optional<HttpResponse>> ExchangeMarketClient::get(QUrl url, std::chrono::milliseconds timeout,

@@ -1,8 +1,6 @@
 #include "chart/market/liquidation_feed.h"
 
-#include <QPointer>
-
-#include "build_config.h"
+#include "chart/market/agg_trade_urls.h"
 #include "chart/market/exchange_symbol.h"
 
 using namespace Qt::StringLiterals;
@@ -15,10 +13,7 @@ QUrl liquidationStreamUrl(const QString &coin)
     const std::optional<QString> symbol = exchangeSymbolOf(coin);
     if (!symbol)
         return {};
-    QString base = QString::fromUtf16(build::kFuturesWsUrl).trimmed();
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    return QUrl(base + u"/market/ws/"_s + symbol->toLower() + u"@forceOrder"_s);
+    return futuresStreamUrl(symbol->toLower() + u"@forceOrder"_s);
 }
 
 LiquidationFeed::LiquidationFeed(StreamConnect connector, Clock::Source clock, ReconnectBackoff::RandomSource random,
@@ -84,25 +79,9 @@ void LiquidationFeed::onReconnectDue()
 
 void LiquidationFeed::connectStream()
 {
-    const quint64 generation = m_generation;
-    QPointer self(this);
-    StreamChannel::Handlers handlers;
-    handlers.opened = [self, generation] {
-        if (self)
-            self->onOpened(generation);
-    };
-    handlers.message = [self, generation](const QByteArray &message) {
-        if (self)
-            self->onMessage(generation, message);
-    };
-    handlers.error = [self, generation] {
-        if (self)
-            self->onError(generation);
-    };
-    handlers.ended = [self, generation] {
-        if (self)
-            self->onEnded(generation);
-    };
+    StreamChannel::Handlers handlers = generationHandlers(this, m_generation, &LiquidationFeed::onOpened,
+                                                          &LiquidationFeed::onMessage, &LiquidationFeed::onError,
+                                                          &LiquidationFeed::onEnded);
     m_channel = m_connect(m_url, std::move(handlers));
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QPointer>
 #include <QUrl>
 
 namespace vantorel {
@@ -33,6 +34,32 @@ public:
 
 // Opens a channel for a stream address; the seam tests replace.
 using StreamConnect = std::function<std::unique_ptr<StreamChannel>(const QUrl &, StreamChannel::Handlers)>;
+
+// Handlers that call the owner's methods with the generation of the connection they were made
+// for, while the owner lives; the owner ignores those of an earlier generation.
+template <typename Owner>
+StreamChannel::Handlers generationHandlers(Owner *owner, quint64 generation, void (Owner::*opened)(quint64),
+                                           void (Owner::*message)(quint64, const QByteArray &),
+                                           void (Owner::*error)(quint64), void (Owner::*ended)(quint64))
+{
+    const QPointer<Owner> self(owner);
+    const auto call = [self, generation](void (Owner::*method)(quint64)) {
+        return [self, generation, method] {
+            if (self)
+                (self.data()->*method)(generation);
+        };
+    };
+    return StreamChannel::Handlers{
+        .opened = call(opened),
+        .message =
+            [self, generation, message](const QByteArray &bytes) {
+                if (self)
+                    (self.data()->*message)(generation, bytes);
+            },
+        .error = call(error),
+        .ended = call(ended),
+    };
+}
 
 // The platform's WebSocket client.
 std::unique_ptr<StreamChannel> connectWebSocket(const QUrl &url, StreamChannel::Handlers handlers);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "foundation/session/activity_tracker.h"
+#include "foundation/session/app_lifecycle.h"
 
 namespace vantorel {
 
@@ -21,7 +22,9 @@ ActivityWindowWatch::~ActivityWindowWatch() = default;
 
 bool ActivityWindowWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowStateChange)
+    if (watched == m_window
+        && (event->type() == QEvent::WindowStateChange || event->type() == QEvent::Show
+            || event->type() == QEvent::Hide))
         report();
     return QObject::eventFilter(watched, event);
 }
@@ -30,8 +33,9 @@ void ActivityWindowWatch::report()
 {
     if (!m_window)
         return;
-    m_tracker.setWindowState(QGuiApplication::applicationState() == Qt::ApplicationActive,
-                             m_window->isMinimized());
+    const bool applicationActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    m_tracker.setWindowState(applicationActive, m_window->isMinimized());
+    AppLifecycle::instance().setWindowState(m_window->isVisible(), m_window->isMinimized(), applicationActive);
 }
 
 } // namespace vantorel

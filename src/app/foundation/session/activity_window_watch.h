@@ -9,8 +9,9 @@ namespace vantorel {
 
 class ActivityTracker;
 
-// Reports the main window to the activity tracker: active while the application has the focus
-// and the window is not minimised. A dialog of the application keeps it active.
+// Reports the main window to the activity tracker and the application lifecycle: active while
+// the application has the focus and the window is not minimised. A dialog of the application
+// keeps it active.
 class ActivityWindowWatch final : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,260 @@
+#include "chart/market/agg_trade_feed.h"
+
+#include <algorithm>
+
+#include <QPointer>
+
+#include "chart/market/agg_trade_merge.h"
+#include "chart/market/agg_trade_stream.h"
+
+using namespace std::chrono_literals;
+
+namespace vantorel {
+
+AggTradeFeed::AggTradeFeed(QString symbol, AggTradeStream *stream, Clock::Source clock,
+                           ReconnectBackoff::RandomSource random, QObject *parent)
+    : QObject(parent)
+    , m_symbol(std::move(symbol))
+    , m_stream(stream)
+    , m_clock(clock ? std::move(clock) : Clock::Source(&Clock::now))
+    , m_backfillBackoff(15s, 120s, m_clock, std::move(random))
+{
+    m_stream->setParent(this);
+    m_backfillRetryTimer.setSingleShot(true);
+    m_streamWaitTimer.setSingleShot(true);
+    connect(&m_backfillRetryTimer, &QTimer::timeout, this, &AggTradeFeed::onBackfillRetryDue);
+    connect(&m_streamWaitTimer, &QTimer::timeout, this, &AggTradeFeed::onStreamWaitExpired);
+    connect(m_stream, &AggTradeStream::readinessChanged, this, &AggTradeFeed::onStreamReadiness);
+}
+
+AggTradeFeed::~AggTradeFeed() = default;
+
+qint64 AggTradeFeed::nowMs() const
+{
+    return m_clock().toMSecsSinceEpoch();
+}
+
+std::chrono::milliseconds AggTradeFeed::backfillRetryDelay() const
+{
+    return std::chrono::milliseconds(m_backfillRetryTimer.isActive() ? m_backfillRetryTimer.interval() : 0);
+}
+
+void AggTradeFeed::start()
+{
+    if (m_running || m_disposed)
+        return;
+    const qint64 now = nowMs();
+    if (!m_buckets.coverageStart)
+        m_buckets.coverageStart = now;
+    else if (m_pausedAt)
+        m_buckets.gaps.append({*m_pausedAt, now});
+    m_pausedAt.reset();
+    ++m_buckets.version;
+    m_streamError = false;
+    m_tradeSubscription = connect(m_stream, &AggTradeStream::tradeReceived, this, &AggTradeFeed::ingest);
+    m_errorSubscription = connect(m_stream, &AggTradeStream::streamError, this, &AggTradeFeed::onStreamError);
+    m_running = true;
+    m_stream->start(m_symbol);
+    backfill();
+}
+
+void AggTradeFeed::pause()
+{
+    if (m_running)
+        m_pausedAt = nowMs();
+    ++m_generation;
+    stopFollowing();
+    m_stream->stop();
+}
+
+void AggTradeFeed::stopFollowing()
+{
+    m_backfillRetryTimer.stop();
+    m_streamWaitTimer.stop();
+    m_readyWait.reset();
+    disconnect(m_tradeSubscription);
+    disconnect(m_errorSubscription);
+    m_running = false;
+}
+
+void AggTradeFeed::backfill()
+{
+    if (m_disposed)
+        return;
+    ReadyWait wait{.generation = ++m_generation};
+    m_backfillFailed = false;
+    Q_EMIT changed();
+    if (!m_trades.empty()) {
+        const AggTrade &newest = m_trades.back();
+        wait.newestTime = newest.time;
+        if (nowMs() - newest.time <= kRawWindowMs)
+            wait.lastKnownId = newest.id;
+    }
+    m_streamWaitTimer.stop();
+    m_readyWait.reset();
+    switch (m_stream->readiness()) {
+    case AggTradeStream::Readiness::Ready:
+        runBackfill(wait);
+        break;
+    case AggTradeStream::Readiness::Failed:
+        onBackfillFailed();
+        break;
+    case AggTradeStream::Readiness::Pending:
+        m_readyWait = wait;
+        m_streamWaitTimer.start(kStreamWait);
+        break;
+    }
+}
+
+void AggTradeFeed::onStreamReadiness()
+{
+    if (!m_readyWait || m_stream->readiness() == AggTradeStream::Readiness::Pending)
+        return;
+    const ReadyWait wait = *m_readyWait;
+    m_readyWait.reset();
+    m_streamWaitTimer.stop();
+    if (wait.generation != m_generation)
+        return;
+    if (m_stream->readiness() == AggTradeStream::Readiness::Ready)
+        runBackfill(wait);
+    else
+        onBackfillFailed();
+}
+
+void AggTradeFeed::onStreamWaitExpired()
+{
+    m_streamWaitTimer.stop();
+    if (!m_readyWait)
+        return;
+    const quint64 generation = m_readyWait->generation;
+    m_readyWait.reset();
+    if (generation == m_generation)
+        onBackfillFailed();
+}
+
+QCoro::Task<> AggTradeFeed::runBackfill(ReadyWait wait)
+{
+    QPointer self(this);
+    const qint64 now = nowMs();
+    const qint64 startMs = now - kRawWindowMs;
+    QCoro::Task<std::optional<QList<AggTrade>>> walking
+        = m_stream->backfillAggTrades(m_symbol, wait.lastKnownId, now, startMs);
+    const std::optional<QList<AggTrade>> result = co_await std::move(walking);
+    // A pause or a newer back-fill overtook this one.
+    if (!self || m_disposed || wait.generation != m_generation)
+        co_return;
+    if (!result) {
+        onBackfillFailed();
+        co_return;
+    }
+    applyBackfill(*result, wait, startMs);
+}
+
+void AggTradeFeed::applyBackfill(const QList<AggTrade> &result, const ReadyWait &wait, qint64 startMs)
+{
+    m_backfillBackoff.reset();
+    for (const AggTrade &trade : result) {
+        if (!trade.id || !m_seenIds.contains(*trade.id))
+            addTradeToBuckets(m_buckets, trade);
+    }
+    const std::optional<qint64> stoppedAt = m_stream->backfillCoveredFrom();
+    updateCoverage(stoppedAt ? *stoppedAt : (wait.lastKnownId && wait.newestTime ? *wait.newestTime : startMs));
+    if (stoppedAt) {
+        // The kept trades must have no hole: those before the uncovered stretch go.
+        while (!m_trades.empty() && m_trades.front().time < *stoppedAt)
+            dropOldestTrade();
+    }
+    m_trades = mergeAggTrades(result, m_trades, kMaxTrades);
+    m_seenIds.clear();
+    m_seenIds.reserve(m_trades.size());
+    for (const AggTrade &trade : m_trades) {
+        if (trade.id)
+            m_seenIds.insert(*trade.id);
+    }
+    m_backfillFailed = false;
+    Q_EMIT changed();
+}
+
+void AggTradeFeed::updateCoverage(qint64 coveredFrom)
+{
+    if (!m_backfilledOnce) {
+        m_backfilledOnce = true;
+        if (!m_buckets.coverageStart || *m_buckets.coverageStart > coveredFrom)
+            m_buckets.coverageStart = coveredFrom;
+    } else if (!m_buckets.gaps.isEmpty()) {
+        const auto [start, end] = m_buckets.gaps.takeLast();
+        // A back-fill reaching back to the pause's start fills the gap whole.
+        if (coveredFrom > start)
+            m_buckets.gaps.append({start, std::min(end, coveredFrom)});
+    }
+    ++m_buckets.version;
+}
+
+void AggTradeFeed::onBackfillFailed()
+{
+    m_backfillFailed = true;
+    Q_EMIT changed();
+    if (m_running && !m_backfillRetryTimer.isActive())
+        m_backfillRetryTimer.start(m_backfillBackoff.nextDelay());
+}
+
+void AggTradeFeed::onBackfillRetryDue()
+{
+    m_backfillRetryTimer.stop();
+    if (m_running && !m_disposed)
+        backfill();
+}
+
+void AggTradeFeed::onStreamError()
+{
+    m_streamError = true;
+    Q_EMIT changed();
+}
+
+void AggTradeFeed::ingest(const AggTrade &trade)
+{
+    m_streamError = false;
+    if (trade.id && !m_seenIds.insert(*trade.id).second)
+        return;
+    m_trades.push_back(trade);
+    addTradeToBuckets(m_buckets, trade);
+    while (m_trades.size() > kMaxTrades)
+        dropOldestTrade();
+}
+
+void AggTradeFeed::dropOldestTrade()
+{
+    if (const std::optional<qint64> id = m_trades.front().id)
+        m_seenIds.erase(*id);
+    m_trades.pop_front();
+}
+
+bool AggTradeFeed::prune(qint64 nowMs)
+{
+    const qint64 bucketCut = nowMs - kBucketWindowMs;
+    auto &minutes = m_buckets.minutes;
+    while (!minutes.empty() && minutes.begin()->first < bucketCut) {
+        minutes.erase(minutes.begin());
+        ++m_buckets.version;
+    }
+    m_buckets.gaps.removeIf([bucketCut](const std::pair<qint64, qint64> &gap) { return gap.second < bucketCut; });
+    const qint64 tradeCut = nowMs - kRawWindowMs;
+    bool removed = false;
+    while (!m_trades.empty() && m_trades.front().time < tradeCut) {
+        dropOldestTrade();
+        removed = true;
+    }
+    return removed;
+}
+
+void AggTradeFeed::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    stopFollowing();
+    // Nobody hears of this feed again.
+    disconnect(this, &AggTradeFeed::changed, nullptr, nullptr);
+}
+
+} // namespace vantorel

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <unordered_set>
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "chart/market/agg_trade.h"
+#include "chart/market/minute_flow_buckets.h"
+#include "chart/market/reconnect_backoff.h"
+
+namespace vantorel {
+
+class AggTradeStream;
+
+// Every aggregate trade of one futures symbol: the raw trades of the last 15 minutes and each
+// trade's notional per minute and size class for 24 hours, with the periods it did not observe.
+// Starting or resuming back-fills the last 15 minutes from the REST history. Listeners hear of
+// back-fill and stream-error changes only, not of single trades.
+class AggTradeFeed final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AggTradeFeed)
+
+public:
+    // Takes the stream as its child.
+    AggTradeFeed(QString symbol, AggTradeStream *stream, Clock::Source clock = &Clock::now,
+                 ReconnectBackoff::RandomSource random = {}, QObject *parent = nullptr);
+    ~AggTradeFeed() override;
+
+    const QString &symbol() const { return m_symbol; }
+    AggTradeStream &stream() const { return *m_stream; }
+    const std::deque<AggTrade> &trades() const { return m_trades; }
+    const MinuteFlowBuckets &buckets() const { return m_buckets; }
+    bool backfillFailed() const { return m_backfillFailed; }
+    bool streamError() const { return m_streamError; }
+    bool isRunning() const { return m_running; }
+    bool isDisposed() const { return m_disposed; }
+    int refCount() const { return m_refCount; }
+    bool backfillRetryPending() const { return m_backfillRetryTimer.isActive(); }
+    std::chrono::milliseconds backfillRetryDelay() const;
+    bool waitingForStream() const { return m_readyWait.has_value(); }
+
+    // Follows the stream and back-fills; nothing when running.
+    void start();
+    // Stops following and drops any back-fill in flight; keeps trades, buckets and gaps.
+    void pause();
+    void backfill();
+    // Drops minutes older than 24 h and raw trades older than 15 min; true when a trade went.
+    bool prune(qint64 nowMs);
+    void dispose();
+    void ingest(const AggTrade &trade);
+
+    // Timer callbacks; tests call them instead of waiting.
+    void onBackfillRetryDue();
+    void onStreamWaitExpired();
+
+    static constexpr std::size_t kMaxTrades = 50'000;
+    static constexpr qint64 kRawWindowMs = 900'000;
+    static constexpr qint64 kBucketWindowMs = 86'400'000;
+    static constexpr std::chrono::milliseconds kStreamWait{8'000};
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    friend class AggTradeFeedHub;
+
+    struct ReadyWait
+    {
+        quint64 generation = 0;
+        std::optional<qint64> lastKnownId;
+        std::optional<qint64> newestTime;
+    };
+
+    qint64 nowMs() const;
+    // Cancels the subscriptions, the retry and any wait for the stream.
+    void stopFollowing();
+    void onStreamReadiness();
+    void onStreamError();
+    QCoro::Task<> runBackfill(ReadyWait wait);
+    void applyBackfill(const QList<AggTrade> &result, const ReadyWait &wait, qint64 startMs);
+    void updateCoverage(qint64 coveredFrom);
+    void onBackfillFailed();
+    void dropOldestTrade();
+
+    QString m_symbol;
+    AggTradeStream *m_stream;
+    Clock::Source m_clock;
+    std::deque<AggTrade> m_trades;
+    std::unordered_set<qint64> m_seenIds;
+    MinuteFlowBuckets m_buckets;
+    QMetaObject::Connection m_tradeSubscription;
+    QMetaObject::Connection m_errorSubscription;
+    ReconnectBackoff m_backfillBackoff;
+    QTimer m_backfillRetryTimer;
+    QTimer m_streamWaitTimer;
+    std::optional<ReadyWait> m_readyWait;
+    std::optional<qint64> m_pausedAt;
+    quint64 m_generation = 0;
+    int m_refCount = 0;
+    bool m_running = false;
+    bool m_backfillFailed = false;
+    bool m_streamError = false;
+    bool m_backfilledOnce = false;
+    bool m_disposed = false;
+};
+
+} // namespace vantorel
