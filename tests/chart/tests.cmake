@@ -7,6 +7,8 @@ vantorel_add_test(NAME test_liquidation_event SOURCES test_liquidation_event.cpp
 vantorel_add_test(NAME test_agg_trade SOURCES test_agg_trade.cpp)
 vantorel_add_test(NAME test_liquidation_feed SOURCES test_liquidation_feed.cpp)
 vantorel_add_test(NAME test_liquidation_redraw_throttle SOURCES test_liquidation_redraw_throttle.cpp)
+vantorel_add_test(NAME test_exchange_standin SOURCES test_exchange_standin.cpp ../standin/exchange_https.cpp)
+target_include_directories(test_exchange_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")
 vantorel_add_test(NAME test_agg_trade_stream SOURCES test_agg_trade_stream.cpp fake_trade_history.h)
 vantorel_add_test(NAME test_agg_trade_feed SOURCES test_agg_trade_feed.cpp fake_trade_history.h)
 vantorel_add_test(NAME test_agg_trade_feed_hub SOURCES test_agg_trade_feed_hub.cpp fake_trade_history.h)
