@@ -51,7 +51,7 @@ QCoro::Task<std::optional<HttpResponse>> AggTradeStream::getHistory(QUrl url)
 QCoro::Task<std::optional<QList<AggTrade>>> AggTradeStream::fetchAggTrades(QString coin, std::optional<qint64> fromId)
 {
     QPointer self(this);
-    QUrl url = aggTradesUrl(coin, fromId);
+    QUrl url = aggTradesUrl(coin, fromId, m_restBase);
     if (url.isEmpty() || m_disposed || !m_limiter.tryAcquire())
         co_return std::nullopt;
     QCoro::Task<std::optional<HttpResponse>> sending = getHistory(std::move(url));

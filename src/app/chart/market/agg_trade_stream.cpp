@@ -19,6 +19,7 @@ AggTradeStream::AggTradeStream(Seams seams, QObject *parent)
     : QObject(parent)
     , m_connect(seams.connect ? std::move(seams.connect) : StreamConnect(&connectWebSocket))
     , m_historyGet(std::move(seams.historyGet))
+    , m_restBase(std::move(seams.restBase))
     , m_limiter(seams.limiter ? *seams.limiter : ExchangeRequestLimiter::shared())
     , m_backoff(2s, 60s, seams.clock, std::move(seams.random))
 {

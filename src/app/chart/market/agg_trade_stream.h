@@ -38,6 +38,7 @@ public:
     {
         StreamConnect connect = &connectWebSocket;
         HistoryGet historyGet;                   // empty: its own client
+        QString restBase;                        // empty: the build's futures REST address
         ExchangeRequestLimiter *limiter = nullptr; // empty: the process-wide one
         Clock::Source clock = &Clock::now;
         ReconnectBackoff::RandomSource random;
@@ -99,6 +100,7 @@ private:
 
     StreamConnect m_connect;
     HistoryGet m_historyGet;
+    QString m_restBase;
     std::unique_ptr<QNetworkAccessManager> m_ownClient;
     ExchangeRequestLimiter &m_limiter;
     ReconnectBackoff m_backoff;

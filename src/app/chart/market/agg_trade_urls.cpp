@@ -18,12 +18,12 @@ QString futuresSymbol(const QString &coin)
     return symbol;
 }
 
-QUrl aggTradesUrl(const QString &coin, std::optional<qint64> fromId)
+QUrl aggTradesUrl(const QString &coin, std::optional<qint64> fromId, const QString &restBase)
 {
     const QString symbol = futuresSymbol(coin).toUpper();
     if (!isExchangeSymbol(symbol))
         return {};
-    QUrl url(futuresRestBaseUrl() + u"/fapi/v1/aggTrades"_s);
+    QUrl url((restBase.isEmpty() ? futuresRestBaseUrl() : restBase) + u"/fapi/v1/aggTrades"_s);
     QUrlQuery query;
     query.addQueryItem(u"symbol"_s, symbol);
     query.addQueryItem(u"limit"_s, fromId ? u"1000"_s : u"1"_s);
