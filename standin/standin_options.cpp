@@ -7,6 +7,7 @@ using namespace Qt::StringLiterals;
 namespace vantorel::standin {
 namespace {
 constexpr int kMaxRegions = 32;
+constexpr double kMaxMarketSpeed = 10000;
 
 bool readPort(const QCommandLineParser &parser, const QString &name, quint16 &out, QString &error)
 {
@@ -45,6 +46,9 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
     parser.addOption({u"registration-approval"_s, u"New accounts wait for an administrator's approval."_s});
     parser.addOption({u"market-seed"_s, u"Seed of the synthetic market."_s, u"number"_s});
     parser.addOption({u"market-time"_s, u"Epoch milliseconds at which the market's clock stands still."_s, u"ms"_s});
+    parser.addOption({u"market-speed"_s,
+                      u"How many times as fast the market's clock runs, from --market-time or from now (default 1)."_s,
+                      u"factor"_s});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -97,6 +101,14 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
         options.marketTimeMs = parser.value(u"market-time"_s).toLongLong(&ok);
         if (!ok || *options.marketTimeMs < 0) {
             error = u"--market-time must be epoch milliseconds"_s;
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(u"market-speed"_s)) {
+        bool ok = false;
+        options.marketSpeed = parser.value(u"market-speed"_s).toDouble(&ok);
+        if (!ok || !(*options.marketSpeed > 0) || *options.marketSpeed > kMaxMarketSpeed) {
+            error = u"--market-speed must be a number above 0 and at most "_s + QString::number(kMaxMarketSpeed);
             return std::nullopt;
         }
     }

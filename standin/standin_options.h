@@ -24,6 +24,7 @@ struct StandinOptions
     bool registrationApproval = false; // --registration-approval: new accounts wait for approval
     quint64 marketSeed = 1;             // --market-seed: one seed, one market
     std::optional<qint64> marketTimeMs; // --market-time (epoch ms): the market's clock stands still there
+    std::optional<double> marketSpeed;  // --market-speed: the clock runs that many times as fast (from --market-time)
 };
 
 // Reads the command line; none with the reason in error when a value is wrong.

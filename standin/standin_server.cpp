@@ -27,6 +27,7 @@
 #include "exchange/exchange_routes.h"
 #include "http/https_listener.h"
 #include "http/tls_credentials.h"
+#include "market/market_clock.h"
 #include "storage/coin_table.h"
 #include "storage/generic_table_store.h"
 #include "storage/password_hash.h"
@@ -34,24 +35,23 @@
 #include "storage/totp_code.h"
 #include "web/identity_pages.h"
 #include "web/web_routes.h"
+#include "websocket/stream_control_routes.h"
 #include "websocket/stream_listener.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel::standin {
 namespace {
-// The market follows the wall clock, or stands still at the time it was given.
-SyntheticMarket::Clock marketClock(const StandinOptions &options)
-{
-    if (options.marketTimeMs)
-        return [at = *options.marketTimeMs] { return at; };
-    return [] { return QDateTime::currentMSecsSinceEpoch(); };
-}
-
 qint64 steadyMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+SyntheticMarket::Clock marketClock(const StandinOptions &options)
+{
+    return makeMarketClock(options.marketTimeMs, options.marketSpeed,
+                           [] { return QDateTime::currentMSecsSinceEpoch(); }, steadyMs);
 }
 
 struct SeedAccount
@@ -70,7 +70,20 @@ StandinServer::StandinServer(StandinOptions options)
 {
 }
 
-StandinServer::~StandinServer() = default;
+// The listeners go first, the streams before the rest, while the market and the limits they
+// reach are still there.
+StandinServer::~StandinServer()
+{
+    m_streams.reset();
+    m_listeners.clear();
+}
+
+void StandinServer::resetExchangeControls()
+{
+    m_exchangeLimits.reset();
+    if (m_streams)
+        m_streams->setFormat({});
+}
 
 bool StandinServer::start(QString &error)
 {
@@ -113,7 +126,7 @@ bool StandinServer::start(QString &error)
     registerIdentityPages(m_webRoutes, m_oidc, m_users, m_identities);
     registerControlRoutes(m_controlRoutes,
                           ControlContext{m_faults, m_regionControls, m_regions, m_log, m_users, m_sessions,
-                                         m_access.resetRequests});
+                                         m_access.resetRequests, [this] { resetExchangeControls(); }});
     registerReleaseControlRoutes(m_controlRoutes, m_database);
     registerTelegramControlRoutes(m_controlRoutes, m_database);
     registerAgreementControlRoutes(m_controlRoutes, m_database);
@@ -265,10 +278,11 @@ bool StandinServer::startListeners(QString &error)
     }
     m_ports.insert(u"regions"_s, regionPorts);
 
-    m_streams = std::make_unique<StreamListener>(m_tls, m_log);
+    m_streams = std::make_unique<StreamListener>(m_tls, m_market, m_log);
     if (!m_streams->listen(m_options.wsPort))
         return fail(u"ws"_s, m_options.wsPort, m_streams->errorString());
     m_ports.insert(u"ws"_s, m_streams->port());
+    registerStreamControlRoutes(m_controlRoutes, *m_streams);
 
     // The control listener's own requests are printed but kept out of the log it serves.
     const RouteTable &control = m_controlRoutes;

@@ -53,6 +53,8 @@ private:
     bool seedLinkedAccounts();
     bool seedDashboardData();
     bool startListeners(QString &error);
+    // The exchange's limits and the streams' format, for "/control/reset".
+    void resetExchangeControls();
     HttpsListener *addHttps(const QString &serverName, const QString &regionCode, const RouteTable &routes);
 
     StandinOptions m_options;
@@ -68,8 +70,13 @@ private:
     FaultPlan m_faults;
     RegionControls m_regionControls;
     RequestLog m_log;
+    // Members go in the order they are used: the routes and listeners below hold references to
+    // the market and the limits, so they are destroyed first.
+    SyntheticMarket m_market;
+    ExchangeLimits m_exchangeLimits;
     RouteTable m_backendRoutes;
     RouteTable m_exchangeRoutes;
+    RouteTable m_spotRoutes;
     RouteTable m_webRoutes;
     RouteTable m_controlRoutes;
     std::vector<std::unique_ptr<FaultLayer>> m_layers;
@@ -77,9 +84,6 @@ private:
     std::unique_ptr<StreamListener> m_streams;
     QSslConfiguration m_tls;
     QJsonObject m_ports;
-    RouteTable m_spotRoutes;
-    SyntheticMarket m_market;
-    ExchangeLimits m_exchangeLimits;
 };
 
 } // namespace vantorel::standin

@@ -48,6 +48,8 @@ void addFaultRoutes(RouteTable &routes, const ControlContext &context)
         context.faults.clear();
         context.regionControls.reset();
         context.resetRequests.clear();
+        if (context.resetOthers)
+            context.resetOthers();
         return HttpResponse::ok();
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace vantorel::standin {
 
 class FaultPlan;
@@ -20,10 +22,12 @@ struct ControlContext
     const UserTable &users;
     SessionTable &sessions;
     RequestRateLimit &resetRequests;
+    std::function<void()> resetOthers; // the controls that live elsewhere: exchange limits, stream format
 };
 
 // The test-only control API: faults, region states, minted sessions and the request log.
-// "/control/reset" clears the faults, the region states and the request limits.
+// "/control/reset" clears the faults, the region states, the request limits and, through
+// resetOthers, the exchange's limits and the streams' format.
 void registerControlRoutes(RouteTable &routes, const ControlContext &context);
 
 } // namespace vantorel::standin

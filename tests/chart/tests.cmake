@@ -14,3 +14,5 @@ vantorel_add_test(NAME test_agg_trade_feed SOURCES test_agg_trade_feed.cpp fake_
 vantorel_add_test(NAME test_agg_trade_feed_hub SOURCES test_agg_trade_feed_hub.cpp fake_trade_history.h)
 vantorel_add_test(NAME test_agg_trade_standin SOURCES test_agg_trade_standin.cpp ../standin/exchange_https.cpp)
 target_include_directories(test_agg_trade_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")
+vantorel_add_test(NAME test_market_streams_standin SOURCES test_market_streams_standin.cpp ../standin/exchange_https.cpp)
+target_include_directories(test_market_streams_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")

@@ -4,8 +4,10 @@
 #include <set>
 
 #include "exchange/exchange_limits.h"
+#include "market/market_clock.h"
 #include "market/market_symbols.h"
 #include "market/synthetic_market.h"
+#include "standin_options.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel::standin;
@@ -38,6 +40,11 @@ private Q_SLOTS:
     void weightWindow_data();
     void weightWindow();
     void forcedLimitsCountDown();
+    void marketClock_data();
+    void marketClock();
+    void aFasterClockMakesTheSameTrades();
+    void marketSpeedOption_data();
+    void marketSpeedOption();
 };
 
 void TestStandinMarket::chartSymbolsComeFirst()
@@ -187,6 +194,94 @@ void TestStandinMarket::forcedLimitsCountDown()
     QVERIFY(hasHeader(*verdict.refusal, "x-mbx-used-weight-1m", "0"));
     now = 31000;
     QCOMPARE(answer(), 200);
+}
+
+void TestStandinMarket::marketClock_data()
+{
+    QTest::addColumn<std::optional<qint64>>("start");
+    QTest::addColumn<std::optional<double>>("speed");
+    QTest::addColumn<qint64>("expected"); // after the wall clock went back 5 s and the steady one on 2 s
+    QTest::newRow("the wall clock") << std::optional<qint64>() << std::optional<double>() << kNow - 5000;
+    QTest::newRow("standing still") << std::optional<qint64>(kNow) << std::optional<double>() << kNow;
+    QTest::newRow("from the start time")
+        << std::optional<qint64>(kNow) << std::optional<double>(600) << kNow + 1200000;
+    QTest::newRow("from the wall clock, steady")
+        << std::optional<qint64>() << std::optional<double>(3) << kNow + 6000;
+    QTest::newRow("slower") << std::optional<qint64>(kNow) << std::optional<double>(0.25) << kNow + 500;
+}
+
+void TestStandinMarket::marketClock()
+{
+    QFETCH(std::optional<qint64>, start);
+    QFETCH(std::optional<double>, speed);
+    QFETCH(qint64, expected);
+    qint64 wall = kNow;
+    qint64 steady = 777;
+    const MillisecondClock clock
+        = makeMarketClock(start, speed, [&wall] { return wall; }, [&steady] { return steady; });
+    wall -= 5000;
+    steady += 2000;
+    QCOMPARE(clock(), expected);
+}
+
+// The trades are made from the seed and the time alone: a market asked at the end of a fast
+// hour holds, id for id, what a market standing still there holds.
+void TestStandinMarket::aFasterClockMakesTheSameTrades()
+{
+    qint64 steady = 0;
+    SyntheticMarket fast(5, makeMarketClock(kNow, 600.0, [] { return qint64(0); }, [&steady] { return steady; }));
+    const qint64 firstId = fast.futures(u"BTCUSDT"_s)->lastTrade(fast.nowMs()).id + 1;
+    std::vector<MarketTrade> streamed;
+    for (int step = 0; step < 24; ++step) {
+        steady += 250;
+        const qint64 from = streamed.empty() ? firstId : streamed.back().id + 1;
+        for (const MarketTrade &trade : fast.futures(u"BTCUSDT"_s)->tradesFrom(from, 1000, fast.nowMs()))
+            streamed.push_back(trade);
+    }
+    QVERIFY(streamed.size() > 10);
+    SyntheticMarket still(5, [at = streamed.back().time] { return at; });
+    const std::vector<MarketTrade> page
+        = still.futures(u"BTCUSDT"_s)->tradesFrom(firstId, int(streamed.size()) + 5, still.nowMs());
+    QCOMPARE(page.size(), streamed.size());
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        QCOMPARE(page[i].id, firstId + qint64(i));
+        QCOMPARE(page[i].id, streamed[i].id);
+        QCOMPARE(page[i].time, streamed[i].time);
+        QCOMPARE(page[i].price, streamed[i].price);
+        QCOMPARE(page[i].quantity, streamed[i].quantity);
+        QCOMPARE(page[i].buyerIsMaker, streamed[i].buyerIsMaker);
+    }
+}
+
+void TestStandinMarket::marketSpeedOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<std::optional<double>>("speed"); // none with refused: the line is refused
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("none") << QStringList{u"--market-time"_s, u"1000"_s} << std::optional<double>() << false;
+    QTest::newRow("faster") << QStringList{u"--market-speed"_s, u"600"_s} << std::optional<double>(600) << false;
+    QTest::newRow("slower") << QStringList{u"--market-speed"_s, u"0.5"_s} << std::optional<double>(0.5) << false;
+    QTest::newRow("the fastest") << QStringList{u"--market-speed"_s, u"10000"_s} << std::optional<double>(10000)
+                                 << false;
+    for (const QString &bad : {u"0"_s, u"-2"_s, u"10001"_s, u"fast"_s, u"nan"_s, u"inf"_s, u""_s})
+        QTest::newRow(qPrintable(u"refused "_s + bad))
+            << QStringList{u"--market-speed"_s, bad} << std::optional<double>() << true;
+}
+
+void TestStandinMarket::marketSpeedOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(std::optional<double>, speed);
+    QFETCH(bool, refused);
+    QString error;
+    const std::optional<StandinOptions> options
+        = parseStandinOptions(QStringList{u"vantorel-standin"_s} + arguments, error);
+    QCOMPARE(!options, refused);
+    if (refused) {
+        QVERIFY2(error.startsWith(u"--market-speed must be"_s), qPrintable(error));
+        return;
+    }
+    QCOMPARE(options->marketSpeed, speed);
 }
 
 QTEST_GUILESS_MAIN(TestStandinMarket)

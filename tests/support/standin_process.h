@@ -52,7 +52,8 @@ public:
     // How many requests of the path (and method, when given) the non-control listeners logged;
     // -1 when the log could not be read, so a broken control listener never reads as "none".
     int requestCount(const QString &path, const QByteArray &method = {});
-    // "/control/reset": no faults, default region states and fresh request limits.
+    // "/control/reset": no faults, default region states, fresh request and exchange limits and
+    // plain stream frames.
     bool resetControls();
 
 private:

@@ -2,6 +2,7 @@
 #include <QWebSocket>
 
 #include "chart/market/stream_channel.h"
+#include "foundation/net/tls_trust.h"
 
 namespace vantorel {
 namespace {
@@ -27,6 +28,8 @@ public:
                 end();
         });
         QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { end(); });
+        // The build's trust, as the REST requests have it, even when no request has set it yet.
+        socket->setSslConfiguration(appSslConfiguration());
         socket->open(url);
     }
 

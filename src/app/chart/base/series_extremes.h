@@ -1,0 +1,45 @@
+#pragma once
+
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "chart/base/chart_units.h"
+
+namespace vantorel {
+
+// Lowest and highest value of a range; the first index wins ties. Without any value in the
+// range, any is false and the indices are -1.
+struct RangeExtremes
+{
+    double min = std::numeric_limits<double>::quiet_NaN();
+    int minIndex = -1;
+    double max = std::numeric_limits<double>::quiet_NaN();
+    int maxIndex = -1;
+    bool any = false;
+};
+
+// Range min/max over a series in O(16 + log n): leaves are blocks of 16 values, an iterative
+// segment tree over the blocks; gaps are skipped. It reads the values it was built over, which
+// must outlive it and stay unchanged (SeriesExtremesCache ties that to the buffer's life).
+class SeriesExtremes
+{
+public:
+    static constexpr int kBlockSize = 16;
+
+    explicit SeriesExtremes(std::span<const double> values);
+
+    int size() const { return static_cast<int>(m_values.size()); }
+    // The range is clamped to the series; an empty range gives no value.
+    RangeExtremes query(IndexRange range) const;
+
+private:
+    void scan(int first, int last, RangeExtremes &into) const;
+
+    std::span<const double> m_values;
+    int m_blocks = 0;
+    // Node k's children are 2k and 2k + 1; the blocks are the leaves from m_blocks on.
+    std::vector<RangeExtremes> m_tree;
+};
+
+} // namespace vantorel

@@ -1,0 +1,41 @@
+#include "chart/base/series_extremes_cache.h"
+
+#include <algorithm>
+
+namespace vantorel {
+
+SeriesExtremesCache::SeriesExtremesCache(int bound) : m_bound(std::max(bound, 1)) {}
+
+SeriesExtremesCache::~SeriesExtremesCache() = default;
+
+RangeExtremes SeriesExtremesCache::query(const SeriesBuffer &buffer, IndexRange range)
+{
+    if (!buffer)
+        return {};
+    return extremesFor(buffer).query(range);
+}
+
+const SeriesExtremes &SeriesExtremesCache::extremesFor(const SeriesBuffer &buffer)
+{
+    // Dropped first, so the address of a dead buffer that a new one reuses finds nothing.
+    dropExpired();
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry &entry) {
+        return entry.values == buffer.get();
+    });
+    if (found != m_entries.end()) {
+        std::rotate(m_entries.begin(), found, found + 1);
+        return *m_entries.front().extremes;
+    }
+    if (size() >= m_bound)
+        m_entries.pop_back();
+    ++m_builds;
+    m_entries.insert(m_entries.begin(), Entry{buffer, buffer.get(), std::make_unique<SeriesExtremes>(*buffer)});
+    return *m_entries.front().extremes;
+}
+
+void SeriesExtremesCache::dropExpired()
+{
+    std::erase_if(m_entries, [](const Entry &entry) { return entry.buffer.expired(); });
+}
+
+} // namespace vantorel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "chart/base/chart_units.h"
+#include "chart/base/series_buffer.h"
+#include "chart/base/series_extremes.h"
+
+namespace vantorel {
+
+// One SeriesExtremes per buffer, built on the buffer's first query. Keyed by the buffer's
+// identity, held weakly: an entry whose buffer is gone is never answered from and is dropped;
+// past the bound the least recently queried entry goes.
+class SeriesExtremesCache
+{
+public:
+    static constexpr int kDefaultBound = 64;
+
+    explicit SeriesExtremesCache(int bound = kDefaultBound);
+    ~SeriesExtremesCache();
+    SeriesExtremesCache(const SeriesExtremesCache &) = delete;
+    SeriesExtremesCache &operator=(const SeriesExtremesCache &) = delete;
+
+    // A null buffer gives no value.
+    RangeExtremes query(const SeriesBuffer &buffer, IndexRange range);
+
+    int size() const { return static_cast<int>(m_entries.size()); }
+    int bound() const { return m_bound; }
+    // How many SeriesExtremes were built so far; tests prove with it that a buffer is indexed once.
+    int builds() const { return m_builds; }
+    void clear() { m_entries.clear(); }
+
+private:
+    struct Entry
+    {
+        std::weak_ptr<const std::vector<double>> buffer;
+        const std::vector<double> *values = nullptr;
+        std::unique_ptr<SeriesExtremes> extremes;
+    };
+
+    const SeriesExtremes &extremesFor(const SeriesBuffer &buffer);
+    void dropExpired();
+
+    int m_bound;
+    int m_builds = 0;
+    // Most recently queried first.
+    std::vector<Entry> m_entries;
+};
+
+} // namespace vantorel
