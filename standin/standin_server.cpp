@@ -11,6 +11,7 @@
 #include "backend/backend_routes.h"
 #include "backend/identity_routes.h"
 #include "backend/oidc_providers.h"
+#include "backend/price_candle_routes.h"
 #include "backend/release_routes.h"
 #include "backend/telegram_routes.h"
 #include "backend/agreement_routes.h"
@@ -122,6 +123,7 @@ bool StandinServer::start(QString &error)
     registerReleaseRoutes(m_backendRoutes, m_database);
     registerTelegramRoutes(m_backendRoutes, backend, m_database);
     registerLinkedAccountRoutes(m_backendRoutes, backend, m_identities);
+    registerPriceCandleRoutes(m_backendRoutes, backend, m_market);
     registerWebRoutes(m_webRoutes);
     registerIdentityPages(m_webRoutes, m_oidc, m_users, m_identities);
     registerControlRoutes(m_controlRoutes,

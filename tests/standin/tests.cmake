@@ -30,3 +30,5 @@ vantorel_add_test(NAME test_standin_market SOURCES test_standin_market.cpp
   ../../standin/exchange/exchange_limits.cpp ../../standin/exchange/exchange_answers.cpp
   ../../standin/http/http_response.cpp ../../standin/standin_options.cpp)
 target_include_directories(test_standin_market PRIVATE "${PROJECT_SOURCE_DIR}/standin")
+vantorel_add_test(NAME test_standin_price_candles SOURCES test_standin_price_candles.cpp exchange_https.cpp
+  standin_https.cpp)
