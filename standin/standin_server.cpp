@@ -11,6 +11,7 @@
 #include "backend/backend_routes.h"
 #include "backend/identity_routes.h"
 #include "backend/oidc_providers.h"
+#include "backend/price_alert_routes.h"
 #include "backend/price_candle_routes.h"
 #include "backend/release_routes.h"
 #include "backend/telegram_routes.h"
@@ -22,6 +23,7 @@
 #include "control/control_routes.h"
 #include "control/fault_layer.h"
 #include "control/identity_control_routes.h"
+#include "control/price_alert_control_routes.h"
 #include "control/release_control_routes.h"
 #include "control/telegram_control_routes.h"
 #include "control/user_control_routes.h"
@@ -115,6 +117,10 @@ bool StandinServer::start(QString &error)
         error = u"the coins and the generic tables could not be stored"_s;
         return false;
     }
+    if (!seedDemoPriceAlerts(m_database, m_market)) {
+        error = u"the price alerts could not be stored"_s;
+        return false;
+    }
     m_access.policy.registrationNeedsApproval = m_options.registrationApproval;
     const BackendContext backend{m_database, m_users, m_sessions, m_regions, m_totp, m_oidc, m_access, m_identities};
     registerBackendRoutes(m_backendRoutes, backend);
@@ -123,6 +129,8 @@ bool StandinServer::start(QString &error)
     registerReleaseRoutes(m_backendRoutes, m_database);
     registerTelegramRoutes(m_backendRoutes, backend, m_database);
     registerLinkedAccountRoutes(m_backendRoutes, backend, m_identities);
+    const auto alertRules = std::make_shared<PriceAlertRules>();
+    registerPriceAlertRoutes(m_backendRoutes, backend, alertRules);
     registerPriceCandleRoutes(m_backendRoutes, backend, m_market);
     registerWebRoutes(m_webRoutes);
     registerIdentityPages(m_webRoutes, m_oidc, m_users, m_identities);
@@ -136,6 +144,7 @@ bool StandinServer::start(QString &error)
     registerIdentityControlRoutes(m_controlRoutes, m_database, m_users, m_identities);
     registerUserControlRoutes(m_controlRoutes, m_users);
     registerCoinControlRoutes(m_controlRoutes, m_database, m_users);
+    registerPriceAlertControlRoutes(m_controlRoutes, m_database, m_users, alertRules);
     const ExchangeContext exchange{m_market, m_exchangeLimits};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);
