@@ -8,6 +8,7 @@
 #include "foundation/net/api_base_url.h"
 #include "foundation/net/api_error.h"
 #include "foundation/net/request_hooks.h"
+#include "request_outcome.h"
 #include "tls_fixture_server.h"
 
 using namespace Qt::StringLiterals;
@@ -36,24 +37,11 @@ Call createCall(QString symbol, QString direction, QString target, QString frequ
     return [=](const ApiClient &api) { return emptyAfter(createPriceAlert(api, kToken, symbol, direction, target, frequency)); };
 }
 
-// "ok", "api:<code>" or "general:<value>".
 QString outcomeOf(const Call &run)
 {
-    try {
-        test::runTask(run(ApiClient()));
-        return u"ok"_s;
-    } catch (const ApiError &error) {
-        return u"api:"_s + error.code();
-    } catch (const GeneralFailure &error) {
-        return u"general:"_s + error.value().toString();
-    }
+    return test::requestOutcome(run(ApiClient()));
 }
 
-QByteArray pathOf(const QByteArray &target)
-{
-    const qsizetype mark = target.indexOf('?');
-    return mark < 0 ? target : target.left(mark);
-}
 } // namespace
 Q_DECLARE_METATYPE(Call)
 
@@ -127,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, target);
         QFETCH(QByteArray, body);
-        m_server.reply(pathOf(target), {.body = "{}"});
+        m_server.reply(test::targetPath(target), {.body = "{}"});
 
         QCOMPARE(outcomeOf(run), u"ok"_s);
         QCOMPARE(m_server.requests.size(), 1);

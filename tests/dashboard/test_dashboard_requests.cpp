@@ -12,6 +12,7 @@
 #include "foundation/net/api_client.h"
 #include "foundation/net/api_error.h"
 #include "foundation/net/request_hooks.h"
+#include "request_outcome.h"
 #include "tls_fixture_server.h"
 
 using namespace Qt::StringLiterals;
@@ -73,24 +74,11 @@ QList<Operation> everyOperation()
     };
 }
 
-// "ok", "api:<code>" or "general:<value>".
 QString outcomeOf(const Call &run)
 {
-    try {
-        test::runTask(run(ApiClient()));
-        return u"ok"_s;
-    } catch (const ApiError &error) {
-        return u"api:"_s + error.code();
-    } catch (const GeneralFailure &error) {
-        return u"general:"_s + error.value().toString();
-    }
+    return test::requestOutcome(run(ApiClient()));
 }
 
-QByteArray pathOf(const QByteArray &target)
-{
-    const qsizetype mark = target.indexOf('?');
-    return mark < 0 ? target : target.left(mark);
-}
 } // namespace
 Q_DECLARE_METATYPE(Call)
 
@@ -273,7 +261,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, authorization);
         QFETCH(bool, answersList);
         const QByteArray body = answersList ? R"([{"symbol":"BTC/USDT"}])" : R"({"data":[],"is_admin":true})";
-        m_server.reply(pathOf(target), {.status = 200, .body = body});
+        m_server.reply(test::targetPath(target), {.status = 200, .body = body});
 
         // A failed answer is reported after the request, whose target says more about the fault.
         QJsonValue answer;
