@@ -119,6 +119,11 @@ void registerFuturesRoutes(RouteTable &routes, const ExchangeContext &context)
                weighedRoute(context.limits, kServer, tickerWeight, [&market](const HttpRequest &request) {
                    return perSymbolAnswer(request, market, tickerObject);
                }));
+    // The second version of the price ticker, which the coin check of My Coins reads.
+    routes.add("GET", u"/fapi/v2/ticker/price"_s,
+               weighedRoute(context.limits, kServer, tickerWeight, [&market](const HttpRequest &request) {
+                   return perSymbolAnswer(request, market, tickerObject);
+               }));
     const WeightOf premiumWeight = [](const HttpRequest &request) { return hasSymbol(request) ? 1 : 10; };
     routes.add("GET", u"/fapi/v1/premiumIndex"_s,
                weighedRoute(context.limits, kServer, premiumWeight, [&market](const HttpRequest &request) {

@@ -33,3 +33,4 @@ vantorel_add_test(NAME test_standin_market SOURCES test_standin_market.cpp
 target_include_directories(test_standin_market PRIVATE "${PROJECT_SOURCE_DIR}/standin")
 vantorel_add_test(NAME test_standin_price_candles SOURCES test_standin_price_candles.cpp exchange_https.cpp
   standin_https.cpp)
+vantorel_add_test(NAME test_standin_coins SOURCES test_standin_coins.cpp standin_https.cpp)
