@@ -16,3 +16,4 @@ vantorel_add_test(NAME test_agg_trade_standin SOURCES test_agg_trade_standin.cpp
 target_include_directories(test_agg_trade_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")
 vantorel_add_test(NAME test_market_streams_standin SOURCES test_market_streams_standin.cpp ../standin/exchange_https.cpp)
 target_include_directories(test_market_streams_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")
+vantorel_add_test(NAME test_my_chart_state SOURCES test_my_chart_state.cpp)

@@ -1,0 +1,281 @@
+// The chart's candle loads: the full load, the older pages at the left edge, the live refresh.
+#include <QLoggingCategory>
+
+#include "chart/candles/candle_limits.h"
+#include "chart/candles/candle_payload.h"
+#include "chart/candles/candle_row.h"
+#include "chart/candles/candle_timestamp.h"
+#include "chart/candles/chart_timeframes.h"
+#include "chart/candles/live_rows_merge.h"
+#include "chart/candles/older_page_merge.h"
+#include "chart/base/chart_window.h"
+#include "chart/market/exchange_rate_limit_error.h"
+#include "chart/my_chart_screen_state.h"
+#include "dashboard/dashboard_requests.h"
+#include "foundation/session/activity_tracker.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCandles, "vantorel.chart.candles")
+
+const QString kBinance = u"binance"_s;
+
+} // namespace
+
+QCoro::Task<std::optional<QList<ExchangeKline>>> MyChartScreenState::exchangeKlines(QString symbol, QString timeframe,
+                                                                                    int limit,
+                                                                                    std::optional<qint64> endTime,
+                                                                                    bool coolDownOnLimit)
+{
+    QPointer self(this);
+    try {
+        auto request = exchangeClient().fetchFuturesKlines(std::move(symbol), std::move(timeframe), limit, endTime);
+        auto klines = co_await request;
+        co_return klines;
+    } catch (const ExchangeRateLimitError &limitError) {
+        if (self && coolDownOnLimit)
+            m_cooldown.recordRateLimit(limitError.retryAfter());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> MyChartScreenState::loadChartCandles()
+{
+    QPointer self(this);
+    if (!m_attached)
+        co_return;
+    // A later load (another symbol or timeframe) supersedes this one: its answer is dropped and
+    // the loading flag is the later load's to clear.
+    const quint64 generation = ++m_loadGeneration;
+    const auto superseded = [&] { return !self || !m_attached || generation != m_loadGeneration; };
+    setCandlesLoading(true);
+    const std::optional<double> keep = visibleCandleCount();
+    const QTimeZone zone = candleTimeZone(sessionTimeZone());
+    try {
+        if (m_inputs.publicLive) {
+            const QString symbol = publicLiveSymbol(m_chartSymbol.value_or(QString()));
+            const QString timeframe = publicLiveTimeframe(m_chartTimeframe.value_or(QString()));
+            auto request = exchangeKlines(symbol, timeframe, kExchangePageLimit, std::nullopt, true);
+            const auto klines = co_await request;
+            if (superseded())
+                co_return;
+            applyChartPayload(exchangeCandlePayload(symbol, timeframe, klines, zone), keep);
+        } else if (const QString token = sessionToken(); !token.isEmpty()) {
+            const QString timeframe = m_chartTimeframe.value_or(QString());
+            const bool exchangeOnly = !m_availableTimeframes.isEmpty()
+                                      && timeframeNeedsExchange(timeframe, m_availableTimeframes, false);
+            PriceCandlesOptions options{.limit = exchangeOnly ? kBackendExchangeOnlyLimit : kBackendFullLoadLimit,
+                                        .timeframe = exchangeOnly ? std::nullopt : std::optional(timeframe)};
+            auto first = fetchPriceCandles(m_inputs.api, token, m_chartSymbol, sessionTimeZone(), options);
+            QJsonObject answer = co_await first;
+            if (superseded())
+                co_return;
+            m_availableTimeframes = readTextList(answer.value(u"available_timeframes"_s));
+            if (timeframeNeedsExchange(timeframe, m_availableTimeframes, false)) {
+                const QString answerSymbol = answer.value(u"symbol"_s).isString()
+                                                 ? answer.value(u"symbol"_s).toString()
+                                                 : m_chartSymbol.value_or(QString());
+                auto request = exchangeKlines(answerSymbol, timeframe, kExchangePageLimit, std::nullopt, true);
+                const auto klines = co_await request;
+                if (superseded())
+                    co_return;
+                if (klines && !klines->isEmpty()) {
+                    answer = withExchangeRows(answer, timeframe, *klines, zone);
+                } else if (exchangeOnly) {
+                    // The 20 rows only carried the lists: ask again for the backend's own candles.
+                    auto again = fetchPriceCandles(m_inputs.api, token, answerSymbol, sessionTimeZone(),
+                                                   PriceCandlesOptions{.limit = kBackendFullLoadLimit});
+                    answer = co_await again;
+                    if (superseded())
+                        co_return;
+                }
+            }
+            applyChartPayload(withOfferedTimeframes(answer), keep);
+        }
+    } catch (const std::exception &error) {
+        if (superseded())
+            co_return;
+        qCWarning(lcCandles).noquote() << u"Error loading price candles: "_s + QString::fromUtf8(error.what());
+    }
+    if (!superseded())
+        setCandlesLoading(false);
+}
+
+void MyChartScreenState::loadOlderAfterPayload(const CandlePayload &payload)
+{
+    if (m_attached && m_candlePayload == payload && !m_olderHistoryLoading && m_hasMoreHistory) {
+        auto page = loadOlderCandles(true);
+        Q_UNUSED(page);
+    }
+}
+
+void MyChartScreenState::loadOlderCandlesAtLeftEdge(const ViewTransform &transform)
+{
+    if (m_pinchActive || m_olderHistoryLoading || !m_hasMoreHistory || std::abs(transform.tx()) > 1)
+        return;
+    // At most one page a second, and a failing source is waited for.
+    if (!m_olderPacing.mayStart())
+        return;
+    auto page = loadOlderCandles(false);
+    Q_UNUSED(page);
+}
+
+QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
+{
+    QPointer self(this);
+    const double zoom = m_viewTransform.value().zoom();
+    std::optional<double> keepCount;
+    if (refitView && m_initialViewApplied && zoom > 1.0001)
+        keepCount = visibleCandleCount();
+    const CandlePayload payload = m_candlePayload;
+    if (!payload)
+        co_return;
+    const QJsonArray rows = candleMapRows(payload->value(u"data"_s));
+    const std::optional<qint64> first = olderPageAnchor(rows);
+    if (rows.isEmpty() || !first)
+        co_return;
+    const bool fromExchange = payload->value(u"_source"_s).toString() == kBinance;
+    const QString token = sessionToken();
+    if (!fromExchange && token.isEmpty())
+        co_return;
+
+    m_olderPacing.markStarted();
+    m_olderHistoryLoading = true;
+    redraw();
+    const QTimeZone zone = candleTimeZone(sessionTimeZone());
+    try {
+        std::optional<QJsonObject> page;
+        if (fromExchange) {
+            const QString symbol = payload->value(u"symbol"_s).toString(m_chartSymbol.value_or(QString()));
+            const QString timeframe = payload->value(u"timeframe"_s).toString(m_chartTimeframe.value_or(QString()));
+            auto request = exchangeKlines(symbol, timeframe, kExchangePageLimit, *first - 1, false);
+            const auto klines = co_await request;
+            if (!self)
+                co_return;
+            page = exchangeOlderPage(klines, zone);
+        } else {
+            auto request = fetchPriceCandles(m_inputs.api, token, m_chartSymbol, sessionTimeZone(),
+                                             PriceCandlesOptions{.limit = kBackendOlderPageLimit,
+                                                                 .beforeTimeMs = *first,
+                                                                 .timeframe = m_chartTimeframe});
+            QJsonObject answer = co_await request;
+            if (!self)
+                co_return;
+            page = std::move(answer);
+        }
+        if (!m_attached)
+            co_return;
+        if (m_candlePayload != payload) {
+            m_olderHistoryLoading = false;
+            redraw();
+            co_return;
+        }
+        const OlderPageOutcome outcome = prependOlderPage(rows, page);
+        if (outcome.kind == OlderPageOutcome::Kind::Failed) {
+            // No answer is not the end of the history: the next pull retries after a wait.
+            m_olderPacing.markFailed();
+        } else if (outcome.kind == OlderPageOutcome::Kind::HistoryEnded) {
+            m_olderPacing.markAnswered();
+            m_hasMoreHistory = false;
+        } else {
+            m_olderPacing.markAnswered();
+            const double currentZoom = m_viewTransform.value().zoom();
+            const double newZoom = rescaleZoomForCandleCount(static_cast<int>(rows.size()),
+                                                             static_cast<int>(outcome.mergedRows.size()), currentZoom,
+                                                             1.2);
+            const double ratio = olderZoomRatio(newZoom, currentZoom);
+            const OlderPageMerge merged = mergeOlderPage(*payload, outcome, newZoom, ratio,
+                                                         ChartZoomBook{m_maxZoom, m_defaultZoom, m_selectedCandle});
+            m_candlePayload = std::make_shared<const QJsonObject>(merged.payload);
+            m_hasMoreHistory = merged.hasMoreHistory;
+            m_maxZoom = merged.book.maxZoom;
+            m_defaultZoom = merged.book.defaultZoom;
+            m_selectedCandle = merged.book.selectedCandle;
+            redraw();
+            if (refitView) {
+                afterNextFrame([this, keepCount] {
+                    if (m_candlePayload)
+                        fitInitialView(m_candlePayload, keepCount);
+                });
+            } else if (differsBeyondEpsilon(newZoom, currentZoom) && currentZoom > 0) {
+                // Rest on the oldest candles, with as many candles on screen as before.
+                setApplyingView(m_viewTransform.value().scaledColumns(newZoom / currentZoom).withTx(0));
+            }
+        }
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        m_olderPacing.markFailed();
+        qCWarning(lcCandles).noquote() << u"Error loading older price candles: "_s + QString::fromUtf8(error.what());
+    }
+    m_olderHistoryLoading = false;
+    redraw();
+}
+
+void MyChartScreenState::onLiveRefreshTick()
+{
+    auto refresh = refreshLatestCandles();
+    Q_UNUSED(refresh);
+}
+
+QCoro::Task<> MyChartScreenState::refreshLatestCandles()
+{
+    QPointer self(this);
+    if (!m_attached || m_liveRefreshInFlight || m_candlesLoading)
+        co_return;
+    if (m_inputs.activity && m_inputs.activity->idle())
+        co_return;
+    if (m_inputs.panelVisible && !m_inputs.panelVisible())
+        co_return;
+    if (m_cooldown.isCoolingDown())
+        co_return;
+    const CandlePayload payload = m_candlePayload;
+    if (!payload)
+        co_return;
+    const QJsonValue symbol = payload->value(u"symbol"_s);
+    const QJsonValue timeframe = payload->value(u"timeframe"_s);
+    const QJsonArray rows = candleMapRows(payload->value(u"data"_s));
+    if (!symbol.isString() || !timeframe.isString() || rows.size() < 2)
+        co_return;
+    const std::optional<qint64> step = liveRefreshStep(rows);
+    if (!step)
+        co_return;
+
+    m_liveRefreshInFlight = true;
+    std::optional<QList<ExchangeKline>> klines;
+    try {
+        auto request = exchangeClient().fetchFuturesKlines(symbol.toString(), timeframe.toString(), kLiveRefreshLimit);
+        klines = co_await request;
+    } catch (const ExchangeRateLimitError &limitError) {
+        if (!self)
+            co_return;
+        m_liveRefreshInFlight = false;
+        m_cooldown.recordRateLimit(limitError.retryAfter());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_liveRefreshInFlight = false;
+    m_cooldown.recordRefresh(klines.has_value(), exchangeClient().lastUsedWeight());
+    if (!klines || klines->isEmpty() || !m_attached || m_candlePayload != payload)
+        co_return;
+    const LiveMergeOutcome merged = mergeLiveKlines(rows, *klines, *step);
+    if (merged.kind == LiveMergeOutcome::Kind::MissedCandles) {
+        auto load = loadChartCandles();
+        Q_UNUSED(load);
+        co_return;
+    }
+    if (merged.kind != LiveMergeOutcome::Kind::Changed)
+        co_return;
+    m_candlePayload = std::make_shared<const QJsonObject>(mergeLiveRows(*payload, merged.rows, Clock::now().toUTC()));
+    const IndexRange window = visibleWindow(m_viewTransform.value());
+    m_visibleStart = window.first;
+    m_visibleEnd = window.last;
+    redraw();
+}
+
+} // namespace vantorel

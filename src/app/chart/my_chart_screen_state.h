@@ -1,0 +1,290 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include "chart/base/chart_units.h"
+#include "chart/base/view_transform_controller.h"
+#include "chart/candles/live_refresh_cooldown.h"
+#include "chart/candles/older_page_backoff.h"
+#include "chart/market/exchange_market_client.h"
+#include "chart/market/liquidation_event.h"
+#include "chart/my_chart_layout.h"
+#include "foundation/clock.h"
+#include "foundation/net/api_client.h"
+
+namespace vantorel {
+
+class ActivityTracker;
+class AggTradeFeed;
+class AggTradeFeedHub;
+class FrameScheduler;
+class LiquidationFeed;
+class SessionStore;
+
+// The candle payload is shared by identity: a load or a page that started on one payload drops
+// its answer when another has been installed meanwhile.
+using CandlePayload = std::shared_ptr<const QJsonObject>;
+
+// The followed liquidations of one symbol, kept across pauses.
+struct LiquidationHistory
+{
+    std::optional<qint64> pausedAt;
+    QList<LiquidationEvent> events;
+    QList<std::pair<qint64, qint64>> gaps;
+    qint64 since = 0;
+};
+
+// Price under the pointer and the pointer's y in the price pane.
+struct CrosshairPosition
+{
+    double price = 0;
+    double y = 0;
+    bool operator==(const CrosshairPosition &) const = default;
+};
+
+// Time of the pointed candle and the pointer's x, under the time axis.
+struct CrosshairLine
+{
+    QString text;
+    double x = 0;
+    bool operator==(const CrosshairLine &) const = default;
+};
+
+// The controller of one Do Vuvov chart (on the dashboard card or in full screen): the candle
+// payload, the chosen symbol and timeframe, the shared zoom and pan transform with its
+// bookkeeping, the pointer state, the live feeds and the timers. Views read its fields after
+// changed() and call its operations; every asynchronous step re-checks that the state is still
+// attached when it resumes.
+class MyChartScreenState final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MyChartScreenState)
+public:
+    struct Inputs
+    {
+        const SessionStore *session = nullptr;
+        ApiClient api;
+        ExchangeMarketClient::Options exchange = ExchangeMarketClient::defaultOptions();
+        // Runs work after the next painted frame; none runs it on the next event-loop turn.
+        FrameScheduler *frames = nullptr;
+        ActivityTracker *activity = nullptr;
+        AggTradeFeedHub *aggTradeHub = nullptr;
+        // Builds the liquidation stream; none builds the real one.
+        std::function<LiquidationFeed *(QObject *parent)> makeLiquidationFeed;
+        // Whether the chart's panel is on screen now (alive but hidden counts as not shown).
+        std::function<bool()> panelVisible;
+        std::function<void(bool)> onRefreshingChanged;
+        std::function<void(const QString &symbol)> onSymbolPicked;
+        bool publicLive = false;
+    };
+
+    explicit MyChartScreenState(Inputs inputs, QObject *parent = nullptr);
+    ~MyChartScreenState() override;
+
+    // Lifecycle.
+    void initMyChartState();
+    void disposeMyChartState();
+    bool attached() const { return m_attached; }
+    void reloadOnCounterChange(int previous, int current);
+    // The preference load is someone else's; until it reports, no candles are asked for.
+    void preferencesApplied(std::optional<QString> symbol, std::optional<QString> timeframe,
+                            QSet<QString> enabledIndicators);
+    void setCandlesLoading(bool loading);
+
+    // The user's choices.
+    void selectChartSymbol(const std::optional<QString> &symbol);
+    void selectChartTimeframe(const QString &timeframe);
+    void setEnabledIndicators(QSet<QString> enabled);
+
+    // Candle loads.
+    QCoro::Task<> loadChartCandles();
+    QCoro::Task<> loadOlderCandles(bool refitView = false);
+    void loadOlderAfterPayload(const CandlePayload &payload);
+    void loadOlderCandlesAtLeftEdge(const ViewTransform &transform);
+    QCoro::Task<> refreshLatestCandles();
+    // The 3 s timer's action, named so that a test can run one tick.
+    void onLiveRefreshTick();
+
+    // Payload and view bookkeeping.
+    void applyChartPayload(const QJsonObject &payload, std::optional<double> keepVisibleCount);
+    void fitInitialView(const CandlePayload &payload, std::optional<double> keepVisibleCount);
+    std::optional<double> visibleCandleCount() const;
+    IndexRange visibleWindow(const ViewTransform &transform) const;
+    void onViewTransformChanged();
+    void resetHorizontalDrag();
+    void scheduleHoverReset();
+    void cancelHoverReset();
+    void onHoverResetTimeout();
+
+    // The layout's measurements.
+    void setScreenSize(double width, double shortestSide);
+    void setPricePaneWidth(std::optional<double> width);
+    const ChartLayoutConstants &layoutConstants() const { return m_layout; }
+    std::optional<double> plotWidth() const;
+
+    // Feeds that follow the chart symbol.
+    void followLiquidationFeed();
+    void attachAggTradeFeed();
+    void onPruneTick();
+    void onLiquidationRedrawDue();
+
+    // Pointer bookkeeping used by the pane handlers.
+    void setPinchActive(bool active) { m_pinchActive = active; }
+    void setDragPointer(std::optional<int> pointer) { m_dragPointer = pointer; }
+    void setDrawingPointer(std::optional<int> pointer) { m_drawingPointer = pointer; }
+    void setSelectedCandle(std::optional<qsizetype> index);
+    void setCrosshair(std::optional<CrosshairPosition> position, std::optional<CrosshairLine> line);
+
+    // Fields.
+    ViewTransformController &viewTransform() { return m_viewTransform; }
+    const ViewTransformController &viewTransform() const { return m_viewTransform; }
+    const CandlePayload &candlePayload() const { return m_candlePayload; }
+    const std::optional<QString> &chartSymbol() const { return m_chartSymbol; }
+    const std::optional<QString> &chartTimeframe() const { return m_chartTimeframe; }
+    const QSet<QString> &enabledIndicators() const { return m_enabledIndicators; }
+    const QStringList &availableTimeframes() const { return m_availableTimeframes; }
+    bool candlesLoading() const { return m_candlesLoading; }
+    bool preferencesLoaded() const { return m_preferencesLoaded; }
+    bool olderHistoryLoading() const { return m_olderHistoryLoading; }
+    bool hasMoreHistory() const { return m_hasMoreHistory; }
+    bool initialViewApplied() const { return m_initialViewApplied; }
+    double committedZoom() const { return m_committedZoom; }
+    double defaultZoom() const { return m_defaultZoom; }
+    double maxZoom() const { return m_maxZoom; }
+    int visibleStart() const { return m_visibleStart; }
+    int visibleEnd() const { return m_visibleEnd; }
+    bool leftEdgeArmed() const { return m_leftEdgeArmed; }
+    bool pinchActive() const { return m_pinchActive; }
+    bool edgePullFired() const { return m_edgePullFired; }
+    void setEdgePullFired(bool fired) { m_edgePullFired = fired; }
+    void setLeftEdgeArmed(bool armed) { m_leftEdgeArmed = armed; }
+    std::optional<int> dragPointer() const { return m_dragPointer; }
+    std::optional<int> drawingPointer() const { return m_drawingPointer; }
+    double dragDistance() const { return m_dragDistance; }
+    void addDragDistance(double dx) { m_dragDistance += dx; }
+    std::optional<qsizetype> selectedCandle() const { return m_selectedCandle; }
+    const std::optional<CrosshairPosition> &crosshairPosition() const { return m_crosshairPosition; }
+    const std::optional<CrosshairLine> &crosshairLine() const { return m_crosshairLine; }
+    std::optional<double> heldPriceMin() const { return m_heldPriceMin; }
+    std::optional<double> heldPriceMax() const { return m_heldPriceMax; }
+    std::optional<double> lastPriceMin() const { return m_lastPriceMin; }
+    std::optional<double> lastPriceMax() const { return m_lastPriceMax; }
+    // The price pane writes the range it drew.
+    void setLastPriceRange(std::optional<double> min, std::optional<double> max);
+    bool hoverResetPending() const { return m_hoverResetTimer.isActive(); }
+    bool liveRefreshRunning() const { return m_liveRefreshTimer.isActive(); }
+    const LiveRefreshCooldown &exchangeCooldown() const { return m_cooldown; }
+    const std::optional<QString> &liquidationSymbol() const { return m_liquidationSymbol; }
+    const QList<std::pair<QString, LiquidationHistory>> &liquidationHistory() const { return m_liquidationHistory; }
+    bool liquidationFeedError() const { return m_liquidationFeedError; }
+    AggTradeFeed *aggTradeFeed() const { return m_aggTradeFeed; }
+    qint64 largeTradesSeenVersion() const { return m_largeTradesSeenVersion; }
+    bool isSignedIn() const;
+    // Bumped whenever an indicator's cached result must be dropped.
+    const QSet<QString> &droppedIndicatorResults() const { return m_droppedResults; }
+    void clearDroppedIndicatorResults() { m_droppedResults.clear(); }
+
+    static constexpr int kLiveRefreshMs = 3000;
+    static constexpr int kHoverResetMs = 180;
+    static constexpr int kLiquidationRedrawMs = 500;
+    static constexpr int kPruneMs = 1000;
+    static constexpr qint64 kLiquidationKeepMs = 172'800'000;
+    static constexpr int kLiquidationKeepEvents = 20'000;
+    static constexpr int kLiquidationSymbols = 5;
+
+Q_SIGNALS:
+    // Redraw.
+    void changed();
+    void crosshairChanged();
+
+private:
+    void redraw();
+    void afterNextFrame(std::function<void()> work);
+    QString sessionToken() const;
+    QString sessionTimeZone() const;
+    bool orderFlowNeedsSignIn() const;
+    void setApplyingView(const ViewTransform &transform);
+    ExchangeMarketClient &exchangeClient();
+    QCoro::Task<std::optional<QList<ExchangeKline>>> exchangeKlines(QString symbol, QString timeframe, int limit,
+                                                                    std::optional<qint64> endTime,
+                                                                    bool coolDownOnLimit);
+    void onLiquidationEvent(const LiquidationEvent &event);
+    void onLiquidationError();
+    void onAggTradeFeedChanged();
+    void releaseAggTradeFeed();
+
+    Inputs m_inputs;
+    bool m_attached = false;
+    ChartLayoutConstants m_layout;
+    std::optional<double> m_pricePaneWidth;
+
+    CandlePayload m_candlePayload;
+    std::optional<QString> m_chartSymbol;
+    std::optional<QString> m_chartTimeframe;
+    QSet<QString> m_enabledIndicators;
+    QStringList m_availableTimeframes;
+    bool m_candlesLoading = false;
+    bool m_preferencesLoaded = false;
+    quint64 m_loadGeneration = 0;
+
+    ViewTransformController m_viewTransform;
+    double m_committedZoom = 1.0;
+    double m_defaultZoom = 1.0;
+    bool m_initialViewApplied = false;
+    bool m_olderHistoryLoading = false;
+    bool m_hasMoreHistory = true;
+    OlderPageBackoff m_olderPacing;
+    bool m_applyingView = false;
+    bool m_leftEdgeArmed = false;
+    double m_maxZoom = 8.0;
+    double m_lastSeenZoom = 1.0;
+    int m_visibleStart = 0;
+    int m_visibleEnd = -1;
+
+    bool m_pinchActive = false;
+    std::optional<int> m_dragPointer;
+    std::optional<int> m_drawingPointer;
+    double m_dragDistance = 0;
+    bool m_edgePullFired = false;
+    QTimer m_hoverResetTimer;
+    std::optional<double> m_lastPriceMin;
+    std::optional<double> m_lastPriceMax;
+    std::optional<double> m_heldPriceMin;
+    std::optional<double> m_heldPriceMax;
+    std::optional<qsizetype> m_selectedCandle;
+    std::optional<CrosshairPosition> m_crosshairPosition;
+    std::optional<CrosshairLine> m_crosshairLine;
+
+    std::unique_ptr<ExchangeMarketClient> m_exchangeClient;
+    QTimer m_liveRefreshTimer;
+    bool m_liveRefreshInFlight = false;
+    LiveRefreshCooldown m_cooldown;
+
+    QPointer<LiquidationFeed> m_liquidationFeed;
+    bool m_liquidationSubscribed = false;
+    std::optional<QString> m_liquidationSymbol;
+    bool m_liquidationFeedError = false;
+    QTimer m_liquidationRedrawTimer;
+    // Least recently followed first.
+    QList<std::pair<QString, LiquidationHistory>> m_liquidationHistory;
+
+    AggTradeFeed *m_aggTradeFeed = nullptr;
+    QTimer m_pruneTimer;
+    qint64 m_largeTradesSeenVersion = -1;
+    QSet<QString> m_droppedResults;
+};
+
+} // namespace vantorel

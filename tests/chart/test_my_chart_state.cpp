@@ -1,0 +1,348 @@
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "auth_fixture.h"
+#include "chart/base/frame_scheduler.h"
+#include "chart/candles/candle_payload.h"
+#include "chart/candles/candle_row.h"
+#include "chart/market/liquidation_feed.h"
+#include "chart/my_chart_screen_state.h"
+#include "fake_clock.h"
+#include "fake_stream_channel.h"
+#include "foundation/session/activity_tracker.h"
+#include "standin_process.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+using vantorel::test::AuthFixture;
+using vantorel::test::FakeClock;
+using vantorel::test::FakeConnections;
+using vantorel::test::StandinProcess;
+
+namespace {
+
+const QString kCandlesPath = u"/dashboard/price-candles"_s;
+const QString kUser = u"demo@vantorel.local"_s;
+
+// Frames are painted when the test says so.
+class ManualFrames final : public FrameScheduler
+{
+public:
+    void afterNextFrame(std::function<void()> callback) override { m_pending.push_back(std::move(callback)); }
+    void paint()
+    {
+        const auto due = std::exchange(m_pending, {});
+        for (const auto &callback : due)
+            callback();
+    }
+
+private:
+    std::vector<std::function<void()>> m_pending;
+};
+
+QJsonObject payloadOf(const QString &symbol, int rows)
+{
+    QJsonArray data;
+    for (int i = 0; i < rows; ++i)
+        data.append(QJsonObject{{u"open_time_ms"_s, 1'780'000'000'000LL + i * 60'000LL},
+                                {u"open"_s, 100.0},
+                                {u"high"_s, 101.0},
+                                {u"low"_s, 99.0},
+                                {u"close"_s, 100.5},
+                                {u"volume"_s, 3.0}});
+    return QJsonObject{{u"symbol"_s, symbol}, {u"timeframe"_s, u"1h"_s}, {u"data"_s, data}};
+}
+
+qsizetype rowCount(const CandlePayload &payload)
+{
+    return payload ? candleMapRows(payload->value(u"data"_s)).size() : 0;
+}
+
+} // namespace
+
+// The Do Vuvov chart's state: start-up order, the user's choices, the candle loads against the
+// stand-in, the superseded answers and the liquidation follow.
+class TestMyChartState final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void refreshingIsToldOneFrameLater();
+    void reloadCounterWaitsForThePreferences();
+    void firstLoadFitsTheNewestCandlesAndPagesOlderOnes();
+    void shortTimeframesComeFromTheExchange();
+    void theShownChoiceDoesNothing();
+    void aSupersededAnswerIsDropped();
+    void rateLimitedLiveRefreshCoolsDown();
+    void liquidationsPauseAndResumeTheSameEntry();
+    void aSixthFollowedSymbolDropsTheOldest();
+
+private:
+    MyChartScreenState::Inputs inputs();
+    std::unique_ptr<MyChartScreenState> makeState();
+    bool loaded(MyChartScreenState &state);
+
+    StandinProcess m_standin;
+    std::unique_ptr<AuthFixture> m_app;
+    ManualFrames m_frames;
+    ActivityTracker m_activity;
+    FakeConnections m_connections;
+    QList<bool> m_refreshing;
+    QStringList m_picked;
+};
+
+void TestMyChartState::initTestCase()
+{
+    QVERIFY2(m_standin.start(), m_standin.output().constData());
+    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
+    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
+    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    QVERIFY(!m_app->session.token().value_or(QString()).isEmpty());
+}
+
+void TestMyChartState::init()
+{
+    m_standin.resetControls();
+    m_refreshing.clear();
+    m_picked.clear();
+    m_connections.opened.clear();
+    m_activity.setActive(true);
+}
+
+void TestMyChartState::cleanup()
+{
+    m_frames.paint();
+}
+
+MyChartScreenState::Inputs TestMyChartState::inputs()
+{
+    MyChartScreenState::Inputs in;
+    in.session = &m_app->session;
+    in.exchange.futuresBase = m_standin.futuresRestUrl();
+    in.exchange.spotBase = m_standin.spotRestUrl();
+    in.frames = &m_frames;
+    in.activity = &m_activity;
+    in.makeLiquidationFeed = [this](QObject *parent) {
+        return new LiquidationFeed(m_connections.connector(), &Clock::now, [] { return 0.5; }, parent);
+    };
+    in.onRefreshingChanged = [this](bool refreshing) { m_refreshing.append(refreshing); };
+    in.onSymbolPicked = [this](const QString &symbol) { m_picked.append(symbol); };
+    return in;
+}
+
+std::unique_ptr<MyChartScreenState> TestMyChartState::makeState()
+{
+    auto state = std::make_unique<MyChartScreenState>(inputs());
+    state->initMyChartState();
+    state->setScreenSize(1400, 900);
+    state->setPricePaneWidth(900);
+    return state;
+}
+
+// Waits for the full load and the older page it starts, painting frames as the view would.
+bool TestMyChartState::loaded(MyChartScreenState &state)
+{
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        m_frames.paint();
+        QTest::qWait(20);
+        m_frames.paint();
+        if (state.candlePayload() && !state.candlesLoading() && !state.olderHistoryLoading()
+            && state.initialViewApplied())
+            return true;
+    }
+    return false;
+}
+
+void TestMyChartState::refreshingIsToldOneFrameLater()
+{
+    auto state = makeState();
+    QVERIFY(state->candlesLoading());
+    QVERIFY(m_refreshing.isEmpty());
+    m_frames.paint();
+    QCOMPARE(m_refreshing, QList<bool>{true});
+
+    // The full-screen host gives no callback and gets no calls.
+    MyChartScreenState::Inputs quiet = inputs();
+    quiet.onRefreshingChanged = {};
+    MyChartScreenState full(quiet);
+    full.initMyChartState();
+    m_frames.paint();
+    QCOMPARE(m_refreshing, QList<bool>{true});
+}
+
+void TestMyChartState::reloadCounterWaitsForThePreferences()
+{
+    const int before = m_standin.requestCount(kCandlesPath);
+    auto state = makeState();
+    state->reloadOnCounterChange(0, 1);
+    QTest::qWait(300);
+    QCOMPARE(m_standin.requestCount(kCandlesPath), before);
+    QVERIFY(!state->candlePayload());
+
+    state->preferencesApplied(u"ETH/USDT"_s, u"1h"_s, {});
+    QVERIFY(loaded(*state));
+    QCOMPARE(state->chartSymbol(), u"ETH/USDT"_s);
+    const int afterFirst = m_standin.requestCount(kCandlesPath);
+    // The first load and the older page it starts, nothing more.
+    QCOMPARE(afterFirst - before, 2);
+
+    state->reloadOnCounterChange(1, 1);
+    QTest::qWait(200);
+    QCOMPARE(m_standin.requestCount(kCandlesPath), afterFirst);
+    state->reloadOnCounterChange(1, 2);
+    QVERIFY(state->candlesLoading());
+    QVERIFY(loaded(*state));
+    QVERIFY(m_standin.requestCount(kCandlesPath) > afterFirst);
+}
+
+void TestMyChartState::firstLoadFitsTheNewestCandlesAndPagesOlderOnes()
+{
+    auto state = makeState();
+    state->preferencesApplied(u"BTC/USDT"_s, u"1h"_s, {});
+    QVERIFY(loaded(*state));
+    QCOMPARE(state->chartSymbol(), u"BTC/USDT"_s);
+    QCOMPARE(state->chartTimeframe(), u"1h"_s);
+    // 300 candles and then the older page of 120: the window keeps the 300 newest on screen.
+    QCOMPARE(rowCount(state->candlePayload()), 420);
+    const ViewTransform view = state->viewTransform().value();
+    QVERIFY2(qAbs(view.zoom() - 420.0 / 300.0) < 1e-9, qPrintable(QString::number(view.zoom())));
+    const double plot = *state->plotWidth();
+    QVERIFY(qAbs(view.tx() + plot * (view.zoom() - 1)) < 1e-6);
+    QCOMPARE(state->maxZoom(), 35.0);
+    QCOMPARE(state->visibleEnd(), 419);
+    QVERIFY(state->visibleStart() >= 115 && state->visibleStart() <= 125);
+    QCOMPARE(m_refreshing.first(), true);
+    QCOMPARE(m_refreshing.last(), false);
+}
+
+void TestMyChartState::shortTimeframesComeFromTheExchange()
+{
+    auto state = makeState();
+    const int klinesBefore = m_standin.requestCount(u"/fapi/v1/klines"_s);
+    state->preferencesApplied(u"BTC/USDT"_s, u"1m"_s, {});
+    QVERIFY(loaded(*state));
+    QCOMPARE(state->candlePayload()->value(u"timeframe"_s).toString(), u"1m"_s);
+    QVERIFY(rowCount(state->candlePayload()) >= 300);
+    QVERIFY(m_standin.requestCount(u"/fapi/v1/klines"_s) > klinesBefore);
+    const QJsonArray offered = state->candlePayload()->value(u"available_timeframes"_s).toArray();
+    QVERIFY(offered.contains(u"1m"_s) && offered.contains(u"5m"_s));
+}
+
+void TestMyChartState::theShownChoiceDoesNothing()
+{
+    auto state = makeState();
+    state->preferencesApplied(u"BTC/USDT"_s, u"4h"_s, {});
+    QVERIFY(loaded(*state));
+    const int requests = m_standin.requestCount(kCandlesPath);
+    state->selectChartSymbol(u"BTC/USDT"_s);
+    state->selectChartSymbol(std::nullopt);
+    state->selectChartTimeframe(u"4h"_s);
+    QTest::qWait(200);
+    QVERIFY(m_picked.isEmpty());
+    QVERIFY(!state->candlesLoading());
+    QCOMPARE(m_standin.requestCount(kCandlesPath), requests);
+
+    state->selectChartTimeframe(u"1h"_s);
+    QVERIFY(m_picked.isEmpty()); // the linked coin stays for a timeframe
+    QVERIFY(loaded(*state));
+    QCOMPARE(state->candlePayload()->value(u"timeframe"_s).toString(), u"1h"_s);
+    state->selectChartSymbol(u"SOL/USDT"_s);
+    QCOMPARE(m_picked, QStringList{u"SOL/USDT"_s});
+    QVERIFY(loaded(*state));
+    QCOMPARE(state->candlePayload()->value(u"symbol"_s).toString(), u"SOL/USDT"_s);
+}
+
+void TestMyChartState::aSupersededAnswerIsDropped()
+{
+    auto state = makeState();
+    state->preferencesApplied(u"BTC/USDT"_s, u"1h"_s, {});
+    QVERIFY(loaded(*state));
+    // ETH's answer comes late, after SOL's.
+    m_standin.control("POST", u"/control/faults"_s,
+                      {{u"path"_s, kCandlesPath}, {u"server"_s, u"backend"_s}, {u"delay_ms"_s, 1500}});
+    QCOMPARE(m_standin.lastControlStatus(), 200);
+    state->selectChartSymbol(u"ETH/USDT"_s);
+    state->selectChartSymbol(u"SOL/USDT"_s);
+    QVERIFY(loaded(*state));
+    QCOMPARE(state->candlePayload()->value(u"symbol"_s).toString(), u"SOL/USDT"_s);
+    QTest::qWait(1800);
+    m_frames.paint();
+    QCOMPARE(state->candlePayload()->value(u"symbol"_s).toString(), u"SOL/USDT"_s);
+    QCOMPARE(state->chartSymbol(), u"SOL/USDT"_s);
+    QVERIFY(!state->candlesLoading());
+}
+
+void TestMyChartState::rateLimitedLiveRefreshCoolsDown()
+{
+    auto state = makeState();
+    state->preferencesApplied(u"BTC/USDT"_s, u"1h"_s, {});
+    QVERIFY(loaded(*state));
+    m_standin.control("POST", u"/control/exchange/limit"_s,
+                      {{u"status"_s, 429}, {u"retry_after"_s, 30}, {u"path"_s, u"/fapi/v1/klines"_s}});
+    QCOMPARE(m_standin.lastControlStatus(), 200);
+    const int before = m_standin.requestCount(u"/fapi/v1/klines"_s);
+    test::runTask(state->refreshLatestCandles());
+    QCOMPARE(m_standin.requestCount(u"/fapi/v1/klines"_s), before + 1);
+    QVERIFY(state->exchangeCooldown().isCoolingDown());
+    test::runTask(state->refreshLatestCandles());
+    QCOMPARE(m_standin.requestCount(u"/fapi/v1/klines"_s), before + 1);
+}
+
+void TestMyChartState::liquidationsPauseAndResumeTheSameEntry()
+{
+    FakeClock clock;
+    auto state = makeState();
+    state->setEnabledIndicators({u"liquidations"_s});
+    state->applyChartPayload(payloadOf(u"BTC/USDT"_s, 5), std::nullopt);
+    QCOMPARE(state->liquidationSymbol(), u"btcusdt"_s);
+    QCOMPARE(m_connections.opened.size(), 1);
+    QVERIFY(m_connections.opened.last()->url.toString().endsWith(u"btcusdt@forceOrder"_s));
+    const qint64 since = clock.now().toMSecsSinceEpoch();
+
+    clock.advanceSeconds(10);
+    const qint64 pausedAt = clock.now().toMSecsSinceEpoch();
+    m_activity.setActive(false);
+    state->followLiquidationFeed();
+    QCOMPARE(state->liquidationSymbol(), std::nullopt);
+    QCOMPARE(state->liquidationHistory().size(), 1);
+    QCOMPARE(state->liquidationHistory().first().second.pausedAt, pausedAt);
+
+    clock.advanceSeconds(50);
+    m_activity.setActive(true);
+    state->followLiquidationFeed();
+    QCOMPARE(state->liquidationSymbol(), u"btcusdt"_s);
+    const LiquidationHistory &entry = state->liquidationHistory().first().second;
+    QCOMPARE(entry.pausedAt, std::nullopt);
+    QCOMPARE(entry.since, since);
+    QCOMPARE(entry.gaps, (QList<std::pair<qint64, qint64>>{{pausedAt, pausedAt + 50'000}}));
+
+    // Turning the indicator off pauses it the same way.
+    state->setEnabledIndicators({});
+    state->followLiquidationFeed();
+    QCOMPARE(state->liquidationSymbol(), std::nullopt);
+    QVERIFY(state->liquidationHistory().first().second.pausedAt);
+}
+
+void TestMyChartState::aSixthFollowedSymbolDropsTheOldest()
+{
+    FakeClock clock;
+    auto state = makeState();
+    state->setEnabledIndicators({u"liquidations"_s});
+    const QStringList symbols{u"BTC/USDT"_s, u"ETH/USDT"_s, u"SOL/USDT"_s, u"XRP/USDT"_s, u"BNB/USDT"_s};
+    for (const QString &symbol : symbols)
+        state->applyChartPayload(payloadOf(symbol, 3), std::nullopt);
+    state->applyChartPayload(payloadOf(u"BTC/USDT"_s, 3), std::nullopt); // BTC is the newest again
+    state->applyChartPayload(payloadOf(u"DOGE/USDT"_s, 3), std::nullopt);
+    QStringList kept;
+    for (const auto &entry : state->liquidationHistory())
+        kept.append(entry.first);
+    QCOMPARE(kept, (QStringList{u"solusdt"_s, u"xrpusdt"_s, u"bnbusdt"_s, u"btcusdt"_s, u"dogeusdt"_s}));
+}
+
+QTEST_MAIN(TestMyChartState)
+#include "test_my_chart_state.moc"
