@@ -1,0 +1,159 @@
+#include "chart/base/axis_pane_view.h"
+
+#include <QPainter>
+
+#include "chart/base/axis_ticks.h"
+#include "chart/base/chart_font.h"
+#include "chart/base/text_metrics_cache.h"
+
+namespace vantorel {
+
+AxisPaneView::AxisPaneView(int zOrder) : PaneView(PaneLayer::Base, zOrder) {}
+
+void AxisPaneView::setAxes(std::vector<AxisSpec> axes)
+{
+    m_axes = std::move(axes);
+    m_strips.clear();
+    update(UpdateKind::Options);
+}
+
+void AxisPaneView::setStripsCached(bool cached)
+{
+    m_cached = cached;
+    update(UpdateKind::View);
+}
+
+const LabelRenderData &AxisPaneView::renderData(const PaneContext &context)
+{
+    prepare(context);
+    return m_data;
+}
+
+std::optional<QRectF> AxisPaneView::itemRect(const QString &key) const
+{
+    for (const auto &label : m_data.labels) {
+        if (label.key == key)
+            return label.box;
+    }
+    return std::nullopt;
+}
+
+void AxisPaneView::rebuild(const PaneContext &, UpdateKind) {}
+
+QRectF AxisPaneView::stripRect(const PaneContext &context, AxisSide side)
+{
+    const QRectF plot = context.plotRect;
+    if (side == AxisSide::Right)
+        return QRectF(QPointF(plot.right(), 0), QPointF(context.paneSize.width(), context.paneSize.height()));
+    return QRectF(QPointF(0, 0), QPointF(plot.left(), context.paneSize.height()));
+}
+
+void AxisPaneView::addLabel(const PaneContext &context, const AxisSpec &axis, double value, const AxisLabel &spec)
+{
+    LabelBox label;
+    label.font = chartFont(spec.fontSize, spec.weight);
+    const auto &laidOut = context.texts->get(label.font, spec.text);
+    label.text = laidOut.text;
+    label.textSize = laidOut.size;
+    label.textColour = spec.colour.isValid() ? spec.colour : (context.theme ? context.theme->onSurfaceVariant : QColor(Qt::gray));
+    label.fill = Qt::transparent;
+    label.insetLeft = spec.inset;
+    label.key = spec.key;
+    label.rotated = axis.rotated;
+    const QSizeF textBox(laidOut.size.width() + spec.inset, laidOut.size.height());
+    QSizeF size(spec.box.width() > 0 ? spec.box.width() : textBox.width(),
+                spec.box.height() > 0 ? spec.box.height() : textBox.height());
+    const QRectF plot = context.plotRect;
+    switch (axis.side) {
+    case AxisSide::Right:
+        label.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        label.box = QRectF(QPointF(plot.right() + axis.gap, context.yOf(value) - size.height() / 2), size);
+        break;
+    case AxisSide::Left:
+        label.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        label.box = QRectF(QPointF(plot.left() - axis.gap - size.width(), context.yOf(value) - size.height() / 2), size);
+        break;
+    case AxisSide::Bottom:
+    case AxisSide::Top: {
+        label.alignment = Qt::AlignCenter;
+        if (axis.rotated)
+            size = size.transposed();
+        const double top = axis.side == AxisSide::Bottom ? plot.bottom() + axis.gap : plot.top() - axis.gap - size.height();
+        label.box = QRectF(QPointF(context.xOf(value) - size.width() / 2, top), size);
+        break;
+    }
+    }
+    m_data.labels.push_back(std::move(label));
+    m_sides.push_back(axis.side);
+}
+
+void AxisPaneView::convert(const PaneContext &context)
+{
+    m_data = LabelRenderData{};
+    m_sides.clear();
+    if (!context.texts)
+        return;
+    for (const auto &axis : m_axes) {
+        if (!axis.label)
+            continue;
+        const bool valueSide = axis.side == AxisSide::Left || axis.side == AxisSide::Right;
+        AxisFacts facts;
+        double visibleMin = 0.0;
+        double visibleMax = 0.0;
+        if (valueSide) {
+            if (!context.value.isValid())
+                continue;
+            facts.min = visibleMin = context.value.bottom();
+            facts.max = visibleMax = context.value.top();
+            facts.axisPixels = context.plotRect.height();
+        } else {
+            if (!context.time.isValid())
+                continue;
+            facts.min = context.time.xMin();
+            facts.max = context.time.xMax();
+            facts.axisPixels = context.plotRect.width();
+            visibleMin = context.time.toIndex(PixelX(0)).value;
+            visibleMax = context.time.toIndex(PixelX(context.plotRect.width())).value;
+        }
+        facts.interval = axis.interval.value_or(autoInterval(visibleMin, visibleMax, facts.axisPixels));
+        for (const double v : labelValues(facts.min, facts.max, facts.interval, visibleMin, visibleMax)) {
+            if (auto label = axis.label(v, facts))
+                addLabel(context, axis, v, *label);
+        }
+    }
+}
+
+void AxisPaneView::draw(QPainter &painter, const PaneContext &context) const
+{
+    if (!m_cached) {
+        m_renderer.draw(painter, m_data, context.dpr);
+        return;
+    }
+    LabelRenderData rest;
+    for (const AxisSide side : {AxisSide::Left, AxisSide::Right}) {
+        LabelRenderData strip;
+        const QRectF rect = stripRect(context, side);
+        for (std::size_t i = 0; i < m_data.labels.size(); ++i) {
+            if (m_sides[i] != side)
+                continue;
+            LabelBox label = m_data.labels[i];
+            label.box.translate(-rect.topLeft());
+            strip.labels.push_back(std::move(label));
+        }
+        if (strip.labels.empty() || rect.isEmpty())
+            continue;
+        const AxisStripKey key{static_cast<int>(side), context.value.bottom(), context.value.top(), rect.size(),
+                               strip.labels.front().font.key(), context.dpr,
+                               context.theme ? context.theme->generation : 0};
+        const QImage &image = m_strips.strip(key, [&](QPainter &p) { m_renderer.draw(p, strip, context.dpr); });
+        painter.setClipping(false);
+        painter.drawImage(rect.topLeft(), image);
+    }
+    for (std::size_t i = 0; i < m_data.labels.size(); ++i) {
+        if (m_sides[i] == AxisSide::Bottom || m_sides[i] == AxisSide::Top)
+            rest.labels.push_back(m_data.labels[i]);
+    }
+    m_renderer.draw(painter, rest, context.dpr);
+}
+
+} // namespace vantorel

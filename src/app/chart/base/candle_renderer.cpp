@@ -1,0 +1,42 @@
+#include "chart/base/candle_renderer.h"
+
+#include <vector>
+
+#include <QPainter>
+
+#include "chart/base/device_snap.h"
+#include "chart/base/render_data.h"
+
+namespace vantorel {
+
+void CandleRenderer::draw(QPainter &painter, const CandleRenderData &data, double dpr) const
+{
+    if (data.items.empty())
+        return;
+    painter.setClipRect(data.clip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    std::vector<QRectF> wicks;
+    std::vector<QRectF> bodies;
+    wicks.reserve(data.items.size());
+    bodies.reserve(data.items.size());
+    for (const bool rising : {true, false}) {
+        wicks.clear();
+        bodies.clear();
+        for (const auto &item : data.items) {
+            if (item.rising != rising)
+                continue;
+            wicks.push_back(snappedRect(item.x - data.wickWidth / 2, item.wickTop, item.x + data.wickWidth / 2,
+                                        item.wickBottom, dpr, true));
+            bodies.push_back(snappedRect(item.x - data.bodyWidth / 2, item.bodyTop, item.x + data.bodyWidth / 2,
+                                         item.bodyBottom, dpr, true));
+        }
+        if (bodies.empty())
+            continue;
+        painter.setBrush(rising ? data.rising : data.falling);
+        painter.drawRects(wicks.data(), static_cast<int>(wicks.size()));
+        painter.drawRects(bodies.data(), static_cast<int>(bodies.size()));
+    }
+}
+
+} // namespace vantorel

@@ -1,0 +1,98 @@
+#include "chart/base/dash_pattern.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace vantorel {
+
+namespace {
+
+// Liang-Barsky: the part [t0, t1] of from + t (to - from) inside the rectangle.
+bool clipParameters(QPointF from, QPointF to, const QRectF &rect, double &t0, double &t1)
+{
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {from.x() - rect.left(), rect.right() - from.x(), from.y() - rect.top(), rect.bottom() - from.y()};
+    t0 = 0.0;
+    t1 = 1.0;
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t0 < t1;
+}
+
+// Walks segments at a running distance from the line's start; origin is where the pattern starts.
+class DashWalker
+{
+public:
+    DashWalker(QList<QLineF> &out, const DashPattern &pattern, const QRectF *clip) : m_out(out), m_pattern(pattern), m_clip(clip) {}
+
+    void segment(QPointF from, QPointF to)
+    {
+        const double length = QLineF(from, to).length();
+        if (!(length > 0) || !std::isfinite(length))
+            return;
+        double t0 = 0.0;
+        double t1 = 1.0;
+        if (m_clip && !clipParameters(from, to, *m_clip, t0, t1)) {
+            m_travelled += length;
+            return;
+        }
+        const double visibleStart = m_travelled + t0 * length;
+        const double visibleEnd = m_travelled + t1 * length;
+        if (!m_origin)
+            m_origin = m_pattern.phase == DashPattern::Phase::ClippedStart ? visibleStart : 0.0;
+        const double segmentStart = m_travelled;
+        const auto at = [&](double distance) { return from + (to - from) * ((distance - segmentStart) / length); };
+        m_travelled += length;
+        if (m_pattern.isSolid()) {
+            m_out.append(QLineF(at(visibleStart), at(visibleEnd)));
+            return;
+        }
+        if (!(m_pattern.on > 0))
+            return;
+        const double period = m_pattern.on + m_pattern.off;
+        double start = *m_origin + std::floor((visibleStart - *m_origin) / period) * period;
+        for (; start < visibleEnd; start += period) {
+            const double a = std::max(start, visibleStart);
+            const double b = std::min(start + m_pattern.on, visibleEnd);
+            if (b > a)
+                m_out.append(QLineF(at(a), at(b)));
+        }
+    }
+
+private:
+    QList<QLineF> &m_out;
+    const DashPattern &m_pattern;
+    const QRectF *m_clip;
+    double m_travelled = 0.0;
+    std::optional<double> m_origin;
+};
+
+} // namespace
+
+void appendDashes(QList<QLineF> &out, QPointF from, QPointF to, const DashPattern &pattern, const QRectF *clip)
+{
+    DashWalker walker(out, pattern, clip);
+    walker.segment(from, to);
+}
+
+void appendDashes(QList<QLineF> &out, const QPolygonF &polyline, const DashPattern &pattern, const QRectF *clip)
+{
+    DashWalker walker(out, pattern, clip);
+    for (qsizetype i = 1; i < polyline.size(); ++i)
+        walker.segment(polyline[i - 1], polyline[i]);
+}
+
+} // namespace vantorel

@@ -1,0 +1,293 @@
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "chart/base/crosshair_pane_view.h"
+#include "chart/base/histogram_pane_view.h"
+#include "chart/base/line_pane_view.h"
+#include "chart/base/marks_pane_view.h"
+#include "chart_fixture.h"
+
+using namespace vantorel;
+using namespace vantorel::test;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::vector<double>)
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+} // namespace
+
+class PaneViewsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void candleSitsAtTheSameXInEveryPane_data();
+    void candleSitsAtTheSameXInEveryPane();
+    void lineRuns_data();
+    void lineRuns();
+    void histogramGroupsColoursInFirstSeenOrder();
+    void reducedViewsKeepOneItemPerDeviceColumn_data();
+    void reducedViewsKeepOneItemPerDeviceColumn();
+    void viewsWorkOnlyWhenSomethingChanged();
+    void paneCollectsTheInvalidationOfItsViews();
+    void crosshairKeysItsTagsAndFollowsTheModel();
+    void touchFindsTheLinePointUnderThePointer();
+};
+
+void PaneViewsTest::candleSitsAtTheSameXInEveryPane_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("tx");
+    QTest::newRow("at the left edge") << 2.0 << 0.0;
+    QTest::newRow("zoomed and panned") << 3.0 << -500.0;
+    QTest::newRow("at the right edge") << 250.0 << -(750.0 * 249.0);
+}
+
+void PaneViewsTest::candleSitsAtTheSameXInEveryPane()
+{
+    QFETCH(double, zoom);
+    QFETCH(double, tx);
+    // Price pane and sub-panel reserve the same right side, so their plots are equally wide.
+    ChartFixture chart(1000, QSizeF(800, 400), 50, 22);
+    ChartPane &panel = chart.addPane(u"volume"_s, QSizeF(800, 120), 50, 0);
+    chart.transform.setValue(ViewTransform::uniform(zoom, tx));
+    const CandleSeries series = generatedCandles(7, 1000);
+    auto &candles = chart.pane.addView<CandlePaneView>();
+    candles.setCandles(series);
+    const RangeExtremes all = candles.extremes(IndexRange{0, 999});
+    chart.pane.setValueRange(all.min, all.max);
+    auto &bars = panel.addView<HistogramPaneView>();
+    bars.setValues(series.close);
+    bars.setBarWidth(1);
+    panel.setValueRange(0, 200);
+
+    const auto &candleData = candles.renderData(chart.pane.context(1));
+    const auto &barData = bars.renderData(panel.context(1));
+    QVERIFY(!candleData.items.empty());
+    QCOMPARE(barData.bars.size(), candleData.items.size());
+    const IndexRange visible = chart.pane.context(1).visible;
+    QCOMPARE(panel.context(1).visible, visible);
+    for (std::size_t k = 0; k < candleData.items.size(); ++k) {
+        const double expected = (visible.first + static_cast<double>(k) + 0.6) / 1000.2 * 750.0 * zoom + tx;
+        QVERIFY(std::abs(candleData.items[k].x - expected) < 1e-6);
+        QVERIFY(std::abs(barData.bars[k].rect.center().x() - candleData.items[k].x) < 1e-9);
+    }
+}
+
+void PaneViewsTest::lineRuns_data()
+{
+    QTest::addColumn<std::vector<double>>("values");
+    QTest::addColumn<bool>("join");
+    QTest::addColumn<bool>("step");
+    QTest::addColumn<QList<int>>("pointsPerRun");
+
+    const std::vector<double> gaps{1, 2, kNaN, 4, 5, kNaN, kNaN, 8};
+    QTest::newRow("join over interior gaps") << gaps << true << false << QList<int>{5};
+    QTest::newRow("break at every gap") << gaps << false << false << QList<int>{2, 2, 1};
+    QTest::newRow("steps add two corners per point") << gaps << false << true << QList<int>{4, 4, 1};
+    QTest::newRow("leading and trailing gaps") << std::vector<double>{kNaN, 3, 4, kNaN} << false << false << QList<int>{2};
+    QTest::newRow("all gaps") << std::vector<double>{kNaN, kNaN} << true << false << QList<int>{};
+}
+
+void PaneViewsTest::lineRuns()
+{
+    QFETCH(std::vector<double>, values);
+    QFETCH(bool, join);
+    QFETCH(bool, step);
+    QFETCH(QList<int>, pointsPerRun);
+    ChartFixture chart(static_cast<int>(values.size()));
+    chart.pane.setValueRange(0, 10);
+    auto &line = chart.pane.addView<LinePaneView>();
+    line.setValues(makeSeries(std::vector<double>(values)));
+    LineStyle style;
+    style.gaps = join ? GapMode::Join : GapMode::Break;
+    style.step = step;
+    line.setStyle(style);
+    QList<int> actual;
+    for (const auto &run : line.lineData(chart.pane.context(1)).runs)
+        actual << static_cast<int>(run.size());
+    QCOMPARE(actual, pointsPerRun);
+}
+
+void PaneViewsTest::histogramGroupsColoursInFirstSeenOrder()
+{
+    ChartFixture chart(6);
+    chart.pane.setValueRange(-10, 10);
+    auto &bars = chart.pane.addView<HistogramPaneView>();
+    bars.setValues(makeSeries({-1, 2, kNaN, -3, 4, 0}));
+    bars.setColours([](int, double v) { return v < 0 ? QColor(Qt::red) : QColor(Qt::green); });
+    const auto &data = bars.renderData(chart.pane.context(1));
+    QCOMPARE(data.groups, (std::vector<QColor>{QColor(Qt::red), QColor(Qt::green)}));
+    QList<int> groups;
+    for (const auto &bar : data.bars)
+        groups << bar.group;
+    // The gap has no bar; the zero bar is an empty rectangle that paints nothing.
+    QCOMPARE(groups, (QList<int>{0, 1, 0, 1, 1}));
+    QCOMPARE(data.bars.back().rect.height(), 0.0);
+}
+
+void PaneViewsTest::reducedViewsKeepOneItemPerDeviceColumn_data()
+{
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("ratio 1") << 1.0;
+    QTest::newRow("ratio 2") << 2.0;
+}
+
+void PaneViewsTest::reducedViewsKeepOneItemPerDeviceColumn()
+{
+    QFETCH(double, dpr);
+    constexpr int count = 100000;
+    ChartFixture chart(count, QSizeF(660, 300), 60, 0);
+    const CandleSeries series = generatedCandles(11, count);
+    auto &candles = chart.pane.addView<CandlePaneView>();
+    candles.setCandles(series);
+    auto &line = chart.pane.addView<LinePaneView>();
+    line.setValues(series.close);
+    auto &bars = chart.pane.addView<HistogramPaneView>();
+    bars.setValues(series.close);
+    const RangeExtremes all = candles.extremes(IndexRange{0, count - 1});
+    chart.pane.setValueRange(all.min, all.max);
+    const PaneContext frame = chart.pane.context(dpr);
+    QVERIFY(frame.reduces());
+
+    const int columns = static_cast<int>(600 * dpr);
+    const auto &candleData = candles.renderData(frame);
+    QVERIFY(candleData.reduced);
+    QVERIFY(candleData.items.size() <= static_cast<std::size_t>(columns));
+    QVERIFY(candleData.items.size() >= static_cast<std::size_t>(columns) - 2);
+    std::set<long> seen;
+    for (const auto &item : candleData.items)
+        QVERIFY(seen.insert(std::lround(std::floor(item.x * dpr))).second);
+    // Column wicks span their lowest low to their highest high: the lowest candle reaches the plot bottom.
+    QCOMPARE(std::ranges::max_element(candleData.items, {}, &CandleItem::wickBottom)->wickBottom, frame.yOf(all.min));
+    QCOMPARE(std::ranges::min_element(candleData.items, {}, &CandleItem::wickTop)->wickTop, frame.yOf(all.max));
+
+    QVERIFY(bars.renderData(frame).bars.size() <= static_cast<std::size_t>(columns));
+    std::size_t points = 0;
+    for (const auto &run : line.lineData(frame).runs)
+        points += static_cast<std::size_t>(run.size());
+    QVERIFY(points <= 4 * static_cast<std::size_t>(columns));
+}
+
+void PaneViewsTest::viewsWorkOnlyWhenSomethingChanged()
+{
+    ChartFixture chart(500);
+    chart.pane.setValueRange(50, 150);
+    auto &line = chart.pane.addView<LinePaneView>();
+    line.setValues(makeSeries(generatedSeries(3, SeriesShape{500})));
+    line.lineData(chart.pane.context(1));
+    QCOMPARE(line.rebuilds(), 1);
+    QCOMPARE(line.conversions(), 1);
+
+    line.lineData(chart.pane.context(1));
+    QCOMPARE(line.conversions(), 1);
+
+    chart.transform.setValue(ViewTransform::uniform(2, -100));
+    line.lineData(chart.pane.context(1));
+    QCOMPARE(line.rebuilds(), 1);
+    QCOMPARE(line.conversions(), 2);
+
+    line.lineData(chart.pane.context(2));
+    QCOMPARE(line.conversions(), 3);
+
+    LineStyle style;
+    style.colour = Qt::blue;
+    line.setStyle(style);
+    QCOMPARE(line.lineData(chart.pane.context(2)).colour, QColor(Qt::blue));
+    QCOMPARE(line.rebuilds(), 2);
+    QCOMPARE(line.conversions(), 4);
+}
+
+void PaneViewsTest::paneCollectsTheInvalidationOfItsViews()
+{
+    ChartFixture chart(100);
+    QList<InvalidationLevel> raised;
+    chart.pane.setInvalidationHandler([&](InvalidationLevel level) { raised << level; });
+    auto &line = chart.pane.addView<LinePaneView>();
+    auto &marks = chart.pane.addView<MarksPaneView>(PaneLayer::Overlay);
+    QCOMPARE(chart.pane.takePending(), InvalidationLevel::Full);
+
+    marks.update(UpdateKind::View);
+    QCOMPARE(chart.pane.pending(), InvalidationLevel::Cursor);
+    chart.model.crosshair().setSelectedIndex(4);
+    QCOMPARE(chart.pane.pending(), InvalidationLevel::Cursor);
+    chart.transform.setValue(ViewTransform::uniform(2, -10));
+    QCOMPARE(chart.pane.pending(), InvalidationLevel::Light);
+    line.setValues(makeSeries({1, 2, 3}));
+    QCOMPARE(chart.pane.takePending(), InvalidationLevel::Full);
+    // The handler hears each raise once; merging keeps the highest level.
+    QCOMPARE(raised, (QList<InvalidationLevel>{InvalidationLevel::Cursor, InvalidationLevel::Light, InvalidationLevel::Full}));
+
+    line.update(UpdateKind::View);
+    QCOMPARE(chart.pane.takePending(), InvalidationLevel::Light);
+    chart.model.setTheme(probeTheme());
+    QCOMPARE(chart.pane.takePending(), InvalidationLevel::Full);
+}
+
+void PaneViewsTest::crosshairKeysItsTagsAndFollowsTheModel()
+{
+    ChartFixture chart(20);
+    chart.pane.setValueRange(90, 120);
+    auto &crosshair = chart.pane.addView<CrosshairPaneView>(chart.model.crosshair(), u"price"_s);
+    CrosshairStyle style;
+    style.pointerTag = [](double v) { return QString::number(v, 'f', 1); };
+    style.pointerTagKey = u"price-pointer-tag"_s;
+    style.tagSize = QSizeF(60, 18);
+    style.guideKey = u"selected-candle-guide"_s;
+    style.timeTag = true;
+    style.timeTagKey = u"datetime-pointer-tag"_s;
+    crosshair.setStyle(style);
+
+    crosshair.prepare(chart.pane.context(1));
+    QVERIFY(!chart.pane.itemRect(u"price-pointer-tag"_s));
+    QVERIFY(crosshair.lineData(chart.pane.context(1)).lines.empty());
+
+    auto &model = chart.model.crosshair();
+    model.setPointer(CrosshairPointer{u"price"_s, 105.0, 150.0});
+    model.setTimeTag(CrosshairTimeTag{u"03-01 08:05"_s, 10.0});
+    model.setSelectedIndex(3);
+    crosshair.prepare(chart.pane.context(1));
+    QCOMPARE(chart.pane.itemRect(u"price-pointer-tag"_s), QRectF(540, 141, 60, 18));
+    // The time tag is kept inside the plot's width: at most 132 wide, its left not below 0.
+    QCOMPARE(chart.pane.itemRect(u"datetime-pointer-tag"_s), QRectF(0, 300, 132, 22));
+    const auto &lines = crosshair.lineData(chart.pane.context(1)).lines;
+    const bool hasGuide = std::ranges::any_of(lines, [](const RuleLine &l) { return l.key == u"selected-candle-guide"_s; });
+    QVERIFY(hasGuide);
+
+    // A pointer over another pane shows no tag here.
+    model.setPointer(CrosshairPointer{u"volume"_s, 5.0, 40.0});
+    crosshair.prepare(chart.pane.context(1));
+    QVERIFY(!chart.pane.itemRect(u"price-pointer-tag"_s));
+    model.clear();
+    crosshair.prepare(chart.pane.context(1));
+    QVERIFY(crosshair.labelData(chart.pane.context(1)).labels.empty());
+}
+
+void PaneViewsTest::touchFindsTheLinePointUnderThePointer()
+{
+    ChartFixture chart(20);
+    chart.pane.setValueRange(0, 30);
+    auto &line = chart.pane.addView<LinePaneView>();
+    LineStyle style;
+    style.key = u"macd"_s;
+    line.setStyle(style);
+    std::vector<double> values(20);
+    for (int i = 0; i < 20; ++i)
+        values[static_cast<std::size_t>(i)] = i;
+    line.setValues(makeSeries(std::move(values)));
+    line.prepare(chart.pane.context(1));
+    const double x7 = (7 + 0.6) / 20.2 * 540;
+    const TouchResponse hit = chart.pane.touch(QPointF(x7 + 9.9, 5));
+    QCOMPARE(hit.spots.size(), std::size_t(1));
+    QCOMPARE(hit.spots.front().index, 7);
+    QVERIFY(chart.pane.touch(QPointF(x7 + 10.1, 5)).isEmpty());
+}
+
+QTEST_MAIN(PaneViewsTest)
+#include "test_pane_views.moc"
