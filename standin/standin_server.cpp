@@ -84,6 +84,7 @@ StandinServer::~StandinServer()
 void StandinServer::resetExchangeControls()
 {
     m_exchangeLimits.reset();
+    m_pinnedPrices.clear();
     if (m_streams)
         m_streams->setFormat({});
 }
@@ -145,10 +146,11 @@ bool StandinServer::start(QString &error)
     registerUserControlRoutes(m_controlRoutes, m_users);
     registerCoinControlRoutes(m_controlRoutes, m_database, m_users);
     registerPriceAlertControlRoutes(m_controlRoutes, m_database, m_users, alertRules);
-    const ExchangeContext exchange{m_market, m_exchangeLimits};
+    const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);
     registerExchangeControlRoutes(m_controlRoutes, m_exchangeLimits);
+    registerPinnedPriceRoutes(m_controlRoutes, m_pinnedPrices);
     if (!startListeners(error))
         return false;
     m_oidc.setIdentityOrigin(u"https://127.0.0.1:"_s + QString::number(m_ports.value(u"web"_s).toInt()));

@@ -13,6 +13,7 @@
 #include "control/region_controls.h"
 #include "control/request_log.h"
 #include "exchange/exchange_limits.h"
+#include "exchange/pinned_prices.h"
 #include "http/route_table.h"
 #include "market/synthetic_market.h"
 #include "standin_options.h"
@@ -74,6 +75,7 @@ private:
     // the market and the limits, so they are destroyed first.
     SyntheticMarket m_market;
     ExchangeLimits m_exchangeLimits;
+    PinnedPrices m_pinnedPrices;
     RouteTable m_backendRoutes;
     RouteTable m_exchangeRoutes;
     RouteTable m_spotRoutes;

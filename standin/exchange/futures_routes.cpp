@@ -3,6 +3,7 @@
 #include "exchange/exchange_answers.h"
 #include "exchange/exchange_limits.h"
 #include "exchange/kline_answer.h"
+#include "exchange/pinned_prices.h"
 #include "exchange/weighed_route.h"
 #include "http/route_table.h"
 #include "market/market_derivatives.h"
@@ -116,8 +117,13 @@ void registerFuturesRoutes(RouteTable &routes, const ExchangeContext &context)
                             [&market](const HttpRequest &request) { return aggTradesAnswer(request, market); }));
     const WeightOf tickerWeight = [](const HttpRequest &request) { return hasSymbol(request) ? 1 : 2; };
     routes.add("GET", u"/fapi/v1/ticker/price"_s,
-               weighedRoute(context.limits, kServer, tickerWeight, [&market](const HttpRequest &request) {
-                   return perSymbolAnswer(request, market, tickerObject);
+               weighedRoute(context.limits, kServer, tickerWeight, [&market, &pins = context.pins](const HttpRequest &request) {
+                   return perSymbolAnswer(request, market, [&pins](SymbolMarket &symbol, qint64 now) {
+                       QJsonObject ticker = tickerObject(symbol, now);
+                       if (const std::optional<QString> pinned = pins.priceOf(ticker.value(u"symbol"_s).toString()))
+                           ticker.insert(u"price"_s, *pinned);
+                       return ticker;
+                   });
                }));
     // The second version of the price ticker, which the coin check of My Coins reads.
     routes.add("GET", u"/fapi/v2/ticker/price"_s,

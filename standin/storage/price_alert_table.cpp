@@ -124,7 +124,7 @@ bool PriceAlertTable::ensureSchema() const
 {
     const QString statements[] = {
         uR"(CREATE TABLE IF NOT EXISTS price_alerts (
-            id INTEGER PRIMARY KEY,
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
             email TEXT NOT NULL,
             symbol TEXT NOT NULL,
             direction TEXT NOT NULL,

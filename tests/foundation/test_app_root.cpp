@@ -277,7 +277,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("payload");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("price alert") << priceAlertPayload(u"17"_s, 2, u"ETHUSDT"_s) << u"ETH/USDT"_s;
+        QTest::newRow("price alert") << alertNotificationPayload(u"17"_s, 2, u"ETHUSDT"_s) << u"ETH/USDT"_s;
         QTest::newRow("three parts") << u"price-alert:17:ETHUSDT"_s << QString();
         QTest::newRow("other kind") << u"market-brief:17:2:ETHUSDT"_s << QString();
     }

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 
-QString priceAlertPayload(const QString &alertId, int count, const QString &symbol)
+QString alertNotificationPayload(const QString &alertId, qint64 count, const QString &symbol)
 {
     return u"price-alert:"_s + alertId + u':' + QString::number(count) + u':' + symbol;
 }
@@ -14,9 +14,12 @@ QString priceAlertPayload(const QString &alertId, int count, const QString &symb
 std::optional<QString> parseAlertPayload(const QString &payload)
 {
     const QStringList parts = payload.split(u':');
-    if (parts.size() != 4 || parts.at(0) != u"price-alert"_s || parts.at(3).isEmpty())
+    if (parts.size() != 4 || parts.at(0) != u"price-alert"_s)
         return std::nullopt;
-    return parts.at(3);
+    const QString symbol = parts.at(3).trimmed();
+    if (symbol.isEmpty())
+        return std::nullopt;
+    return symbol;
 }
 
 } // namespace vantorel

@@ -14,7 +14,13 @@ std::chrono::microseconds jitterDuration(std::chrono::microseconds duration)
 {
     if (duration.count() <= 0)
         return duration;
-    const double r = QRandomGenerator::global()->generateDouble();
+    return jitterDuration(duration, QRandomGenerator::global()->generateDouble());
+}
+
+std::chrono::microseconds jitterDuration(std::chrono::microseconds duration, double r)
+{
+    if (duration.count() <= 0)
+        return duration;
     const double factor = 1.0 + (2.0 * r - 1.0) * std::clamp(kSpread, 0.0, 0.9);
     const auto spread = static_cast<std::chrono::microseconds::rep>(std::llround(double(duration.count()) * factor));
     return std::chrono::microseconds(std::max<std::chrono::microseconds::rep>(spread, 1));

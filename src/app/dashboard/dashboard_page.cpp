@@ -9,6 +9,8 @@
 
 #include "account/first_login/first_login_dialog.h"
 #include "account/profile/authenticator_app_screen.h"
+#include "alerts/price_alert_service.h"
+#include "alerts/price_alert_sheet.h"
 #include "dashboard/announcement_strip.h"
 #include "dashboard/compact_section_header.h"
 #include "dashboard/dashboard_bottom_bar.h"
@@ -41,6 +43,7 @@
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/theme_settings.h"
 #include "foundation/widgets/keyed_slot.h"
+#include "l10n/app_localizations.h"
 #include "settings/account_entries.h"
 #include "settings/contact_us_screen.h"
 #include "settings/my_coins_screen.h"
@@ -408,6 +411,13 @@ QCoro::Task<> DashboardPage::openSettings()
         {u"settings_dashboard_widgets"_s, &dashboardText::dashboardWidgets, [&services] {
              if (Navigator *current = Navigator::current())
                  current->push(new DashboardWidgetsSettings(services));
+         }},
+        // Until the chart's bell and the search open it on their coin.
+        {u"settings_price_alerts"_s,
+         [] { return AppLocalizations::current().pick(u"Price alerts", u"Makluman harga", u"价格提醒", u"價格提醒"); },
+         [] {
+             if (Navigator *current = Navigator::current())
+                 current->push(new PriceAlertSheet(PriceAlertService::instance(), u"BTC/USDT"_s));
          }}};
     QCoro::Task<QVariant> screen = navigator->pushForResult(new SettingsScreen(m_services, entries));
     co_await screen;

@@ -79,6 +79,22 @@ QString AppLocalizations::pick(QStringView en, QStringView ms, QStringView zh) c
     return pick(en, ms, zh, zh);
 }
 
+QString AppLocalizations::priceAlertRoseTo(const QString &symbol, const QString &price) const
+{
+    return pick(QString(u"Your price alert: "_s + symbol + u" rose to "_s + price),
+                QString(u"Amaran harga anda: "_s + symbol + u" naik ke "_s + price),
+                QString(u"您的价格提醒："_s + symbol + u" 升至 "_s + price),
+                QString(u"您的價格提醒："_s + symbol + u" 升至 "_s + price));
+}
+
+QString AppLocalizations::priceAlertFellTo(const QString &symbol, const QString &price) const
+{
+    return pick(QString(u"Your price alert: "_s + symbol + u" fell to "_s + price),
+                QString(u"Amaran harga anda: "_s + symbol + u" turun ke "_s + price),
+                QString(u"您的价格提醒："_s + symbol + u" 跌至 "_s + price),
+                QString(u"您的價格提醒："_s + symbol + u" 跌至 "_s + price));
+}
+
 QString AppLocalizations::topBearishTitle(int count) const
 {
     const QString n = QString::number(count);

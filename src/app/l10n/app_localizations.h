@@ -48,6 +48,9 @@ public:
 
     QString topBearishTitle(int count) const;
     QString topBullishTitle(int count) const;
+    // A price alert's firing in words: "Your price alert: BTC rose to 65000.00".
+    QString priceAlertRoseTo(const QString &symbol, const QString &price) const;
+    QString priceAlertFellTo(const QString &symbol, const QString &price) const;
 
 private:
     explicit AppLocalizations(AppLanguage language);

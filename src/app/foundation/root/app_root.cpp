@@ -10,11 +10,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "alerts/alert_coin_opener.h"
 #include "alerts/alert_payload.h"
 #include "alerts/desktop_notifications.h"
 #include "alerts/price_alert_notification.h"
-#include "alerts/price_alert_session.h"
-#include "dashboard/alert_symbol_opener.h"
+#include "alerts/price_alert_service.h"
+#include "dashboard/open_in_chart_request.h"
+#include "dashboard/open_in_my_chart.h"
 #include "foundation/navigation/after_frame.h"
 #include "foundation/app_services.h"
 #include "foundation/clock.h"
@@ -24,6 +26,7 @@
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/observable.h"
+#include "foundation/root/exchange_ticker_source.h"
 #include "foundation/net/request_hooks.h"
 #include "foundation/navigation/root_view.h"
 #include "foundation/servers/server_registry.h"
@@ -61,6 +64,15 @@ ThemeMode resolvedTheme(AppThemeMode mode)
     // Qt 6.4 has no colour-scheme hint; the platform palette's window colour tells light from dark.
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? ThemeMode::Dark : ThemeMode::Light;
 }
+
+// The tail of a tap: the chart opens only while someone is signed in and a navigator shows.
+QCoro::Task<> openTappedAlertCoin(AppServices &services, QString symbol)
+{
+    if (!Navigator::current() || !services.session.token())
+        co_return;
+    QCoro::Task<> opened = openInMyChart(std::move(symbol));
+    co_await opened;
+}
 } // namespace
 
 AppRoot::AppRoot(AppServices &services, RootView &root, std::unique_ptr<UpdateChecker> updateChecker)
@@ -79,7 +91,12 @@ AppRoot::AppRoot(AppServices &services, RootView &root, std::unique_ptr<UpdateCh
     connect(&RisingColorSettings::instance(), &RisingColorSettings::changed, this, [this] { applyAppearance(); });
     connect(&m_services.session, &SessionStore::changed, this, [this] { rebuild(); });
     setSlowServerNotifier([this] { maybeShowSlowServerNotice(); });
-    PriceAlertSession::instance().setTriggeredAlertCallback(showPriceAlertNotification);
+    PriceAlertService::instance().setTriggeredAlertCallback(showPriceAlertNotification);
+    PriceAlertService::instance().setTickerSource(exchangeTickerSource());
+    AlertCoinOpener::instance().setSeam(&OpenInChartRequest::instance().available(),
+                                        [&services = m_services](QString symbol) {
+                                            return openTappedAlertCoin(services, std::move(symbol));
+                                        });
     connect(DesktopNotifications::instance().taps().notifier(), &Notifier::changed, this,
             [this] { onNotificationTapped(); });
 }
@@ -88,6 +105,7 @@ AppRoot::~AppRoot()
 {
     setSlowServerNotifier({});
     setServerChangedHook({});
+    AlertCoinOpener::instance().setSeam(nullptr, {});
     if (m_window)
         m_window->removeEventFilter(this);
 }
@@ -128,8 +146,10 @@ QCoro::Task<> AppRoot::onNotificationTapped()
     navigator->popToFirst();
     const std::optional<QString> payload = DesktopNotifications::instance().takePendingPayload();
     const std::optional<QString> symbol = payload ? parseAlertPayload(*payload) : std::nullopt;
-    if (symbol)
-        co_await openAlertSymbolWhenReady(m_services, *symbol);
+    if (symbol) {
+        QCoro::Task<> opening = AlertCoinOpener::instance().openAlertCoin(*symbol);
+        co_await opening;
+    }
 }
 
 void AppRoot::applyAppearance()
@@ -140,7 +160,7 @@ void AppRoot::applyAppearance()
 void AppRoot::rebuild()
 {
     const std::optional<QString> token = m_services.session.token();
-    if (token != PriceAlertSession::instance().token()) {
+    if (token != PriceAlertService::instance().token()) {
         runAfterFrame(this, [this] {
             const std::optional<QString> now = m_services.session.token();
             if (now)
