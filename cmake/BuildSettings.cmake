@@ -6,6 +6,7 @@ set(VANTOREL_FUTURES_WS_URL "wss://fstream.binance.com" CACHE STRING "Exchange U
 set(VANTOREL_SPOT_REST_URL "https://api.binance.com" CACHE STRING "Exchange spot REST address")
 set(VANTOREL_WEBSITE_URL "https://vantorel.com" CACHE STRING "Product web site root address")
 set(VANTOREL_DISTRIBUTION_CHANNEL "website" CACHE STRING "Distribution channel of this build")
+set(VANTOREL_SUPPORT_EMAIL "support@vantorel.com" CACHE STRING "Support address shown when the session names none")
 set(VANTOREL_BUILD_NUMBER "1" CACHE STRING "Build number of this release; the update check compares it with the published builds")
 if(NOT VANTOREL_BUILD_NUMBER MATCHES "^[0-9]+$")
   message(FATAL_ERROR "VANTOREL_BUILD_NUMBER must be a whole number, not \"${VANTOREL_BUILD_NUMBER}\"")

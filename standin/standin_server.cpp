@@ -9,6 +9,7 @@
 
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
+#include "backend/contact_routes.h"
 #include "backend/identity_routes.h"
 #include "backend/oidc_providers.h"
 #include "backend/price_alert_routes.h"
@@ -20,6 +21,7 @@
 #include "console_output.h"
 #include "control/account_control_routes.h"
 #include "control/coin_control_routes.h"
+#include "control/contact_control_routes.h"
 #include "control/control_routes.h"
 #include "control/fault_layer.h"
 #include "control/identity_control_routes.h"
@@ -133,6 +135,8 @@ bool StandinServer::start(QString &error)
     const auto alertRules = std::make_shared<PriceAlertRules>();
     registerPriceAlertRoutes(m_backendRoutes, backend, alertRules);
     registerPriceCandleRoutes(m_backendRoutes, backend, m_market);
+    const auto contactDesk = std::make_shared<ContactDesk>();
+    registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);
     registerIdentityPages(m_webRoutes, m_oidc, m_users, m_identities);
     registerControlRoutes(m_controlRoutes,
@@ -145,6 +149,7 @@ bool StandinServer::start(QString &error)
     registerIdentityControlRoutes(m_controlRoutes, m_database, m_users, m_identities);
     registerUserControlRoutes(m_controlRoutes, m_users);
     registerCoinControlRoutes(m_controlRoutes, m_database, m_users);
+    registerContactControlRoutes(m_controlRoutes, contactDesk);
     registerPriceAlertControlRoutes(m_controlRoutes, m_database, m_users, alertRules);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices};
     registerFuturesRoutes(m_exchangeRoutes, exchange);

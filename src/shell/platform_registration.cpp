@@ -1,5 +1,8 @@
 #include "platform_registration.h"
 
+#include "file_selector_service.h"
+#include "package_info_service.h"
+#include "share_service.h"
 #include "foundation/platform/platform_channel.h"
 #include "foundation/platform/platform_services.h"
 
@@ -29,6 +32,9 @@ void registerPlatformServices()
 {
     for (const QString &channel : platformServiceOrder())
         PlatformChannel::setHandler(channel, notImplemented(channel));
+    PlatformChannel::setHandler(platform::kFileSelector, fileSelectorHandler());
+    PlatformChannel::setHandler(platform::kPackageInfo, packageInfoHandler());
+    PlatformChannel::setHandler(platform::kShare, shareHandler());
 }
 
 } // namespace vantorel::shell

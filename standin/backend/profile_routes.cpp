@@ -3,6 +3,7 @@
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/bearer_session.h"
+#include "console_output.h"
 #include "http/route_table.h"
 #include "storage/totp_table.h"
 #include "storage/user_table.h"
@@ -72,6 +73,23 @@ HttpResponse updateProfile(const HttpRequest &request, const BackendContext &con
                   : HttpResponse::detail(500, u"The profile could not be read"_s);
 }
 
+// PUT /profile/locale {"locale"}: the app language of the account, one of the four tags the
+// application offers. Printed so tests can read what arrived.
+HttpResponse updateProfileLocale(const HttpRequest &request, const BackendContext &context)
+{
+    const std::optional<UserRecord> user = signedInUser(request, context);
+    if (!user)
+        return notAuthenticated();
+    QHash<QString, QString> fields;
+    if (!readTexts(request, {u"locale"_s}, fields))
+        return malformed();
+    const QString locale = fields.value(u"locale"_s);
+    if (!QStringList{u"en"_s, u"ms"_s, u"zh"_s, u"zh_Hant"_s}.contains(locale))
+        return HttpResponse::error(422, u"invalid_locale"_s, u"Unsupported locale"_s);
+    printErrorLine(u"profile locale: "_s + user->email + u" / "_s + locale);
+    return HttpResponse::json(200, QJsonObject{{u"locale"_s, locale}});
+}
+
 HttpResponse incorrectPassword()
 {
     return HttpResponse::error(400, u"incorrect_password"_s, u"Incorrect password"_s);
@@ -127,6 +145,8 @@ void registerProfileRoutes(RouteTable &routes, const BackendContext &context)
         return HttpResponse::json(200, user->profileJson());
     });
     routes.add("PUT", u"/profile"_s, [context](const HttpRequest &request) { return updateProfile(request, context); });
+    routes.add("PUT", u"/profile/locale"_s,
+               [context](const HttpRequest &request) { return updateProfileLocale(request, context); });
     routes.add("POST", u"/profile/totp/setup"_s,
                [context](const HttpRequest &request) { return startAuthenticatorSetup(request, context); });
     routes.add("POST", u"/profile/totp/confirm"_s,

@@ -25,6 +25,7 @@
 #include "dashboard/open_in_my_chart_button.h"
 #include "foundation/net/api_error.h"
 #include "foundation/observable.h"
+#include "settings/settings_hub_row.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -398,7 +399,7 @@ private Q_SLOTS:
         for (const bool on : {false, true}) {
             dashboard.page->findChild<QAbstractButton *>(u"dashboard_settings_button"_s)->click();
             QTRY_COMPARE(navigator.depth(), 2);
-            auto *entry = navigator.top()->findChild<QAbstractButton *>(u"settings_dashboard_widgets"_s);
+            auto *entry = navigator.top()->findChild<SettingsHubRow *>(u"settings_dashboard_widgets"_s);
             QVERIFY(entry);
             entry->click();
             QTRY_COMPARE(navigator.depth(), 3);

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "await.h"
+#include "build_config.h"
 #include "foundation/platform/platform_channel.h"
 #include "foundation/platform/platform_services.h"
 #include "main_window.h"
@@ -70,11 +71,21 @@ private Q_SLOTS:
     {
         shell::registerPlatformServices();
         try {
-            test::runTask(PlatformChannel(platform::kShare).invokeMethod(u"share"_s));
+            test::runTask(PlatformChannel(platform::kScreen).invokeMethod(u"getInfo"_s));
             QFAIL("expected a platform failure");
         } catch (const PlatformException &e) {
             QCOMPARE(e.code(), u"not_implemented"_s);
         }
+    }
+
+    void shareAndPackageInfoAnswerOnLinux()
+    {
+        shell::registerPlatformServices();
+        // No share sheet on this desktop: the caller copies instead.
+        QCOMPARE(test::runTask(PlatformChannel(platform::kShare).invokeMethod(u"share"_s)).toString(), u"unavailable"_s);
+        const QVariantMap info = test::runTask(PlatformChannel(platform::kPackageInfo).invokeMethod(u"getAll"_s)).toMap();
+        QCOMPARE(info.value(u"version"_s).toString(), QString::fromUtf16(build::kVersion));
+        QCOMPARE(info.value(u"buildNumber"_s).toString(), QString::fromUtf16(build::kBuildNumber));
     }
 
     void storeUpdateHasNoHandler()

@@ -4,3 +4,4 @@ vantorel_add_test(NAME test_single_instance SOURCES test_single_instance.cpp LIB
 target_compile_definitions(test_single_instance PRIVATE VANTOREL_PROGRAM="$<TARGET_FILE:vantorel>")
 add_dependencies(test_single_instance vantorel)
 vantorel_add_test(NAME test_scheme_registration SOURCES test_scheme_registration.cpp LIBS shell_lib)
+vantorel_add_test(NAME test_file_selector SOURCES test_file_selector.cpp LIBS shell_lib)

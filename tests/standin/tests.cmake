@@ -34,3 +34,4 @@ target_include_directories(test_standin_market PRIVATE "${PROJECT_SOURCE_DIR}/st
 vantorel_add_test(NAME test_standin_price_candles SOURCES test_standin_price_candles.cpp exchange_https.cpp
   standin_https.cpp)
 vantorel_add_test(NAME test_standin_coins SOURCES test_standin_coins.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_contact SOURCES test_standin_contact.cpp)

@@ -37,6 +37,7 @@
 #include "foundation/settings/theme_settings.h"
 #include "foundation/update/update_checker.h"
 #include "foundation/update/update_prompt_dialog.h"
+#include "foundation/widgets/rising_color_scope.h"
 #include "l10n/app_localizations.h"
 #include "l10n/region_texts.h"
 
@@ -88,7 +89,12 @@ AppRoot::AppRoot(AppServices &services, RootView &root, std::unique_ptr<UpdateCh
     connect(&m_services.textSize, &TextSizeSettings::changed, this, [this] { applyAppearance(); });
     // Created here, before the first screen, so screens build with the stored choice; a change
     // applies the style sheet again, which restyles every screen.
-    connect(&RisingColorSettings::instance(), &RisingColorSettings::changed, this, [this] { applyAppearance(); });
+    connect(&RisingColorSettings::instance(), &RisingColorSettings::changed, this, [this] {
+        applyAppearance();
+        // Also the widgets that read the process-wide choice rather than their scope.
+        if (m_root)
+            rebuildAllElements(m_root->window());
+    });
     connect(&m_services.session, &SessionStore::changed, this, [this] { rebuild(); });
     setSlowServerNotifier([this] { maybeShowSlowServerNotice(); });
     PriceAlertService::instance().setTriggeredAlertCallback(showPriceAlertNotification);
@@ -113,6 +119,8 @@ AppRoot::~AppRoot()
 void AppRoot::start()
 {
     m_window = m_root->window();
+    // On the window, so dialogs and sheets over the screens share the scope.
+    setRisingColorScope(m_root->window(), &RisingColorSettings::instance());
     if (m_window && m_window != m_root)
         m_window->installEventFilter(this);
     applyLanguage();

@@ -1,6 +1,9 @@
 #include "foundation/root/app_routes.h"
 
 #include "account/sign_in/sign_in_screen.h"
+#include "admin/announcements_admin_screen.h"
+#include "admin/systems_menu_page.h"
+#include "admin/users_admin_screen.h"
 #include "admin/table_requests.h"
 #include "alerts/alert_sounds_screen.h"
 #include "dashboard/table_access.h"
@@ -11,6 +14,8 @@
 #include "l10n/app_localizations.h"
 #include "l10n/region_texts.h"
 #include "panels/macd/macd_profile_settings_screen.h"
+#include "panels/trends/place_trade_screen.h"
+#include "settings/settings_routes.h"
 
 namespace vantorel {
 
@@ -24,6 +29,14 @@ void installAppRoutes()
     registerScreenRoute(screen_route::kAlertSounds, [](AppServices &) -> QWidget * { return new AlertSoundsScreen(); });
     registerScreenRoute(screen_route::kMacdProfileSettings,
                         [](AppServices &) -> QWidget * { return new MacdProfileSettingsScreen(); });
+    registerScreenRoute(settings_route::kUsersAdmin,
+                        [](AppServices &services) -> QWidget * { return new UsersAdminScreen(services); });
+    registerScreenRoute(settings_route::kSystemsMenu,
+                        [](AppServices &services) -> QWidget * { return new SystemsMenuPage(services); });
+    registerScreenRoute(settings_route::kPlaceTrade,
+                        [](AppServices &services) -> QWidget * { return new PlaceTradeScreen(services); });
+    registerScreenRoute(settings_route::kAnnouncementsAdmin,
+                        [](AppServices &services) -> QWidget * { return new AnnouncementsAdminScreen(services); });
     setTableAccess({
         .fetchTables = [](const ApiClient &api, QString token) { return vantorel::fetchTables(api, std::move(token)); },
         .fetchTableData = [](const ApiClient &api, QString table, int pageSize, std::optional<QString> status,
