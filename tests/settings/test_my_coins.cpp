@@ -293,7 +293,9 @@ void TestMyCoins::catalogueFormAddsTheChosenCoin()
     QCOMPARE(dropdown->findData(u"BTC"_s), -1);
     QCOMPARE(dropdown->findData(u"NOVA"_s), -1);
     dropdown->setCurrentIndex(dropdown->findData(u"SOL"_s));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(u"add_coin_save"_s), Qt::LeftButton);
+    // Enter on the dropdown saves, as the Save button does.
+    dropdown->setFocus();
+    QTest::keyClick(dropdown, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!m_fixture.app->root->window()->findChild<AddCoinDialog *>(), 15000);
     QVERIFY(m_fixture.settled());
     QCOMPARE(m_fixture.shownSymbols(), (QStringList{u"BTC"_s, u"SOL"_s}));

@@ -140,6 +140,8 @@ void AddCoinDialog::buildFrame(QWidget *field, bool canSave)
         saveButton->setObjectName(u"add_coin_save"_s);
         saveButton->setProperty("role", u"primary"_s);
         saveButton->setAutoDefault(false);
+        // The typed field saves on its own Enter; the catalogue's dropdown leaves Enter to the dialog.
+        saveButton->setDefault(!m_field);
         connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
         m_saveSlot->addWidget(saveButton);
         auto *busyHolder = new QWidget(m_saveSlot);
