@@ -9,6 +9,7 @@
 #include "alerts/price_alert.h"
 #include "alerts/price_alert_pass.h"
 #include "chart/market/exchange_converters.h"
+#include "chart/market/ticker_scan.h"
 #include "foundation/net/body_text.h"
 #include "foundation/net/http_response.h"
 
@@ -60,8 +61,7 @@ QList<PriceAlert> alertsOn(const TickerPrices &prices, int count)
 
 std::optional<TickerPrices> decodeTicker(const HttpResponse &answer)
 {
-    const std::optional<QJsonValue> body = decodeJsonBody(answer);
-    return body ? parseTickerPrices(*body) : std::nullopt;
+    return decodeTickerPrices(answer);
 }
 
 void decodeTickerAnswer(benchmark::State &state)

@@ -17,3 +17,4 @@ target_include_directories(test_agg_trade_standin PRIVATE "${CMAKE_CURRENT_LIST_
 vantorel_add_test(NAME test_market_streams_standin SOURCES test_market_streams_standin.cpp ../standin/exchange_https.cpp)
 target_include_directories(test_market_streams_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")
 vantorel_add_test(NAME test_my_chart_state SOURCES test_my_chart_state.cpp)
+vantorel_add_test(NAME test_ticker_scan SOURCES test_ticker_scan.cpp)

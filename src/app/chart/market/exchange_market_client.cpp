@@ -7,6 +7,7 @@
 
 #include "build_config.h"
 #include "chart/market/exchange_converters.h"
+#include "chart/market/ticker_scan.h"
 #include "chart/market/exchange_get.h"
 #include "chart/market/exchange_rate_limit_error.h"
 #include "chart/market/exchange_symbol.h"
@@ -145,8 +146,7 @@ QCoro::Task<std::optional<TickerPrices>> ExchangeMarketClient::fetchAllTickerPri
     const std::optional<HttpResponse> answer = co_await std::move(request);
     if (!self || !answer)
         co_return std::nullopt;
-    const std::optional<QJsonValue> body = decodeJsonBody(*answer);
-    co_return body ? parseTickerPrices(*body) : std::nullopt;
+    co_return decodeTickerPrices(*answer);
 }
 
 QCoro::Task<std::optional<PremiumIndexReading>> ExchangeMarketClient::fetchPremiumIndex(QString coin)
