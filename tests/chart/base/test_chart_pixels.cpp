@@ -170,7 +170,7 @@ void ChartPixelsTest::axisLabelIsPaintedTheSameFromItsStrip()
         ChartFixture chart(20);
         chart.pane.setValueRange(kBottom, kTop);
         auto &axis = chart.pane.addView<AxisPaneView>();
-        AxisSpec right;
+        AxisDefinition right;
         right.side = AxisSide::Right;
         right.reserved = 60;
         right.interval = 10.0;

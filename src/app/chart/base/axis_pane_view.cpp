@@ -10,7 +10,7 @@ namespace vantorel {
 
 AxisPaneView::AxisPaneView(int zOrder) : PaneView(PaneLayer::Base, zOrder) {}
 
-void AxisPaneView::setAxes(std::vector<AxisSpec> axes)
+void AxisPaneView::setAxes(std::vector<AxisDefinition> axes)
 {
     m_axes = std::move(axes);
     m_strips.clear();
@@ -48,21 +48,21 @@ QRectF AxisPaneView::stripRect(const PaneContext &context, AxisSide side)
     return QRectF(QPointF(0, 0), QPointF(plot.left(), context.paneSize.height()));
 }
 
-void AxisPaneView::addLabel(const PaneContext &context, const AxisSpec &axis, double value, const AxisLabel &spec)
+void AxisPaneView::addLabel(const PaneContext &context, const AxisDefinition &axis, double value, const AxisLabel &shown)
 {
     LabelBox label;
-    label.font = chartFont(spec.fontSize, spec.weight);
-    const auto &laidOut = context.texts->get(label.font, spec.text);
+    label.font = chartFont(shown.fontSize, shown.weight);
+    const auto &laidOut = context.texts->get(label.font, shown.text);
     label.text = laidOut.text;
     label.textSize = laidOut.size;
-    label.textColour = spec.colour.isValid() ? spec.colour : (context.theme ? context.theme->onSurfaceVariant : QColor(Qt::gray));
+    label.textColour = shown.colour.isValid() ? shown.colour : (context.theme ? context.theme->onSurfaceVariant : QColor(Qt::gray));
     label.fill = Qt::transparent;
-    label.insetLeft = spec.inset;
-    label.key = spec.key;
+    label.insetLeft = shown.inset;
+    label.key = shown.key;
     label.rotated = axis.rotated;
-    const QSizeF textBox(laidOut.size.width() + spec.inset, laidOut.size.height());
-    QSizeF size(spec.box.width() > 0 ? spec.box.width() : textBox.width(),
-                spec.box.height() > 0 ? spec.box.height() : textBox.height());
+    const QSizeF textBox(laidOut.size.width() + shown.inset, laidOut.size.height());
+    QSizeF size(shown.box.width() > 0 ? shown.box.width() : textBox.width(),
+                shown.box.height() > 0 ? shown.box.height() : textBox.height());
     const QRectF plot = context.plotRect;
     switch (axis.side) {
     case AxisSide::Right:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "chart/base/axis_spec.h"
+#include "chart/base/axis_definition.h"
 #include "chart/base/axis_strip_cache.h"
 #include "chart/base/label_renderer.h"
 #include "chart/base/pane_view.h"
@@ -18,7 +18,7 @@ class AxisPaneView final : public PaneView
 public:
     explicit AxisPaneView(int zOrder = 0);
 
-    void setAxes(std::vector<AxisSpec> axes);
+    void setAxes(std::vector<AxisDefinition> axes);
     void setStripsCached(bool cached);
 
     const LabelRenderData &renderData(const PaneContext &context);
@@ -31,10 +31,10 @@ protected:
     void draw(QPainter &painter, const PaneContext &context) const override;
 
 private:
-    void addLabel(const PaneContext &context, const AxisSpec &axis, double value, const AxisLabel &label);
+    void addLabel(const PaneContext &context, const AxisDefinition &axis, double value, const AxisLabel &label);
     static QRectF stripRect(const PaneContext &context, AxisSide side);
 
-    std::vector<AxisSpec> m_axes;
+    std::vector<AxisDefinition> m_axes;
     bool m_cached = false;
     LabelRenderData m_data;
     // The side each label belongs to, parallel to m_data.labels.

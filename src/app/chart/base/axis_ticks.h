@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "chart/base/axis_spec.h"
+#include "chart/base/axis_definition.h"
 
 namespace vantorel {
 

@@ -36,7 +36,7 @@ struct AxisLabel
 
 // One side of a chart: the space it holds free and how its labels are made. A callback that
 // returns nothing leaves that value unlabelled.
-struct AxisSpec
+struct AxisDefinition
 {
     AxisSide side = AxisSide::Right;
     double reserved = 0.0;
