@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -152,6 +153,9 @@ public:
     ViewTransformController &viewTransform() { return m_viewTransform; }
     const ViewTransformController &viewTransform() const { return m_viewTransform; }
     const CandlePayload &candlePayload() const { return m_candlePayload; }
+    // The payload's candle maps, decoded once per payload.
+    const QList<QJsonObject> &decodedRows() const;
+    int candleCount() const { return static_cast<int>(decodedRows().size()); }
     const std::optional<QString> &chartSymbol() const { return m_chartSymbol; }
     const std::optional<QString> &chartTimeframe() const { return m_chartTimeframe; }
     const QSet<QString> &enabledIndicators() const { return m_enabledIndicators; }
@@ -232,6 +236,9 @@ private:
     std::optional<double> m_pricePaneWidth;
 
     CandlePayload m_candlePayload;
+    // Held, not only compared, so that a new payload can never reuse the old one's address.
+    mutable CandlePayload m_decodedRowsSource;
+    mutable QList<QJsonObject> m_decodedRows;
     std::optional<QString> m_chartSymbol;
     std::optional<QString> m_chartTimeframe;
     QSet<QString> m_enabledIndicators;

@@ -36,17 +36,31 @@ std::optional<double> MyChartScreenState::plotWidth() const
     return plotWidthOf(*m_pricePaneWidth, m_layout);
 }
 
+const QList<QJsonObject> &MyChartScreenState::decodedRows() const
+{
+    if (m_decodedRowsSource != m_candlePayload) {
+        m_decodedRowsSource = m_candlePayload;
+        m_decodedRows.clear();
+        if (m_candlePayload) {
+            const QJsonArray rows = candleMapRows(m_candlePayload->value(u"data"_s));
+            m_decodedRows.reserve(rows.size());
+            for (const QJsonValue &row : rows)
+                m_decodedRows.append(row.toObject());
+        }
+    }
+    return m_decodedRows;
+}
+
 std::optional<double> MyChartScreenState::visibleCandleCount() const
 {
     if (!m_candlePayload)
         return std::nullopt;
-    return vantorel::visibleCandleCount(candleMapRows(m_candlePayload->value(u"data"_s)).size(),
-                                        m_viewTransform.value().zoom());
+    return vantorel::visibleCandleCount(candleCount(), m_viewTransform.value().zoom());
 }
 
 IndexRange MyChartScreenState::visibleWindow(const ViewTransform &transform) const
 {
-    const int n = m_candlePayload ? static_cast<int>(candleMapRows(m_candlePayload->value(u"data"_s)).size()) : 0;
+    const int n = candleCount();
     return visibleIndexRangeFromTransform(n, n - 0.4, -0.6, transform.zoom(), transform.tx(), plotWidth().value_or(0));
 }
 
@@ -75,7 +89,7 @@ void MyChartScreenState::applyChartPayload(const QJsonObject &payload, std::opti
     m_defaultZoom = 1;
     m_initialViewApplied = false;
     m_visibleStart = 0;
-    m_visibleEnd = static_cast<int>(candleMapRows(payload.value(u"data"_s)).size()) - 1;
+    m_visibleEnd = candleCount() - 1;
     m_heldPriceMin.reset();
     m_heldPriceMax.reset();
     m_lastPriceMin.reset();
@@ -102,7 +116,7 @@ void MyChartScreenState::fitInitialView(const CandlePayload &payload, std::optio
 {
     if (!m_attached || !payload || payload != m_candlePayload)
         return;
-    const qsizetype n = candleMapRows(payload->value(u"data"_s)).size();
+    const qsizetype n = candleCount();
     const std::optional<double> plot = plotWidth();
     if (n == 0 || !plot || *plot <= 0)
         return;

@@ -1,0 +1,31 @@
+#include "chart/chart_texts.h"
+
+#include "foundation/settings/app_language.h"
+
+namespace vantorel::chartText {
+
+QString noDataAvailable() { return pickText(u"No data available", u"Tiada data tersedia", u"暂无数据", u"暫無資料"); }
+QString backToTop() { return pickText(u"Back to top", u"Kembali ke atas", u"返回顶部", u"回到頂部"); }
+QString moveOrRemovePanels()
+{
+    return pickText(u"Move or remove panels", u"Alih atau buang panel", u"移动或移除面板", u"移動或移除面板");
+}
+QString done() { return pickText(u"Done", u"Selesai", u"完成", u"完成"); }
+QString hideValues()
+{
+    return pickText(u"Hide price and indicator values", u"Sembunyikan nilai harga dan penunjuk", u"隐藏价格与指标数值",
+                    u"隱藏價格與指標數值");
+}
+QString showValues()
+{
+    return pickText(u"Show price and indicator values", u"Tunjukkan nilai harga dan penunjuk", u"显示价格与指标数值",
+                    u"顯示價格與指標數值");
+}
+QString symbol() { return pickText(u"Symbol", u"Simbol", u"币种", u"幣種"); }
+QString timeframe() { return pickText(u"Timeframe", u"Jangka masa", u"周期", u"週期"); }
+QString subPanelComing(const QString &id)
+{
+    return pickText(u"%1 panel: coming soon", u"Panel %1: akan datang", u"%1 面板：即将推出", u"%1 面板：即將推出").arg(id.toUpper());
+}
+
+} // namespace vantorel::chartText

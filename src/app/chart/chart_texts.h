@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace vantorel::chartText {
+
+// The Do Vuvov chart's own texts in the language in force.
+QString noDataAvailable();
+QString backToTop();
+QString moveOrRemovePanels();
+QString done();
+QString hideValues();
+QString showValues();
+QString symbol();
+QString timeframe();
+// What an indicator sub-panel's slot says until its chart is drawn there.
+QString subPanelComing(const QString &id);
+
+} // namespace vantorel::chartText

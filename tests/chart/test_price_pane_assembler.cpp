@@ -1,0 +1,232 @@
+#include <array>
+#include <cmath>
+
+#include <QDateTime>
+#include <QImage>
+#include <QTimeZone>
+#include <QTest>
+
+#include "base/chart_fixture.h"
+#include "chart/base/candle_pane_view.h"
+#include "chart/base/chart_model.h"
+#include "chart/base/chart_pane.h"
+#include "chart/base/line_pane_view.h"
+#include "chart/price_pane_assembler.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+using namespace vantorel::test;
+
+namespace {
+
+// A frame over a pane 600 x 322 (plot 530 x 294) on a wide window.
+struct AssemblerFixture
+{
+    explicit AssemblerFixture(const CandleSeries &candles)
+    {
+        frame.open = candles.open;
+        frame.high = candles.high;
+        frame.low = candles.low;
+        frame.close = candles.close;
+        frame.count = static_cast<int>(candles.close->size());
+        frame.timestampAt = [](int index) {
+            return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL + index * 3'600'000LL, QTimeZone::utc())
+                .toString(Qt::ISODate);
+        };
+        frame.wide = true;
+        frame.compactLayout = true;
+        frame.windowWidth = 1000;
+        frame.screen = QSizeF(1000, 560);
+        frame.layout = ChartLayoutConstants::forScreen(1000, 560);
+        frame.paneHeight = 372;
+        frame.stackWidth = 600;
+        frame.visibleStart = 0;
+        frame.visibleEnd = frame.count - 1;
+        frame.theme = probeTheme();
+        model.setTheme(probeTheme());
+        pane.setGeometry(PaneGeometry{QSizeF(600, 322), 0, 0, 0, 0});
+    }
+
+    PricePaneBuild sync() { return assembler.sync(frame); }
+    QImage render(double dpr) { return ChartFixture::render(pane, dpr); }
+
+    PricePaneFrame frame;
+    ViewTransformController transform;
+    ChartModel model{transform};
+    ChartPane &pane = model.addPane(u"price"_s);
+    PricePaneAssembler assembler{model, pane};
+};
+
+bool near(const QColor &a, const QColor &b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace
+
+// The price pane assembled on the chart base: the range and axes it sets, what it passes on when
+// little changed, and what the pixels show.
+class TestPricePaneAssembler final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reservesTheAxesAndSetsTheRange();
+    void aPanConvertsWithoutRebuildingTheSeries();
+    void risingAndFallingBodies_data();
+    void risingAndFallingBodies();
+    void aDojiIsFallingWithARisingTag_data();
+    void aDojiIsFallingWithARisingTag();
+    void thePointerTagReplacesTheCurrentOne();
+    void currentPriceLineDashes();
+};
+
+void TestPricePaneAssembler::reservesTheAxesAndSetsTheRange()
+{
+    AssemblerFixture f(candlesOf({{100, 110, 90, 105}, {105, 108, 95, 100}}));
+    const PricePaneBuild build = f.sync();
+    QVERIFY(build.range);
+    QVERIFY(std::abs(build.range->bottom - 88.4) < 1e-9);
+    QVERIFY(std::abs(build.range->top - 111.6) < 1e-9);
+    QCOMPARE(build.labelStep, 1);
+    const PaneGeometry geometry = f.pane.geometry();
+    QCOMPARE(geometry.right, f.frame.layout.priceAxisWidth + f.frame.layout.chartSidePadding);
+    QCOMPARE(geometry.bottom, 22.0);
+    QCOMPARE(f.pane.valueScale().bottom(), build.range->bottom);
+
+    // Off a compact layout the bottom axis grows by 14/11.
+    f.frame.compactLayout = false;
+    f.sync();
+    QCOMPARE(f.pane.geometry().bottom, 28.0);
+}
+
+void TestPricePaneAssembler::aPanConvertsWithoutRebuildingTheSeries()
+{
+    AssemblerFixture f(generatedCandles(7, 1000));
+    std::vector<double> ma(1000, 100.0);
+    f.frame.overlays.ma[0] = makeSeries(std::move(ma));
+    f.frame.enabled = {u"ma"_s};
+    f.transform.setValue(ViewTransform::uniform(4, -1000));
+    f.sync();
+    f.render(1);
+    const int builds = f.assembler.extremes().builds();
+    const int rebuilds = f.assembler.candleView().rebuilds();
+    const int lineRebuilds = f.assembler.lineView(0).rebuilds();
+    const int conversions = f.assembler.candleView().conversions();
+
+    // A pan: new window, same buffers.
+    f.transform.setValue(ViewTransform::uniform(4, -900));
+    f.frame.visibleStart = 200;
+    f.frame.visibleEnd = 460;
+    f.sync();
+    f.render(1);
+    // The items stay, only the visible slice is converted again; the range queries reuse the
+    // indices built for these buffers.
+    QCOMPARE(f.assembler.candleView().rebuilds(), rebuilds);
+    QCOMPARE(f.assembler.lineView(0).rebuilds(), lineRebuilds);
+    QVERIFY(f.assembler.candleView().conversions() > conversions);
+    QCOMPARE(f.assembler.extremes().builds(), builds);
+}
+
+void TestPricePaneAssembler::risingAndFallingBodies_data()
+{
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<bool>("redUp");
+    QTest::newRow("green up, ratio 1") << 1.0 << false;
+    QTest::newRow("green up, ratio 2") << 2.0 << false;
+    QTest::newRow("red up, ratio 1") << 1.0 << true;
+    QTest::newRow("red up, ratio 2") << 2.0 << true;
+}
+
+void TestPricePaneAssembler::risingAndFallingBodies()
+{
+    QFETCH(double, dpr);
+    QFETCH(bool, redUp);
+    // A rising candle, then a falling one, the last one falling so its tag sits away from the bodies.
+    AssemblerFixture f(candlesOf({{100, 112, 98, 110}, {110, 112, 98, 100}}));
+    if (redUp)
+        std::swap(f.frame.theme.rising, f.frame.theme.falling);
+    f.model.setTheme(f.frame.theme);
+    f.sync();
+    const QImage image = f.render(dpr);
+    const double plot = f.pane.geometry().plotWidth();
+    // Candle i sits at (i + 0.6) / 2.2 of the plot; bodies are between the open and the close.
+    const double y = f.pane.geometry().plotRect().top() + f.pane.valueScale().toPixel(Price(105)).value;
+    const QColor rising = f.frame.theme.rising;
+    const QColor falling = f.frame.theme.falling;
+    QVERIFY(near(probe(image, 0.6 / 2.2 * plot, y), rising));
+    QVERIFY(near(probe(image, 1.6 / 2.2 * plot, y), falling));
+}
+
+void TestPricePaneAssembler::aDojiIsFallingWithARisingTag_data()
+{
+    QTest::addColumn<double>("dpr");
+    QTest::newRow("ratio 1") << 1.0;
+    QTest::newRow("ratio 2") << 2.0;
+}
+
+void TestPricePaneAssembler::aDojiIsFallingWithARisingTag()
+{
+    QFETCH(double, dpr);
+    AssemblerFixture f(candlesOf({{100, 112, 90, 95}, {104, 110, 100, 104}}));
+    f.sync();
+    const QImage image = f.render(dpr);
+    const QRectF plot = f.pane.geometry().plotRect();
+    // The doji is in the falling colour (probed on its wick, clear of the current-price line).
+    const double y = plot.top() + f.pane.valueScale().toPixel(Price(107)).value;
+    QVERIFY(near(probe(image, 1.6 / 2.2 * plot.width(), y), f.frame.theme.falling));
+    // Its current-price tag is in the rising colour, at the right edge.
+    const std::optional<QRectF> tag = f.pane.itemRect(u"price-current-tag"_s);
+    QVERIFY(tag);
+    QCOMPARE(tag->right(), 600.0);
+    QVERIFY(near(probe(image, tag->left() + 2, tag->center().y()), f.frame.theme.rising));
+    QVERIFY(f.pane.itemRect(u"price-current-line"_s));
+}
+
+void TestPricePaneAssembler::thePointerTagReplacesTheCurrentOne()
+{
+    AssemblerFixture f(candlesOf({{100, 112, 90, 95}, {104, 110, 100, 104}}));
+    f.sync();
+    f.render(1);
+    QVERIFY(f.pane.itemRect(u"price-current-tag"_s));
+    // A pointer 2 px under the top edge: its tag stays whole inside the pane.
+    f.model.crosshair().setPointer(CrosshairPointer{u"price"_s, 111.5, 2});
+    const QImage image = f.render(1);
+    QVERIFY(!f.pane.itemRect(u"price-current-tag"_s));
+    const std::optional<QRectF> tag = f.pane.itemRect(u"price-pointer-tag"_s);
+    QVERIFY(tag);
+    QCOMPARE(tag->top(), 0.0);
+    QVERIFY(tag->bottom() <= 322);
+    QVERIFY(near(probe(image, tag->left() + 2, tag->center().y()), probeTheme().primary));
+    QVERIFY(f.pane.itemRect(u"price-pointer-line"_s));
+
+    f.model.crosshair().setPointer(std::nullopt);
+    f.render(1);
+    QVERIFY(f.pane.itemRect(u"price-current-tag"_s));
+}
+
+void TestPricePaneAssembler::currentPriceLineDashes()
+{
+    // The close at 100 lies on a whole pixel row: 2 px drawn, 3 px gap from the left edge.
+    AssemblerFixture f(candlesOf({{90, 110, 90, 110}, {100, 110, 90, 100}}));
+    f.sync();
+    const QImage image = f.render(1);
+    const std::optional<QRectF> line = f.pane.itemRect(u"price-current-line"_s);
+    QVERIFY(line);
+    const int y = static_cast<int>(std::floor(line->center().y()));
+    // The last candle closes at its open: the line takes the rising colour (green here), whose
+    // 1 px straddles two pixel rows at the value; the gaps show the grey grid or the page.
+    const auto painted = [&](int x) {
+        const QColor c = image.pixelColor(x, y);
+        return c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+    };
+    QVERIFY(painted(0));
+    QVERIFY(painted(1));
+    QVERIFY(!painted(3));
+    QVERIFY(!painted(4));
+    QVERIFY(painted(5));
+}
+
+QTEST_MAIN(TestPricePaneAssembler)
+#include "test_price_pane_assembler.moc"
