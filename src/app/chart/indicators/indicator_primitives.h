@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+
+#include "chart/indicators/indicator_results.h"
+
+namespace vantorel {
+
+// Simple moving average over n values, none before index n - 1 and for n < 1. A window that
+// holds a missing value is none; the windows after it have values again.
+IndicatorLine computeSma(const IndicatorLine &values, int n);
+
+// Exponential moving average with a = 2 / (n + 1), seeded at the n-th value with the mean of
+// the first n. Missing values are passed over: none at their index, the average carries on.
+IndicatorLine computeEma(const IndicatorLine &values, int n);
+
+// True range of candle i (i below the shortest length): high - low for the first candle, else
+// the largest of high - low, |high - previous close| and |low - previous close|. None when one
+// of those inputs is missing.
+double trueRangeAt(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes,
+                   std::size_t i);
+
+// Wilder's average of the true range, seeded with the mean of the first period ranges; as long
+// as the shortest input. Candles without a true range are passed over.
+IndicatorLine computeWilderAtr(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes,
+                               int period = 14);
+
+} // namespace vantorel
