@@ -11,3 +11,4 @@ vantorel_add_test(NAME test_chart_text_caches SOURCES test_chart_text_caches.cpp
 vantorel_add_test(NAME test_chart_hosts SOURCES test_chart_hosts.cpp)
 vantorel_add_test(NAME test_pane_views SOURCES test_pane_views.cpp chart_fixture.h series_generator.h)
 vantorel_add_test(NAME test_chart_pixels SOURCES test_chart_pixels.cpp chart_fixture.h series_generator.h)
+vantorel_add_test(NAME test_chart_pane_widget SOURCES test_chart_pane_widget.cpp)

@@ -31,6 +31,7 @@ public:
     ChartPane &operator=(const ChartPane &) = delete;
 
     const QString &id() const { return m_id; }
+    ChartModel &model() const { return m_model; }
 
     const PaneGeometry &geometry() const { return m_geometry; }
     void setGeometry(const PaneGeometry &geometry);
