@@ -1,5 +1,7 @@
 #include "chart/base/axis_pane_view.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include "chart/base/axis_ticks.h"
@@ -66,13 +68,15 @@ void AxisPaneView::addLabel(const PaneContext &context, const AxisDefinition &ax
     const QRectF plot = context.plotRect;
     switch (axis.side) {
     case AxisSide::Right:
-        label.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        label.box = QRectF(QPointF(plot.right() + axis.gap, context.yOf(value) - size.height() / 2), size);
+    case AxisSide::Left: {
+        // The labels at the ends stay whole inside the pane instead of half over its edge.
+        const double top = std::clamp(context.yOf(value) - size.height() / 2, 0.0,
+                                      std::max(0.0, context.paneSize.height() - size.height()));
+        const bool right = axis.side == AxisSide::Right;
+        label.alignment = (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        label.box = QRectF(QPointF(right ? plot.right() + axis.gap : plot.left() - axis.gap - size.width(), top), size);
         break;
-    case AxisSide::Left:
-        label.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        label.box = QRectF(QPointF(plot.left() - axis.gap - size.width(), context.yOf(value) - size.height() / 2), size);
-        break;
+    }
     case AxisSide::Bottom:
     case AxisSide::Top: {
         label.alignment = Qt::AlignCenter;

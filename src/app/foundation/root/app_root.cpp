@@ -83,6 +83,7 @@ AppRoot::AppRoot(AppServices &services, RootView &root, std::unique_ptr<UpdateCh
     , m_updateChecker(std::move(updateChecker))
 {
     installAppRoutes();
+    installAppPanels(services);
     // Connected before any screen listens, so the language is in force when screens rebuild.
     connect(&m_services.locale, &LocaleSettings::changed, this, [this] { applyLanguage(); });
     connect(&m_services.theme, &ThemeSettings::changed, this, [this] { applyAppearance(); });

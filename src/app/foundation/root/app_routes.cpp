@@ -6,7 +6,10 @@
 #include "admin/users_admin_screen.h"
 #include "admin/table_requests.h"
 #include "alerts/alert_sounds_screen.h"
+#include "chart/my_chart_screen.h"
+#include "dashboard/panel_registry.h"
 #include "dashboard/table_access.h"
+#include "foundation/app_services.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/root/home_shell.h"
 #include "foundation/widgets/shared_texts.h"
@@ -16,6 +19,8 @@
 #include "panels/macd/macd_profile_settings_screen.h"
 #include "panels/trends/place_trade_screen.h"
 #include "settings/settings_routes.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vantorel {
 
@@ -50,6 +55,13 @@ void installAppRoutes()
         .regionChange = [](RegionChangeOutcome outcome) {
             return regionChangeMessage(outcome, AppLocalizations::current());
         },
+    });
+}
+
+void installAppPanels(AppServices &services)
+{
+    PanelRegistry::instance().registerPanel(u"price_candlestick"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new MyChartScreen(services, inputs));
     });
 }
 

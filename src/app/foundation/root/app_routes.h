@@ -6,4 +6,8 @@ namespace vantorel {
 // called by the root before any screen.
 void installAppRoutes();
 
+struct AppServices;
+// Registers the analysis panels that the dashboard hosts by section.
+void installAppPanels(AppServices &services);
+
 } // namespace vantorel

@@ -1,0 +1,435 @@
+// The candle chart on its reference scene: 100,000 one-minute candles (or 1,000,000), a 1400 x 800
+// pane, the candles and ten simple moving averages of the close. Frames are painted offscreen into
+// images, both layers, as the pane widget paints them. Reported per frame: median and p95 in ms;
+// memory: the peak resident size above the bare program.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QDateTime>
+#include <QImage>
+#include <QTimeZone>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+#include "chart/base/axis_pane_view.h"
+#include "chart/base/candle_pane_view.h"
+#include "chart/base/chart_model.h"
+#include "chart/base/chart_pane.h"
+#include "chart/base/grid_pane_view.h"
+#include "chart/base/line_pane_view.h"
+#include "chart/base/series_extremes_cache.h"
+#include "chart/base/view_transform_controller.h"
+#include "chart/indicators/candle_columns.h"
+#include "chart/indicators/indicator_primitives.h"
+#include "chart/price_overlay_inputs.h"
+#include "chart/price_pane_assembler.h"
+#include "foundation/values/number_text.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The candles of the shared benchmark data, regenerated bit for bit (mulberry32, seed 42).
+struct Candles
+{
+    std::vector<std::int32_t> open, high, low, close, volume;
+    std::int64_t firstTime = 1704067200;
+};
+
+Candles generateCandles(int n)
+{
+    std::uint32_t a = 42;
+    const auto next = [&a]() -> std::uint32_t {
+        a += 0x6D2B79F5u;
+        std::uint32_t t = a;
+        t = (t ^ (t >> 15)) * (t | 1u);
+        t ^= t + (t ^ (t >> 7)) * (t | 61u);
+        return t ^ (t >> 14);
+    };
+    Candles c;
+    std::int32_t price = 100000;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t r1 = next(), r2 = next(), r3 = next(), r4 = next();
+        const std::int32_t open = price;
+        std::int32_t close = open + static_cast<std::int32_t>(r1 % 41) - 20;
+        if (close < 100)
+            close = 200 - close;
+        const std::int32_t high = std::max(open, close) + static_cast<std::int32_t>(r2 % 16);
+        std::int32_t low = std::min(open, close) - static_cast<std::int32_t>(r3 % 16);
+        if (low < 1)
+            low = 1;
+        c.open.push_back(open);
+        c.high.push_back(high);
+        c.low.push_back(low);
+        c.close.push_back(close);
+        c.volume.push_back(100 + static_cast<std::int32_t>(r4 % 900));
+        price = close;
+    }
+    return c;
+}
+
+std::uint32_t fnv1a(const Candles &c)
+{
+    std::uint32_t hash = 2166136261u;
+    const auto add = [&hash](std::int32_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        for (int b = 0; b < 4; ++b) {
+            hash ^= (u >> (8 * b)) & 0xFFu;
+            hash *= 16777619u;
+        }
+    };
+    for (std::size_t i = 0; i < c.open.size(); ++i) {
+        add(c.open[i]);
+        add(c.high[i]);
+        add(c.low[i]);
+        add(c.close[i]);
+        add(c.volume[i]);
+    }
+    return hash;
+}
+
+// The rows as the chart receives them from the backend.
+QList<QJsonObject> rowsOf(const Candles &c, std::size_t count)
+{
+    QList<QJsonObject> rows;
+    rows.reserve(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t time = c.firstTime + 60 * static_cast<std::int64_t>(i);
+        rows.append(QJsonObject{{u"open_time_ms"_s, static_cast<qint64>(time * 1000)},
+                                {u"timestamp"_s, QDateTime::fromSecsSinceEpoch(time, QTimeZone::utc()).toString(Qt::ISODate)},
+                                {u"open"_s, c.open[i] / 100.0},
+                                {u"high"_s, c.high[i] / 100.0},
+                                {u"low"_s, c.low[i] / 100.0},
+                                {u"close"_s, c.close[i] / 100.0},
+                                {u"volume"_s, c.volume[i]}});
+    }
+    return rows;
+}
+
+const Candles &candles(int n)
+{
+    static std::map<int, Candles> made;
+    auto it = made.find(n);
+    if (it == made.end())
+        it = made.emplace(n, generateCandles(n)).first;
+    return it->second;
+}
+
+long peakResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+long g_bareKiB = 0;
+
+ChartTheme benchTheme()
+{
+    ChartTheme theme;
+    theme.outlineVariant = QColor(0x49, 0x45, 0x4F);
+    theme.onSurface = QColor(0xE6, 0xE1, 0xE5);
+    theme.onSurfaceVariant = QColor(0xCA, 0xC4, 0xD0);
+    theme.primary = QColor(0xD0, 0xBC, 0xFF);
+    theme.onPrimary = QColor(0x38, 0x1E, 0x72);
+    theme.surface = QColor(0x14, 0x12, 0x18);
+    theme.surfaceContainerHighest = QColor(0x36, 0x34, 0x3B);
+    theme.rising = QColor(0x4C, 0xAF, 0x50);
+    theme.falling = QColor(0xEF, 0x53, 0x50);
+    theme.generation = 1;
+    return theme;
+}
+
+// The reference scene: candles, grid, the price and time axes and ten SMAs of the close.
+struct Scene
+{
+    static constexpr double kWidth = 1400;
+    static constexpr double kHeight = 800;
+    static constexpr double kRight = 70;
+    static constexpr double kBottom = 28;
+
+    explicit Scene(const QList<QJsonObject> &rows)
+    {
+        model.setTheme(benchTheme());
+        const CandleColumns columns = readCandleColumns(rows);
+        count = static_cast<int>(columns.size());
+        model.setTimeAxis(count, -0.6, count - 0.4);
+        pane.setGeometry(PaneGeometry{QSizeF(kWidth, kHeight), 0, kRight, 0, kBottom});
+        open = makeSeries(std::vector<double>(columns.open));
+        high = makeSeries(std::vector<double>(columns.high));
+        low = makeSeries(std::vector<double>(columns.low));
+        close = makeSeries(std::vector<double>(columns.close));
+        pane.addView<GridPaneView>(0);
+        auto &candleView = pane.addView<CandlePaneView>(1);
+        candleView.setCandles(CandleSeries{open, high, low, close});
+        candleView.setWidths(6, 1);
+        auto &axes = pane.addView<AxisPaneView>(2);
+        AxisDefinition right;
+        right.side = AxisSide::Right;
+        right.reserved = kRight;
+        right.label = [](double v, const AxisFacts &) {
+            AxisLabel label;
+            label.text = formatNumberText(v);
+            return std::optional(label);
+        };
+        AxisDefinition bottom;
+        bottom.side = AxisSide::Bottom;
+        bottom.reserved = kBottom;
+        bottom.label = [this](double v, const AxisFacts &) {
+            const long i = std::lround(v);
+            if (i < 0 || i >= count)
+                return std::optional<AxisLabel>();
+            AxisLabel label;
+            label.text = QString::number(i);
+            return std::optional(label);
+        };
+        axes.setAxes({right, bottom});
+        static const QColor colours[10] = {QColor(0xFF, 0xA7, 0x26), QColor(0x42, 0xA5, 0xF5), QColor(0xBA, 0x68, 0xC8),
+                                           QColor(0xF0, 0x62, 0x92), QColor(0x26, 0xC6, 0xDA), QColor(0xFF, 0xCA, 0x28),
+                                           QColor(0x95, 0x75, 0xCD), QColor(0x79, 0x86, 0xCB), QColor(0x44, 0x8A, 0xFF),
+                                           QColor(0xBD, 0xBD, 0xBD)};
+        const int periods[10] = {5, 10, 20, 30, 50, 60, 100, 120, 200, 250};
+        for (int k = 0; k < 10; ++k) {
+            lines.push_back(makeSeries(computeSma(columns.close, periods[k])));
+            auto &line = pane.addView<LinePaneView>(10 + k);
+            line.setValues(lines.back());
+            LineStyle style;
+            style.colour = colours[k];
+            style.width = 1;
+            style.gaps = GapMode::Join;
+            line.setStyle(style);
+        }
+    }
+
+    // The window that shows `visible` candles ending at `last`, and the range over it.
+    void showWindow(double visible, double lastIndex)
+    {
+        const double w = kWidth - kRight;
+        const double zoom = std::max(1.0, (count + 0.2) / visible);
+        // Candle i sits at (i + 0.6) / (n + 0.2) * w * zoom + tx.
+        const double tx = std::clamp(w - (lastIndex + 1.0) / (count + 0.2) * w * zoom, w * (1 - zoom), 0.0);
+        transform.setValue(ViewTransform::uniform(zoom, tx));
+        const IndexRange window = model.timeScale(w).visibleRange(count);
+        const RangeExtremes lows = extremes.query(low, window);
+        const RangeExtremes highs = extremes.query(high, window);
+        double lo = lows.min;
+        double hi = highs.max;
+        for (const SeriesBuffer &line : lines) {
+            const RangeExtremes e = extremes.query(line, window);
+            if (e.any) {
+                lo = std::min(lo, e.min);
+                hi = std::max(hi, e.max);
+            }
+        }
+        const double margin = (hi - lo) * 0.08;
+        pane.setValueRange(lo - margin, hi + margin);
+    }
+
+    void paint(QImage &image)
+    {
+        image.fill(model.theme().surface);
+        QPainter painter(&image);
+        pane.paint(PaneLayer::Base, painter, image.devicePixelRatio());
+        pane.paint(PaneLayer::Overlay, painter, image.devicePixelRatio());
+    }
+
+    ViewTransformController transform;
+    ChartModel model{transform};
+    ChartPane &pane = model.addPane(u"price"_s);
+    SeriesExtremesCache extremes;
+    int count = 0;
+    SeriesBuffer open, high, low, close;
+    std::vector<SeriesBuffer> lines;
+};
+
+QImage frameImage(double dpr)
+{
+    QImage image(static_cast<int>(Scene::kWidth * dpr), static_cast<int>(Scene::kHeight * dpr),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+// Per-frame times of one run, reported as median and p95 in milliseconds.
+void report(benchmark::State &state, std::vector<double> &ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+}
+
+bool checkData(benchmark::State &state, int n)
+{
+    static const std::map<int, std::uint32_t> published{{100'000, 2175229566u}, {1'000'000, 2186749946u}};
+    if (fnv1a(candles(n)) != published.at(n)) {
+        state.SkipWithError("the regenerated candles do not match the published check");
+        return false;
+    }
+    return true;
+}
+
+// From handing over the rows to the end of the first painted frame, SMAs included.
+void BM_Load(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    if (!checkData(state, n))
+        return;
+    const QList<QJsonObject> rows = rowsOf(candles(n), static_cast<std::size_t>(n));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Scene scene(rows);
+        scene.showWindow(150, n - 1);
+        QImage image = frameImage(1);
+        scene.paint(image);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    report(state, ms);
+    state.counters["peak_above_bare_MiB"] = double(peakResidentKiB() - g_bareKiB) / 1024.0;
+}
+BENCHMARK(BM_Load)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 150 candles visible, the window moving 5 candles a frame, 200 frames.
+void BM_PanFrame(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const double dpr = static_cast<double>(state.range(1));
+    if (!checkData(state, n))
+        return;
+    Scene scene(rowsOf(candles(n), static_cast<std::size_t>(n)));
+    QImage image = frameImage(dpr);
+    scene.showWindow(150, n - 1);
+    scene.paint(image);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        double last = n - 1;
+        for (int frame = 0; frame < 200; ++frame) {
+            last = last - 5 < 150 ? n - 1 : last - 5;
+            const auto start = Clock::now();
+            scene.showWindow(150, last);
+            scene.paint(image);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    report(state, ms);
+    state.counters["peak_above_bare_MiB"] = double(peakResidentKiB() - g_bareKiB) / 1024.0;
+}
+BENCHMARK(BM_PanFrame)->Args({100'000, 1})->Args({100'000, 2})->Args({1'000'000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every candle visible, one candle per device column at most, 200 frames.
+void BM_AllVisibleFrame(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    if (!checkData(state, n))
+        return;
+    Scene scene(rowsOf(candles(n), static_cast<std::size_t>(n)));
+    QImage image = frameImage(1);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int frame = 0; frame < 200; ++frame) {
+            // Alternate the range a little so that every frame converts again.
+            const auto start = Clock::now();
+            scene.showWindow(n, n - 1);
+            if (frame % 2)
+                scene.pane.setValueRange(scene.pane.valueScale().bottom() - 1, scene.pane.valueScale().top());
+            scene.paint(image);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    report(state, ms);
+}
+BENCHMARK(BM_AllVisibleFrame)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 3 s live refresh with every overlay on: the newest row replaced and one appended, the rows
+// decoded and every indicator computed again, the pane assembled and painted.
+void BM_LiveRefresh(benchmark::State &state)
+{
+    const int n = static_cast<int>(state.range(0));
+    if (!checkData(state, n))
+        return;
+    const Candles &c = candles(n);
+    QList<QJsonObject> rows = rowsOf(c, static_cast<std::size_t>(n) - 1);
+    ViewTransformController transform;
+    ChartModel model(transform);
+    model.setTheme(benchTheme());
+    ChartPane &pane = model.addPane(u"price"_s);
+    pane.setGeometry(PaneGeometry{QSizeF(Scene::kWidth, Scene::kHeight), 0, 0, 0, 0});
+    PricePaneAssembler assembler(model, pane);
+    PriceOverlayInputs inputs;
+    const QSet<QString> every{u"ma"_s, u"ema"_s, u"bbi"_s, u"boll"_s, u"sar"_s, u"dc"_s, u"kc"_s, u"ichimoku"_s, u"td"_s};
+    QImage image = frameImage(1);
+    const auto refresh = [&](const QList<QJsonObject> &next) {
+        auto payload = std::make_shared<const QJsonObject>(QJsonObject{{u"symbol"_s, u"BTC/USDT"_s}});
+        inputs.bind(payload, next);
+        PricePaneFrame frame;
+        const CandleInputs &cols = inputs.candles();
+        frame.open = cols.open;
+        frame.high = cols.high;
+        frame.low = cols.low;
+        frame.close = cols.close;
+        frame.count = static_cast<int>(next.size());
+        frame.timestampAt = [&next](int i) { return next.at(i).value(u"timestamp"_s).toString(); };
+        frame.enabled = every;
+        frame.overlays = inputs.overlays(every);
+        frame.screen = QSizeF(Scene::kWidth, Scene::kHeight);
+        frame.windowWidth = Scene::kWidth;
+        frame.layout = ChartLayoutConstants::forScreen(Scene::kWidth, Scene::kHeight);
+        frame.paneHeight = Scene::kHeight;
+        frame.stackWidth = Scene::kWidth;
+        frame.visibleStart = frame.count - 300;
+        frame.visibleEnd = frame.count - 1;
+        frame.theme = model.theme();
+        assembler.sync(frame);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        pane.paint(PaneLayer::Base, painter, 1);
+        pane.paint(PaneLayer::Overlay, painter, 1);
+    };
+    refresh(rows);
+    const QJsonObject appended = rowsOf(c, static_cast<std::size_t>(n)).last();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QList<QJsonObject> next = rows;
+        QJsonObject newest = next.last();
+        newest[u"close"_s] = newest.value(u"close"_s).toDouble() + 0.01;
+        next.last() = newest;
+        next.append(appended);
+        const auto start = Clock::now();
+        refresh(next);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    report(state, ms);
+}
+BENCHMARK(BM_LiveRefresh)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    g_bareKiB = peakResidentKiB();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,661 @@
+#include "chart/my_chart_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "alerts/panel_visibility.h"
+#include "chart/base/chart_busy_indicator.h"
+#include "chart/base/chart_model.h"
+#include "chart/base/chart_pane.h"
+#include "chart/base/chart_pane_widget.h"
+#include "chart/base/chart_pinch_area.h"
+#include "chart/base/chart_zoom_config.h"
+#include "chart/chart_texts.h"
+#include "chart/candles/chart_timeframes.h"
+#include "chart/market/agg_trade_feed_hub.h"
+#include "chart/my_chart_screen_state.h"
+#include "chart/price_overlay_inputs.h"
+#include "dashboard/ease_out_cubic.h"
+#include "dashboard/linked_coin_controller.h"
+#include "dashboard/quick_pick.h"
+#include "dashboard/quick_pick_chip.h"
+#include "dashboard/window_size_watch.h"
+#include "foundation/app_services.h"
+#include "foundation/session/activity_tracker.h"
+#include "foundation/session/session_store.h"
+#include "foundation/settings/app_language.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/theme_apply.h"
+#include "foundation/settings/theme_tokens.h"
+#include "foundation/values/layout_scale.h"
+#include "foundation/widgets/busy_indicator.h"
+#include "foundation/widgets/glyph_icon.h"
+#include "foundation/widgets/rising_color_scope.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+
+// Do Vuvov's own green and red, picked by the rising-colour choice.
+const QColor kChartGreen(0x4C, 0xAF, 0x50);
+const QColor kChartRed(0xEF, 0x53, 0x50);
+
+constexpr int kBackToTopOffset = 240;
+constexpr int kBackToTopMs = 380;
+constexpr double kCardHeaderHeight = 58;
+
+// Ids that need a signed-in session on the dashboard chart.
+bool needsSignIn(const QString &id)
+{
+    return id == u"takerFlow" || id == u"largeTrades" || id == u"tradeCount" || id == u"liquidations";
+}
+
+ChartTheme chartThemeOf(const QWidget *widget, quint64 generation)
+{
+    const MarketColors colours = marketColorsOf(widget);
+    return ChartTheme::from(appliedTheme(), colours.risingColor(kChartGreen, kChartRed),
+                            colours.fallingColor(kChartGreen, kChartRed), generation);
+}
+
+} // namespace
+
+MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
+                             const std::function<void(MyChartScreenState::Inputs &)> &adjust, QWidget *parent)
+    : QWidget(parent), m_services(services), m_inputs(std::move(inputs))
+{
+    setObjectName(u"my-chart"_s);
+    m_scope = chartPreferenceScope(m_services.session.email(), m_inputs.publicLive);
+
+    MyChartScreenState::Inputs stateInputs;
+    stateInputs.session = &m_services.session;
+    stateInputs.activity = &ActivityTracker::instance();
+    stateInputs.aggTradeHub = &AggTradeFeedHub::instance();
+    stateInputs.publicLive = m_inputs.publicLive;
+    stateInputs.onRefreshingChanged = [this](bool loading) {
+        if (m_inputs.onRefreshingChanged)
+            m_inputs.onRefreshingChanged(loading);
+    };
+    stateInputs.onSymbolPicked = [](const QString &symbol) { LinkedCoinController::instance().pickCoin(symbol); };
+    stateInputs.panelVisible = [this] { return panelVisibilityOf(this); };
+    if (adjust)
+        adjust(stateInputs);
+    m_state = std::make_unique<MyChartScreenState>(std::move(stateInputs));
+
+    m_model = std::make_unique<ChartModel>(m_state->viewTransform());
+    m_pane = &m_model->addPane(u"price"_s);
+    m_assembler = std::make_unique<PricePaneAssembler>(*m_model, *m_pane);
+    m_overlays = std::make_unique<PriceOverlayInputs>();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    outer->addWidget(m_pages);
+
+    m_spinnerPage = new QWidget(m_pages);
+    auto *spinnerLayout = new QVBoxLayout(m_spinnerPage);
+    auto *spinner = new BusyIndicator(28, 3, m_spinnerPage);
+    spinner->setObjectName(u"my-chart-loading"_s);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_pages->addWidget(m_spinnerPage);
+
+    m_emptyPage = new QLabel(m_pages);
+    m_emptyPage->setObjectName(u"my-chart-no-data"_s);
+    m_emptyPage->setAlignment(Qt::AlignCenter);
+    m_pages->addWidget(m_emptyPage);
+
+    m_body = new QWidget(m_pages);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+    m_pages->addWidget(m_body);
+
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setObjectName(u"price-action-panels-scroll"_s);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bodyLayout->addWidget(m_scroll, 1);
+
+    m_column = new QWidget();
+    m_column->setObjectName(u"price-chart-column"_s);
+    m_columnLayout = new QVBoxLayout(m_column);
+    m_columnLayout->setContentsMargins(0, 0, 0, 0);
+    m_columnLayout->setSpacing(0);
+
+    m_priceBox = new QWidget(m_column);
+    m_priceBox->setObjectName(u"price-chart-pane"_s);
+    auto *priceLayout = new QVBoxLayout(m_priceBox);
+    priceLayout->setContentsMargins(8, 12, 14, 10);
+    priceLayout->setSpacing(0);
+    auto *readoutRow = new QHBoxLayout();
+    readoutRow->setContentsMargins(0, 0, 0, 0);
+    m_readoutToggle = new QToolButton(m_priceBox);
+    m_readoutToggle->setObjectName(u"price-chart-readout-toggle"_s);
+    m_readoutToggle->setFixedSize(48, 48);
+    m_readoutToggle->setIconSize(QSize(24, 24));
+    m_readoutToggle->setAutoRaise(true);
+    m_readoutToggle->setFocusPolicy(Qt::StrongFocus);
+    connect(m_readoutToggle, &QToolButton::clicked, this, &MyChartScreen::toggleReadout);
+    readoutRow->addWidget(m_readoutToggle);
+    m_readout = new QWidget(m_priceBox);
+    m_readout->setObjectName(u"price-chart-readout"_s);
+    readoutRow->addWidget(m_readout, 1);
+    priceLayout->addLayout(readoutRow);
+    priceLayout->addSpacing(4);
+    m_paneWidget = new ChartPaneWidget(*m_pane, m_priceBox);
+    m_paneWidget->setObjectName(u"price-chart-plot"_s);
+    // Shown while an older page loads, in the pane's top right corner.
+    m_olderSpinner = makeChartBusyIndicator(16, m_paneWidget);
+    m_olderSpinner->setObjectName(u"price-older-history-loading"_s);
+    m_olderSpinner->hide();
+    priceLayout->addWidget(m_paneWidget, 1);
+    m_columnEmpty = new QLabel(m_priceBox);
+    m_columnEmpty->setObjectName(u"price-chart-no-rows"_s);
+    m_columnEmpty->setAlignment(Qt::AlignCenter);
+    priceLayout->addWidget(m_columnEmpty, 1);
+    m_columnLayout->addWidget(m_priceBox);
+
+    m_editBar = new QWidget(m_column);
+    m_editBar->setObjectName(u"price-edit-panels-bar"_s);
+    auto *editLayout = new QHBoxLayout(m_editBar);
+    editLayout->setContentsMargins(12, 2, 4, 2);
+    auto *editText = new QLabel(m_editBar);
+    editText->setObjectName(u"price-edit-panels-text"_s);
+    editLayout->addWidget(editText, 1);
+    auto *done = new QToolButton(m_editBar);
+    done->setObjectName(u"price-edit-panels-done"_s);
+    connect(done, &QToolButton::clicked, this, [this] {
+        m_panelEditMode = false;
+        render();
+    });
+    editLayout->addWidget(done);
+    m_editBar->hide();
+    m_columnLayout->addWidget(m_editBar);
+
+    m_slots = new QWidget(m_column);
+    m_slots->setObjectName(u"price-reorderable-panels"_s);
+    m_columnLayout->addWidget(m_slots);
+    m_columnLayout->addStretch(1);
+
+    m_pinch = new ChartPinchArea(m_state->viewTransform(), m_paneWidget,
+                                 ChartPinchArea::Options{
+                                     .maxScale = m_state->maxZoom(),
+                                     .onPinchStart = [this] { m_state->setPinchActive(true); },
+                                     .onPinchEnd = [this] { m_state->setPinchActive(false); },
+                                 });
+    m_pinch->setContent(m_column);
+    m_scroll->setWidget(m_pinch);
+
+    m_paneWidget->router().addListener([this](const ChartPointerEvent &event) { return onCandleTouch(event); }, true);
+
+    m_backToTop = new QToolButton(m_scroll);
+    m_backToTop->setObjectName(u"price-back-to-top"_s);
+    m_backToTop->setFixedSize(40, 40);
+    m_backToTop->setIconSize(QSize(22, 22));
+    m_backToTop->setFocusPolicy(Qt::StrongFocus);
+    m_backToTop->hide();
+    connect(m_backToTop, &QToolButton::clicked, this, [this] {
+        auto *animation = new QPropertyAnimation(m_scroll->verticalScrollBar(), "value", this);
+        animation->setDuration(kBackToTopMs);
+        animation->setEasingCurve(easeOutCubic());
+        animation->setEndValue(0);
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onPanelScroll(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { onPanelScroll(); });
+
+    connect(m_paneWidget, &ChartPaneWidget::measured, this, [this](QSizeF size) {
+        m_state->setPricePaneWidth(size.width() > 0 ? std::optional<double>(size.width()) : std::nullopt);
+        m_olderSpinner->move(static_cast<int>(size.width()) - 4 - m_olderSpinner->width(), 4);
+        syncPricePane();
+    });
+    connect(m_state.get(), &MyChartScreenState::changed, this, &MyChartScreen::render);
+    connect(m_state.get(), &MyChartScreenState::crosshairChanged, this, &MyChartScreen::syncCrosshair);
+    m_windowWatch = std::make_unique<WindowSizeWatch>(this, [this] {
+        const QSizeF screen = windowLayoutSize(this);
+        m_state->setScreenSize(screen.width(), std::min(screen.width(), screen.height()));
+        render();
+    });
+    m_pages->setCurrentWidget(m_spinnerPage);
+}
+
+MyChartScreen::~MyChartScreen()
+{
+    // The state's timers and feeds go before the widgets its callbacks reach.
+    m_state->disposeMyChartState();
+    disconnect(m_state.get(), nullptr, this, nullptr);
+}
+
+void MyChartScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_started)
+        start();
+}
+
+void MyChartScreen::start()
+{
+    m_started = true;
+    const QSizeF screen = windowLayoutSize(this);
+    m_state->setScreenSize(screen.width(), std::min(screen.width(), screen.height()));
+    m_state->initMyChartState();
+    // The stored choices are read at once; the first candle load follows them.
+    m_preferences = loadMyChartPreferences(PreferencesStore::shared(), m_scope);
+    m_state->preferencesApplied(m_preferences.symbol, m_preferences.timeframe, m_preferences.enabledIndicators);
+    render();
+}
+
+void MyChartScreen::setHostInputs(const PanelHostInputs &inputs)
+{
+    const int previous = m_inputs.reloadCounter;
+    const std::optional<double> previousHeight = m_inputs.panelHeight;
+    m_inputs = inputs;
+    m_state->reloadOnCounterChange(previous, inputs.reloadCounter);
+    if (previousHeight != inputs.panelHeight)
+        render();
+}
+
+void MyChartScreen::setReloadCounter(int counter)
+{
+    const int previous = m_inputs.reloadCounter;
+    m_inputs.reloadCounter = counter;
+    m_state->reloadOnCounterChange(previous, counter);
+}
+
+QScrollArea *MyChartScreen::scrollArea() const
+{
+    return m_scroll;
+}
+
+bool MyChartScreen::wide() const
+{
+    return windowLayoutSize(this).width() >= 600;
+}
+
+void MyChartScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_inputs.fullScreen)
+        render();
+    updateBackToTop();
+}
+
+void MyChartScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Theme, rising colour and language reach the chart as style and language changes.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange ||
+        event->type() == QEvent::PaletteChange) {
+        if (m_started)
+            render();
+    }
+}
+
+void MyChartScreen::render()
+{
+    if (!m_started)
+        return;
+    const MyChartScreenState &s = *m_state;
+    const bool isWide = wide();
+    if (!m_inputs.fullScreen)
+        setFixedHeight(static_cast<int>(cardChartHeight(m_inputs.panelHeight, isWide, s.enabledIndicators())));
+    // The first load shows a spinner rather than "No data available" while it runs.
+    if (s.candlesLoading() && !s.candlePayload()) {
+        m_pages->setCurrentWidget(m_spinnerPage);
+        return;
+    }
+    if (!s.candlePayload()) {
+        m_emptyPage->setText(chartText::noDataAvailable());
+        m_pages->setCurrentWidget(m_emptyPage);
+        return;
+    }
+    renderBody();
+    m_pages->setCurrentWidget(m_body);
+}
+
+void MyChartScreen::buildToolbar()
+{
+    const MyChartScreenState &s = *m_state;
+    const QString symbol = s.candlePayload()->value(u"symbol"_s).isString()
+                               ? s.candlePayload()->value(u"symbol"_s).toString()
+                               : s.chartSymbol().value_or(QString());
+    const QStringList symbols = readTextList(s.candlePayload()->value(u"available_symbols"_s));
+    const QStringList timeframes = s.availableTimeframes();
+    const QString key = symbol + u'|' + s.chartTimeframe().value_or(QString()) + u'|' + symbols.join(u',') + u'|' +
+                        timeframes.join(u',') + u'|' + QString::number(static_cast<int>(currentAppLanguage()));
+    if (m_toolbar && key == m_toolbarKey)
+        return;
+    m_toolbarKey = key;
+    delete m_toolbar;
+    m_toolbar = new QWidget(m_body);
+    m_toolbar->setObjectName(u"price-chart-toolbar"_s);
+    auto *row = new QHBoxLayout(m_toolbar);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(8);
+
+    QStringList coins = symbols.isEmpty() ? QStringList{u"BTC/USDT"_s, u"ETH/USDT"_s, u"SOL/USDT"_s} : symbols;
+    for (const QString &recent : LinkedCoinController::instance().recentSymbols()) {
+        if (!coins.contains(recent))
+            coins.append(recent);
+    }
+    QPointer self(this);
+    row->addWidget(new QuickPickChip(QuickPickSpec{.id = u"chart-symbol"_s,
+                                                   .value = symbol,
+                                                   .options = buildQuickPickOptions(coins),
+                                                   .onChanged = [self](const QString &value) {
+                                                       if (self)
+                                                           self->pickSymbol(value);
+                                                   },
+                                                   .label = chartText::symbol(),
+                                                   .followsLinkedCoin = true},
+                                     m_toolbar));
+    QList<QuickPickOption> frames;
+    for (const QString &timeframe : timeframes)
+        frames.append(QuickPickOption{timeframe, timeframe});
+    row->addWidget(new QuickPickChip(QuickPickSpec{.id = u"candlestick-timeframe"_s,
+                                                   .value = s.chartTimeframe(),
+                                                   .options = frames,
+                                                   .onChanged = [self](const QString &value) {
+                                                       if (self)
+                                                           self->pickTimeframe(value);
+                                                   },
+                                                   .label = chartText::timeframe()},
+                                     m_toolbar));
+    row->addStretch(1);
+    m_toolbar->show();
+}
+
+void MyChartScreen::renderBody()
+{
+    MyChartScreenState &s = *m_state;
+    s.followLiquidationFeed();
+    buildToolbar();
+
+    const bool isWide = wide();
+    const QSet<QString> &enabled = s.enabledIndicators();
+    const double minimum = pricePaneHeight(isWide, enabled);
+    const double base = pricePaneBaseHeight(isWide, enabled);
+    const double bodyHeight = m_inputs.fullScreen ? height()
+                                                  : cardChartHeight(m_inputs.panelHeight, isWide, enabled);
+    const bool split = bodyHeight >= minimum;
+    const double toolbarHeight = m_toolbar->sizeHint().height();
+    const double area = std::max(0.0, bodyHeight - toolbarHeight);
+    const double pricePane = split && isWide ? std::max(base, area) : base;
+    placeBody(split, bodyHeight);
+
+    const int count = s.candleCount();
+    m_columnEmpty->setText(chartText::noDataAvailable());
+    m_columnEmpty->setVisible(count == 0);
+    m_paneWidget->setVisible(count > 0);
+    m_readoutToggle->setVisible(count > 0);
+    m_readout->setVisible(count > 0);
+
+    // The enabled sub-panels in the user's order, sign-in-only ones left out when signed out.
+    QStringList panels;
+    if (count > 0) {
+        for (const QString &id : orderedSubPanels(m_preferences.panelOrder, enabled)) {
+            if (!m_inputs.publicLive && needsSignIn(id) && !s.isSignedIn())
+                continue;
+            panels.append(id);
+        }
+    }
+    if (panels.isEmpty())
+        m_panelEditMode = false;
+    if (m_focusedPanel && !panels.contains(*m_focusedPanel))
+        m_focusedPanel.reset();
+    const double focusedHeight = split ? area
+                                       : pricePane + (m_focusedPanel ? indicatorPanelHeight(*m_focusedPanel, isWide) : 0);
+    m_panelLayout = panelLayout(panels, pricePane, isWide, m_focusedPanel, focusedHeight);
+    const bool showPrice = !m_focusedPanel;
+    m_priceBox->setVisible(showPrice);
+    m_priceBox->setFixedHeight(static_cast<int>(count > 0 ? pricePane : base));
+    m_editBar->setVisible(m_panelEditMode && showPrice);
+    placeSlots();
+    m_visiblePanelKeys = visiblePanelSet(m_panelLayout, split ? std::optional<double>(m_scroll->verticalScrollBar()->value())
+                                                              : std::nullopt,
+                                         split && m_scroll->viewport()->height() > 0
+                                             ? std::optional<double>(m_scroll->viewport()->height())
+                                             : std::nullopt);
+
+    const ThemeTokens &theme = appliedTheme();
+    const bool readout = m_preferences.showReadout;
+    m_readoutToggle->setIcon(glyphIcon(readout ? Glyph::KeyboardArrowUp : Glyph::KeyboardArrowDown, theme.onSurfaceVariant));
+    const QString tip = readout ? chartText::hideValues() : chartText::showValues();
+    m_readoutToggle->setToolTip(tip);
+    m_readoutToggle->setAccessibleName(tip);
+    m_backToTop->setIcon(glyphIcon(Glyph::VerticalAlignTop, theme.onSecondaryContainer));
+    m_backToTop->setToolTip(chartText::backToTop());
+    m_backToTop->setAccessibleName(chartText::backToTop());
+    m_backToTop->setStyleSheet(u"QToolButton { background-color: %1; border: none; border-radius: 20px; }"_s
+                                   .arg(theme.secondaryContainer.name()));
+    if (auto *text = m_editBar->findChild<QLabel *>(u"price-edit-panels-text"_s))
+        text->setText(chartText::moveOrRemovePanels());
+    if (auto *doneButton = m_editBar->findChild<QToolButton *>(u"price-edit-panels-done"_s))
+        doneButton->setText(chartText::done());
+    m_editBar->setStyleSheet(u"#price-edit-panels-bar { background-color: %1; }"_s.arg(theme.secondaryContainer.name()));
+    m_emptyPage->setStyleSheet(u"color: %1;"_s.arg(theme.onSurfaceVariant.name()));
+
+    m_olderSpinner->move(m_paneWidget->width() - 4 - m_olderSpinner->width(), 4);
+    m_olderSpinner->setVisible(s.olderHistoryLoading() && count > 0);
+    m_pinch->setMaxScale(s.maxZoom());
+    m_pinch->setInsets(0, s.layoutConstants().priceAxisWidth + s.layoutConstants().chartSidePadding);
+    m_paneWidget->setGestures(s.viewTransform(), ChartZoomConfig{.minScale = 1, .maxScale = s.maxZoom()});
+    syncPricePane();
+    updateBackToTop();
+}
+
+void MyChartScreen::placeBody(bool split, double bodyHeight)
+{
+    m_split = split;
+    m_scroll->setVerticalScrollBarPolicy(split ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    // Split: the toolbar stays on top; single column: it scrolls away with the chart.
+    if (split) {
+        if (m_toolbar->parentWidget() != m_body || m_bodyLayout->indexOf(m_toolbar) != 0) {
+            m_columnLayout->removeWidget(m_toolbar);
+            m_toolbar->setParent(m_body);
+            m_bodyLayout->insertWidget(0, m_toolbar);
+        }
+    } else if (m_columnLayout->indexOf(m_toolbar) != 0) {
+        m_bodyLayout->removeWidget(m_toolbar);
+        m_toolbar->setParent(m_column);
+        m_columnLayout->insertWidget(0, m_toolbar);
+    }
+    m_toolbar->show();
+    Q_UNUSED(bodyHeight);
+}
+
+void MyChartScreen::placeSlots()
+{
+    QString key;
+    for (const PanelSlotLayout &slot : m_panelLayout)
+        key += slot.id + u':' + QString::number(slot.height) + u';';
+    key += QString::number(static_cast<int>(currentAppLanguage()));
+    if (key == m_slotsKey)
+        return;
+    m_slotsKey = key;
+    qDeleteAll(m_slots->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    delete m_slots->layout();
+    auto *list = new QVBoxLayout(m_slots);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    double total = 0;
+    for (const PanelSlotLayout &slot : m_panelLayout) {
+        // The sub-panels' charts are not built yet: each slot keeps its place and height.
+        auto *box = new QLabel(m_slots);
+        box->setObjectName(u"price-"_s + slot.id + u"-panel-slot"_s);
+        box->setFixedHeight(static_cast<int>(slot.height));
+        box->setAlignment(Qt::AlignCenter);
+        box->setText(chartText::subPanelComing(slot.id));
+        box->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().onSurfaceVariant.name()));
+        list->addWidget(box);
+        total += slot.height;
+    }
+    m_slots->setFixedHeight(static_cast<int>(total));
+}
+
+void MyChartScreen::onPanelScroll()
+{
+    updateBackToTop();
+    if (!m_split)
+        return;
+    const QSet<QString> visible = visiblePanelSet(m_panelLayout, m_scroll->verticalScrollBar()->value(),
+                                                  m_scroll->viewport()->height() > 0
+                                                      ? std::optional<double>(m_scroll->viewport()->height())
+                                                      : std::nullopt);
+    if (visible != m_visiblePanelKeys && m_state->attached()) {
+        m_visiblePanelKeys = visible;
+        render();
+    }
+}
+
+void MyChartScreen::updateBackToTop()
+{
+    const int offset = m_scroll->verticalScrollBar()->value();
+    const bool shown = offset > kBackToTopOffset && !m_focusedPanel;
+    const ChartLayoutConstants &layout = m_state->layoutConstants();
+    const int right = static_cast<int>(layout.priceAxisWidth + layout.chartSidePadding + 22);
+    m_backToTop->move(m_scroll->width() - right - m_backToTop->width(), m_scroll->height() - 12 - m_backToTop->height());
+    m_backToTop->setVisible(shown);
+    if (shown)
+        m_backToTop->raise();
+}
+
+PricePaneFrame MyChartScreen::frameOf() const
+{
+    const MyChartScreenState &s = *m_state;
+    PricePaneFrame frame;
+    const QList<QJsonObject> &rows = s.decodedRows();
+    m_overlays->bind(s.candlePayload(), rows);
+    const CandleInputs &candles = m_overlays->candles();
+    frame.open = candles.open;
+    frame.high = candles.high;
+    frame.low = candles.low;
+    frame.close = candles.close;
+    frame.count = static_cast<int>(rows.size());
+    frame.timestampAt = [rows](int index) { return rows.at(index).value(u"timestamp"_s).toString(); };
+    frame.enabled = s.enabledIndicators();
+    frame.overlays = m_overlays->overlays(frame.enabled);
+    for (const PanelSlotLayout &slot : m_panelLayout) {
+        Q_UNUSED(slot);
+        frame.anySubPanel = true;
+    }
+    const QSizeF screen = windowLayoutSize(this);
+    frame.screen = screen;
+    frame.wide = screen.width() >= 600;
+    frame.compactLayout = isCompactLayout(screen);
+    frame.windowWidth = screen.width();
+    frame.layout = s.layoutConstants();
+    frame.paneHeight = m_priceBox->height() > 0 ? m_priceBox->height() : m_priceBox->minimumHeight();
+    frame.stackWidth = m_paneWidget->width() > 0 ? std::optional<double>(m_paneWidget->width()) : std::nullopt;
+    frame.transform = s.viewTransform().value();
+    frame.visibleStart = s.visibleStart();
+    frame.visibleEnd = s.visibleEnd();
+    frame.committedZoom = s.committedZoom();
+    frame.defaultZoom = s.defaultZoom();
+    frame.publicLive = m_inputs.publicLive;
+    frame.heldMin = s.heldPriceMin();
+    frame.heldMax = s.heldPriceMax();
+    frame.theme = m_model->theme();
+    return frame;
+}
+
+void MyChartScreen::syncPricePane()
+{
+    if (!m_state->candlePayload())
+        return;
+    const ChartTheme theme = chartThemeOf(this, m_model->theme().generation);
+    const ChartTheme &current = m_model->theme();
+    if (theme.rising != current.rising || theme.falling != current.falling || theme.primary != current.primary ||
+        theme.surface != current.surface || theme.onSurfaceVariant != current.onSurfaceVariant) {
+        ChartTheme next = theme;
+        next.generation = current.generation + 1;
+        m_model->setTheme(next);
+    }
+    m_lastBuild = m_assembler->sync(frameOf());
+    if (m_lastBuild.range)
+        m_state->setLastPriceRange(m_lastBuild.range->bottom, m_lastBuild.range->top);
+    else
+        m_state->setLastPriceRange(std::nullopt, std::nullopt);
+}
+
+void MyChartScreen::syncCrosshair()
+{
+    CrosshairModel &crosshair = m_model->crosshair();
+    const auto &position = m_state->crosshairPosition();
+    const auto &line = m_state->crosshairLine();
+    crosshair.setPointer(position ? std::optional(CrosshairPointer{u"price"_s, position->price, position->y})
+                                  : std::nullopt);
+    crosshair.setTimeTag(line ? std::optional(CrosshairTimeTag{line->text, line->x}) : std::nullopt);
+}
+
+bool MyChartScreen::onCandleTouch(const ChartPointerEvent &event)
+{
+    MyChartScreenState &s = *m_state;
+    if (s.pinchActive())
+        return false;
+    const int count = s.candleCount();
+    const std::optional<double> plot = s.plotWidth();
+    const TimeScale time = m_model->timeScale(plot.value_or(0));
+    const double chartX = time.isValid() ? time.toIndex(PixelX(event.pos.x())).value
+                                         : std::numeric_limits<double>::quiet_NaN();
+    if (continuesInteraction(event.phase) && std::isfinite(chartX) && count > 0) {
+        const QRectF plotRect = m_pane->geometry().plotRect();
+        const double price = m_pane->valueScale().toValue(PixelY(event.pos.y() - plotRect.top())).value;
+        const int index = std::clamp(static_cast<int>(std::lround(chartX)), 0, count - 1);
+        const QString time = s.decodedRows().at(index).value(u"timestamp"_s).toString();
+        s.setCrosshair(std::isfinite(price) ? std::optional(CrosshairPosition{price, event.pos.y()}) : std::nullopt,
+                       CrosshairLine{shortCandleTime(time, true), event.pos.x()});
+        if (s.selectedCandle() != index && isVisible()) {
+            s.setSelectedCandle(index);
+            m_model->crosshair().setSelectedIndex(index);
+        }
+        return false;
+    }
+    s.setCrosshair(std::nullopt, std::nullopt);
+    if (s.selectedCandle() && isVisible()) {
+        s.setSelectedCandle(std::nullopt);
+        m_model->crosshair().setSelectedIndex(std::nullopt);
+    }
+    return false;
+}
+
+void MyChartScreen::pickSymbol(const QString &symbol)
+{
+    m_state->selectChartSymbol(symbol);
+    savePreferences();
+}
+
+void MyChartScreen::pickTimeframe(const QString &timeframe)
+{
+    m_state->selectChartTimeframe(timeframe);
+    savePreferences();
+}
+
+void MyChartScreen::savePreferences()
+{
+    m_preferences.symbol = m_state->chartSymbol();
+    m_preferences.timeframe = m_state->chartTimeframe();
+    m_preferences.enabledIndicators = m_state->enabledIndicators();
+    if (!saveMyChartPreferences(PreferencesStore::shared(), m_scope, m_preferences))
+        qWarning().noquote() << "Do Vuvov preferences not saved";
+}
+
+void MyChartScreen::toggleReadout()
+{
+    m_preferences.showReadout = !m_preferences.showReadout;
+    render();
+    savePreferences();
+}
+
+} // namespace vantorel

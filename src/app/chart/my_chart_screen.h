@@ -1,0 +1,122 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include "chart/my_chart_preferences.h"
+#include "chart/my_chart_screen_state.h"
+#include "chart/price_pane_assembler.h"
+#include "dashboard/panel_host_inputs.h"
+
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace vantorel {
+
+class ChartModel;
+class ChartPane;
+class ChartPaneWidget;
+class ChartPinchArea;
+class PriceOverlayInputs;
+class WindowSizeWatch;
+struct AppServices;
+struct ChartPointerEvent;
+
+// The Do Vuvov chart: on the dashboard card and in the full-screen host, one state each. It
+// lays out the toolbar, the price pane and the sub-panel slots from its state on every change
+// and keeps the pane's views in step through the assembler.
+class MyChartScreen final : public QWidget, public HostedPanelView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MyChartScreen)
+public:
+    // adjust may change the state's inputs before it is made (tests aim the exchange elsewhere).
+    MyChartScreen(AppServices &services, PanelHostInputs inputs,
+                  const std::function<void(MyChartScreenState::Inputs &)> &adjust = {}, QWidget *parent = nullptr);
+    ~MyChartScreen() override;
+
+    void setHostInputs(const PanelHostInputs &inputs) override;
+    void setReloadCounter(int counter) override;
+
+    MyChartScreenState &state() { return *m_state; }
+    ChartPaneWidget *pricePaneWidget() const { return m_paneWidget; }
+    ChartModel &chartModel() { return *m_model; }
+    const PricePaneBuild &lastBuild() const { return m_lastBuild; }
+    // The column's scroll area in the split layout, else the body's.
+    QScrollArea *scrollArea() const;
+    bool usesSplitLayout() const { return m_split; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void start();
+    void render();
+    void renderBody();
+    void buildToolbar();
+    void placeBody(bool split, double bodyHeight);
+    void placeSlots();
+    void syncPricePane();
+    void syncCrosshair();
+    void updateBackToTop();
+    void onPanelScroll();
+    bool onCandleTouch(const ChartPointerEvent &event);
+    void pickSymbol(const QString &symbol);
+    void pickTimeframe(const QString &timeframe);
+    void savePreferences();
+    void toggleReadout();
+    PricePaneFrame frameOf() const;
+    bool wide() const;
+
+    AppServices &m_services;
+    PanelHostInputs m_inputs;
+    QString m_scope;
+    MyChartPreferences m_preferences;
+    std::unique_ptr<MyChartScreenState> m_state;
+    std::unique_ptr<ChartModel> m_model;
+    ChartPane *m_pane = nullptr;
+    std::unique_ptr<PricePaneAssembler> m_assembler;
+    std::unique_ptr<PriceOverlayInputs> m_overlays;
+    PricePaneBuild m_lastBuild;
+    bool m_started = false;
+
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_spinnerPage = nullptr;
+    QLabel *m_emptyPage = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    QWidget *m_toolbar = nullptr;
+    QString m_toolbarKey;
+    QScrollArea *m_scroll = nullptr;
+    ChartPinchArea *m_pinch = nullptr;
+    QWidget *m_column = nullptr;
+    QVBoxLayout *m_columnLayout = nullptr;
+    QWidget *m_priceBox = nullptr;
+    QToolButton *m_readoutToggle = nullptr;
+    QWidget *m_readout = nullptr;
+    QLabel *m_columnEmpty = nullptr;
+    ChartPaneWidget *m_paneWidget = nullptr;
+    QWidget *m_slots = nullptr;
+    QWidget *m_editBar = nullptr;
+    QToolButton *m_backToTop = nullptr;
+    QWidget *m_olderSpinner = nullptr;
+    std::unique_ptr<WindowSizeWatch> m_windowWatch;
+    bool m_split = true;
+    QList<PanelSlotLayout> m_panelLayout;
+    QSet<QString> m_visiblePanelKeys;
+    std::optional<QString> m_focusedPanel;
+    bool m_panelEditMode = false;
+    QString m_slotsKey;
+};
+
+} // namespace vantorel

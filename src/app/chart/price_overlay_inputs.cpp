@@ -1,0 +1,94 @@
+#include "chart/price_overlay_inputs.h"
+
+#include <cmath>
+#include <limits>
+
+#include "chart/indicators/input_series.h"
+#include "chart/indicators/price_overlay_cache.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+
+// A buffer that shares the storage of the result it is part of.
+template<class Whole>
+SeriesBuffer partOf(const std::shared_ptr<const Whole> &whole, const std::vector<double> &part)
+{
+    return SeriesBuffer(whole, &part);
+}
+
+} // namespace
+
+void PriceOverlayInputs::bind(const CandlePayload &payload, const QList<QJsonObject> &rows)
+{
+    if (payload == m_payload && m_candles.close)
+        return;
+    m_payload = payload;
+    m_rows = rows;
+    m_cache.clear();
+    m_cache.bindSource(payload.get());
+    const auto columns = candleColumns(m_cache, m_rows);
+    m_candles = CandleInputs{partOf(columns, columns->open), partOf(columns, columns->high), partOf(columns, columns->low),
+                             partOf(columns, columns->close), partOf(columns, columns->volume)};
+}
+
+PriceOverlaySeries PriceOverlayInputs::overlays(const QSet<QString> &enabled)
+{
+    PriceOverlaySeries o;
+    if (!m_payload)
+        return o;
+    const auto on = [&](const char *id) { return enabled.contains(QString::fromLatin1(id)); };
+    if (on("ma")) {
+        const auto ma = cachedMaRibbon(m_cache, m_rows);
+        for (std::size_t i = 0; i < 3; ++i)
+            o.ma[i] = partOf(ma, (*ma)[i]);
+    }
+    if (on("ema")) {
+        const auto ema = cachedEmaRibbon(m_cache, m_rows);
+        for (std::size_t i = 0; i < 3; ++i)
+            o.ema[i] = partOf(ema, (*ema)[i]);
+    }
+    if (on("bbi")) {
+        const auto bbi = cachedBbi(m_cache, m_rows);
+        o.bbi = SeriesBuffer(bbi);
+    }
+    if (on("boll")) {
+        const auto boll = cachedBollinger(m_cache, m_rows);
+        o.boll = {partOf(boll, boll->upper), partOf(boll, boll->middle), partOf(boll, boll->lower)};
+    }
+    if (on("dc")) {
+        const auto dc = cachedDonchian(m_cache, m_rows);
+        o.dc = {partOf(dc, dc->upper), partOf(dc, dc->middle), partOf(dc, dc->lower)};
+    }
+    if (on("kc")) {
+        const auto kc = cachedKeltner(m_cache, m_rows);
+        o.kc = {partOf(kc, kc->upper), partOf(kc, kc->middle), partOf(kc, kc->lower)};
+    }
+    if (on("ichimoku")) {
+        const auto ich = cachedIchimoku(m_cache, m_rows);
+        o.ichimoku = {partOf(ich, ich->tenkan), partOf(ich, ich->kijun), partOf(ich, ich->spanA),
+                      partOf(ich, ich->spanB), partOf(ich, ich->chikou)};
+    }
+    if (on("sar")) {
+        const auto sar = cachedParabolicSar(m_cache, m_rows);
+        o.sar = partOf(sar, sar->values);
+        // The trend as 1 (up), 0 (down) or NaN, once per result.
+        o.sarRising = m_cache.cachedIndicator<std::vector<double>>(u"sar-rising"_s, [&sar] {
+            std::vector<double> rising(sar->uptrend.size(), std::numeric_limits<double>::quiet_NaN());
+            for (std::size_t i = 0; i < rising.size(); ++i) {
+                if (sar->uptrend[i])
+                    rising[i] = *sar->uptrend[i] ? 1.0 : 0.0;
+            }
+            return rising;
+        });
+    }
+    if (on("td")) {
+        const auto td = cachedTdSetup(m_cache, m_rows);
+        o.tdDown = std::shared_ptr<const std::vector<int>>(td, &td->buyCounts);
+        o.tdUp = std::shared_ptr<const std::vector<int>>(td, &td->sellCounts);
+    }
+    return o;
+}
+
+} // namespace vantorel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+
+#include "chart/base/series_buffer.h"
+#include "chart/indicators/indicator_result_cache.h"
+#include "chart/my_chart_screen_state.h"
+#include "chart/price_pane_assembler.h"
+
+namespace vantorel {
+
+// The candle columns of the price pane.
+struct CandleInputs
+{
+    SeriesBuffer open;
+    SeriesBuffer high;
+    SeriesBuffer low;
+    SeriesBuffer close;
+    SeriesBuffer volume;
+};
+
+// The chart's indicator results for the price pane: bound to one payload's rows, it hands out
+// the candle columns and the enabled overlays as shared buffers, each computed once per rows.
+class PriceOverlayInputs final
+{
+public:
+    // A new payload empties the cache; the payload is held, so its address is never reused while
+    // the results computed from it are kept.
+    void bind(const CandlePayload &payload, const QList<QJsonObject> &rows);
+    const CandleInputs &candles() const { return m_candles; }
+    PriceOverlaySeries overlays(const QSet<QString> &enabled);
+    IndicatorResultCache &cache() { return m_cache; }
+
+private:
+    IndicatorResultCache m_cache;
+    CandlePayload m_payload;
+    QList<QJsonObject> m_rows;
+    CandleInputs m_candles;
+};
+
+} // namespace vantorel

@@ -1,0 +1,116 @@
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "auth_fixture.h"
+#include "chart/base/chart_pane.h"
+#include "chart/base/chart_model.h"
+#include "chart/base/chart_pane_widget.h"
+#include "chart/my_chart_preferences.h"
+#include "chart/my_chart_screen.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/theme_apply.h"
+#include "l10n/app_localizations.h"
+#include "standin_process.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+using vantorel::test::AuthFixture;
+using vantorel::test::StandinProcess;
+
+namespace {
+const QString kShotsDir = u"/tmp/chart-shots"_s;
+const QString kUser = u"demo@vantorel.local"_s;
+} // namespace
+
+// Do Vuvov with the price overlays on, drawn in two languages, both themes and on both sides of
+// the 600-pixel line; the pictures go to /tmp/chart-shots for a look.
+class TestMyChartRender final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void chart_data();
+    void chart();
+
+private:
+    StandinProcess m_standin;
+    std::unique_ptr<AuthFixture> m_app;
+};
+
+void TestMyChartRender::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(QDir().mkpath(kShotsDir));
+    QVERIFY2(m_standin.start(), m_standin.output().constData());
+    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
+    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
+    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+}
+
+void TestMyChartRender::cleanupTestCase()
+{
+    AppLocalizations::setCurrent(AppLanguage::English);
+}
+
+void TestMyChartRender::chart_data()
+{
+    QTest::addColumn<AppLanguage>("language");
+    QTest::addColumn<ThemeMode>("theme");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("overlays");
+    for (const auto &[language, languageName] :
+         {std::pair{AppLanguage::English, "en"}, std::pair{AppLanguage::TraditionalChinese, "zh_Hant"}}) {
+        for (const auto &[theme, themeName] : {std::pair{ThemeMode::Dark, "dark"}, std::pair{ThemeMode::Light, "light"}}) {
+            for (const int width : {599, 1400}) {
+                QTest::addRow("%s_%s_%d_lines", languageName, themeName, width)
+                    << language << theme << width << u"ma,ema,boll,volume"_s;
+                QTest::addRow("%s_%s_%d_ichimoku", languageName, themeName, width)
+                    << language << theme << width << u"ichimoku,sar,td,macd"_s;
+            }
+        }
+    }
+}
+
+void TestMyChartRender::chart()
+{
+    QFETCH(AppLanguage, language);
+    QFETCH(ThemeMode, theme);
+    QFETCH(int, width);
+    QFETCH(QString, overlays);
+    AppLocalizations::setCurrent(language);
+    applyTheme(theme);
+    const QString scope = chartPreferenceScope(kUser, false);
+    MyChartPreferences preferences;
+    preferences.symbol = u"BTC/USDT"_s;
+    preferences.timeframe = u"1h"_s;
+    const QStringList ids = overlays.split(u',');
+    preferences.enabledIndicators = QSet<QString>(ids.begin(), ids.end());
+    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), scope, preferences));
+
+    QWidget window;
+    window.resize(width, 900);
+    auto *layout = new QVBoxLayout(&window);
+    PanelHostInputs inputs;
+    inputs.section = u"price_candlestick"_s;
+    inputs.panelHeight = 860;
+    auto *screen = new MyChartScreen(m_app->services, inputs, {}, &window);
+    layout->addWidget(screen);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitFor([&] { return screen->state().candlePayload() && !screen->state().candlesLoading(); }, 15000));
+    QVERIFY(QTest::qWaitFor([&] { return screen->pricePaneWidget()->baseRepaints() > 0; }, 5000));
+    QTest::qWait(150);
+
+    // The series the overlays asked for are drawn.
+    ChartPane *pane = screen->chartModel().pane(u"price"_s);
+    QVERIFY(pane->itemRect(u"price-current-tag"_s));
+    const QImage shot = window.grab().toImage();
+    QVERIFY(shot.save(kShotsDir + u'/' + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
+}
+
+QTEST_MAIN(TestMyChartRender)
+#include "test_my_chart_render.moc"

@@ -1,0 +1,242 @@
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "auth_fixture.h"
+#include "chart/base/chart_model.h"
+#include "chart/base/chart_pane.h"
+#include "chart/base/chart_pane_widget.h"
+#include "chart/market/liquidation_feed.h"
+#include "chart/my_chart_preferences.h"
+#include "chart/my_chart_screen.h"
+#include "chart/my_chart_screen_state.h"
+#include "dashboard/linked_coin_controller.h"
+#include "fake_stream_channel.h"
+#include "foundation/settings/preferences_store.h"
+#include "standin_process.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+using vantorel::test::AuthFixture;
+using vantorel::test::FakeConnections;
+using vantorel::test::StandinProcess;
+
+namespace {
+
+const QString kUser = u"demo@vantorel.local"_s;
+
+bool waitFor(const std::function<bool()> &done, int ms = 15000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+void sendWheel(QWidget *target, QPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+} // namespace
+
+// The Do Vuvov screen against the stand-in: the body it lays out, the pane it paints, the wheel
+// between the chart and its scroll area, "Back to top" and teardown.
+class TestMyChartScreen final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loadsAndPaintsThePricePane();
+    void subPanelsLieUnderThePricePane();
+    void aPlainWheelScrollsTheSubPanelsOrZooms();
+    void backToTopShowsPast240();
+    void aSymbolPickIsSavedAndLinked();
+    void emptyRowsSayNoData();
+    void closingDuringALoadIsSafe();
+
+private:
+    std::unique_ptr<MyChartScreen> makeScreen(double cardHeight, QSize window = QSize(1400, 900));
+    bool loaded(MyChartScreen &screen);
+
+    StandinProcess m_standin;
+    std::unique_ptr<AuthFixture> m_app;
+    FakeConnections m_connections;
+    std::unique_ptr<QWidget> m_window;
+    QString m_scope;
+};
+
+void TestMyChartScreen::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(PreferencesStore::defaultFilePath());
+    QVERIFY2(m_standin.start(), m_standin.output().constData());
+    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
+    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
+    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    m_scope = chartPreferenceScope(kUser, false);
+}
+
+void TestMyChartScreen::init()
+{
+    m_standin.resetControls();
+    MyChartPreferences preferences;
+    preferences.symbol = u"BTC/USDT"_s;
+    preferences.timeframe = u"1h"_s;
+    preferences.enabledIndicators = {u"ma"_s, u"volume"_s, u"macd"_s, u"rsi"_s};
+    preferences.panelOrder = {u"volume"_s, u"macd"_s, u"rsi"_s};
+    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), m_scope, preferences));
+}
+
+void TestMyChartScreen::cleanup()
+{
+    m_window.reset();
+}
+
+std::unique_ptr<MyChartScreen> TestMyChartScreen::makeScreen(double cardHeight, QSize window)
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(window);
+    auto *layout = new QVBoxLayout(m_window.get());
+    PanelHostInputs inputs;
+    inputs.section = u"price_candlestick"_s;
+    inputs.panelHeight = cardHeight;
+    auto screen = std::make_unique<MyChartScreen>(m_app->services, inputs, [this](MyChartScreenState::Inputs &in) {
+        in.exchange.futuresBase = m_standin.futuresRestUrl();
+        in.exchange.spotBase = m_standin.spotRestUrl();
+        in.makeLiquidationFeed = [this](QObject *parent) {
+            return new LiquidationFeed(m_connections.connector(), &Clock::now, [] { return 0.5; }, parent);
+        };
+    });
+    layout->addWidget(screen.get());
+    layout->addStretch();
+    m_window->show();
+    return screen;
+}
+
+bool TestMyChartScreen::loaded(MyChartScreen &screen)
+{
+    return waitFor([&] {
+        return screen.state().candlePayload() && !screen.state().candlesLoading() &&
+               screen.state().initialViewApplied();
+    });
+}
+
+void TestMyChartScreen::loadsAndPaintsThePricePane()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ChartPaneWidget *pane = screen->pricePaneWidget();
+    QVERIFY(pane->isVisible());
+    QVERIFY(waitFor([&] { return pane->baseRepaints() > 0; }));
+    // The range the pane drew is the state's last range.
+    QVERIFY(screen->lastBuild().range);
+    QCOMPARE(screen->state().lastPriceMin(), screen->lastBuild().range->bottom);
+    QVERIFY(screen->chartModel().pane(u"price"_s)->itemRect(u"price-current-line"_s));
+    // 300 candles wanted of the payload's rows: zoomed in so that the newest end at the right.
+    QVERIFY(screen->state().viewTransform().value().zoom() >= 1);
+    QVERIFY(screen->usesSplitLayout());
+    QCOMPARE(screen->scrollArea()->objectName(), u"price-action-panels-scroll"_s);
+}
+
+void TestMyChartScreen::subPanelsLieUnderThePricePane()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    auto *volume = screen->findChild<QWidget *>(u"price-volume-panel-slot"_s);
+    auto *macd = screen->findChild<QWidget *>(u"price-macd-panel-slot"_s);
+    QVERIFY(volume && macd);
+    QCOMPARE(volume->height(), 132);
+    QCOMPARE(macd->height(), 156);
+    QVERIFY(!screen->findChild<QWidget *>(u"price-ma-panel-slot"_s));
+    // On a wide window the price pane fills the area above them.
+    auto *price = screen->findChild<QWidget *>(u"price-chart-pane"_s);
+    QVERIFY(price->height() >= 372);
+}
+
+void TestMyChartScreen::aPlainWheelScrollsTheSubPanelsOrZooms()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ChartPaneWidget *pane = screen->pricePaneWidget();
+    QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
+    QVERIFY(waitFor([&] { return bar->maximum() > 48; }));
+    const ViewTransform before = screen->state().viewTransform().value();
+    sendWheel(pane, pane->rect().center(), -120);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(screen->state().viewTransform().value(), before);
+
+    // Control always zooms and never scrolls.
+    bar->setValue(0);
+    sendWheel(pane, pane->rect().center(), 120, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(screen->state().viewTransform().value().zoom() > before.zoom());
+}
+
+void TestMyChartScreen::backToTopShowsPast240()
+{
+    auto screen = makeScreen(500, QSize(1400, 700));
+    QVERIFY(loaded(*screen));
+    QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
+    QVERIFY(waitFor([&] { return bar->maximum() > 241; }));
+    auto *button = screen->findChild<QToolButton *>(u"price-back-to-top"_s);
+    QVERIFY(button);
+    bar->setValue(240);
+    QVERIFY(!button->isVisible());
+    bar->setValue(241);
+    QVERIFY(button->isVisible());
+    button->click();
+    QVERIFY(waitFor([&] { return bar->value() == 0; }, 2000));
+    QVERIFY(!button->isVisible());
+}
+
+void TestMyChartScreen::aSymbolPickIsSavedAndLinked()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    screen->state().selectChartSymbol(u"ETH/USDT"_s);
+    QVERIFY(waitFor([&] {
+        return screen->state().candlePayload() &&
+               screen->state().candlePayload()->value(u"symbol"_s).toString() == u"ETH/USDT";
+    }));
+    QCOMPARE(LinkedCoinController::instance().linkedSymbol().value_or(QString()), u"ETH/USDT"_s);
+}
+
+void TestMyChartScreen::emptyRowsSayNoData()
+{
+    // A coin the stand-in market does not list answers with no rows.
+    MyChartPreferences preferences = loadMyChartPreferences(PreferencesStore::shared(), m_scope);
+    preferences.symbol = u"NOPE/USDT"_s;
+    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), m_scope, preferences));
+    auto screen = makeScreen(900);
+    QVERIFY(waitFor([&] { return !screen->state().candlesLoading(); }));
+    QVERIFY(waitFor([&] {
+        auto *label = screen->findChild<QLabel *>(u"my-chart-no-data"_s);
+        auto *inColumn = screen->findChild<QLabel *>(u"price-chart-no-rows"_s);
+        return (label && label->isVisible()) || (inColumn && inColumn->isVisible());
+    }));
+    QVERIFY(!screen->pricePaneWidget()->isVisible());
+}
+
+void TestMyChartScreen::closingDuringALoadIsSafe()
+{
+    // The stand-in holds the answer back; the screen goes before it arrives.
+    m_standin.control("POST", u"/control/faults"_s,
+                      {{u"path"_s, u"/dashboard/price-candles"_s}, {u"server"_s, u"backend"_s}, {u"delay_ms"_s, 800}, {u"count"_s, 1}});
+    auto screen = makeScreen(900);
+    QVERIFY(waitFor([&] { return screen->state().candlesLoading(); }));
+    screen.reset();
+    m_window.reset();
+    QTest::qWait(1200);
+}
+
+QTEST_MAIN(TestMyChartScreen)
+#include "test_my_chart_screen.moc"
