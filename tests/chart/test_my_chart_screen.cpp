@@ -56,6 +56,7 @@ private Q_SLOTS:
     void loadsAndPaintsThePricePane();
     void subPanelsLieUnderThePricePane();
     void aPlainWheelScrollsTheSubPanelsOrZooms();
+    void aDragPansTheChart();
     void backToTopShowsPast240();
     void aSymbolPickIsSavedAndLinked();
     void emptyRowsSayNoData();
@@ -179,6 +180,27 @@ void TestMyChartScreen::aPlainWheelScrollsTheSubPanelsOrZooms()
     sendWheel(pane, pane->rect().center(), 120, Qt::ControlModifier);
     QCOMPARE(bar->value(), 0);
     QVERIFY(screen->state().viewTransform().value().zoom() > before.zoom());
+}
+
+void TestMyChartScreen::aDragPansTheChart()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ChartPaneWidget *pane = screen->pricePaneWidget();
+    const double plot = *screen->state().plotWidth();
+    screen->state().viewTransform().setValue(ViewTransform::uniform(4, -plot * 1.5));
+    const double before = screen->state().viewTransform().value().tx();
+    // Every step of the drag redraws the chart; the drag goes on through all of them.
+    QPoint at(200, 150);
+    QTest::mousePress(pane, Qt::LeftButton, {}, at);
+    for (int i = 0; i < 10; ++i) {
+        at += QPoint(12, 0);
+        QTest::mouseMove(pane, at);
+    }
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, at);
+    const double moved = screen->state().viewTransform().value().tx() - before;
+    QVERIFY2(moved > 100 && moved <= 120, qPrintable(QString::number(moved)));
 }
 
 void TestMyChartScreen::backToTopShowsPast240()

@@ -15,6 +15,7 @@
 
 #include "alerts/panel_visibility.h"
 #include "chart/base/chart_busy_indicator.h"
+#include "chart/base/chart_gestures.h"
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_pane_widget.h"
@@ -450,7 +451,12 @@ void MyChartScreen::renderBody()
     m_olderSpinner->setVisible(s.olderHistoryLoading() && count > 0);
     m_pinch->setMaxScale(s.maxZoom());
     m_pinch->setInsets(0, s.layoutConstants().priceAxisWidth + s.layoutConstants().chartSidePadding);
-    m_paneWidget->setGestures(s.viewTransform(), ChartZoomConfig{.minScale = 1, .maxScale = s.maxZoom()});
+    // The gestures are set once: making them anew would drop a drag in progress.
+    const ChartZoomConfig zoom{.minScale = 1, .maxScale = s.maxZoom()};
+    if (!m_paneWidget->gestures())
+        m_paneWidget->setGestures(s.viewTransform(), zoom);
+    else if (m_paneWidget->gestures()->config().maxScale != zoom.maxScale)
+        m_paneWidget->gestures()->setConfig(zoom);
     syncPricePane();
     updateBackToTop();
 }
