@@ -278,7 +278,8 @@ void report(benchmark::State &state, std::vector<double> &ms)
 
 bool checkData(benchmark::State &state, int n)
 {
-    static const std::map<int, std::uint32_t> published{{100'000, 2175229566u}, {1'000'000, 2186749946u}};
+    static const std::map<int, std::uint32_t> published{
+        {1'000, 1870270838u}, {10'000, 1696701015u}, {100'000, 2175229566u}, {1'000'000, 2186749946u}};
     if (fnv1a(candles(n)) != published.at(n)) {
         state.SkipWithError("the regenerated candles do not match the published check");
         return false;
@@ -395,7 +396,13 @@ void BM_LiveRefresh(benchmark::State &state)
         frame.layout = ChartLayoutConstants::forScreen(Scene::kWidth, Scene::kHeight);
         frame.paneHeight = Scene::kHeight;
         frame.stackWidth = Scene::kWidth;
-        frame.visibleStart = frame.count - 300;
+        // The newest 300 candles on screen, as the chart opens.
+        const double plot = plotWidthOf(Scene::kWidth, frame.layout);
+        const double zoom = std::max(1.0, (frame.count + 0.2) / 300.0);
+        transform.setValue(ViewTransform::uniform(zoom, plot * (1 - zoom)));
+        frame.transform = transform.value();
+        frame.committedZoom = zoom;
+        frame.visibleStart = frame.count - 302;
         frame.visibleEnd = frame.count - 1;
         frame.theme = model.theme();
         assembler.sync(frame);

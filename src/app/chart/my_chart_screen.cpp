@@ -332,7 +332,7 @@ void MyChartScreen::buildToolbar()
                                ? s.candlePayload()->value(u"symbol"_s).toString()
                                : s.chartSymbol().value_or(QString());
     const QStringList symbols = readTextList(s.candlePayload()->value(u"available_symbols"_s));
-    const QStringList timeframes = s.availableTimeframes();
+    const QStringList timeframes = readTextList(s.candlePayload()->value(u"available_timeframes"_s));
     const QString key = symbol + u'|' + s.chartTimeframe().value_or(QString()) + u'|' + symbols.join(u',') + u'|' +
                         timeframes.join(u',') + u'|' + QString::number(static_cast<int>(currentAppLanguage()));
     if (m_toolbar && key == m_toolbarKey)
@@ -375,6 +375,14 @@ void MyChartScreen::buildToolbar()
                                      m_toolbar));
     row->addStretch(1);
     m_toolbar->show();
+    // The toolbar is made after the column: Tab reaches its chips before the readout toggle.
+    QWidget *last = nullptr;
+    for (QWidget *child : m_toolbar->findChildren<QWidget *>()) {
+        if (child->focusPolicy() & Qt::TabFocus)
+            last = child;
+    }
+    if (last)
+        QWidget::setTabOrder(last, m_readoutToggle);
 }
 
 void MyChartScreen::renderBody()

@@ -59,9 +59,20 @@ const MarkRenderData &LinePaneView::markData(const PaneContext &context)
 
 std::vector<HitSeries> LinePaneView::hitSeries() const
 {
-    if (m_hits.xs.empty())
+    // Worked out when a pointer asks, not on every frame: a line of every candle at full zoom-out
+    // would otherwise map all its points each frame for nothing.
+    if (!m_hitFrame || m_hitFrame->range.isEmpty())
         return {};
-    return {m_hits};
+    const HitFrame &frame = *m_hitFrame;
+    HitSeries hits{m_style.key, {}, {}, frame.range.first};
+    hits.xs.reserve(static_cast<std::size_t>(frame.range.last - frame.range.first + 1));
+    hits.ys.reserve(hits.xs.capacity());
+    for (int i = frame.range.first; i <= frame.range.last; ++i) {
+        const double v = valueAt(i);
+        hits.xs.push_back(frame.origin.x() + frame.time.toPixel(BarIndex(i)).value);
+        hits.ys.push_back(isGap(v) ? std::nan("") : frame.origin.y() + frame.value.toPixel(Price(v)).value);
+    }
+    return {hits};
 }
 
 RangeExtremes LinePaneView::extremes(IndexRange range) const
@@ -130,7 +141,7 @@ void LinePaneView::convert(const PaneContext &context)
     m_fill.areas.clear();
     m_markData.marks.clear();
     m_markData.clip = context.plotRect;
-    m_hits = HitSeries{m_style.key, {}, {}, 0};
+    m_hitFrame.reset();
 
     const IndexRange range = extendedRange(context);
     if (range.isEmpty() || !context.value.isValid())
@@ -150,12 +161,7 @@ void LinePaneView::convert(const PaneContext &context)
             continue;
         m_markData.marks.push_back(MarkItem{QPointF(context.xOf(index), context.yOf(valueAt(index))), mark, {}});
     }
-    m_hits.firstIndex = range.first;
-    for (int i = range.first; i <= range.last; ++i) {
-        const double v = valueAt(i);
-        m_hits.xs.push_back(context.xOf(i));
-        m_hits.ys.push_back(isGap(v) ? std::nan("") : context.yOf(v));
-    }
+    m_hitFrame = HitFrame{context.time, context.value, context.plotRect.topLeft(), range};
 }
 
 void LinePaneView::convertRuns(const PaneContext &context, IndexRange range)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,15 @@ private:
     PolylineRenderData m_line;
     AreaRenderData m_fill;
     MarkRenderData m_markData;
-    HitSeries m_hits;
+    // The mapping of the last converted frame, for the points a pointer may touch.
+    struct HitFrame
+    {
+        TimeScale time;
+        ValueScale value;
+        QPointF origin;
+        IndexRange range;
+    };
+    std::optional<HitFrame> m_hitFrame;
     PolylineRenderer m_lineRenderer;
     AreaRenderer m_areaRenderer;
     MarkRenderer m_markRenderer;

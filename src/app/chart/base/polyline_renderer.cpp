@@ -1,10 +1,15 @@
 #include "chart/base/polyline_renderer.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
 #include "chart/base/render_data.h"
 
 namespace vantorel {
+namespace {
+constexpr qsizetype kPieceSegments = 3;
+} // namespace
 
 void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, double) const
 {
@@ -15,15 +20,27 @@ void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, d
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     if (data.dashed) {
+        // The dashes are cut to exact pixel lengths: caps would lengthen every one of them.
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
         if (!data.dashes.isEmpty())
             painter.drawLines(data.dashes);
         return;
     }
+    // The raster engine strokes a wide antialiased line over the bounding box of each call, so
+    // one long polyline costs far more than short pieces of it. Opaque lines with round ends are
+    // drawn as pieces of three segments: a round cap where two pieces meet looks as a round join.
+    const bool inPieces = data.cap == Qt::RoundCap && pen.brush().isOpaque();
     for (const auto &run : data.runs) {
-        if (run.size() == 1)
+        if (run.size() == 1) {
             painter.drawPoint(run.front());
-        else if (run.size() > 1)
+        } else if (!inPieces) {
             painter.drawPolyline(run);
+        } else {
+            for (qsizetype at = 0; at + 1 < run.size(); at += kPieceSegments)
+                painter.drawPolyline(run.constData() + at,
+                                     static_cast<int>(std::min<qsizetype>(kPieceSegments + 1, run.size() - at)));
+        }
     }
 }
 
