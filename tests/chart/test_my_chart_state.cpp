@@ -72,6 +72,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void refreshingIsToldOneFrameLater();
+    void initialWindow_data();
+    void initialWindow();
     void reloadCounterWaitsForThePreferences();
     void firstLoadFitsTheNewestCandlesAndPagesOlderOnes();
     void shortTimeframesComeFromTheExchange();
@@ -156,6 +158,41 @@ bool TestMyChartState::loaded(MyChartScreenState &state)
             return true;
     }
     return false;
+}
+
+void TestMyChartState::initialWindow_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("maxZoom");
+    // Wide: 300 candles wanted; the zoom stays within 1 .. rows / 12 (at most 256).
+    QTest::newRow("60 rows") << 60 << 1400.0 << 1.0 << 5.0;
+    QTest::newRow("600 rows") << 600 << 1400.0 << 2.0 << 50.0;
+    QTest::newRow("6,000 rows") << 6000 << 1400.0 << 20.0 << 256.0;
+    // Narrow: 60 candles wanted.
+    QTest::newRow("600 rows, narrow") << 600 << 500.0 << 10.0 << 50.0;
+}
+
+void TestMyChartState::initialWindow()
+{
+    QFETCH(int, rows);
+    QFETCH(double, width);
+    QFETCH(double, zoom);
+    QFETCH(double, maxZoom);
+    auto state = std::make_unique<MyChartScreenState>(inputs());
+    state->initMyChartState();
+    state->setScreenSize(width, 900);
+    state->setPricePaneWidth(width - 100);
+    state->applyChartPayload(payloadOf(u"BTC/USDT"_s, rows), std::nullopt);
+    m_frames.paint();
+    QVERIFY(state->initialViewApplied());
+    const ViewTransform view = state->viewTransform().value();
+    QCOMPARE(view.zoom(), zoom);
+    QCOMPARE(state->maxZoom(), maxZoom);
+    // The newest candles end at the right edge of the plot.
+    QCOMPARE(view.tx(), -(*state->plotWidth() * (zoom - 1)));
+    state->disposeMyChartState();
 }
 
 void TestMyChartState::refreshingIsToldOneFrameLater()
