@@ -404,7 +404,6 @@ void MyChartScreen::renderBody()
     placeBody(split, bodyHeight);
 
     const int count = s.candleCount();
-    m_columnEmpty->setText(chartText::noDataAvailable());
     m_columnEmpty->setVisible(count == 0);
     m_paneWidget->setVisible(count > 0);
     m_readoutToggle->setVisible(count > 0);
@@ -437,8 +436,33 @@ void MyChartScreen::renderBody()
                                              ? std::optional<double>(m_scroll->viewport()->height())
                                              : std::nullopt);
 
+    applyLook();
+
+    m_olderSpinner->move(m_paneWidget->width() - 4 - m_olderSpinner->width(), 4);
+    m_olderSpinner->setVisible(s.olderHistoryLoading() && count > 0);
+    m_pinch->setMaxScale(s.maxZoom());
+    m_pinch->setInsets(0, s.layoutConstants().priceAxisWidth + s.layoutConstants().chartSidePadding);
+    // The gestures are set once: making them anew would drop a drag in progress.
+    const ChartZoomConfig zoom{.minScale = 1, .maxScale = s.maxZoom()};
+    if (!m_paneWidget->gestures())
+        m_paneWidget->setGestures(s.viewTransform(), zoom);
+    else if (m_paneWidget->gestures()->config().maxScale != zoom.maxScale)
+        m_paneWidget->gestures()->setConfig(zoom);
+    syncPricePane();
+    updateBackToTop();
+}
+
+void MyChartScreen::applyLook()
+{
+    // Icons, texts and style sheets follow the theme, the language and the readout switch only:
+    // redoing them on every redraw would restyle widgets on each step of a pan.
     const ThemeTokens &theme = appliedTheme();
     const bool readout = m_preferences.showReadout;
+    const QString look = theme.surface.name() + theme.primary.name() + theme.secondaryContainer.name() +
+                         QString::number(static_cast<int>(currentAppLanguage())) + (readout ? u'1' : u'0');
+    if (look == m_look)
+        return;
+    m_look = look;
     m_readoutToggle->setIcon(glyphIcon(readout ? Glyph::KeyboardArrowUp : Glyph::KeyboardArrowDown, theme.onSurfaceVariant));
     const QString tip = readout ? chartText::hideValues() : chartText::showValues();
     m_readoutToggle->setToolTip(tip);
@@ -454,19 +478,9 @@ void MyChartScreen::renderBody()
         doneButton->setText(chartText::done());
     m_editBar->setStyleSheet(u"#price-edit-panels-bar { background-color: %1; }"_s.arg(theme.secondaryContainer.name()));
     m_emptyPage->setStyleSheet(u"color: %1;"_s.arg(theme.onSurfaceVariant.name()));
-
-    m_olderSpinner->move(m_paneWidget->width() - 4 - m_olderSpinner->width(), 4);
-    m_olderSpinner->setVisible(s.olderHistoryLoading() && count > 0);
-    m_pinch->setMaxScale(s.maxZoom());
-    m_pinch->setInsets(0, s.layoutConstants().priceAxisWidth + s.layoutConstants().chartSidePadding);
-    // The gestures are set once: making them anew would drop a drag in progress.
-    const ChartZoomConfig zoom{.minScale = 1, .maxScale = s.maxZoom()};
-    if (!m_paneWidget->gestures())
-        m_paneWidget->setGestures(s.viewTransform(), zoom);
-    else if (m_paneWidget->gestures()->config().maxScale != zoom.maxScale)
-        m_paneWidget->gestures()->setConfig(zoom);
-    syncPricePane();
-    updateBackToTop();
+    m_columnEmpty->setText(chartText::noDataAvailable());
+    m_slotsKey.clear();
+    placeSlots();
 }
 
 void MyChartScreen::placeBody(bool split, double bodyHeight)
@@ -560,10 +574,7 @@ PricePaneFrame MyChartScreen::frameOf() const
     frame.timestampAt = [rows](int index) { return rows.at(index).value(u"timestamp"_s).toString(); };
     frame.enabled = s.enabledIndicators();
     frame.overlays = m_overlays->overlays(frame.enabled);
-    for (const PanelSlotLayout &slot : m_panelLayout) {
-        Q_UNUSED(slot);
-        frame.anySubPanel = true;
-    }
+    frame.anySubPanel = !m_panelLayout.isEmpty();
     const QSizeF screen = windowLayoutSize(this);
     frame.screen = screen;
     frame.wide = screen.width() >= 600;

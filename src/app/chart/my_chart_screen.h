@@ -64,6 +64,7 @@ private:
     void render();
     void renderBody();
     void buildToolbar();
+    void applyLook();
     void placeBody(bool split, double bodyHeight);
     void placeSlots();
     void syncPricePane();
@@ -117,6 +118,7 @@ private:
     std::optional<QString> m_focusedPanel;
     bool m_panelEditMode = false;
     QString m_slotsKey;
+    QString m_look;
 };
 
 } // namespace vantorel
