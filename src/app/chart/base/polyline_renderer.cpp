@@ -11,7 +11,7 @@ namespace {
 constexpr qsizetype kPieceSegments = 3;
 } // namespace
 
-void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, double) const
+void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, double dpr) const
 {
     painter.setClipRect(data.clip);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -27,10 +27,11 @@ void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, d
             painter.drawLines(data.dashes);
         return;
     }
-    // The raster engine strokes a wide antialiased line over the bounding box of each call, so
-    // one long polyline costs far more than short pieces of it. Opaque lines with round ends are
-    // drawn as pieces of three segments: a round cap where two pieces meet looks as a round join.
-    const bool inPieces = data.cap == Qt::RoundCap && pen.brush().isOpaque();
+    // The raster engine strokes a line wider than a device pixel over the bounding box of each
+    // call, so one long polyline costs far more than short pieces of it (thinner lines take a fast
+    // path of their own). Opaque lines with round ends are drawn as pieces of three segments: a
+    // round cap where two pieces meet looks as a round join.
+    const bool inPieces = data.width * dpr > 1.0 && data.cap == Qt::RoundCap && pen.brush().isOpaque();
     for (const auto &run : data.runs) {
         if (run.size() == 1) {
             painter.drawPoint(run.front());
