@@ -8,6 +8,7 @@
 
 #include "auth_fixture.h"
 #include "chart/base/chart_model.h"
+#include "chart/base/crosshair_model.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/market/liquidation_feed.h"
@@ -34,6 +35,12 @@ bool waitFor(const std::function<bool()> &done, int ms = 15000)
     return QTest::qWaitFor(done, ms);
 }
 
+void hover(QWidget *target, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
 void sendWheel(QWidget *target, QPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
@@ -57,6 +64,7 @@ private Q_SLOTS:
     void subPanelsLieUnderThePricePane();
     void aPlainWheelScrollsTheSubPanelsOrZooms();
     void aDragPansTheChart();
+    void hoverDrawsTheCrosshair();
     void backToTopShowsPast240();
     void aSymbolPickIsSavedAndLinked();
     void emptyRowsSayNoData();
@@ -201,6 +209,39 @@ void TestMyChartScreen::aDragPansTheChart()
     QTest::mouseRelease(pane, Qt::LeftButton, {}, at);
     const double moved = screen->state().viewTransform().value().tx() - before;
     QVERIFY2(moved > 100 && moved <= 120, qPrintable(QString::number(moved)));
+}
+
+void TestMyChartScreen::hoverDrawsTheCrosshair()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ChartPaneWidget *pane = screen->pricePaneWidget();
+    ChartPane *price = screen->chartModel().pane(u"price"_s);
+    hover(pane, QPoint(300, 120));
+    QVERIFY(screen->state().selectedCandle());
+    QVERIFY(screen->state().crosshairPosition());
+    QCOMPARE(screen->chartModel().crosshair().selectedIndex(), std::optional<int>(int(*screen->state().selectedCandle())));
+    pane->repaint();
+    QVERIFY(price->itemRect(u"price-pointer-tag"_s));
+    QVERIFY(price->itemRect(u"datetime-pointer-tag"_s));
+    QVERIFY(!price->itemRect(u"price-current-tag"_s));
+
+    // Leaving the pane ends the interaction.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(pane, &leave);
+    QVERIFY(!screen->state().selectedCandle());
+    QVERIFY(!screen->state().crosshairPosition());
+    QVERIFY(!screen->chartModel().crosshair().selectedIndex());
+
+    // A new payload drops the selection and its guide.
+    hover(pane, QPoint(320, 120));
+    QVERIFY(screen->chartModel().crosshair().selectedIndex());
+    screen->state().selectChartTimeframe(u"4h"_s);
+    QVERIFY(waitFor([&] {
+        return screen->state().candlePayload()->value(u"timeframe"_s).toString() == u"4h";
+    }));
+    QVERIFY(!screen->chartModel().crosshair().selectedIndex());
 }
 
 void TestMyChartScreen::backToTopShowsPast240()

@@ -607,6 +607,9 @@ void MyChartScreen::syncPricePane()
         next.generation = current.generation + 1;
         m_model->setTheme(next);
     }
+    // A new payload clears the state's selection; the guide follows it.
+    const std::optional<qsizetype> selected = m_state->selectedCandle();
+    m_model->crosshair().setSelectedIndex(selected ? std::optional<int>(static_cast<int>(*selected)) : std::nullopt);
     m_lastBuild = m_assembler->sync(frameOf());
     if (m_lastBuild.range)
         m_state->setLastPriceRange(m_lastBuild.range->bottom, m_lastBuild.range->top);
@@ -641,17 +644,13 @@ bool MyChartScreen::onCandleTouch(const ChartPointerEvent &event)
         const QString time = s.decodedRows().at(index).value(u"timestamp"_s).toString();
         s.setCrosshair(std::isfinite(price) ? std::optional(CrosshairPosition{price, event.pos.y()}) : std::nullopt,
                        CrosshairLine{shortCandleTime(time, true), event.pos.x()});
-        if (s.selectedCandle() != index && isVisible()) {
+        if (s.selectedCandle() != index && isVisible())
             s.setSelectedCandle(index);
-            m_model->crosshair().setSelectedIndex(index);
-        }
         return false;
     }
     s.setCrosshair(std::nullopt, std::nullopt);
-    if (s.selectedCandle() && isVisible()) {
+    if (s.selectedCandle() && isVisible())
         s.setSelectedCandle(std::nullopt);
-        m_model->crosshair().setSelectedIndex(std::nullopt);
-    }
     return false;
 }
 
