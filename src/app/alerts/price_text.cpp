@@ -47,7 +47,13 @@ QString shortestStandard(double value)
         return {};
     const std::string_view text(buffer, std::size_t(end - buffer));
     const std::size_t mark = text.find('e');
-    const int exponent = std::atoi(text.data() + mark + 1);
+    // to_chars writes no terminator: the exponent is read within the written digits only.
+    int exponent = 0;
+    const char *from = text.data() + mark + 1;
+    if (*from == '+')
+        ++from;
+    if (std::from_chars(from, end, exponent).ec != std::errc())
+        return {};
     if (exponent < -6 || exponent > 20)
         return {};
     const bool negative = text.front() == '-';
