@@ -401,7 +401,7 @@ void MyChartScreen::renderBody()
     const double toolbarHeight = m_toolbar->sizeHint().height();
     const double area = std::max(0.0, bodyHeight - toolbarHeight);
     const double pricePane = split && isWide ? std::max(base, area) : base;
-    placeBody(split, bodyHeight);
+    placeBody(split);
 
     const int count = s.candleCount();
     m_columnEmpty->setVisible(count == 0);
@@ -483,7 +483,7 @@ void MyChartScreen::applyLook()
     placeSlots();
 }
 
-void MyChartScreen::placeBody(bool split, double bodyHeight)
+void MyChartScreen::placeBody(bool split)
 {
     m_split = split;
     m_scroll->setVerticalScrollBarPolicy(split ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
@@ -500,7 +500,6 @@ void MyChartScreen::placeBody(bool split, double bodyHeight)
         m_columnLayout->insertWidget(0, m_toolbar);
     }
     m_toolbar->show();
-    Q_UNUSED(bodyHeight);
 }
 
 void MyChartScreen::placeSlots()

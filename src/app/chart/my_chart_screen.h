@@ -65,7 +65,7 @@ private:
     void renderBody();
     void buildToolbar();
     void applyLook();
-    void placeBody(bool split, double bodyHeight);
+    void placeBody(bool split);
     void placeSlots();
     void syncPricePane();
     void syncCrosshair();

@@ -284,7 +284,7 @@ PricePaneBuild PricePaneAssembler::sync(const PricePaneFrame &frame)
     syncAxes(frame, build.labelStep);
     syncLines(frame);
     syncTags(frame, build.range);
-    syncTd(frame, build.tdMarksDrawn, build.range);
+    syncTd(frame, build.tdMarksDrawn);
     return build;
 }
 
@@ -563,7 +563,7 @@ void PricePaneAssembler::syncTags(const PricePaneFrame &frame, const std::option
     }
 }
 
-void PricePaneAssembler::syncTd(const PricePaneFrame &frame, bool showAll, const std::optional<PriceRange> &)
+void PricePaneAssembler::syncTd(const PricePaneFrame &frame, bool showAll)
 {
     Applied &a = *m_applied;
     const bool on = frame.enabled.contains(u"td"_s) && frame.overlays.tdDown && frame.overlays.tdUp;

@@ -122,7 +122,7 @@ private:
     void syncAxes(const PricePaneFrame &frame, int labelStep);
     void syncLines(const PricePaneFrame &frame);
     void syncTags(const PricePaneFrame &frame, const std::optional<PriceRange> &range);
-    void syncTd(const PricePaneFrame &frame, bool showAll, const std::optional<PriceRange> &range);
+    void syncTd(const PricePaneFrame &frame, bool showAll);
 
     ChartModel &m_model;
     ChartPane &m_pane;
