@@ -188,6 +188,21 @@ void TestMyChartScreen::aPlainWheelScrollsTheSubPanelsOrZooms()
     sendWheel(pane, pane->rect().center(), 120, Qt::ControlModifier);
     QCOMPARE(bar->value(), 0);
     QVERIFY(screen->state().viewTransform().value().zoom() > before.zoom());
+
+    // Without sub-panels nothing lies below to scroll to: a plain wheel zooms.
+    MyChartPreferences preferences = loadMyChartPreferences(PreferencesStore::shared(), m_scope);
+    preferences.enabledIndicators = {u"ma"_s};
+    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), m_scope, preferences));
+    screen.reset();
+    screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    pane = screen->pricePaneWidget();
+    bar = screen->scrollArea()->verticalScrollBar();
+    QVERIFY(bar->maximum() <= 48);
+    const double zoom = screen->state().viewTransform().value().zoom();
+    sendWheel(pane, pane->rect().center(), 120);
+    QVERIFY(screen->state().viewTransform().value().zoom() > zoom);
 }
 
 void TestMyChartScreen::aDragPansTheChart()
