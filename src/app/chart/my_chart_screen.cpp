@@ -236,6 +236,11 @@ MyChartScreen::~MyChartScreen()
     // The state's timers and feeds go before the widgets its callbacks reach.
     m_state->disposeMyChartState();
     disconnect(m_state.get(), nullptr, this, nullptr);
+    // The pane widget, the pinch area and the gestures refer to the model and the transform:
+    // they go first, while both still exist.
+    m_windowWatch.reset();
+    delete m_pages;
+    m_pages = nullptr;
 }
 
 void MyChartScreen::showEvent(QShowEvent *event)
