@@ -204,6 +204,7 @@ PricePaneAssembler::PricePaneAssembler(ChartModel &model, ChartPane &pane)
         m_lines.push_back(std::move(slot));
     }
     m_cloud = &pane.addView<BandFillPaneView>(z++);
+    m_cloud->setEdgesUnderLines(true);
     for (int i = 0; i < 5; ++i) {
         auto slot = std::make_unique<LineSlot>();
         slot->view = &pane.addView<LinePaneView>(z++);

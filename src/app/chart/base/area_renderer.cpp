@@ -8,11 +8,11 @@ namespace vantorel {
 
 void AreaRenderer::draw(QPainter &painter, const AreaRenderData &data, double) const
 {
-    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     for (const auto &area : data.areas) {
         if (area.polygon.size() < 3)
             continue;
+        painter.setRenderHint(QPainter::Antialiasing, area.antialiased);
         painter.setClipRect(area.clip);
         painter.setBrush(area.brush);
         painter.drawPolygon(area.polygon);

@@ -20,6 +20,12 @@ void BandFillPaneView::setColour(const QColor &colour)
     update(UpdateKind::Options);
 }
 
+void BandFillPaneView::setEdgesUnderLines(bool under)
+{
+    m_edgesUnderLines = under;
+    update(UpdateKind::Options);
+}
+
 const AreaRenderData &BandFillPaneView::renderData(const PaneContext &context)
 {
     prepare(context);
@@ -43,7 +49,7 @@ void BandFillPaneView::convert(const PaneContext &context)
             QPolygonF polygon = upper;
             std::reverse(lower.begin(), lower.end());
             polygon += lower;
-            m_data.areas.push_back(AreaItem{polygon, QBrush(m_colour), context.plotRect});
+            m_data.areas.push_back(AreaItem{polygon, QBrush(m_colour), context.plotRect, !m_edgesUnderLines});
         }
         upper.clear();
         lower.clear();

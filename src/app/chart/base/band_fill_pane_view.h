@@ -18,6 +18,8 @@ public:
 
     void setSeries(SeriesBuffer upper, SeriesBuffer lower, int start);
     void setColour(const QColor &colour);
+    // The two series are drawn as lines over the fill, which hide its edges.
+    void setEdgesUnderLines(bool under);
 
     const AreaRenderData &renderData(const PaneContext &context);
 
@@ -31,6 +33,7 @@ private:
     SeriesBuffer m_b;
     int m_start = 0;
     QColor m_colour;
+    bool m_edgesUnderLines = false;
     AreaRenderData m_data;
     AreaRenderer m_renderer;
 };

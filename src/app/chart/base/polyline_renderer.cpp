@@ -1,15 +1,10 @@
 #include "chart/base/polyline_renderer.h"
 
-#include <algorithm>
-
 #include <QPainter>
 
 #include "chart/base/render_data.h"
 
 namespace vantorel {
-namespace {
-constexpr qsizetype kPieceSegments = 3;
-} // namespace
 
 void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, double dpr) const
 {
@@ -27,21 +22,29 @@ void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, d
             painter.drawLines(data.dashes);
         return;
     }
-    // The raster engine strokes a line wider than a device pixel over the bounding box of each
-    // call, so one long polyline costs far more than short pieces of it (thinner lines take a fast
-    // path of their own). Opaque lines with round ends are drawn as pieces of three segments: a
-    // round cap where two pieces meet looks as a round join.
-    const bool inPieces = data.width * dpr > 1.0 && data.cap == Qt::RoundCap && pen.brush().isOpaque();
+    // The raster engine strokes a polyline wider than a device pixel as one outline over the
+    // bounding box of the call, which costs many times what separate segments with square ends
+    // cost (those take a fast path of their own, as do thinner lines). For opaque lines with round
+    // ends the segments are drawn that way: square ends overlap at every join, which at these
+    // widths looks as the round join (and the square end of a run as its round cap).
+    const bool asSegments = data.width * dpr > 1.0 && data.cap == Qt::RoundCap && pen.brush().isOpaque();
+    QPen segmentPen = pen;
+    segmentPen.setCapStyle(Qt::SquareCap);
+    segmentPen.setJoinStyle(Qt::BevelJoin);
+    QList<QLineF> segments;
     for (const auto &run : data.runs) {
         if (run.size() == 1) {
             painter.drawPoint(run.front());
-        } else if (!inPieces) {
+        } else if (!asSegments) {
             painter.drawPolyline(run);
         } else {
-            for (qsizetype at = 0; at + 1 < run.size(); at += kPieceSegments)
-                painter.drawPolyline(run.constData() + at,
-                                     static_cast<int>(std::min<qsizetype>(kPieceSegments + 1, run.size() - at)));
+            for (qsizetype at = 0; at + 1 < run.size(); ++at)
+                segments.append(QLineF(run[at], run[at + 1]));
         }
+    }
+    if (!segments.isEmpty()) {
+        painter.setPen(segmentPen);
+        painter.drawLines(segments);
     }
 }
 

@@ -60,6 +60,9 @@ struct AreaItem
     QPolygonF polygon;
     QBrush brush;
     QRectF clip;
+    // Antialiased polygon fills are several times dearer than aliased ones; a fill whose edges
+    // are drawn over by lines does without.
+    bool antialiased = true;
 };
 
 struct AreaRenderData
