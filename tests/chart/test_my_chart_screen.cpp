@@ -41,6 +41,30 @@ void hover(QWidget *target, QPoint at)
     QApplication::sendEvent(target, &move);
 }
 
+// A mouse drag made of 2 px steps with the given button held.
+void mouseDrag(QWidget *target, Qt::MouseButton button, QPoint from, int dx)
+{
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, from, button);
+    QPoint at = from;
+    for (int moved = 0; moved != dx;) {
+        const int step = dx > 0 ? std::min(2, dx - moved) : std::max(-2, dx - moved);
+        moved += step;
+        at += QPoint(step, 0);
+        send(QEvent::MouseMove, at, button);
+    }
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+QPointingDevice *touchScreen()
+{
+    static QPointingDevice *device = QTest::createTouchDevice();
+    return device;
+}
+
 void sendWheel(QWidget *target, QPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
@@ -65,6 +89,10 @@ private Q_SLOTS:
     void aPlainWheelScrollsTheSubPanelsOrZooms();
     void aDragPansTheChart();
     void hoverDrawsTheCrosshair();
+    void olderCandlesOnADragAtTheLeftEdge_data();
+    void olderCandlesOnADragAtTheLeftEdge();
+    void aSecondTouchEndsTheDragAndTheLastReleasesTheAxis();
+    void movingADrawingLeavesTheCrosshairAlone();
     void backToTopShowsPast240();
     void aSymbolPickIsSavedAndLinked();
     void emptyRowsSayNoData();
@@ -257,6 +285,99 @@ void TestMyChartScreen::hoverDrawsTheCrosshair()
         return screen->state().candlePayload()->value(u"timeframe"_s).toString() == u"4h";
     }));
     QVERIFY(!screen->chartModel().crosshair().selectedIndex());
+}
+
+void TestMyChartScreen::olderCandlesOnADragAtTheLeftEdge_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("10 px rightward") << Qt::LeftButton << u"cross"_s << 10 << 1;
+    QTest::newRow("40 px rightward asks once") << Qt::LeftButton << u"cross"_s << 40 << 1;
+    QTest::newRow("leftward") << Qt::LeftButton << u"cross"_s << -40 << 0;
+    QTest::newRow("right button") << Qt::RightButton << u"cross"_s << 40 << 0;
+    QTest::newRow("cursor tool") << Qt::LeftButton << u"cursor"_s << 40 << 0;
+}
+
+void TestMyChartScreen::olderCandlesOnADragAtTheLeftEdge()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QString, tool);
+    QFETCH(int, dx);
+    QFETCH(int, pages);
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    MyChartScreenState &state = screen->state();
+    // The first load's own older page, then the pacing of one page a second.
+    QVERIFY(waitFor([&] { return state.candleCount() > 300 && !state.olderHistoryLoading(); }));
+    QTest::qWait(1100);
+    // The oldest candle at the left edge, zoomed in.
+    const double plot = *state.plotWidth();
+    state.viewTransform().setValue(ViewTransform::uniform(4, 0));
+    state.setActiveDrawingTool(tool);
+    // Every candle request from here on is an older page.
+    const auto olderPages = [&] { return m_standin.requestCount(u"/dashboard/price-candles"_s); };
+    const int before = olderPages();
+    mouseDrag(screen->pricePaneWidget(), button, QPoint(int(plot / 2), 150), dx);
+    QVERIFY(!state.dragPointer());
+    if (pages > 0)
+        QVERIFY(waitFor([&] { return olderPages() == before + pages; }));
+    QTest::qWait(200);
+    QCOMPARE(olderPages(), before + pages);
+}
+
+void TestMyChartScreen::aSecondTouchEndsTheDragAndTheLastReleasesTheAxis()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    MyChartScreenState &state = screen->state();
+    ChartPaneWidget *pane = screen->pricePaneWidget();
+    QTest::touchEvent(pane, touchScreen()).press(0, {200, 150});
+    QTest::touchEvent(pane, touchScreen()).move(0, {230, 150});
+    QVERIFY(state.dragPointer());
+    QVERIFY(state.heldPriceMin());
+    QVERIFY(state.selectedCandle());
+    QTest::touchEvent(pane, touchScreen()).stationary(0).press(1, {400, 150});
+    QVERIFY(state.pinchActive());
+    QVERIFY(!state.dragPointer());
+    QVERIFY(!state.heldPriceMin());
+    QVERIFY(!state.selectedCandle());
+    // The pinch lasts while a finger is down.
+    QTest::touchEvent(pane, touchScreen()).stationary(0).release(1, {400, 150});
+    QVERIFY(state.pinchActive());
+    QTest::touchEvent(pane, touchScreen()).release(0, {230, 150});
+    QVERIFY(!state.pinchActive());
+    QVERIFY(state.hoverResetPending());
+    state.onHoverResetTimeout();
+    QVERIFY(!state.heldPriceMin());
+    QVERIFY(!state.heldPriceMax());
+}
+
+void TestMyChartScreen::movingADrawingLeavesTheCrosshairAlone()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    MyChartScreenState &state = screen->state();
+    ChartPaneWidget *pane = screen->pricePaneWidget();
+    const double plot = *state.plotWidth();
+    state.viewTransform().setValue(ViewTransform::uniform(4, 0));
+    hover(pane, QPoint(300, 120));
+    const auto position = state.crosshairPosition();
+    const auto selected = state.selectedCandle();
+    QVERIFY(position && selected);
+    state.setDrawingGestureActive(true);
+    mouseDrag(pane, Qt::LeftButton, QPoint(int(plot / 2), 150), 40);
+    QVERIFY(!state.dragPointer());
+    QVERIFY(!state.edgePullFired());
+    QCOMPARE(state.crosshairPosition(), position);
+    QCOMPARE(state.selectedCandle(), selected);
+    // The drawing's pointer held the axis; its release lets it go 180 ms later.
+    QVERIFY(!state.drawingPointer());
+    QVERIFY(state.hoverResetPending());
 }
 
 void TestMyChartScreen::backToTopShowsPast240()

@@ -3,7 +3,9 @@
 
 #include <QTest>
 
+#include "chart/base/anchored_box_layout.h"
 #include "chart/base/series_extremes_cache.h"
+#include "chart/my_chart_screen_state.h"
 #include "chart/price_pane_rules.h"
 
 using namespace Qt::StringLiterals;
@@ -51,6 +53,10 @@ private Q_SLOTS:
     void visibleAndReadout_data();
     void visibleAndReadout();
     void panelLayoutAndVisibleSet();
+    void nearestCandle_data();
+    void nearestCandle();
+    void tooltipPlacement_data();
+    void tooltipPlacement();
 };
 
 void TestPricePaneRules::heights_data()
@@ -358,6 +364,62 @@ void TestPricePaneRules::panelLayoutAndVisibleSet()
     // Scrolled to 500: 350 .. 950.
     QCOMPARE(visiblePanelSet(layout, 500.0, 300.0), (QSet<QString>{u"volume"_s, u"macd"_s, u"rsi"_s, u"kdj"_s}));
     QCOMPARE(visiblePanelSet(layout, 900.0, 100.0), (QSet<QString>{u"kdj"_s}));
+}
+
+
+void TestPricePaneRules::nearestCandle_data()
+{
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<double>("time");
+    QTest::addColumn<int>("index");
+    QTest::newRow("on a candle") << u"0,60000,120000"_s << 60000.0 << 1;
+    QTest::newRow("just before halfway") << u"0,60000,120000"_s << 29999.0 << 0;
+    QTest::newRow("halfway takes the later") << u"0,60000,120000"_s << 30000.0 << 1;
+    QTest::newRow("after the last") << u"0,60000,120000"_s << 900000.0 << 2;
+    QTest::newRow("before the first") << u"0,60000,120000"_s << -50000.0 << 0;
+    QTest::newRow("one candle") << u"60000"_s << 0.0 << 0;
+    // Digits as text are read as the same number; text that does not parse reads as 0.
+    QTest::newRow("digits as text") << u"'0,'60000,'120000"_s << 100000.0 << 2;
+    QTest::newRow("unreadable text is 0") << u"'x,60000"_s << 10000.0 << 0;
+}
+
+void TestPricePaneRules::nearestCandle()
+{
+    QFETCH(QString, opens);
+    QFETCH(double, time);
+    QFETCH(int, index);
+    QList<QJsonObject> rows;
+    for (const QString &open : opens.split(u',')) {
+        if (open.startsWith(u'\''))
+            rows.append(QJsonObject{{u"open_time_ms"_s, open.mid(1)}});
+        else
+            rows.append(QJsonObject{{u"open_time_ms"_s, open.toDouble()}});
+    }
+    QCOMPARE(nearestCandleIndex(rows, time), std::optional<qsizetype>(index));
+    // The time of a fractional index maps back to the same candle when rounded.
+    QCOMPARE(nearestCandleIndex(rows, timeAtIndex(rows, index + 0.4)), std::optional<qsizetype>(index));
+}
+
+void TestPricePaneRules::tooltipPlacement_data()
+{
+    QTest::addColumn<QPointF>("anchor");
+    QTest::addColumn<QSizeF>("box");
+    QTest::addColumn<QPointF>("at");
+    const QSizeF small(100, 40);
+    QTest::newRow("above, centred") << QPointF(200, 150) << small << QPointF(150, 102);
+    QTest::newRow("5 px from the top goes 8 px below") << QPointF(200, 5) << small << QPointF(150, 13);
+    QTest::newRow("near the bottom stays inside") << QPointF(200, 30) << QSizeF(100, 180) << QPointF(150, 12);
+    QTest::newRow("near the left edge") << QPointF(10, 150) << small << QPointF(8, 102);
+    QTest::newRow("near the right edge") << QPointF(395, 150) << small << QPointF(292, 102);
+    QTest::newRow("wider than the container less 16") << QPointF(200, 150) << QSizeF(390, 40) << QPointF(8, 102);
+}
+
+void TestPricePaneRules::tooltipPlacement()
+{
+    QFETCH(QPointF, anchor);
+    QFETCH(QSizeF, box);
+    QFETCH(QPointF, at);
+    QCOMPARE(AnchoredTooltipLayout{anchor}.position(QSizeF(400, 200), box), at);
 }
 
 QTEST_GUILESS_MAIN(TestPricePaneRules)

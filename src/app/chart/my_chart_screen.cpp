@@ -192,13 +192,14 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_pinch = new ChartPinchArea(m_state->viewTransform(), m_paneWidget,
                                  ChartPinchArea::Options{
                                      .maxScale = m_state->maxZoom(),
-                                     .onPinchStart = [this] { m_state->setPinchActive(true); },
-                                     .onPinchEnd = [this] { m_state->setPinchActive(false); },
+                                     .onPinchStart = [this] { m_state->endChartPointerGesture(); },
+                                     .onPinchEnd = [this] { m_state->endChartPinch(); },
+                                     .isChildGestureActive = [this] { return m_state->drawingGestureActive(); },
                                  });
     m_pinch->setContent(m_column);
     m_scroll->setWidget(m_pinch);
 
-    m_paneWidget->router().addListener([this](const ChartPointerEvent &event) { return onCandleTouch(event); }, true);
+    m_paneWidget->router().addListener([this](const ChartPointerEvent &event) { return onPricePointer(event); });
 
     m_backToTop = new QToolButton(m_scroll);
     m_backToTop->setObjectName(u"price-back-to-top"_s);
@@ -631,10 +632,61 @@ void MyChartScreen::syncCrosshair()
     crosshair.setTimeTag(line ? std::optional(CrosshairTimeTag{line->text, line->x}) : std::nullopt);
 }
 
+bool MyChartScreen::onPricePointer(const ChartPointerEvent &event)
+{
+    MyChartScreenState &s = *m_state;
+    const bool touch = event.kind == PointerKind::Touch;
+    switch (event.phase) {
+    case PointerPhase::Down:
+        if (touch)
+            s.onChartTouchDown(event);
+        s.onPricePanePointerDown(event);
+        break;
+    case PointerPhase::Move:
+    case PointerPhase::LongPressStart:
+    case PointerPhase::LongPressMove:
+        s.onPricePanePointerMove(event);
+        break;
+    case PointerPhase::TapUp:
+    case PointerPhase::PanEnd:
+    case PointerPhase::LongPressEnd:
+    case PointerPhase::Cancel:
+        s.onPricePanePointerUp(event);
+        if (touch)
+            s.onChartTouchUp(event);
+        break;
+    case PointerPhase::Exit:
+        if (!touch)
+            s.onPricePaneExit();
+        break;
+    case PointerPhase::Hover:
+        break;
+    }
+    if (event.kind == PointerKind::Mouse) {
+        if (event.phase == PointerPhase::Hover)
+            hoverAt(event.pos);
+        return false;
+    }
+    return onCandleTouch(event);
+}
+
+void MyChartScreen::hoverAt(QPointF pos)
+{
+    MyChartScreenState &s = *m_state;
+    const int count = s.candleCount();
+    const TimeScale time = m_model->timeScale(s.plotWidth().value_or(0));
+    if (count == 0 || !time.isValid())
+        return;
+    const QRectF plotRect = m_pane->geometry().plotRect();
+    const double price = m_pane->valueScale().toValue(PixelY(pos.y() - plotRect.top())).value;
+    s.onChartHover(timeAtIndex(s.decodedRows(), time.toIndex(PixelX(pos.x())).value), price, pos);
+}
+
 bool MyChartScreen::onCandleTouch(const ChartPointerEvent &event)
 {
     MyChartScreenState &s = *m_state;
-    if (s.pinchActive())
+    const QString &tool = s.activeDrawingTool();
+    if (s.pinchActive() || (tool != u"cross"_s && tool != u"cursor"_s))
         return false;
     const int count = s.candleCount();
     const std::optional<double> plot = s.plotWidth();

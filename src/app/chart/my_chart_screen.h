@@ -71,6 +71,8 @@ private:
     void syncCrosshair();
     void updateBackToTop();
     void onPanelScroll();
+    bool onPricePointer(const ChartPointerEvent &event);
+    void hoverAt(QPointF pos);
     bool onCandleTouch(const ChartPointerEvent &event);
     void pickSymbol(const QString &symbol);
     void pickTimeframe(const QString &timeframe);

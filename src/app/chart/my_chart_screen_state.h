@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "chart/base/chart_pointer_event.h"
 #include "chart/base/chart_units.h"
 #include "chart/base/view_transform_controller.h"
 #include "chart/candles/live_refresh_cooldown.h"
@@ -63,6 +64,13 @@ struct CrosshairLine
     double x = 0;
     bool operator==(const CrosshairLine &) const = default;
 };
+
+// Index of the candle whose "open_time_ms" (a number, or digits as text) is nearest to the time;
+// on equal distances the later candle. Rows are in time order; none when there are none.
+std::optional<qsizetype> nearestCandleIndex(const QList<QJsonObject> &rows, double timeMs);
+// The time at a fractional candle index: between two candles by their open times, beyond the
+// ends by the spacing of the two nearest. NaN without rows.
+double timeAtIndex(const QList<QJsonObject> &rows, double index);
 
 // The controller of one Do Vuvov chart (on the dashboard card or in full screen): the candle
 // payload, the chosen symbol and timeframe, the shared zoom and pan transform with its
@@ -141,6 +149,28 @@ public:
     void attachAggTradeFeed();
     void onPruneTick();
     void onLiquidationRedrawDue();
+
+    // The price pane's pointer handlers.
+    void onPricePanePointerDown(const ChartPointerEvent &event);
+    void onPricePanePointerMove(const ChartPointerEvent &event);
+    void onPricePanePointerUp(const ChartPointerEvent &event);
+    void onPricePaneExit();
+    // A mouse hover over the price pane, the pointer already read as a time and a price.
+    void onChartHover(double timeMs, double price, QPointF offset);
+    // The chart column's touches.
+    void onChartTouchDown(const ChartPointerEvent &event);
+    void onChartTouchUp(const ChartPointerEvent &event);
+    // The pinch area's start and end.
+    void endChartPointerGesture();
+    void endChartPinch();
+    void clearSelectedCandle();
+    // What the drawing layer reports: its active tool ("cross" and "cursor" are the pointer
+    // modes) and whether it owns the current gesture.
+    void setActiveDrawingTool(const QString &tool) { m_activeDrawingTool = tool; }
+    const QString &activeDrawingTool() const { return m_activeDrawingTool; }
+    void setDrawingGestureActive(bool active) { m_drawingGestureActive = active; }
+    bool drawingGestureActive() const { return m_drawingGestureActive; }
+    const QSet<int> &activeTouchPointers() const { return m_activeTouchPointers; }
 
     // Pointer bookkeeping used by the pane handlers.
     void setPinchActive(bool active) { m_pinchActive = active; }
@@ -262,6 +292,9 @@ private:
     int m_visibleEnd = -1;
 
     bool m_pinchActive = false;
+    QSet<int> m_activeTouchPointers;
+    QString m_activeDrawingTool = QStringLiteral("cross");
+    bool m_drawingGestureActive = false;
     std::optional<int> m_dragPointer;
     std::optional<int> m_drawingPointer;
     double m_dragDistance = 0;

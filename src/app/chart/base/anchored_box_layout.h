@@ -9,4 +9,11 @@ namespace vantorel {
 // margin from the sides; above the anchor when it fits there, else below it; never outside.
 QPointF anchoredBoxPosition(QSizeF container, QSizeF box, QPointF anchor, double margin = 8.0);
 
+// The hover boxes of the chart panels: the placement above for one anchor, with margin 8.
+struct AnchoredTooltipLayout
+{
+    QPointF anchor;
+    QPointF position(QSizeF container, QSizeF box) const { return anchoredBoxPosition(container, box, anchor); }
+};
+
 } // namespace vantorel
