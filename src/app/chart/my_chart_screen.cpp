@@ -26,6 +26,8 @@
 #include "chart/market/agg_trade_feed_hub.h"
 #include "chart/my_chart_screen_state.h"
 #include "chart/price_overlay_inputs.h"
+#include "chart/price_pane_rules.h"
+#include "chart/price_readout_view.h"
 #include "dashboard/ease_out_cubic.h"
 #include "dashboard/linked_coin_controller.h"
 #include "dashboard/quick_pick.h"
@@ -149,7 +151,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_readoutToggle->setFocusPolicy(Qt::StrongFocus);
     connect(m_readoutToggle, &QToolButton::clicked, this, &MyChartScreen::toggleReadout);
     readoutRow->addWidget(m_readoutToggle);
-    m_readout = new QWidget(m_priceBox);
+    m_readout = new PriceReadoutView(m_priceBox);
     m_readout->setObjectName(u"price-chart-readout"_s);
     readoutRow->addWidget(m_readout, 1);
     priceLayout->addLayout(readoutRow);
@@ -413,7 +415,7 @@ void MyChartScreen::renderBody()
     m_columnEmpty->setVisible(count == 0);
     m_paneWidget->setVisible(count > 0);
     m_readoutToggle->setVisible(count > 0);
-    m_readout->setVisible(count > 0);
+    m_readout->setVisible(count > 0 && m_preferences.showReadout);
 
     // The enabled sub-panels in the user's order, sign-in-only ones left out when signed out.
     QStringList panels;
@@ -615,11 +617,39 @@ void MyChartScreen::syncPricePane()
     // A new payload clears the state's selection; the guide follows it.
     const std::optional<qsizetype> selected = m_state->selectedCandle();
     m_model->crosshair().setSelectedIndex(selected ? std::optional<int>(static_cast<int>(*selected)) : std::nullopt);
-    m_lastBuild = m_assembler->sync(frameOf());
+    const PricePaneFrame frame = frameOf();
+    m_lastBuild = m_assembler->sync(frame);
+    syncReadout(frame);
     if (m_lastBuild.range)
         m_state->setLastPriceRange(m_lastBuild.range->bottom, m_lastBuild.range->top);
     else
         m_state->setLastPriceRange(std::nullopt, std::nullopt);
+}
+
+void MyChartScreen::syncReadout(const PricePaneFrame &frame)
+{
+    if (!m_preferences.showReadout || frame.count == 0) {
+        m_readout->setReadout(std::nullopt, QColor(), 10);
+        return;
+    }
+    const ThemeTokens &theme = appliedTheme();
+    const MyChartScreenState &s = *m_state;
+    PriceReadoutInputs in;
+    in.open = frame.open;
+    in.high = frame.high;
+    in.low = frame.low;
+    in.close = frame.close;
+    in.count = frame.count;
+    in.timestampAt = frame.timestampAt;
+    in.index = readoutCandleIndex(frame.count, s.selectedCandle(), s.visibleStart(), s.visibleEnd());
+    in.enabled = frame.enabled;
+    in.overlays = frame.overlays;
+    in.rising = m_model->theme().rising;
+    in.falling = m_model->theme().falling;
+    in.base = theme.onSurface;
+    in.muted = theme.onSurfaceVariant;
+    in.language = currentAppLanguage();
+    m_readout->setReadout(buildPriceReadout(in), theme.surface, scaledFontSize(windowLayoutSize(this), 10));
 }
 
 void MyChartScreen::syncCrosshair()

@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace vantorel {
 
+class PriceReadoutView;
+
 class ChartModel;
 class ChartPane;
 class ChartPaneWidget;
@@ -73,6 +75,7 @@ private:
     void onPanelScroll();
     bool onPricePointer(const ChartPointerEvent &event);
     void hoverAt(QPointF pos);
+    void syncReadout(const PricePaneFrame &frame);
     bool onCandleTouch(const ChartPointerEvent &event);
     void pickSymbol(const QString &symbol);
     void pickTimeframe(const QString &timeframe);
@@ -106,7 +109,7 @@ private:
     QVBoxLayout *m_columnLayout = nullptr;
     QWidget *m_priceBox = nullptr;
     QToolButton *m_readoutToggle = nullptr;
-    QWidget *m_readout = nullptr;
+    PriceReadoutView *m_readout = nullptr;
     QLabel *m_columnEmpty = nullptr;
     ChartPaneWidget *m_paneWidget = nullptr;
     QWidget *m_slots = nullptr;

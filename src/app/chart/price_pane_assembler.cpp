@@ -19,6 +19,7 @@
 #include "chart/base/rules_pane_view.h"
 #include "chart/base/text_metrics_cache.h"
 #include "chart/base/view_transform_controller.h"
+#include "chart/price_overlay_palette.h"
 #include "foundation/values/layout_scale.h"
 #include "foundation/values/number_text.h"
 
@@ -27,13 +28,12 @@ using namespace Qt::StringLiterals;
 namespace vantorel {
 namespace {
 
-const QColor kMaColours[3] = {QColor(0xFF, 0xA7, 0x26), QColor(0x42, 0xA5, 0xF5), QColor(0xBA, 0x68, 0xC8)};
-const QColor kBbiColour(0xFF, 0xCA, 0x28);
-const QColor kBollColour(0xBD, 0xBD, 0xBD);
-const QColor kDcColour(0x95, 0x75, 0xCD);
-const QColor kKcColour(0x79, 0x86, 0xCB);
-const QColor kTenkanColour(0x44, 0x8A, 0xFF);
-const QColor kEmaColours[2] = {QColor(0xF0, 0x62, 0x92), QColor(0x26, 0xC6, 0xDA)};
+const QColor kMaColours[3] = {overlayPalette::ma(0), overlayPalette::ma(1), overlayPalette::ma(2)};
+const QColor kBbiColour = overlayPalette::kBbi;
+const QColor kBollColour = overlayPalette::kBoll;
+const QColor kDcColour = overlayPalette::kDc;
+const QColor kKcColour = overlayPalette::kKc;
+const QColor kTenkanColour = overlayPalette::kTenkan;
 const DashPattern kOverlayDash{4, 3};
 
 // Z-orders of the base layer, bottom to top.
@@ -409,9 +409,9 @@ void PricePaneAssembler::syncLines(const PricePaneFrame &frame)
         {on("ma", o.ma[0]), kMaColours[0], false, u"ma-7"_s},
         {on("ma", o.ma[1]), kMaColours[1], false, u"ma-25"_s},
         {on("ma", o.ma[2]), kMaColours[2], false, u"ma-99"_s},
-        {on("ema", o.ema[0]), rising, false, u"ema-7"_s},
-        {on("ema", o.ema[1]), kEmaColours[0], false, u"ema-25"_s},
-        {on("ema", o.ema[2]), kEmaColours[1], false, u"ema-99"_s},
+        {on("ema", o.ema[0]), overlayPalette::ema(0, rising), false, u"ema-7"_s},
+        {on("ema", o.ema[1]), overlayPalette::ema(1, rising), false, u"ema-25"_s},
+        {on("ema", o.ema[2]), overlayPalette::ema(2, rising), false, u"ema-99"_s},
         {on("bbi", o.bbi), kBbiColour, false, u"bbi"_s},
         {on("boll", o.boll[0]), kBollColour, true, u"boll-upper"_s},
         {on("boll", o.boll[1]), kBollColour, false, u"boll-middle"_s},

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QColor>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include "chart/price_pane_assembler.h"
+#include "foundation/settings/app_language.h"
+
+namespace vantorel {
+
+// Change and amplitude of one candle, in percent of its open (0 when the open is 0).
+struct CandleChange
+{
+    double change = 0;
+    double changePercent = 0;
+    double amplitudePercent = 0;
+    static CandleChange of(double open, double high, double low, double close);
+};
+
+// One coloured piece of a readout row; its text ends in the two spaces that part it from the next.
+struct ReadoutPiece
+{
+    QString text;
+    QColor colour;
+    bool bold = false;
+    bool operator==(const ReadoutPiece &) const = default;
+};
+
+// A support or resistance zone and a swing point, as the readout shows them.
+struct ReadoutZone
+{
+    double low = 0;
+    double high = 0;
+    int touches = 0;
+    bool isResistance = false;
+    int rank = 1;
+};
+struct ReadoutSwing
+{
+    int index = 0;
+    double price = 0;
+};
+
+struct PriceReadoutInputs
+{
+    SeriesBuffer open;
+    SeriesBuffer high;
+    SeriesBuffer low;
+    SeriesBuffer close;
+    int count = 0;
+    std::function<QString(int index)> timestampAt;
+    // The candle shown (readoutCandleIndex).
+    int index = -1;
+    QSet<QString> enabled;
+    PriceOverlaySeries overlays;
+    QList<ReadoutZone> zones;
+    std::optional<ReadoutSwing> swingHigh;
+    std::optional<ReadoutSwing> swingLow;
+    QColor rising;
+    QColor falling;
+    QColor base;
+    QColor muted;
+    AppLanguage language = AppLanguage::English;
+};
+
+// The candle row first, then one row per enabled overlay, in the fixed order.
+struct PriceReadout
+{
+    QList<QList<ReadoutPiece>> rows;
+};
+
+// Nothing without candles or outside them.
+std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in);
+// Adds the pieces as one row, each followed by two spaces.
+void readoutRow(PriceReadout &readout, QList<ReadoutPiece> pieces);
+// The lines shown in a block that wide: the candle row and one combined row from 540 px on (with
+// at least one indicator row), else every row on its own line.
+QList<QList<ReadoutPiece>> readoutLines(const PriceReadout &readout, double width);
+
+// One line of guidance for a drawing tool (by its stored name); empty for cross and cursor.
+QString drawingToolHint(AppLanguage language, const QString &tool);
+
+} // namespace vantorel

@@ -1,0 +1,116 @@
+#include "chart/price_readout_view.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+
+constexpr double kTwoLinesFrom = 540;
+
+QString htmlOf(const QList<ReadoutPiece> &pieces)
+{
+    QString html = u"<span style=\"white-space:pre\">"_s;
+    for (const ReadoutPiece &piece : pieces) {
+        html += u"<span style=\"color:%1;%2\">"_s.arg(piece.colour.name(QColor::HexRgb),
+                                                       piece.bold ? u"font-weight:600;"_s : QString());
+        html += piece.text.toHtmlEscaped();
+        html += u"</span>"_s;
+    }
+    return html + u"</span>"_s;
+}
+
+QString plainOf(const QList<ReadoutPiece> &pieces)
+{
+    QString text;
+    for (const ReadoutPiece &piece : pieces)
+        text += piece.text;
+    return text.trimmed();
+}
+
+} // namespace
+
+PriceReadoutView::PriceReadoutView(QWidget *parent) : QWidget(parent)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(6, 4, 6, 4);
+    m_layout->setSpacing(1);
+}
+
+void PriceReadoutView::setReadout(std::optional<PriceReadout> readout, const QColor &surface, double fontSize)
+{
+    m_readout = std::move(readout);
+    m_surface = surface;
+    m_fontSize = fontSize;
+    rebuild();
+    update();
+}
+
+QStringList PriceReadoutView::lineTexts() const
+{
+    return m_texts;
+}
+
+void PriceReadoutView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Only crossing the two-line width changes the lines.
+    if ((width() >= kTwoLinesFrom) != m_twoLines)
+        rebuild();
+}
+
+void PriceReadoutView::paintEvent(QPaintEvent *)
+{
+    if (!m_readout)
+        return;
+    QPainter painter(this);
+    QColor back = m_surface;
+    back.setAlphaF(0.55);
+    painter.fillRect(rect(), back);
+}
+
+void PriceReadoutView::rebuild()
+{
+    m_twoLines = width() >= kTwoLinesFrom;
+    // Lines may be rebuilt from inside their own events (a resize): they go later.
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        if (QWidget *line = item->widget()) {
+            line->hide();
+            line->deleteLater();
+        }
+        delete item;
+    }
+    m_texts.clear();
+    if (!m_readout)
+        return;
+    QFont font = this->font();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(m_fontSize))));
+    int row = 0;
+    for (const QList<ReadoutPiece> &line : readoutLines(*m_readout, width())) {
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(u"price-readout-line-%1"_s.arg(row++));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidgetResizable(false);
+        scroll->setStyleSheet(u"background: transparent;"_s);
+        auto *label = new QLabel(scroll);
+        label->setTextFormat(Qt::RichText);
+        label->setFont(font);
+        label->setText(htmlOf(line));
+        label->adjustSize();
+        label->setAccessibleName(plainOf(line));
+        scroll->setWidget(label);
+        scroll->setFixedHeight(label->sizeHint().height());
+        m_layout->addWidget(scroll);
+        m_texts.append(plainOf(line));
+    }
+}
+
+} // namespace vantorel
