@@ -55,7 +55,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ChartForecastStrip> makeStrip(const SessionStore *session = nullptr, bool publicLive = false);
-    // Sets the symbol and waits for the answer when a request went out; the number of requests.
+    // Sets the symbol and waits for the answer when a request went out; the number of requests, or
+    // -1 when the answer never came.
     int show(ChartForecastStrip &strip, const QString &symbol);
     int requests() { return m_standin.requestCount(kPath); }
 
@@ -108,8 +109,9 @@ int TestForecastStrip::show(ChartForecastStrip &strip, const QString &symbol)
 {
     const int before = requests();
     strip.setSymbol(symbol);
-    if (strip.controller().forecastLoading())
-        QTest::qWaitFor([&] { return !strip.controller().forecastLoading(); }, 15000);
+    if (strip.controller().forecastLoading()
+        && !QTest::qWaitFor([&] { return !strip.controller().forecastLoading(); }, 15000))
+        return -1;
     return requests() - before;
 }
 
