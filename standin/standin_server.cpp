@@ -10,6 +10,7 @@
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/contact_routes.h"
+#include "backend/forecast_routes.h"
 #include "backend/identity_routes.h"
 #include "backend/oidc_providers.h"
 #include "backend/price_alert_routes.h"
@@ -135,6 +136,7 @@ bool StandinServer::start(QString &error)
     const auto alertRules = std::make_shared<PriceAlertRules>();
     registerPriceAlertRoutes(m_backendRoutes, backend, alertRules);
     registerPriceCandleRoutes(m_backendRoutes, backend, m_market);
+    registerForecastRoutes(m_backendRoutes, backend, m_market);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);

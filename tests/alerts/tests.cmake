@@ -14,3 +14,6 @@ vantorel_add_test(NAME test_alert_price_step SOURCES test_alert_price_step.cpp)
 vantorel_add_test(NAME test_price_alert_sheet SOURCES test_price_alert_sheet.cpp)
 vantorel_add_test(NAME test_price_alert_tile SOURCES test_price_alert_tile.cpp)
 vantorel_add_test(NAME test_price_alert_render SOURCES test_price_alert_render.cpp)
+
+# The Market Brief levels.
+vantorel_add_test(NAME test_support_resistance SOURCES test_support_resistance.cpp)

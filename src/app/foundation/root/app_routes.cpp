@@ -2,10 +2,12 @@
 
 #include "account/sign_in/sign_in_screen.h"
 #include "admin/announcements_admin_screen.h"
+#include "admin/forecast_labels.h"
 #include "admin/systems_menu_page.h"
 #include "admin/users_admin_screen.h"
 #include "admin/table_requests.h"
 #include "alerts/alert_sounds_screen.h"
+#include "chart/forecast/forecast_strip_access.h"
 #include "chart/my_chart_screen.h"
 #include "dashboard/panel_registry.h"
 #include "dashboard/table_access.h"
@@ -16,6 +18,7 @@
 #include "l10n/api_error_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/region_texts.h"
+#include "panels/forecast/forecast_requests.h"
 #include "panels/macd/macd_profile_settings_screen.h"
 #include "panels/trends/place_trade_screen.h"
 #include "settings/settings_routes.h"
@@ -49,6 +52,12 @@ void installAppRoutes()
             return vantorel::fetchTableData(api, std::move(table), pageSize, std::move(status), std::move(timeZone),
                                             std::move(token));
         },
+    });
+    setForecastStripAccess({
+        .fetchSummary = [](const ApiClient &api, QString token, QString symbol) {
+            return fetchForecastSummary(api, std::move(token), {{u"symbol"_s, std::move(symbol)}});
+        },
+        .horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); },
     });
     setSharedTexts({
         .failure = [](const std::exception &error) { return localizeApiError(AppLocalizations::current(), error); },
