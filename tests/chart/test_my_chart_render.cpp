@@ -70,6 +70,8 @@ void TestMyChartRender::chart_data()
                     << language << theme << width << u"ma,ema,boll,volume"_s;
                 QTest::addRow("%s_%s_%d_ichimoku", languageName, themeName, width)
                     << language << theme << width << u"ichimoku,sar,td,macd"_s;
+                QTest::addRow("%s_%s_%d_levels", languageName, themeName, width)
+                    << language << theme << width << u"sr,swing,td"_s;
             }
         }
     }

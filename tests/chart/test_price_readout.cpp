@@ -104,7 +104,7 @@ void TestPriceReadout::rowsInOrderWithTheirValues()
     in.overlays.sarRising = one(0);
     in.overlays.tdDown = std::make_shared<const std::vector<int>>(std::vector<int>{0});
     in.overlays.tdUp = std::make_shared<const std::vector<int>>(std::vector<int>{0});
-    in.swingLow = ReadoutSwing{0, 95};
+    in.swingLow = SwingPoint{0, 95};
     const auto readout = buildPriceReadout(in);
     QVERIFY(readout);
     QStringList rows;
@@ -134,7 +134,8 @@ void TestPriceReadout::zonesResistanceFirst()
 {
     PriceReadoutInputs in = candle(100, 110, 95, 105);
     in.enabled = {u"sr"_s};
-    in.zones = {ReadoutZone{90, 92, 3, false, 1}, ReadoutZone{120, 121, 2, true, 1}, ReadoutZone{130, 131.5, 4, true, 2}};
+    in.zones = {SupportResistanceZone{90, 92, 3, false, 1}, SupportResistanceZone{120, 121, 2, true, 1},
+                SupportResistanceZone{130, 131.5, 4, true, 2}};
     const auto readout = buildPriceReadout(in);
     QCOMPARE(textOf(readout->rows[1]),
              u"S/R  R1 120.00–121.00 (2 touches)  R2 130.00–131.50 (4 touches)  S1 90.00–92.00 (3 touches)  "_s);

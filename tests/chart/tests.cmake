@@ -23,3 +23,4 @@ vantorel_add_test(NAME test_price_pane_assembler SOURCES test_price_pane_assembl
 vantorel_add_test(NAME test_my_chart_screen SOURCES test_my_chart_screen.cpp)
 vantorel_add_test(NAME test_my_chart_render SOURCES test_my_chart_render.cpp)
 vantorel_add_test(NAME test_price_readout SOURCES test_price_readout.cpp)
+vantorel_add_test(NAME test_price_overlay_layout SOURCES test_price_overlay_layout.cpp)

@@ -23,6 +23,18 @@ QString showValues()
 }
 QString symbol() { return pickText(u"Symbol", u"Simbol", u"币种", u"幣種"); }
 QString timeframe() { return pickText(u"Timeframe", u"Jangka masa", u"周期", u"週期"); }
+QString swingHigh() { return pickText(u"Swing H", u"Ayunan T", u"波段高", u"波段高"); }
+QString swingLow() { return pickText(u"Swing L", u"Ayunan R", u"波段低", u"波段低"); }
+QString highestVisiblePrice()
+{
+    return pickText(u"Highest visible candle price", u"Harga lilin tertinggi yang kelihatan", u"可见K线最高价",
+                    u"可見K線最高價");
+}
+QString lowestVisiblePrice()
+{
+    return pickText(u"Lowest visible candle price", u"Harga lilin terendah yang kelihatan", u"可见K线最低价",
+                    u"可見K線最低價");
+}
 QString subPanelComing(const QString &id)
 {
     return pickText(u"%1 panel: coming soon", u"Panel %1: akan datang", u"%1 面板：即将推出", u"%1 面板：即將推出").arg(id.toUpper());

@@ -13,6 +13,10 @@ QString hideValues();
 QString showValues();
 QString symbol();
 QString timeframe();
+QString swingHigh();
+QString swingLow();
+QString highestVisiblePrice();
+QString lowestVisiblePrice();
 // What an indicator sub-panel's slot says until its chart is drawn there.
 QString subPanelComing(const QString &id);
 

@@ -581,6 +581,13 @@ PricePaneFrame MyChartScreen::frameOf() const
     frame.timestampAt = [rows](int index) { return rows.at(index).value(u"timestamp"_s).toString(); };
     frame.enabled = s.enabledIndicators();
     frame.overlays = m_overlays->overlays(frame.enabled);
+    if (frame.enabled.contains(u"sr"_s))
+        frame.zones = *m_overlays->zones();
+    if (frame.enabled.contains(u"swing"_s)) {
+        const auto swings = m_overlays->swings();
+        frame.swingHigh = swings->first;
+        frame.swingLow = swings->second;
+    }
     frame.anySubPanel = !m_panelLayout.isEmpty();
     const QSizeF screen = windowLayoutSize(this);
     frame.screen = screen;
@@ -644,6 +651,9 @@ void MyChartScreen::syncReadout(const PricePaneFrame &frame)
     in.index = readoutCandleIndex(frame.count, s.selectedCandle(), s.visibleStart(), s.visibleEnd());
     in.enabled = frame.enabled;
     in.overlays = frame.overlays;
+    in.zones = frame.zones.value_or(QList<SupportResistanceZone>());
+    in.swingHigh = frame.swingHigh;
+    in.swingLow = frame.swingLow;
     in.rising = m_model->theme().rising;
     in.falling = m_model->theme().falling;
     in.base = theme.onSurface;

@@ -33,6 +33,33 @@ void PriceOverlayInputs::bind(const CandlePayload &payload, const QList<QJsonObj
                              partOf(columns, columns->close), partOf(columns, columns->volume)};
 }
 
+namespace {
+
+QList<double> listOf(const SeriesBuffer &series)
+{
+    return series ? QList<double>(series->begin(), series->end()) : QList<double>();
+}
+
+} // namespace
+
+std::shared_ptr<const QList<SupportResistanceZone>> PriceOverlayInputs::zones()
+{
+    if (!m_payload)
+        return std::make_shared<const QList<SupportResistanceZone>>();
+    return m_cache.cachedIndicator<QList<SupportResistanceZone>>(u"sr"_s, [this] {
+        return computeSupportResistanceZones(listOf(m_candles.high), listOf(m_candles.low), listOf(m_candles.close));
+    });
+}
+
+std::shared_ptr<const PriceOverlayInputs::Swings> PriceOverlayInputs::swings()
+{
+    if (!m_payload)
+        return std::make_shared<const Swings>();
+    return m_cache.cachedIndicator<Swings>(u"swing"_s, [this] {
+        return findRecentSwings(listOf(m_candles.high), listOf(m_candles.low));
+    });
+}
+
 PriceOverlaySeries PriceOverlayInputs::overlays(const QSet<QString> &enabled)
 {
     PriceOverlaySeries o;

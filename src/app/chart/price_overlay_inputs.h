@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSet>
 
+#include "alerts/brief/support_resistance.h"
 #include "chart/base/series_buffer.h"
 #include "chart/indicators/indicator_result_cache.h"
 #include "chart/my_chart_screen_state.h"
@@ -31,6 +32,10 @@ public:
     void bind(const CandlePayload &payload, const QList<QJsonObject> &rows);
     const CandleInputs &candles() const { return m_candles; }
     PriceOverlaySeries overlays(const QSet<QString> &enabled);
+    // The support and resistance zones ("sr") and the recent swing high and low ("swing").
+    std::shared_ptr<const QList<SupportResistanceZone>> zones();
+    using Swings = std::pair<std::optional<SwingPoint>, std::optional<SwingPoint>>;
+    std::shared_ptr<const Swings> swings();
     IndicatorResultCache &cache() { return m_cache; }
 
 private:

@@ -20,6 +20,8 @@
 #include "chart/base/text_metrics_cache.h"
 #include "chart/base/view_transform_controller.h"
 #include "chart/price_overlay_palette.h"
+#include "chart/price_overlays_view.h"
+#include "chart/chart_texts.h"
 #include "foundation/values/layout_scale.h"
 #include "foundation/values/number_text.h"
 
@@ -45,6 +47,7 @@ enum Z : int {
     kLinesZ = 40,
     kSarZ = 90,
     kTdZ = 100,
+    kOverlaysZ = 110,
 };
 
 SeriesBuffer fromStart(const SeriesBuffer &series, int start)
@@ -212,6 +215,8 @@ PricePaneAssembler::PricePaneAssembler(ChartModel &model, ChartPane &pane)
     }
     m_sar = &pane.addView<MarksPaneView>(PaneLayer::Base, kSarZ);
     m_td = &pane.addView<MarksPaneView>(PaneLayer::Base, kTdZ);
+    m_priceOverlays = &pane.addView<PriceOverlaysView>(kOverlaysZ);
+    m_priceOverlays->setObstacles(m_td);
     m_crosshair = &pane.addView<CrosshairPaneView>(model.crosshair(), pane.id(), 10);
     auto tag = std::make_unique<CurrentPriceTagView>(model.crosshair(), pane.id());
     m_tagView = tag.get();
@@ -286,6 +291,7 @@ PricePaneBuild PricePaneAssembler::sync(const PricePaneFrame &frame)
     syncLines(frame);
     syncTags(frame, build.range);
     syncTd(frame, build.tdMarksDrawn);
+    syncOverlays(frame);
     return build;
 }
 
@@ -612,6 +618,41 @@ void PricePaneAssembler::syncTd(const PricePaneFrame &frame, bool showAll)
         }
     }
     m_td->setMarks(std::move(marks));
+}
+
+void PricePaneAssembler::syncOverlays(const PricePaneFrame &frame)
+{
+    PriceOverlaysView::Style style;
+    style.rising = frame.theme.rising;
+    style.falling = frame.theme.falling;
+    style.surface = frame.theme.surface;
+    style.onSurface = frame.theme.onSurface;
+    style.labelFontSize = scaledFontSize(frame.screen, 10);
+    style.chipFontSize = captionFontSize(frame.compactLayout, frame.textScale);
+    style.swingHighLabel = chartText::swingHigh();
+    style.swingLowLabel = chartText::swingLow();
+    m_priceOverlays->setStyle(style);
+    const bool srOn = frame.enabled.contains(u"sr"_s) && frame.zones && !frame.zones->isEmpty();
+    m_priceOverlays->setZones(srOn ? frame.zones : std::nullopt);
+    m_priceOverlays->setSwings(frame.enabled.contains(u"swing"_s), frame.swingHigh, frame.swingLow);
+
+    // The highest high and lowest low over the visible candles, the leftmost on a tie.
+    std::optional<ExtremeCandle> highest;
+    std::optional<ExtremeCandle> lowest;
+    const IndexRange visible = visibleCandleRange(frame.count, frame.visibleStart, frame.visibleEnd);
+    if (frame.high && frame.low) {
+        const int last = std::min({visible.last, static_cast<int>(frame.high->size()) - 1,
+                                   static_cast<int>(frame.low->size()) - 1});
+        for (int i = std::max(0, visible.first); i <= last; ++i) {
+            const double hi = (*frame.high)[static_cast<std::size_t>(i)];
+            const double lo = (*frame.low)[static_cast<std::size_t>(i)];
+            if (std::isfinite(hi) && (!highest || hi > highest->price))
+                highest = ExtremeCandle{i, hi};
+            if (std::isfinite(lo) && (!lowest || lo < lowest->price))
+                lowest = ExtremeCandle{i, lo};
+        }
+    }
+    m_priceOverlays->setExtremes(highest, lowest);
 }
 
 } // namespace vantorel

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "chart/base/chart_theme.h"
+#include "alerts/brief/support_resistance.h"
 #include "chart/base/series_buffer.h"
 #include "chart/base/series_extremes_cache.h"
 #include "chart/base/view_transform.h"
@@ -61,6 +62,10 @@ struct PricePaneFrame
     // The row's "timestamp" text, for the time labels.
     std::function<QString(int index)> timestampAt;
     PriceOverlaySeries overlays;
+    // With "sr" on: the zones; with "swing" on: the recent swing points.
+    std::optional<QList<SupportResistanceZone>> zones;
+    std::optional<SwingPoint> swingHigh;
+    std::optional<SwingPoint> swingLow;
     QSet<QString> enabled;
     bool anySubPanel = false;
 
@@ -96,6 +101,8 @@ struct PricePaneBuild
 
 // Keeps the price pane's views in their stacking order and feeds them from a frame: only what
 // changed is passed on, so a pan repaints without rebuilding the items of any series.
+class PriceOverlaysView;
+
 class PricePaneAssembler final
 {
 public:
@@ -123,6 +130,7 @@ private:
     void syncLines(const PricePaneFrame &frame);
     void syncTags(const PricePaneFrame &frame, const std::optional<PriceRange> &range);
     void syncTd(const PricePaneFrame &frame, bool showAll);
+    void syncOverlays(const PricePaneFrame &frame);
 
     ChartModel &m_model;
     ChartPane &m_pane;
@@ -132,6 +140,7 @@ private:
     AxisPaneView *m_axes = nullptr;
     RulesPaneView *m_currentLine = nullptr;
     BandFillPaneView *m_cloud = nullptr;
+    PriceOverlaysView *m_priceOverlays = nullptr;
     std::vector<std::unique_ptr<LineSlot>> m_lines;
     MarksPaneView *m_sar = nullptr;
     MarksPaneView *m_td = nullptr;

@@ -141,7 +141,7 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
         QList<ReadoutPiece> row{muted(u"S/R"_s)};
         const QString suffix = t.pick(u" touches", u" sentuhan", u" 次触及", u" 次觸及");
         for (const bool resistance : {true, false}) {
-            for (const ReadoutZone &zone : in.zones) {
+            for (const SupportResistanceZone &zone : in.zones) {
                 if (zone.isResistance != resistance)
                     continue;
                 row.append(coloured((resistance ? u"R"_s : u"S"_s) + QString::number(zone.rank) + u' ' + price(zone.low)

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include "alerts/brief/support_resistance.h"
 #include "chart/price_pane_assembler.h"
 #include "foundation/settings/app_language.h"
 
@@ -31,21 +32,6 @@ struct ReadoutPiece
     bool operator==(const ReadoutPiece &) const = default;
 };
 
-// A support or resistance zone and a swing point, as the readout shows them.
-struct ReadoutZone
-{
-    double low = 0;
-    double high = 0;
-    int touches = 0;
-    bool isResistance = false;
-    int rank = 1;
-};
-struct ReadoutSwing
-{
-    int index = 0;
-    double price = 0;
-};
-
 struct PriceReadoutInputs
 {
     SeriesBuffer open;
@@ -58,9 +44,9 @@ struct PriceReadoutInputs
     int index = -1;
     QSet<QString> enabled;
     PriceOverlaySeries overlays;
-    QList<ReadoutZone> zones;
-    std::optional<ReadoutSwing> swingHigh;
-    std::optional<ReadoutSwing> swingLow;
+    QList<SupportResistanceZone> zones;
+    std::optional<SwingPoint> swingHigh;
+    std::optional<SwingPoint> swingLow;
     QColor rising;
     QColor falling;
     QColor base;
@@ -72,6 +58,7 @@ struct PriceReadoutInputs
 struct PriceReadout
 {
     QList<QList<ReadoutPiece>> rows;
+    bool operator==(const PriceReadout &) const = default;
 };
 
 // Nothing without candles or outside them.

@@ -44,6 +44,9 @@ PriceReadoutView::PriceReadoutView(QWidget *parent) : QWidget(parent)
 
 void PriceReadoutView::setReadout(std::optional<PriceReadout> readout, const QColor &surface, double fontSize)
 {
+    // The chart redraws on every step of a pan: the lines are made anew only when they change.
+    if (readout == m_readout && surface == m_surface && fontSize == m_fontSize)
+        return;
     m_readout = std::move(readout);
     m_surface = surface;
     m_fontSize = fontSize;
@@ -109,6 +112,7 @@ void PriceReadoutView::rebuild()
         scroll->setWidget(label);
         scroll->setFixedHeight(label->sizeHint().height());
         m_layout->addWidget(scroll);
+        scroll->show();
         m_texts.append(plainOf(line));
     }
 }

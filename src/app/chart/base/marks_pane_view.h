@@ -29,6 +29,7 @@ public:
     void setMarks(std::vector<IndexedMark> marks);
 
     const MarkRenderData &renderData(const PaneContext &context);
+    const std::vector<IndexedMark> &marks() const { return m_marks; }
     std::optional<QRectF> itemRect(const QString &key) const override;
 
 protected:
