@@ -1,2 +1,3 @@
 # Chart drawing tools: records, mapping and hit tests, controller and storage, anchor texts.
 vantorel_add_test(NAME test_drawing_model SOURCES test_drawing_model.cpp)
+vantorel_add_test(NAME test_drawing_mapper SOURCES test_drawing_mapper.cpp)
