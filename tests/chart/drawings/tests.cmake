@@ -1,3 +1,4 @@
 # Chart drawing tools: records, mapping and hit tests, controller and storage, anchor texts.
 vantorel_add_test(NAME test_drawing_model SOURCES test_drawing_model.cpp)
 vantorel_add_test(NAME test_drawing_mapper SOURCES test_drawing_mapper.cpp)
+vantorel_add_test(NAME test_drawing_controller SOURCES test_drawing_controller.cpp drawing_store_fixture.h)
