@@ -31,13 +31,22 @@ public:
 
     // Fractional candle index; times outside the candles extrapolate along the end intervals.
     double timeToIndex(double time) const;
+    // The same, starting from the candle interval of the previous call: consecutive points of a
+    // stroke mostly fall in the same or the next interval. The result equals timeToIndex(time).
+    double timeToIndex(double time, qsizetype &hint) const;
     double indexToTime(double index) const;
     QPointF pointToOffset(const DrawingPoint &point) const;
+    QPointF pointToOffset(const DrawingPoint &point, qsizetype &hint) const;
+    // pointToOffset of every point, in order.
+    QList<QPointF> pointsToOffsets(const QList<DrawingPoint> &points) const;
     DrawingPoint offsetToPoint(QPointF offset) const;
     // The y of a price on the pane.
     double priceToY(double price) const;
 
 private:
+    double indexBetween(qsizetype lo, double time) const;
+    double xOfIndex(double index) const;
+
     QList<double> m_times;
     QSizeF m_size;
     double m_bottom;

@@ -69,11 +69,7 @@ void addFibonacci(QList<QLineF> &out, const ChartCoordinateMapper &mapper, const
 
 QList<QPointF> screenPoints(const ChartCoordinateMapper &mapper, const ChartDrawing &drawing)
 {
-    QList<QPointF> out;
-    out.reserve(drawing.points().size());
-    for (const DrawingPoint &point : drawing.points())
-        out.append(mapper.pointToOffset(point));
-    return out;
+    return mapper.pointsToOffsets(drawing.points());
 }
 
 QList<QLineF> drawingSegments(const ChartCoordinateMapper &mapper, const ChartDrawing &drawing)
@@ -166,7 +162,7 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
     if (lengthSquared != 0)
         t = std::clamp(QPointF::dotProduct(p - a, v) / lengthSquared, 0.0, 1.0);
     const QPointF nearest = a + v * t;
-    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+    return std::sqrt((p.x() - nearest.x()) * (p.x() - nearest.x()) + (p.y() - nearest.y()) * (p.y() - nearest.y()));
 }
 
 int handleCount(const ChartDrawing &drawing)
@@ -208,7 +204,7 @@ std::optional<int> handleIndexAt(const ChartCoordinateMapper &mapper, const Char
     const int count = handleCount(drawing);
     for (int i = 0; i < count; ++i) {
         const QPointF h = handlePosition(mapper, drawing, i);
-        const double distance = std::hypot(h.x() - offset.x(), h.y() - offset.y());
+        const double distance = std::sqrt((h.x() - offset.x()) * (h.x() - offset.x()) + (h.y() - offset.y()) * (h.y() - offset.y()));
         if (distance < best) {
             best = distance;
             found = i;

@@ -21,6 +21,31 @@ bool onTrendLine(const ChartCoordinateMapper &mapper, const ChartDrawing &d, QPo
     return distanceToSegment(offset, p0, p1) < kLineTolerance;
 }
 
+// Squared, so that the thousand segments of a long pen need no square root each.
+double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const double vx = b.x() - a.x();
+    const double vy = b.y() - a.y();
+    const double lengthSquared = vx * vx + vy * vy;
+    double t = 0;
+    if (lengthSquared != 0)
+        t = std::clamp(((p.x() - a.x()) * vx + (p.y() - a.y()) * vy) / lengthSquared, 0.0, 1.0);
+    const double dx = p.x() - (a.x() + vx * t);
+    const double dy = p.y() - (a.y() + vy * t);
+    return dx * dx + dy * dy;
+}
+
+// The segments between consecutive points, without building the segment list.
+bool nearPolyline(const ChartCoordinateMapper &mapper, const ChartDrawing &d, QPointF offset)
+{
+    const QList<QPointF> p = mapper.pointsToOffsets(d.points());
+    for (qsizetype i = 1; i < p.size(); ++i) {
+        if (squaredDistanceToSegment(offset, p[i - 1], p[i]) < kLineTolerance * kLineTolerance)
+            return true;
+    }
+    return false;
+}
+
 bool hits(const DrawingPaintState &state, const ChartDrawing &d, QPointF offset)
 {
     const ChartCoordinateMapper &mapper = state.mapper;
@@ -56,6 +81,9 @@ bool hits(const DrawingPaintState &state, const ChartDrawing &d, QPointF offset)
             return true;
         break;
     }
+    case DrawingTool::Pen:
+    case DrawingTool::AngleRuler:
+        return nearPolyline(mapper, d, offset);
     default:
         break;
     }

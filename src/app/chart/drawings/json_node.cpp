@@ -267,16 +267,21 @@ private:
                 ++m_at;
         }
         // Only ASCII is left in the span, so narrowing it is exact.
-        std::string ascii;
-        ascii.reserve(static_cast<std::size_t>(m_at - start));
-        for (qsizetype i = start; i < m_at; ++i)
-            ascii.push_back(static_cast<char>(m_text[i].unicode()));
-        const char *first = ascii.data();
-        const char *last = first + ascii.size();
+        const auto length = static_cast<std::size_t>(m_at - start);
+        char small[64];
+        std::string large;
+        char *first = small;
+        if (length > sizeof(small)) {
+            large.resize(length);
+            first = large.data();
+        }
+        for (std::size_t i = 0; i < length; ++i)
+            first[i] = static_cast<char>(m_text[start + static_cast<qsizetype>(i)].unicode());
+        const char *last = first + length;
         double value = 0;
         const auto parsed = std::from_chars(first, last, value);
         if (parsed.ec == std::errc::result_out_of_range)
-            value = (ascii.front() == '-' ? -1.0 : 1.0) * HUGE_VAL;
+            value = (first[0] == '-' ? -1.0 : 1.0) * HUGE_VAL;
         else if (parsed.ec != std::errc())
             return false;
         std::optional<qint64> integer;
@@ -296,6 +301,36 @@ private:
 
 } // namespace
 
+JsonNode::JsonNode(const JsonNode &other)
+    : m_kind(other.m_kind)
+    , m_bool(other.m_bool)
+    , m_isInteger(other.m_isInteger)
+    , m_number(other.m_number)
+    , m_integer(other.m_integer)
+    , m_items(other.m_items)
+    , m_extra(other.m_extra ? std::make_unique<Extra>(*other.m_extra) : nullptr)
+{
+}
+
+JsonNode &JsonNode::operator=(const JsonNode &other)
+{
+    if (this != &other)
+        *this = JsonNode(other);
+    return *this;
+}
+
+const QString &JsonNode::toString() const
+{
+    static const QString empty;
+    return m_extra ? m_extra->text : empty;
+}
+
+const std::vector<std::pair<QString, JsonNode>> &JsonNode::members() const
+{
+    static const std::vector<std::pair<QString, JsonNode>> none;
+    return m_extra ? m_extra->members : none;
+}
+
 JsonNode JsonNode::boolean(bool value)
 {
     JsonNode node;
@@ -309,7 +344,8 @@ JsonNode JsonNode::number(double value, std::optional<qint64> integer)
     JsonNode node;
     node.m_kind = Kind::Number;
     node.m_number = value;
-    node.m_integer = integer;
+    node.m_isInteger = integer.has_value();
+    node.m_integer = integer.value_or(0);
     return node;
 }
 
@@ -317,7 +353,8 @@ JsonNode JsonNode::string(QString value)
 {
     JsonNode node;
     node.m_kind = Kind::String;
-    node.m_text = std::move(value);
+    node.m_extra = std::make_unique<Extra>();
+    node.m_extra->text = std::move(value);
     return node;
 }
 
@@ -333,7 +370,8 @@ JsonNode JsonNode::object(std::vector<std::pair<QString, JsonNode>> members)
 {
     JsonNode node;
     node.m_kind = Kind::Object;
-    node.m_members = std::move(members);
+    node.m_extra = std::make_unique<Extra>();
+    node.m_extra->members = std::move(members);
     return node;
 }
 
@@ -344,7 +382,10 @@ bool JsonNode::isFiniteNumber() const
 
 const JsonNode *JsonNode::member(QStringView name) const
 {
-    for (auto it = m_members.rbegin(); it != m_members.rend(); ++it) {
+    if (!m_extra)
+        return nullptr;
+    const auto &all = m_extra->members;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->first == name)
             return &it->second;
     }
