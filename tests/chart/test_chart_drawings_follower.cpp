@@ -3,6 +3,7 @@
 #include "await.h"
 #include "chart/chart_drawings_follower.h"
 #include "chart/drawings/chart_drawing_controller.h"
+#include "chart/my_chart_screen_state.h"
 #include "drawings/drawing_store_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -120,6 +121,30 @@ private Q_SLOTS:
         QCOMPARE(rig.follower.drawingsLoadKey(), u"price_drawings_v2_bob@example.com_SOLUSDT:4h"_s);
         QVERIFY(QTest::qWaitFor([&] { return rig.syncs == 1; }));
         QCOMPARE(rig.controller.fibDefaultsKey(), u"price_fib_defaults_v2_bob@example.com"_s);
+    }
+
+    void followsFromTheChartState()
+    {
+        DrawingStoreFixture fixture;
+        fixture.store.setString(u"price_drawings_v2_bob@example.com_BTCUSDT"_s, value({lineDrawing(u"b"_s)}));
+        int syncs = 0;
+        MyChartScreenState::Inputs inputs;
+        inputs.drawingsStore = &fixture.store;
+        inputs.drawingsScope = kScope;
+        inputs.syncDrawings = [&] { ++syncs; };
+        MyChartScreenState state(std::move(inputs));
+        QVERIFY(state.drawingController());
+        // Not attached yet: the request is noted, nothing loads.
+        state.drawingsFollower()->followChartDrawings(nullptr, u"BTCUSDT"_s, u"1h"_s);
+        QTest::qWait(10);
+        QCOMPARE(state.drawingController()->loadGeneration(), 0u);
+        state.initMyChartState();
+        state.drawingsFollower()->followChartDrawings(nullptr, u"BTCUSDT"_s, u"4h"_s);
+        QVERIFY(QTest::qWaitFor([&] { return syncs == 1; }));
+        QCOMPARE(state.drawingController()->drawings().size(), 1);
+        state.disposeMyChartState();
+        QVERIFY(state.drawingController()->isDisposed());
+        runTask(state.drawingController()->pendingWrites());
     }
 };
 
