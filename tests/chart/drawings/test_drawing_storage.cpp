@@ -163,16 +163,27 @@ private Q_SLOTS:
         QCOMPARE(writes.size(), 1);
     }
 
+    void loadsAtMostTenThousand_data()
+    {
+        QTest::addColumn<bool>("oneBad");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("10005 good") << false << 10000;
+        // A bad entry early on is dropped alone; the limit still counts entries, not drawings.
+        QTest::newRow("one bad among the first") << true << 9999;
+    }
+
     void loadsAtMostTenThousand()
     {
+        QFETCH(bool, oneBad);
+        QFETCH(int, loaded);
         DrawingStoreFixture fixture;
         QString value = drawingsValue(10005);
-        // One bad entry early on is dropped alone.
-        value.replace(u"{\"id\":\"3\",\"tool\":\"measure\""_s, u"{\"id\":\"3\",\"tool\":\"cross\""_s);
+        if (oneBad)
+            value.replace(u"{\"id\":\"3\",\"tool\":\"measure\""_s, u"{\"id\":\"3\",\"tool\":\"cross\""_s);
         fixture.store.setString(kKey, value);
         ChartDrawingController &controller = fixture.makeController();
         load(controller);
-        QCOMPARE(controller.drawings().size(), 9999);
+        QCOMPARE(controller.drawings().size(), qsizetype(loaded));
         QCOMPARE(controller.drawings().back().id(), u"9999"_s);
         QVERIFY(controller.hasStoredDrawings());
     }
