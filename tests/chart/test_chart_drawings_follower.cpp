@@ -103,6 +103,27 @@ private Q_SLOTS:
         QCOMPARE(rig.controller.drawings().size(), 1);
     }
 
+    void recordsTheDrawingsOfAReloadThatOvertookItsLoad()
+    {
+        DrawingStoreFixture fixture;
+        const QString key = u"price_drawings_v2_bob@example.com_BTCUSDT"_s;
+        fixture.store.setString(key, value({lineDrawing(u"b"_s)}));
+        ChartDrawingController &controller = fixture.makeController();
+        std::function<void()> pending;
+        int syncs = 0;
+        ChartDrawingsFollower follower(controller, kScope,
+                                       {.attached = [] { return true; },
+                                        .afterFrame = [&](std::function<void()> work) { pending = std::move(work); },
+                                        .syncDrawings = [&] { ++syncs; }});
+        follower.followChartDrawings(nullptr, u"BTCUSDT"_s, u"1h"_s);
+        pending();
+        // Another chart's write of the same key arrives while the load waits for the store.
+        DrawingStorageEvents::instance().announce(key, nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return syncs == 1; }));
+        QCOMPARE(controller.drawings().size(), 1);
+        QCOMPARE(follower.drawingsSnapshot(), controller.encodeDrawingsJson());
+    }
+
     void waitsWhileDetached()
     {
         FollowerRig rig;
