@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 
 #include "chart/base/frame_scheduler.h"
+#include "chart/chart_drawings_follower.h"
+#include "chart/drawings/chart_drawing_controller.h"
 #include "chart/market/agg_trade_feed.h"
 #include "chart/market/agg_trade_feed_hub.h"
 #include "chart/market/exchange_symbol.h"
@@ -45,6 +47,14 @@ MyChartScreenState::MyChartScreenState(Inputs inputs, QObject *parent)
     connect(&m_liquidationRedrawTimer, &QTimer::timeout, this, &MyChartScreenState::onLiquidationRedrawDue);
     m_pruneTimer.setInterval(kPruneMs);
     connect(&m_pruneTimer, &QTimer::timeout, this, &MyChartScreenState::onPruneTick);
+    if (m_inputs.drawingsStore) {
+        m_drawingController = std::make_unique<ChartDrawingController>(*m_inputs.drawingsStore);
+        m_drawingsFollower = std::make_unique<ChartDrawingsFollower>(
+            *m_drawingController, m_inputs.drawingsScope,
+            ChartDrawingsFollower::Hooks{.attached = [this] { return m_attached; },
+                                         .afterFrame = [this](std::function<void()> work) { afterNextFrame(std::move(work)); },
+                                         .syncDrawings = m_inputs.syncDrawings});
+    }
 }
 
 MyChartScreenState::~MyChartScreenState()
@@ -129,6 +139,8 @@ void MyChartScreenState::disposeMyChartState()
         m_liquidationFeed->deleteLater();
     }
     m_liquidationSubscribed = false;
+    if (m_drawingController)
+        m_drawingController->disposeChartDrawingController();
 }
 
 void MyChartScreenState::setCandlesLoading(bool loading)

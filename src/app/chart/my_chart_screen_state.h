@@ -32,8 +32,11 @@ namespace vantorel {
 class ActivityTracker;
 class AggTradeFeed;
 class AggTradeFeedHub;
+class ChartDrawingController;
+class ChartDrawingsFollower;
 class FrameScheduler;
 class LiquidationFeed;
+class PreferencesStore;
 class SessionStore;
 
 // The candle payload is shared by identity: a load or a page that started on one payload drops
@@ -98,6 +101,12 @@ public:
         std::function<void(bool)> onRefreshingChanged;
         std::function<void(const QString &symbol)> onSymbolPicked;
         bool publicLive = false;
+        // Where the drawings are kept, and the chart's preference scope; without a store the
+        // chart has no drawings.
+        PreferencesStore *drawingsStore = nullptr;
+        QString drawingsScope;
+        // The drawing account sync, run after each drawings load.
+        std::function<void()> syncDrawings;
     };
 
     explicit MyChartScreenState(Inputs inputs, QObject *parent = nullptr);
@@ -227,6 +236,9 @@ public:
     AggTradeFeed *aggTradeFeed() const { return m_aggTradeFeed; }
     qint64 largeTradesSeenVersion() const { return m_largeTradesSeenVersion; }
     bool isSignedIn() const;
+    ChartDrawingController *drawingController() const { return m_drawingController.get(); }
+    // The price pane's build calls its followChartDrawings.
+    ChartDrawingsFollower *drawingsFollower() const { return m_drawingsFollower.get(); }
     // Bumped whenever an indicator's cached result must be dropped.
     const QSet<QString> &droppedIndicatorResults() const { return m_droppedResults; }
     void clearDroppedIndicatorResults() { m_droppedResults.clear(); }
@@ -325,6 +337,9 @@ private:
     QTimer m_pruneTimer;
     qint64 m_largeTradesSeenVersion = -1;
     QSet<QString> m_droppedResults;
+
+    std::unique_ptr<ChartDrawingController> m_drawingController;
+    std::unique_ptr<ChartDrawingsFollower> m_drawingsFollower;
 };
 
 } // namespace vantorel
