@@ -21,7 +21,9 @@
 #include "chart/base/chart_pane_widget.h"
 #include "chart/base/chart_pinch_area.h"
 #include "chart/base/chart_zoom_config.h"
+#include "chart/chart_drawings_follower.h"
 #include "chart/chart_texts.h"
+#include "chart/forecast/chart_forecast_strip.h"
 #include "chart/candles/chart_timeframes.h"
 #include "chart/market/agg_trade_feed_hub.h"
 #include "chart/my_chart_screen_state.h"
@@ -91,6 +93,8 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     };
     stateInputs.onSymbolPicked = [](const QString &symbol) { LinkedCoinController::instance().pickCoin(symbol); };
     stateInputs.panelVisible = [this] { return panelVisibilityOf(this); };
+    stateInputs.drawingsStore = &PreferencesStore::shared();
+    stateInputs.drawingsScope = m_scope;
     if (adjust)
         adjust(stateInputs);
     m_state = std::make_unique<MyChartScreenState>(std::move(stateInputs));
@@ -341,17 +345,34 @@ void MyChartScreen::buildToolbar()
                                : s.chartSymbol().value_or(QString());
     const QStringList symbols = readTextList(s.candlePayload()->value(u"available_symbols"_s));
     const QStringList timeframes = readTextList(s.candlePayload()->value(u"available_timeframes"_s));
+    if (!m_forecast) {
+        m_forecast = new ChartForecastStrip(
+            ForecastStripController::Inputs{.session = &m_services.session, .publicLive = m_inputs.publicLive}, m_body);
+        connect(m_forecast, &ChartForecastStrip::presenceChanged, this, [this] {
+            m_toolbarKey.clear();
+            render();
+        });
+    }
+    // Every build: the strip decides itself whether its coin is due again.
+    m_forecast->setSymbol(symbol.isEmpty() ? std::nullopt : std::optional<QString>(symbol));
+    const bool inlineStrip = wide();
     const QString key = symbol + u'|' + s.chartTimeframe().value_or(QString()) + u'|' + symbols.join(u',') + u'|' +
-                        timeframes.join(u',') + u'|' + QString::number(static_cast<int>(currentAppLanguage()));
+                        timeframes.join(u',') + u'|' + QString::number(static_cast<int>(currentAppLanguage())) +
+                        (inlineStrip ? u"|i"_s : u"|l"_s);
     if (m_toolbar && key == m_toolbarKey)
         return;
     m_toolbarKey = key;
+    // The strip outlives the toolbar it sits in.
+    m_forecast->setParent(m_body);
     delete m_toolbar;
     m_toolbar = new QWidget(m_body);
     m_toolbar->setObjectName(u"price-chart-toolbar"_s);
-    auto *row = new QHBoxLayout(m_toolbar);
-    row->setContentsMargins(8, 4, 8, 4);
+    auto *lines = new QVBoxLayout(m_toolbar);
+    lines->setContentsMargins(8, 4, 8, 4);
+    lines->setSpacing(4);
+    auto *row = new QHBoxLayout();
     row->setSpacing(8);
+    lines->addLayout(row);
 
     QStringList coins = symbols.isEmpty() ? QStringList{u"BTC/USDT"_s, u"ETH/USDT"_s, u"SOL/USDT"_s} : symbols;
     for (const QString &recent : LinkedCoinController::instance().recentSymbols()) {
@@ -381,7 +402,14 @@ void MyChartScreen::buildToolbar()
                                                    },
                                                    .label = chartText::timeframe()},
                                      m_toolbar));
-    row->addStretch(1);
+    m_forecast->setInline(inlineStrip);
+    if (inlineStrip) {
+        row->addWidget(m_forecast, 1);
+    } else {
+        row->addStretch(1);
+        lines->addWidget(m_forecast);
+    }
+    m_forecast->setVisible(m_forecast->hasContent());
     m_toolbar->show();
     // The toolbar is made after the column: Tab reaches its chips before the readout toggle.
     QWidget *last = nullptr;
@@ -613,6 +641,9 @@ void MyChartScreen::syncPricePane()
 {
     if (!m_state->candlePayload())
         return;
+    // The drawings follow the payload's symbol and timeframe; a change loads the symbol's set.
+    if (ChartDrawingsFollower *drawings = m_state->drawingsFollower())
+        drawings->followChartDrawings(m_state->candlePayload().get(), m_state->chartSymbol(), m_state->chartTimeframe());
     const ChartTheme theme = chartThemeOf(this, m_model->theme().generation);
     const ChartTheme &current = m_model->theme();
     if (theme.rising != current.rising || theme.falling != current.falling || theme.primary != current.primary ||

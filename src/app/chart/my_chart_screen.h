@@ -21,6 +21,7 @@ class QVBoxLayout;
 
 namespace vantorel {
 
+class ChartForecastStrip;
 class PriceReadoutView;
 
 class ChartModel;
@@ -102,6 +103,8 @@ private:
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     QWidget *m_toolbar = nullptr;
+    // Kept across toolbar rebuilds: it spaces its own reloads.
+    ChartForecastStrip *m_forecast = nullptr;
     QString m_toolbarKey;
     QScrollArea *m_scroll = nullptr;
     ChartPinchArea *m_pinch = nullptr;
