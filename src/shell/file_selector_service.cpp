@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVariantMap>
@@ -40,6 +41,12 @@ QString fileSelectorFilter(const QVariantMap &arguments)
 PlatformChannel::Handler fileSelectorHandler()
 {
     return [](QString method, QVariantMap arguments) -> QCoro::Task<QVariant> {
+        if (method == u"getSavePath") {
+            // The suggested name is a plain file name: no folder can be slipped into it.
+            const QString suggested = QFileInfo(arguments.value(u"suggestedName"_s).toString()).fileName();
+            const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggested);
+            co_return path.isEmpty() ? QVariant() : QVariant(path);
+        }
         if (method != u"openFile")
             throw PlatformException(u"not_implemented"_s, u"The file selector does not implement "_s + method);
         const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),

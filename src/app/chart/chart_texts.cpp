@@ -23,6 +23,19 @@ QString showValues()
 }
 QString symbol() { return pickText(u"Symbol", u"Simbol", u"币种", u"幣種"); }
 QString timeframe() { return pickText(u"Timeframe", u"Jangka masa", u"周期", u"週期"); }
+QString priceAlerts() { return pickText(u"Price alerts", u"Makluman harga", u"价格提醒", u"價格提醒"); }
+QString more() { return pickText(u"More", u"Lagi", u"更多", u"更多"); }
+QString editPanels() { return pickText(u"Edit panels", u"Sunting panel", u"编辑面板", u"編輯面板"); }
+QString share() { return pickText(u"Share", u"Kongsi", u"分享", u"分享"); }
+QString copyImage() { return pickText(u"Copy image", u"Salin imej", u"复制图片", u"複製圖片"); }
+QString chartImageCopied()
+{
+    return pickText(u"Chart image copied.", u"Imej carta disalin.", u"图表图片已复制。", u"圖表圖片已複製。");
+}
+QString couldNotShare()
+{
+    return pickText(u"Could not share the chart.", u"Carta tidak dapat dikongsi.", u"无法分享图表。", u"無法分享圖表。");
+}
 QString swingHigh() { return pickText(u"Swing H", u"Ayunan T", u"波段高", u"波段高"); }
 QString swingLow() { return pickText(u"Swing L", u"Ayunan R", u"波段低", u"波段低"); }
 QString highestVisiblePrice()

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QEvent>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -22,6 +26,9 @@
 #include "chart/base/chart_pinch_area.h"
 #include "chart/base/chart_zoom_config.h"
 #include "chart/chart_drawings_follower.h"
+#include "alerts/price_alert_service.h"
+#include "alerts/price_alert_sheet.h"
+#include "chart/chart_share.h"
 #include "chart/chart_texts.h"
 #include "chart/forecast/chart_forecast_strip.h"
 #include "chart/candles/chart_timeframes.h"
@@ -36,6 +43,8 @@
 #include "dashboard/quick_pick_chip.h"
 #include "dashboard/window_size_watch.h"
 #include "foundation/app_services.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/navigation/navigator.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/app_language.h"
@@ -51,6 +60,18 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
+
+// Enabled alerts of the symbol; 0 without one.
+int enabledAlertCount(const QString &symbol)
+{
+    if (symbol.isEmpty())
+        return 0;
+    int count = 0;
+    for (const PriceAlert &alert : PriceAlertService::instance().alertsForSymbol(symbol))
+        count += alert.enabled() ? 1 : 0;
+    return count;
+}
+
 
 // Do Vuvov's own green and red, picked by the rising-colour choice.
 const QColor kChartGreen(0x4C, 0xAF, 0x50);
@@ -337,6 +358,144 @@ void MyChartScreen::render()
     m_pages->setCurrentWidget(m_body);
 }
 
+QWidget *MyChartScreen::buildAlertButton(const QString &symbol)
+{
+    if (m_inputs.publicLive || !m_state->isSignedIn())
+        return nullptr;
+    const int count = enabledAlertCount(symbol);
+    const ThemeTokens &theme = appliedTheme();
+    auto *bell = new QToolButton(m_toolbar);
+    bell->setObjectName(u"price-chart-alerts"_s);
+    bell->setAutoRaise(true);
+    bell->setFixedSize(40, 40);
+    bell->setIconSize(QSize(22, 22));
+    bell->setFocusPolicy(Qt::StrongFocus);
+    bell->setIcon(glyphIcon(count > 0 ? Glyph::NotificationsActive : Glyph::NotificationsNone,
+                            count > 0 ? theme.primary : theme.onSurfaceVariant));
+    bell->setToolTip(chartText::priceAlerts());
+    bell->setAccessibleName(chartText::priceAlerts());
+    auto *badge = new QLabel(QString::number(count), bell);
+    badge->setObjectName(u"price-chart-alerts-badge"_s);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(u"background:%1;color:%2;border-radius:7px;font-size:10px;font-weight:600;padding:0 3px;"_s.arg(
+        theme.error.name(), theme.onError.name()));
+    badge->adjustSize();
+    badge->setMinimumWidth(14);
+    badge->move(40 - badge->width() - 2, 2);
+    badge->setVisible(count > 0);
+    QPointer self(this);
+    connect(bell, &QToolButton::clicked, this, [self, symbol] {
+        if (self && !symbol.isEmpty())
+            self->openPriceAlerts(symbol);
+    });
+    return bell;
+}
+
+void MyChartScreen::openPriceAlerts(const QString &symbol)
+{
+    // The editor opens at the last close when the newest row holds one.
+    std::optional<double> price;
+    const QList<QJsonObject> &rows = m_state->decodedRows();
+    if (!rows.isEmpty()) {
+        const QJsonValue close = rows.last().value(u"close"_s);
+        bool ok = close.isDouble();
+        const double value = ok ? close.toDouble() : close.toString().toDouble(&ok);
+        if (ok && std::isfinite(value))
+            price = value;
+    }
+    if (Navigator *navigator = Navigator::current())
+        navigator->push(new PriceAlertSheet(PriceAlertService::instance(), symbol, price));
+}
+
+QWidget *MyChartScreen::buildMoreButton()
+{
+    auto *more = new QToolButton(m_toolbar);
+    more->setObjectName(u"price-chart-more"_s);
+    more->setAutoRaise(true);
+    more->setFixedSize(40, 40);
+    more->setIconSize(QSize(22, 22));
+    more->setFocusPolicy(Qt::StrongFocus);
+    more->setIcon(glyphIcon(Glyph::MoreHoriz, appliedTheme().onSurfaceVariant));
+    more->setToolTip(chartText::more());
+    more->setAccessibleName(chartText::more());
+    more->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(more);
+    menu->setObjectName(u"price-chart-more-menu"_s);
+    // The entries are made as the menu opens: "Edit panels" only while a sub-panel shows.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        if (!m_panelLayout.isEmpty()) {
+            QAction *edit = menu->addAction(chartText::editPanels());
+            edit->setObjectName(u"price-chart-more:edit-panels"_s);
+            connect(edit, &QAction::triggered, this, [this] {
+                m_panelEditMode = true;
+                m_focusedPanel.reset();
+                render();
+            });
+        }
+        QAction *shareAction = menu->addAction(chartText::share());
+        shareAction->setObjectName(u"price-chart-more:share"_s);
+        connect(shareAction, &QAction::triggered, this, [this] {
+            auto sharing = shareChartImage();
+            Q_UNUSED(sharing);
+        });
+        QAction *copy = menu->addAction(chartText::copyImage());
+        copy->setObjectName(u"price-chart-more:copy-image"_s);
+        connect(copy, &QAction::triggered, this, &MyChartScreen::copyChartImage);
+    });
+    more->setMenu(menu);
+    return more;
+}
+
+std::optional<QImage> MyChartScreen::chartImage()
+{
+    const ThemeTokens &theme = appliedTheme();
+    const double ratio = chartImageRatio(devicePixelRatioF());
+    return captureBoundaryImage(m_body, ratio, theme.surfaceContainerLow.isValid() ? theme.surfaceContainerLow : theme.surface);
+}
+
+QCoro::Task<> MyChartScreen::shareChartImage()
+{
+    QPointer self(this);
+    const MyChartScreenState &s = *m_state;
+    const CandlePayload payload = s.candlePayload();
+    const QString symbol = payload && payload->value(u"symbol"_s).isString() ? payload->value(u"symbol"_s).toString()
+                                                                              : s.chartSymbol().value_or(QString());
+    const QString timeframe = payload && payload->value(u"timeframe"_s).isString()
+                                  ? payload->value(u"timeframe"_s).toString()
+                                  : s.chartTimeframe().value_or(QString());
+    try {
+        const std::optional<QImage> image = chartImage();
+        QByteArray bytes;
+        if (image) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image->save(&buffer, "PNG");
+        }
+        if (bytes.isEmpty())
+            throw std::runtime_error("chart not laid out");
+        if (!m_state->attached())
+            co_return;
+        auto saving = shareFileBytes(bytes, u"image/png"_s, chartImageFileName(symbol, timeframe, QDateTime::currentDateTime()));
+        co_await saving;
+    } catch (const std::exception &error) {
+        qWarning().noquote() << u"Do Vuvov share failed: "_s + QString::fromUtf8(error.what());
+        if (self)
+            Messenger::tellCurrent(chartText::couldNotShare());
+    }
+}
+
+void MyChartScreen::copyChartImage()
+{
+    const std::optional<QImage> image = chartImage();
+    if (!image) {
+        Messenger::tellCurrent(chartText::couldNotShare());
+        return;
+    }
+    QApplication::clipboard()->setImage(*image);
+    Messenger::tellCurrent(chartText::chartImageCopied());
+}
+
 void MyChartScreen::buildToolbar()
 {
     const MyChartScreenState &s = *m_state;
@@ -348,23 +507,33 @@ void MyChartScreen::buildToolbar()
     if (!m_forecast) {
         m_forecast = new ChartForecastStrip(
             ForecastStripController::Inputs{.session = &m_services.session, .publicLive = m_inputs.publicLive}, m_body);
-        connect(m_forecast, &ChartForecastStrip::presenceChanged, this, [this] {
-            m_toolbarKey.clear();
-            render();
-        });
+        // Later, never from inside the build that set the symbol.
+        connect(
+            m_forecast, &ChartForecastStrip::presenceChanged, this,
+            [this] {
+                m_toolbarKey.clear();
+                render();
+            },
+            Qt::QueuedConnection);
     }
     // Every build: the strip decides itself whether its coin is due again.
     m_forecast->setSymbol(symbol.isEmpty() ? std::nullopt : std::optional<QString>(symbol));
     const bool inlineStrip = wide();
     const QString key = symbol + u'|' + s.chartTimeframe().value_or(QString()) + u'|' + symbols.join(u',') + u'|' +
                         timeframes.join(u',') + u'|' + QString::number(static_cast<int>(currentAppLanguage())) +
-                        (inlineStrip ? u"|i"_s : u"|l"_s);
+                        (inlineStrip ? u"|i"_s : u"|l"_s) + u'|' + QString::number(enabledAlertCount(symbol)) +
+                        (s.isSignedIn() ? u"|s"_s : u"|-"_s);
     if (m_toolbar && key == m_toolbarKey)
         return;
     m_toolbarKey = key;
     // The strip outlives the toolbar it sits in.
     m_forecast->setParent(m_body);
-    delete m_toolbar;
+    // A build can run while Qt walks the body's children (showing a page): the old toolbar goes later.
+    if (m_toolbar) {
+        m_toolbar->hide();
+        m_toolbar->setParent(nullptr);
+        m_toolbar->deleteLater();
+    }
     m_toolbar = new QWidget(m_body);
     m_toolbar->setObjectName(u"price-chart-toolbar"_s);
     auto *lines = new QVBoxLayout(m_toolbar);
@@ -409,6 +578,9 @@ void MyChartScreen::buildToolbar()
         row->addStretch(1);
         lines->addWidget(m_forecast);
     }
+    if (QWidget *bell = buildAlertButton(symbol))
+        row->addWidget(bell);
+    row->addWidget(buildMoreButton());
     m_forecast->setVisible(m_forecast->hasContent());
     m_toolbar->show();
     // The toolbar is made after the column: Tab reaches its chips before the readout toggle.

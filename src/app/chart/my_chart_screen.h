@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QCoroTask>
+#include <QImage>
 #include <QWidget>
 
 #include "chart/my_chart_preferences.h"
@@ -76,6 +78,12 @@ private:
     void onPanelScroll();
     bool onPricePointer(const ChartPointerEvent &event);
     void hoverAt(QPointF pos);
+    QWidget *buildAlertButton(const QString &symbol);
+    QWidget *buildMoreButton();
+    void openPriceAlerts(const QString &symbol);
+    std::optional<QImage> chartImage();
+    QCoro::Task<> shareChartImage();
+    void copyChartImage();
     void syncReadout(const PricePaneFrame &frame);
     bool onCandleTouch(const ChartPointerEvent &event);
     void pickSymbol(const QString &symbol);

@@ -24,9 +24,11 @@ enum class Glyph {
     ArrowDropDownRounded, Tune, Close,
     // guides, full screen and cards still being built
     HelpOutline, FullscreenExit, ArrowBack, Construction,
+    // chart toolbar
+    NotificationsNone, NotificationsActive, MoreHoriz,
 };
 
 // Keep in step with the last name above: code that walks every glyph counts up to it.
-inline constexpr int kGlyphCount = static_cast<int>(Glyph::Construction) + 1;
+inline constexpr int kGlyphCount = static_cast<int>(Glyph::MoreHoriz) + 1;
 
 } // namespace vantorel

@@ -23,6 +23,7 @@ constexpr QStringView kHouseFilled = u"M3.5 11L12 3.5l8.5 7.5V21h-6v-6h-5v6h-6z"
 constexpr QStringView kMegaphone = u"M3 10a1 1 0 0 1 1-1h3l7-4v14l-7-4H4a1 1 0 0 1-1-1zM7 15l1.5 5H11l-1.5-5z";
 constexpr QStringView kMegaphoneWaves = u"M17.5 12H21M17 7.5l2.8-2M17 16.5l2.8 2";
 constexpr QStringView kPin = u"M8 3h8v2l-1.5 1.2V11l3 3v2h-11v-2l3-3V6.2L8 5z";
+constexpr QStringView kBell = u"M6 17V11a6 6 0 0 1 12 0v6l1.5 1.5h-15z";
 constexpr QStringView kTag = u"M4 7a2 2 0 0 1 2-2h10l5 7-5 7H6a2 2 0 0 1-2-2z";
 
 QString path(QStringView d, QStringView extra = {})
@@ -182,6 +183,12 @@ QString glyphSvgBody(Glyph glyph)
         return path(u"M20 12H5M11 6l-6 6 6 6");
     case Glyph::Construction:
         return path(u"M3 20h18M6 20l4-12h4l4 12M8.7 12h6.6M7.3 16h9.4");
+    case Glyph::NotificationsNone:
+        return path(kBell) + path(u"M10 20a2 2 0 0 0 4 0");
+    case Glyph::NotificationsActive:
+        return filledPath(kBell) + path(u"M10 20a2 2 0 0 0 4 0") + path(u"M3.5 9a8 8 0 0 1 2.5-5M20.5 9a8 8 0 0 0-2.5-5");
+    case Glyph::MoreHoriz:
+        return uR"(<circle cx="6" cy="12" r="1.8" fill="C" stroke="none"/><circle cx="12" cy="12" r="1.8" fill="C" stroke="none"/><circle cx="18" cy="12" r="1.8" fill="C" stroke="none"/>)"_s;
     }
     return {};
 }
