@@ -1,0 +1,138 @@
+#include "alerts/alert_sound_run.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <qcorosignal.h>
+
+#include "foundation/net/api_error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+
+AlertSoundRun::AlertSoundRun(std::unique_ptr<AlertAudioOutput> output, QObject *parent)
+    : QObject(parent)
+    , m_output(std::move(output))
+    , m_startTimer(new QTimer(this))
+    , m_capTimer(new QTimer(this))
+{
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(kStartWait);
+    connect(m_startTimer, &QTimer::timeout, this, &AlertSoundRun::onStartWaitExpired);
+    m_capTimer->setSingleShot(true);
+    m_capTimer->setInterval(kPlayCap);
+    connect(m_capTimer, &QTimer::timeout, this, &AlertSoundRun::onPlayCapReached);
+    if (m_output) {
+        connect(m_output.get(), &AlertAudioOutput::started, this, [this] {
+            m_started = true;
+            wake();
+        });
+        connect(m_output.get(), &AlertAudioOutput::finished, this, [this] {
+            m_finished = true;
+            wake();
+        });
+        connect(m_output.get(), &AlertAudioOutput::failed, this, [this](const QString &message) {
+            m_failed = true;
+            m_failure = message;
+            wake();
+        });
+    }
+}
+
+AlertSoundRun::~AlertSoundRun() = default;
+
+void AlertSoundRun::wake()
+{
+    Q_EMIT woke();
+}
+
+bool AlertSoundRun::isWaitingForStart() const
+{
+    return m_startTimer->isActive();
+}
+
+bool AlertSoundRun::isPlaying() const
+{
+    return m_capTimer->isActive();
+}
+
+void AlertSoundRun::onStartWaitExpired()
+{
+    m_startTimer->stop();
+    m_startTimedOut = true;
+    wake();
+}
+
+void AlertSoundRun::onPlayCapReached()
+{
+    m_capTimer->stop();
+    m_capReached = true;
+    wake();
+}
+
+void AlertSoundRun::requestStop()
+{
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    if (m_output)
+        m_output->stop();
+    wake();
+}
+
+void AlertSoundRun::release()
+{
+    m_startTimer->stop();
+    m_capTimer->stop();
+    if (m_output) {
+        m_output->stop();
+        m_output.reset();
+    }
+}
+
+QCoro::Task<bool> AlertSoundRun::playSoundOnce(QUrl source)
+{
+    QPointer self(this);
+    if (m_stopped)
+        co_return true;
+    if (!m_output)
+        throw GeneralFailure(u"No audio player"_s);
+    m_started = m_finished = m_failed = m_startTimedOut = m_capReached = false;
+    ++m_plays;
+    m_startTimer->start();
+    m_output->play(source);
+    while (!m_started && !m_failed && !m_startTimedOut && !m_stopped) {
+        co_await qCoro(this, &AlertSoundRun::woke);
+        if (!self)
+            co_return true;
+    }
+    m_startTimer->stop();
+    if (m_stopped)
+        co_return true;
+    if (m_failed)
+        throw GeneralFailure(m_failure);
+    if (m_startTimedOut)
+        throw GeneralFailure(u"The sound did not start"_s);
+    m_capTimer->start();
+    while (!m_finished && !m_failed && !m_capReached && !m_stopped) {
+        co_await qCoro(this, &AlertSoundRun::woke);
+        if (!self)
+            co_return true;
+    }
+    m_capTimer->stop();
+    if (m_failed && !m_stopped)
+        throw GeneralFailure(m_failure);
+    co_return m_stopped;
+}
+
+QCoro::Task<> AlertSoundRun::playSoundRepeatedly(QUrl source, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QCoro::Task<bool> once = playSoundOnce(source);
+        if (co_await once)
+            co_return;
+    }
+}
+
+} // namespace vantorel

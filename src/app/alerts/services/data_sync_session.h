@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+namespace vantorel {
+
+class SecureStore;
+
+// The text with every trailing "/" removed.
+QString withoutTrailingSlashes(QString text);
+
+// At sign-out: deletes the background service's session record when one is stored, so no token
+// outlives the session. Store failures are passed on.
+QCoro::Task<> endDataSyncSession(SecureStore &secure);
+
+} // namespace vantorel
