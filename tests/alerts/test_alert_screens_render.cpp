@@ -121,9 +121,10 @@ private Q_SLOTS:
         auto *ticker = new AlertHost(m_fixture->services, controller, m_player);
         ticker->resize(width, 38);
         ticker->show();
+        m_fixture->preferences.remove(alertSoundPrefKey(alert_sound_key::mutedUntil, kEmail));
         QCoro::Task<> sound = m_player.play(kEmail);
         QTRY_VERIFY(ticker->stopButton()->isVisible());
-        QTRY_COMPARE(ticker->strip()->entries().size(), 4);
+        QTRY_COMPARE(ticker->strip()->entries().size(), 5);
         QVERIFY(ticker->grab().save(kShotsDir + u"/ticker_"_s + name + u".png"_s));
         test::runTask(m_player.stop());
         QTRY_VERIFY(!ticker->stopButton()->isVisible());

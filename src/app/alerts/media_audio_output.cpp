@@ -9,32 +9,14 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
+// The media player is made at the first play and only where an output device exists: without
+// one the platform's pipeline cannot be built at all.
 class MediaAudioOutput final : public AlertAudioOutput
 {
 public:
-    MediaAudioOutput()
-        : m_player(new QMediaPlayer(this))
-        , m_audio(new QAudioOutput(this))
-    {
-        m_player->setAudioOutput(m_audio);
-        connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-            if (state == QMediaPlayer::PlayingState)
-                Q_EMIT started();
-        });
-        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia)
-                Q_EMIT finished();
-            else if (status == QMediaPlayer::InvalidMedia)
-                Q_EMIT failed(u"The sound file cannot be played"_s);
-        });
-        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-            Q_EMIT failed(text.isEmpty() ? u"The sound cannot be played"_s : text);
-        });
-    }
-
     void play(const QUrl &source) override
     {
-        if (QMediaDevices::audioOutputs().isEmpty()) {
+        if (!m_player && !makePlayer()) {
             Q_EMIT failed(u"No audio output device"_s);
             return;
         }
@@ -49,11 +31,36 @@ public:
         m_player->play();
     }
 
-    void stop() override { m_player->stop(); }
+    void stop() override
+    {
+        if (m_player)
+            m_player->stop();
+    }
 
 private:
-    QMediaPlayer *m_player;
-    QAudioOutput *m_audio;
+    bool makePlayer()
+    {
+        if (QMediaDevices::audioOutputs().isEmpty())
+            return false;
+        m_player = new QMediaPlayer(this);
+        m_player->setAudioOutput(new QAudioOutput(m_player));
+        connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+            if (state == QMediaPlayer::PlayingState)
+                Q_EMIT started();
+        });
+        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                Q_EMIT finished();
+            else if (status == QMediaPlayer::InvalidMedia)
+                Q_EMIT failed(u"The sound file cannot be played"_s);
+        });
+        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
+            Q_EMIT failed(text.isEmpty() ? u"The sound cannot be played"_s : text);
+        });
+        return true;
+    }
+
+    QMediaPlayer *m_player = nullptr;
 };
 } // namespace
 

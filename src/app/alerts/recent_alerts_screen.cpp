@@ -95,6 +95,9 @@ RecentAlertsScreen::RecentAlertsScreen(AppServices &services, int initialWindowM
         segmentRow->addWidget(segment);
     }
     connect(m_windows, &QButtonGroup::idClicked, this, [this](int minutes) { m_controller->setWindow(minutes); });
+    // The chosen segment is filled; the others stay outlined.
+    segments->setStyleSheet(u"QPushButton:checked { background-color: %1; color: %2; }"_s.arg(
+        theme.primaryContainer.name(QColor::HexRgb), theme.onPrimaryContainer.name(QColor::HexRgb)));
     flow->addWidget(segments);
     flow->addStretch(1);
     frame->body()->addWidget(controls);
