@@ -38,6 +38,8 @@ void scrollStep(benchmark::State &state)
     font.setWeight(QFont::DemiBold);
     strip.setEntries(sixtyEntries(), font);
     QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);
+    // The first render delivers the pending resize; from then on only the offset changes.
+    strip.render(&image);
     double offset = 0;
     const int layouts = strip.layouts();
     for (auto _ : state) {

@@ -1,15 +1,25 @@
 #include "alerts/alert_sound_run.h"
 
+#include <coroutine>
+
 #include <QPointer>
 #include <QTimer>
-
-#include <qcorosignal.h>
 
 #include "foundation/net/api_error.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
+
+// The play's wait: resumed from the event loop after any wake, never inside the call that woke
+// it, so a player or a run that goes away there is not touched afterwards.
+struct AlertSoundRunWake
+{
+    AlertSoundRun *run;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) noexcept { run->m_waiting = waiting.address(); }
+    void await_resume() const noexcept {}
+};
 
 AlertSoundRun::AlertSoundRun(std::unique_ptr<AlertAudioOutput> output, QObject *parent)
     : QObject(parent)
@@ -44,7 +54,10 @@ AlertSoundRun::~AlertSoundRun() = default;
 
 void AlertSoundRun::wake()
 {
-    Q_EMIT woke();
+    if (!m_waiting)
+        return;
+    const auto waiting = std::coroutine_handle<>::from_address(std::exchange(m_waiting, nullptr));
+    QMetaObject::invokeMethod(this, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
 }
 
 bool AlertSoundRun::isWaitingForStart() const
@@ -103,7 +116,7 @@ QCoro::Task<bool> AlertSoundRun::playSoundOnce(QUrl source)
     m_startTimer->start();
     m_output->play(source);
     while (!m_started && !m_failed && !m_startTimedOut && !m_stopped) {
-        co_await qCoro(this, &AlertSoundRun::woke);
+        co_await AlertSoundRunWake{this};
         if (!self)
             co_return true;
     }
@@ -116,7 +129,7 @@ QCoro::Task<bool> AlertSoundRun::playSoundOnce(QUrl source)
         throw GeneralFailure(u"The sound did not start"_s);
     m_capTimer->start();
     while (!m_finished && !m_failed && !m_capReached && !m_stopped) {
-        co_await qCoro(this, &AlertSoundRun::woke);
+        co_await AlertSoundRunWake{this};
         if (!self)
             co_return true;
     }

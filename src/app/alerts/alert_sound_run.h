@@ -48,12 +48,12 @@ public:
     void onStartWaitExpired();
     void onPlayCapReached();
 
-Q_SIGNALS:
-    void woke();
-
 private:
+    friend struct AlertSoundRunWake;
     void wake();
 
+    // The suspended play's coroutine address (kept untyped so this header stays plain for moc).
+    void *m_waiting = nullptr;
     std::unique_ptr<AlertAudioOutput> m_output;
     QTimer *m_startTimer = nullptr;
     QTimer *m_capTimer = nullptr;

@@ -59,6 +59,9 @@ void AlertTickerStrip::setEntries(QList<TickerEntry> entries, const QFont &font)
     m_font = font;
     if (m_focused >= m_entries.size() || (m_focused >= 0 && !m_entries.at(m_focused).link))
         m_focused = -1;
+    // Focus that arrived while nothing was listed lands on the first link once there is one.
+    if (m_focused < 0 && hasFocus())
+        m_focused = nextLink(-1, 1);
     layoutEntries();
     update();
 }
