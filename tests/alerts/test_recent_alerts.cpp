@@ -1,9 +1,11 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 #include <qcorosignal.h>
 
+#include "alerts/alert_feed_requests.h"
 #include "alerts/recent_alerts_controller.h"
 #include "await.h"
 #include "foundation/net/api_base_url.h"
@@ -151,6 +153,36 @@ private Q_SLOTS:
         QCOMPARE(alerts.items().size(), 1);
         QCOMPARE(alerts.items().first().value(u"id"_s).toInt(), 360);
         QVERIFY(!alerts.isLoading());
+    }
+
+    void theFeedsWindowAndZone_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("0 is refused") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("1440") << 1440 << true;
+        QTest::newRow("1441 is refused") << 1441 << false;
+    }
+
+    void theFeedsWindowAndZone()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, accepted);
+        m_standin.control("POST", u"/control/alert-feed/items"_s,
+                          {{u"items"_s, QJsonArray{feedItem(1, u"BTC"_s)}}, {u"market_items"_s, false}});
+        const ApiClient api;
+        try {
+            const QJsonObject answer =
+                test::runTask(fetchAlertAnnouncements(api, *m_session->token(), u"Asia/Tokyo"_s, window));
+            QVERIFY(accepted);
+            const QString stamp = answer.value(u"data"_s).toArray().first().toObject().value(u"timestamp"_s).toString();
+            const QDateTime tokyo = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Tokyo"));
+            // The text is the local time of the zone asked for.
+            QCOMPARE(stamp.left(13), tokyo.toString(u"yyyy-MM-dd HH"_s).left(13));
+        } catch (const std::exception &) {
+            QVERIFY(!accepted);
+        }
     }
 
     void aFailedLoadKeepsTheItemsBehindItsError()

@@ -21,4 +21,13 @@ QCoro::Task<> endDataSyncSession(SecureStore &secure)
     }
 }
 
+QCoro::Task<> endDataSyncSessionQuietly(SecureStore &secure)
+{
+    try {
+        QCoro::Task<> ending = endDataSyncSession(secure);
+        co_await ending;
+    } catch (const SecureStoreError &) {
+    }
+}
+
 } // namespace vantorel
