@@ -24,3 +24,4 @@ vantorel_add_test(NAME test_data_sync_service SOURCES test_data_sync_service.cpp
 vantorel_add_test(NAME test_alert_screens_render SOURCES test_alert_screens_render.cpp)
 vantorel_add_test(NAME test_alert_ticker_strip SOURCES test_alert_ticker_strip.cpp)
 vantorel_add_test(NAME test_alert_sounds_controller SOURCES test_alert_sounds_controller.cpp)
+vantorel_add_test(NAME test_alert_host SOURCES test_alert_host.cpp)
