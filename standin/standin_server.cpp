@@ -34,6 +34,8 @@
 #include "http/https_listener.h"
 #include "http/tls_credentials.h"
 #include "market/market_clock.h"
+#include "backend/alert_feed_routes.h"
+#include "control/alert_feed_control_routes.h"
 #include "storage/coin_table.h"
 #include "storage/generic_table_store.h"
 #include "storage/password_hash.h"
@@ -137,6 +139,8 @@ bool StandinServer::start(QString &error)
     registerPriceAlertRoutes(m_backendRoutes, backend, alertRules);
     registerPriceCandleRoutes(m_backendRoutes, backend, m_market);
     registerForecastRoutes(m_backendRoutes, backend, m_market);
+    const auto alertFeed = std::make_shared<AlertFeedState>();
+    registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);
@@ -153,6 +157,7 @@ bool StandinServer::start(QString &error)
     registerCoinControlRoutes(m_controlRoutes, m_database, m_users);
     registerContactControlRoutes(m_controlRoutes, contactDesk);
     registerPriceAlertControlRoutes(m_controlRoutes, m_database, m_users, alertRules);
+    registerAlertFeedControlRoutes(m_controlRoutes, alertFeed);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);

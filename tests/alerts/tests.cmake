@@ -17,3 +17,14 @@ vantorel_add_test(NAME test_price_alert_render SOURCES test_price_alert_render.c
 
 # The Market Brief levels.
 vantorel_add_test(NAME test_support_resistance SOURCES test_support_resistance.cpp)
+# The ticker, the alert sounds, Alert Controls, Recent Alerts and the background service.
+vantorel_add_test(NAME test_alert_feed_values SOURCES test_alert_feed_values.cpp)
+vantorel_add_test(NAME test_alert_sound_player SOURCES test_alert_sound_player.cpp)
+vantorel_add_test(NAME test_alert_ticker_standin SOURCES test_alert_ticker_standin.cpp)
+vantorel_add_test(NAME test_alert_controls_standin SOURCES test_alert_controls_standin.cpp)
+vantorel_add_test(NAME test_recent_alerts SOURCES test_recent_alerts.cpp)
+vantorel_add_test(NAME test_data_sync_service SOURCES test_data_sync_service.cpp)
+vantorel_add_test(NAME test_alert_screens_render SOURCES test_alert_screens_render.cpp)
+vantorel_add_test(NAME test_alert_ticker_strip SOURCES test_alert_ticker_strip.cpp)
+vantorel_add_test(NAME test_alert_sounds_controller SOURCES test_alert_sounds_controller.cpp)
+vantorel_add_test(NAME test_alert_host SOURCES test_alert_host.cpp)

@@ -2,11 +2,15 @@
 
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace vantorel {
 
 struct AppServices;
 
-// The Systems menu of the administration console; for now its title bar, until its entries are built here.
+// The administration's Systems menu, rebuilt whenever the session changes: administrators see
+// all nine entries, sub-administrators the last three, anyone else "Administrator access
+// required". Entries whose screens are not built yet open a page with their title.
 class SystemsMenuPage final : public QWidget
 {
     Q_OBJECT
@@ -14,6 +18,13 @@ class SystemsMenuPage final : public QWidget
 public:
     explicit SystemsMenuPage(AppServices &services, QWidget *parent = nullptr);
     ~SystemsMenuPage() override;
+
+    void rebuild();
+
+private:
+    AppServices &m_services;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_body = nullptr;
 };
 
 } // namespace vantorel

@@ -11,6 +11,8 @@ bool panelVisibilityOf(const QWidget *view)
     const QWidget *window = view->window();
     if (!window->isVisible())
         return true;
+    if (window->isMinimized())
+        return false;
     return view->isVisible();
 }
 

@@ -27,6 +27,14 @@ AnnouncementStrip::AnnouncementStrip(QWidget *parent)
     m_ticker->setObjectName(u"announcement_ticker_slot"_s);
     m_ticker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(m_ticker, 1);
+    m_recent = new EnterToolButton(this);
+    m_recent->setObjectName(u"recent_alerts_button"_s);
+    m_recent->setAutoRaise(true);
+    m_recent->setFocusPolicy(Qt::StrongFocus);
+    m_recent->setIconSize(QSize(20, 20));
+    m_recent->setFixedSize(32, 32);
+    connect(m_recent, &QToolButton::clicked, this, &AnnouncementStrip::recentAlertsClicked);
+    row->addWidget(m_recent, 0, Qt::AlignVCenter);
     m_toggle = new EnterToolButton(this);
     m_toggle->setObjectName(u"announcements_toggle"_s);
     m_toggle->setAutoRaise(true);
@@ -52,6 +60,9 @@ void AnnouncementStrip::apply()
     setVisible(!m_model.narrow || m_model.shown);
     m_ticker->setVisible(m_model.shown);
     m_toggle->setVisible(!m_model.narrow);
+    m_recent->setIcon(glyphIcon(Glyph::Schedule, theme.onSurfaceVariant));
+    m_recent->setToolTip(dashboardText::recentAlerts());
+    m_recent->setAccessibleName(dashboardText::recentAlerts());
     m_toggle->setIcon(glyphIcon(m_model.shown ? Glyph::KeyboardArrowUp : Glyph::CampaignOutlined,
                                 theme.onSurfaceVariant));
     const QString tip = m_model.shown ? dashboardText::hideAnnouncements() : dashboardText::showAnnouncements();

@@ -29,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void toggleClicked();
+    // Recent Alerts, until the Home section's cards open it.
+    void recentAlertsClicked();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -40,6 +42,7 @@ private:
     bool m_applied = false;
     KeyedSlot *m_ticker = nullptr;
     QToolButton *m_toggle = nullptr;
+    QToolButton *m_recent = nullptr;
 };
 
 } // namespace vantorel

@@ -9,8 +9,10 @@
 
 #include "account/first_login/first_login_dialog.h"
 #include "account/profile/authenticator_app_screen.h"
+#include "alerts/alert_host.h"
 #include "alerts/price_alert_service.h"
 #include "alerts/price_alert_sheet.h"
+#include "alerts/recent_alerts_screen.h"
 #include "dashboard/announcement_strip.h"
 #include "dashboard/compact_section_header.h"
 #include "dashboard/dashboard_bottom_bar.h"
@@ -106,6 +108,13 @@ DashboardPage::DashboardPage(AppServices &services, QString identity, bool showF
     connect(m_header, &DashboardHeader::settingsClicked, this, [this] { openSettings(); });
     connect(m_header, &DashboardHeader::logoutClicked, state, [state] { state->logoutToSignIn(); });
     connect(m_strip, &AnnouncementStrip::toggleClicked, state, [state] { state->toggleAnnouncements(false); });
+    connect(m_strip, &AnnouncementStrip::recentAlertsClicked, this, [this] {
+        if (Navigator *navigator = Navigator::current()) {
+            auto *screen = new RecentAlertsScreen(m_services, 30);
+            navigator->push(screen);
+            screen->start();
+        }
+    });
     connect(m_rail, &NavigationRail::sectionChosen, state, [state](const QString &id) { state->switchSection(id); });
     connect(m_rail, &NavigationRail::toggleRequested, state, &DashboardPageState::toggleNavigation);
     connect(m_rail, &NavigationRail::pinToggled, state, &DashboardPageState::togglePinnedWidget);
@@ -154,7 +163,13 @@ void DashboardPage::render()
                         .title = name.isEmpty() ? dashboardText::dashboardTitle() : dashboardText::greetingPrefix() + name,
                         .mobileAnnouncementsVisible = state.mobileAnnouncementsVisible,
                         .searchAvailable = false});
-    m_strip->setModel({.narrow = narrow, .shown = narrow ? state.mobileAnnouncementsVisible : state.announcementsVisible});
+    const bool announcementsShown = narrow ? state.mobileAnnouncementsVisible : state.announcementsVisible;
+    m_strip->setModel({.narrow = narrow, .shown = announcementsShown});
+    // The ticker exists only while announcements are shown: hidden, it loads and plays nothing.
+    if (announcementsShown)
+        m_strip->tickerSlot()->setContent(u"alert_host"_s, [this] { return new AlertHost(m_services); });
+    else
+        m_strip->tickerSlot()->clear();
     renderNavigation(narrow);
     renderContent(narrow);
     m_scroll->setBackToTopVisible(state.backToTopVisible);

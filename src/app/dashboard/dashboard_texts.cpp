@@ -24,6 +24,7 @@ QString hideAnnouncements()
 {
     return pickText(u"Hide announcements", u"Sembunyikan pengumuman", u"隐藏公告", u"隱藏公告");
 }
+QString recentAlerts() { return pickText(u"Recent Alerts", u"Amaran Terkini", u"最新提醒", u"最新提醒"); }
 QString contactUs() { return pickText(u"Contact Us", u"Hubungi Kami", u"联系我们", u"聯絡我們"); }
 QString settings() { return pickText(u"Settings", u"Tetapan", u"设置", u"設定"); }
 QString logout() { return pickText(u"Logout", u"Log Keluar", u"退出登录", u"登出"); }

@@ -14,6 +14,7 @@ QString dashboardTitle();
 QString search();
 QString showAnnouncements();
 QString hideAnnouncements();
+QString recentAlerts();
 QString contactUs();
 QString settings();
 QString logout();

@@ -3,13 +3,21 @@
 #include "account/sign_in/sign_in_screen.h"
 #include "admin/announcements_admin_screen.h"
 #include "admin/forecast_labels.h"
+#include "admin/app_display_settings_requests.h"
+#include "admin/macd_settings_menu_page.h"
 #include "admin/systems_menu_page.h"
 #include "admin/users_admin_screen.h"
 #include "admin/table_requests.h"
+#include "alerts/alert_controls_screen.h"
+#include "alerts/alert_links.h"
 #include "alerts/alert_sounds_screen.h"
 #include "chart/forecast/forecast_strip_access.h"
 #include "chart/my_chart_screen.h"
+#include "dashboard/linked_coin_controller.h"
+#include "dashboard/open_in_my_chart.h"
+#include "dashboard/open_in_my_chart_button.h"
 #include "dashboard/panel_registry.h"
+#include "dashboard/quick_pick_selector.h"
 #include "dashboard/table_access.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/home_route.h"
@@ -26,6 +34,39 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
+namespace {
+// What the alert screens open in the features above them.
+void installAlertLinks()
+{
+    setAlertLinks({
+        .openInMyChart = [](QString symbol, QString timeframe) {
+            QCoro::Task<> opening = openInMyChart(std::move(symbol), timeframe.isEmpty() ? std::nullopt
+                                                                                         : std::optional(timeframe));
+        },
+        .makeOpenInChartButton = [](QString symbol, QString timeframe, int iconSize) -> QWidget * {
+            return new OpenInMyChartButton(symbol, timeframe.isEmpty() ? std::nullopt : std::optional(timeframe),
+                                           iconSize);
+        },
+        .pickCoin = [](QString symbol) { LinkedCoinController::instance().pickCoin(symbol); },
+        .makeSymbolChooser = [](QString key, QString label, QString allLabel, QStringList symbols, QString current,
+                                std::function<void(QString)> onChosen) -> QWidget * {
+            auto *selector = new QuickPickSelector({.id = key,
+                                                    .value = current,
+                                                    .options = buildQuickPickOptions(symbols, allLabel),
+                                                    .onChanged = [onChosen](const QString &value) { onChosen(value); },
+                                                    .label = label,
+                                                    .followsLinkedCoin = true});
+            selector->setObjectName(key);
+            return selector;
+        },
+        .fetchAppDisplaySettings = [](const ApiClient &api) { return vantorel::fetchAppDisplaySettings(api); },
+        .makeDataTableView = {},
+        .tableLabel = {},
+        .makeUsersAdmin = [](AppServices &services, QString) -> QWidget * { return new UsersAdminScreen(services); },
+        .makeMarketConfirmation = {},
+    });
+}
+} // namespace
 
 void installAppRoutes()
 {
@@ -34,7 +75,8 @@ void installAppRoutes()
             -> QWidget * { return new HomeShell(services, showFirstLoginTips, supportEmail); },
         .signIn = [](AppServices &services) -> QWidget * { return new SignInScreen(services); },
     });
-    registerScreenRoute(screen_route::kAlertSounds, [](AppServices &) -> QWidget * { return new AlertSoundsScreen(); });
+    registerScreenRoute(screen_route::kAlertSounds,
+                        [](AppServices &services) -> QWidget * { return new AlertSoundsScreen(services); });
     registerScreenRoute(screen_route::kMacdProfileSettings,
                         [](AppServices &) -> QWidget * { return new MacdProfileSettingsScreen(); });
     registerScreenRoute(settings_route::kUsersAdmin,
@@ -59,6 +101,9 @@ void installAppRoutes()
         },
         .horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); },
     });
+    installAlertLinks();
+    registerScreenRoute(kAlertControlsRoute,
+                        [](AppServices &services) -> QWidget * { return new AlertControlsScreen(services); });
     setSharedTexts({
         .failure = [](const std::exception &error) { return localizeApiError(AppLocalizations::current(), error); },
         .regionChange = [](RegionChangeOutcome outcome) {

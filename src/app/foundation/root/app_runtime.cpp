@@ -4,6 +4,7 @@
 
 #include "alerts/price_alert_session.h"
 #include "alerts/services/data_sync_notification_service.h"
+#include "alerts/services/data_sync_session.h"
 #include "build_config.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/activity_window_watch.h"
@@ -62,6 +63,16 @@ QCoro::Task<> AppRuntime::start()
 
     m_secureStore = std::make_unique<KeychainSecureStore>();
     m_session = std::make_unique<SessionStore>(*m_secureStore, preferences);
+    // Where the background service runs, its session record must not outlive a sign-out. The
+    // desktop never writes it, so nothing is read here.
+    if (DataSyncNotificationService::canRunHere()) {
+        connect(m_session.get(), &SessionStore::changed, this, [this, hadToken = false]() mutable {
+            const bool hasToken = m_session->hasToken();
+            if (hadToken && !hasToken)
+                QCoro::Task<> ending = endDataSyncSessionQuietly(*m_secureStore);
+            hadToken = hasToken;
+        });
+    }
     co_await m_session->restoreRememberedSession();
     if (!self)
         co_return;

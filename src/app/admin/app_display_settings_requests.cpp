@@ -1,0 +1,15 @@
+#include "admin/app_display_settings_requests.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+
+QCoro::Task<QJsonObject> fetchAppDisplaySettings(const ApiClient &api)
+{
+    // Named before it is awaited: GCC 12 mishandles braced temporaries in co_await.
+    ApiRequest request{.path = u"/app-display-settings"_s};
+    QCoro::Task<QJsonObject> fetching = api.fetchObject(std::move(request), AcceptedStatus::Below400);
+    co_return co_await fetching;
+}
+
+} // namespace vantorel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+namespace vantorel {
+
+// One audio player of the platform: plays one source at a time from its start and reports when
+// playback has started, reached its end or failed. A failure may be reported from within play().
+class AlertAudioOutput : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AlertAudioOutput)
+public:
+    using QObject::QObject;
+    ~AlertAudioOutput() override = default;
+
+    virtual void play(const QUrl &source) = 0;
+    virtual void stop() = 0;
+
+Q_SIGNALS:
+    void started();
+    void finished();
+    void failed(const QString &message);
+};
+
+using AlertAudioFactory = std::function<std::unique_ptr<AlertAudioOutput>()>;
+
+// QMediaPlayer with a QAudioOutput on the default device. Without any output device every play
+// fails at once.
+std::unique_ptr<AlertAudioOutput> makeMediaAudioOutput();
+
+} // namespace vantorel
