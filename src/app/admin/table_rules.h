@@ -2,16 +2,16 @@
 
 #include <optional>
 
-#include <QColor>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
+#include "dashboard/table_cell_format.h"
+
 namespace vantorel {
 
 class AppLocalizations;
-class MarketColors;
 
 struct TableSort
 {
@@ -37,13 +37,4 @@ QStringList knownColumnCodes(const QString &column);
 // text, or the trimmed text itself.
 QStringList searchValuesForColumn(const AppLocalizations &language, const QString &table, const QString &column,
                                   const QString &typedText);
-// The text every cell of the browser and the record details shows.
-QString tableCellText(const AppLocalizations &language, const QString &table, const QString &column,
-                      const QJsonValue &value);
-// The tint of a strategy trade row by its market regime; none for other tables and regimes.
-std::optional<QColor> regimeRowTint(const QString &table, const QJsonValue &row, bool darkTheme,
-                                    const MarketColors &colors);
-// Whether a trade carries no signal candle time (missing or null).
-bool isPremiumTrade(const QJsonObject &trade);
-
 } // namespace vantorel

@@ -24,6 +24,7 @@
 #include "dashboard/dashboard_widgets_settings.h"
 #include "dashboard/full_screen_panel.h"
 #include "dashboard/section_workspace.h"
+#include "dashboard/trends_info_section.h"
 #include "dashboard/framed_panel_card.h"
 #include "dashboard/my_chart_symbol.h"
 #include "dashboard/linked_coin_controller.h"
@@ -316,6 +317,8 @@ QWidget *DashboardPage::buildContent()
     }
     if (state.selectedSection == section::me)
         return buildMePage();
+    if (state.selectedSection == section::trendsInfo)
+        return new DashboardSectionFrame(new TrendsInfoSection(*m_state, m_services));
     QPointer<DashboardPageState> pageState(m_state);
     SectionWorkspaceHooks hooks;
     hooks.openFullScreen = [pageState](const QString &panelSection, const PanelStartState &start) {

@@ -126,6 +126,14 @@ public:
     QCoro::Task<> loadDailyReport();
     void setDailyReportDate(const QDateTime &date);
     QCoro::Task<> loadOpenTrades();
+    // Zavuzo Vero: the workspace view (stored per user; the open trades load on each switch to
+    // them) and the open trades' header tap.
+    void selectTrendsInfoView(const QString &view);
+    void sortOpenTrades(const QString &column);
+    // The Daily Report's total: shown or masked, stored per user.
+    void toggleTotalPnl();
+    // A picked day: stored and loaded, unless it is the day already shown.
+    void pickDailyReportDate(const QDateTime &picked);
     void loadPinnedWidgets();
     // The chart hand-off: picks the coin, stores it for the chart, starts the chart afresh and
     // shows it. Nothing while the chart section is hidden.

@@ -1,9 +1,14 @@
 #include "dashboard/table_cell_format.h"
 
+#include "foundation/settings/market_colors.h"
 #include "foundation/values/column_kinds.h"
 #include "foundation/values/number_text.h"
 #include "foundation/values/trade_number_format.h"
 #include "foundation/values/value_text.h"
+#include "l10n/app_localizations.h"
+#include "l10n/column_value_labels.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vantorel {
 
@@ -38,6 +43,38 @@ int compareTableValues(const QJsonValue &a, const QJsonValue &b, bool ascending)
         order = valueText(a.toVariant()).compare(valueText(b.toVariant()));
     }
     return ascending ? order : -order;
+}
+
+QString tableCellText(const AppLocalizations &language, const QString &table, const QString &column,
+                      const QJsonValue &value)
+{
+    const QVariant raw = value.toVariant();
+    return localizeColumnValue(language, column, raw, formatTableCellValue(column, raw), table);
+}
+
+std::optional<QColor> regimeRowTint(const QString &table, const QJsonValue &row, bool darkTheme,
+                                    const MarketColors &colors)
+{
+    if (table != u"strategy_trades"_s || !row.isObject())
+        return std::nullopt;
+    const QJsonValue regime = row.toObject().value(u"market_regime"_s);
+    if (regime.isUndefined() || regime.isNull())
+        return std::nullopt;
+    const QString r = regime.toVariant().toString().toUpper();
+    if (r == u"RANGING"_s)
+        return darkTheme ? QColor(92, 79, 18) : QColor(254, 248, 127);
+    if (r == u"HIGH_VOLATILITY"_s) {
+        const QColor green = darkTheme ? QColor(31, 74, 44) : QColor(205, 239, 210);
+        const QColor red = darkTheme ? QColor(90, 37, 48) : QColor(255, 206, 206);
+        return colors.fallingColor(green, red);
+    }
+    return std::nullopt;
+}
+
+bool isPremiumTrade(const QJsonObject &trade)
+{
+    const QJsonValue time = trade.value(u"signal_candle_time"_s);
+    return time.isUndefined() || time.isNull();
 }
 
 } // namespace vantorel

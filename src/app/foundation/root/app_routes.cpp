@@ -2,6 +2,8 @@
 
 #include "account/sign_in/sign_in_screen.h"
 #include "admin/announcements_admin_screen.h"
+#include "admin/data_table_view.h"
+#include "admin/record_details_view.h"
 #include "admin/systems_menu_page.h"
 #include "admin/users_admin_screen.h"
 #include "admin/table_requests.h"
@@ -9,6 +11,7 @@
 #include "chart/my_chart_screen.h"
 #include "dashboard/panel_registry.h"
 #include "dashboard/table_access.h"
+#include "dashboard/table_views.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/root/home_shell.h"
@@ -17,6 +20,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/region_texts.h"
 #include "panels/macd/macd_profile_settings_screen.h"
+#include "panels/trends/open_trades_card.h"
 #include "panels/trends/place_trade_screen.h"
 #include "settings/settings_routes.h"
 
@@ -48,6 +52,17 @@ void installAppRoutes()
                              QString timeZone, std::optional<QString> token) {
             return vantorel::fetchTableData(api, std::move(table), pageSize, std::move(status), std::move(timeZone),
                                             std::move(token));
+        },
+    });
+    setTableViews({
+        .dataTable = [](AppServices &services, DataTableRequest request) -> QWidget * {
+            return new DataTableView(services, std::move(request));
+        },
+        .recordDetails = [](AppServices &services, RecordDetailsRequest request) -> QWidget * {
+            return new RecordDetailsView(services, std::move(request));
+        },
+        .openTradesCard = [](Observable<bool> &refreshing, std::function<void()> refresh, QWidget *table) -> QWidget * {
+            return new OpenTradesCard(refreshing, std::move(refresh), table);
         },
     });
     setSharedTexts({

@@ -1,0 +1,42 @@
+#include "dashboard/table_cell_delegate.h"
+
+#include <QPainter>
+
+#include "dashboard/premium_medal.h"
+#include "dashboard/table_rows_model.h"
+
+namespace vantorel {
+
+TableCellDelegate::TableCellDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void TableCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // The regime tint holds in every state: rows are not selectable, but a hover must not hide it.
+    if (const QVariant tint = index.data(Qt::BackgroundRole); tint.isValid())
+        painter->fillRect(option.rect, tint.value<QColor>());
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~QStyle::State_HasFocus;
+    if (!index.data(TableRowsModel::PremiumRole).toBool()) {
+        QStyledItemDelegate::paint(painter, plain, index);
+        return;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int textWidth = option.fontMetrics.horizontalAdvance(text);
+    QStyledItemDelegate::paint(painter, plain, index);
+    const int x = option.rect.left() + 6 + textWidth + 4;
+    const QRectF medal(x, option.rect.center().y() - kMedalSize / 2.0, kMedalSize, kMedalSize);
+    paintPremiumMedal(*painter, medal);
+}
+
+QSize TableCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(TableRowsModel::PremiumRole).toBool())
+        size.rwidth() += 4 + kMedalSize;
+    return size;
+}
+
+} // namespace vantorel
