@@ -100,6 +100,9 @@ HttpResponse dataPage(const HttpRequest &request, const GenericTableStore &store
         const LocalDay day = localDay(*date, zoneOrUtc(queryValue(request, u"timezone"_s)));
         filter.fromUtc = day.fromUtc;
         filter.toUtc = day.toUtc;
+        // A closed trade belongs to the day it closed, as the daily report counts it.
+        if (filter.status == u"closed"_s && table.hasColumn(u"exit_time"_s))
+            filter.dateColumns = QStringList{u"exit_time"_s};
     }
 
     const std::optional<GenericRowPage> rows = store.page(table, filter, *page, size, order);

@@ -30,11 +30,12 @@ QString whereClause(const GenericTable &table, const GenericRowFilter &filter)
     QStringList conditions;
     if (filter.status && table.hasColumn(u"status"_s))
         conditions.append(u"status = :status"_s);
-    if (filter.fromUtc && filter.toUtc && !table.dateColumns.isEmpty()) {
+    const QStringList &dates = filter.dateColumns ? *filter.dateColumns : table.dateColumns;
+    if (filter.fromUtc && filter.toUtc && !dates.isEmpty()) {
         QStringList inRange;
-        for (qsizetype i = 0; i < table.dateColumns.size(); ++i) {
+        for (qsizetype i = 0; i < dates.size(); ++i) {
             const QString n = QString::number(i);
-            inRange.append(u"("_s + table.dateColumns.at(i) + u" >= :from"_s + n + u" AND "_s + table.dateColumns.at(i)
+            inRange.append(u"("_s + dates.at(i) + u" >= :from"_s + n + u" AND "_s + dates.at(i)
                            + u" < :to"_s + n + u")"_s);
         }
         conditions.append(u"("_s + inRange.join(u" OR "_s) + u")"_s);
@@ -66,7 +67,8 @@ void bindFilter(QSqlQuery &query, const GenericTable &table, const GenericRowFil
     if (filter.status && table.hasColumn(u"status"_s))
         query.bindValue(u":status"_s, *filter.status);
     if (filter.fromUtc && filter.toUtc) {
-        for (qsizetype i = 0; i < table.dateColumns.size(); ++i) {
+        const QStringList &dates = filter.dateColumns ? *filter.dateColumns : table.dateColumns;
+        for (qsizetype i = 0; i < dates.size(); ++i) {
             query.bindValue(u":from"_s + QString::number(i), *filter.fromUtc);
             query.bindValue(u":to"_s + QString::number(i), *filter.toUtc);
         }

@@ -20,6 +20,8 @@ struct GenericRowFilter
     std::optional<QString> status;
     std::optional<QString> fromUtc;
     std::optional<QString> toUtc;
+    // The date columns the range looks at, when not the table's own.
+    std::optional<QStringList> dateColumns;
     // A column of the table (the caller checks it); rows match when it holds any of the values.
     // "__SQL_NULL__" stands for an empty or null cell; every other value is text the cell contains.
     std::optional<QString> searchColumn;

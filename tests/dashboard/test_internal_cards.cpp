@@ -1,4 +1,6 @@
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <QTableView>
@@ -11,6 +13,8 @@
 #include "await.h"
 #include "dashboard/compact_dropdown.h"
 #include "dashboard/compact_selector.h"
+#include "dashboard/daily_report_card.h"
+#include "dashboard/date_picker.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/dashboard_page_state.h"
 #include "dashboard/linked_coin_controller.h"
@@ -208,6 +212,61 @@ private Q_SLOTS:
         QCOMPARE(details->record().value(u"id"_s), firstId);
         QVERIFY(details->shownColumns().contains(u"entry_context_json"_s));
         QVERIFY(!details->shownColumns().contains(u"planned_risk"_s));
+    }
+
+    void dailyReportPickTradesAndMask()
+    {
+        Dashboard dashboard;
+        QVERIFY(dashboard.open(kAdmin, u"daily_report"_s));
+        QTRY_VERIFY(dashboard.state().state().dailyReport.has_value());
+        QTRY_VERIFY(dashboard.find<QWidget>(u"daily-report-body"_s));
+        const int loads = dashboard.standin.requestCount(u"/generic/daily-report"_s);
+
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        setNextDatePickerAnswer(yesterday);
+        dashboard.find<QPushButton>(u"daily-report-date"_s)->click();
+        QTRY_COMPARE(dashboard.state().state().dailyReport->value(u"date"_s).toString(), dailyReportDayText(yesterday));
+        QCOMPARE(dashboard.standin.requestCount(u"/generic/daily-report"_s), loads + 1);
+        const std::optional<DatePickerCall> call = lastDatePickerCall();
+        QVERIFY(call);
+        QCOMPARE(call->first, QDate(2020, 1, 1));
+        QCOMPARE(call->last, QDate::currentDate());
+        QCOMPARE(call->initial, QDate::currentDate());
+        // The same day again, or a cancel, loads nothing.
+        setNextDatePickerAnswer(yesterday);
+        dashboard.find<QPushButton>(u"daily-report-date"_s)->click();
+        setNextDatePickerAnswer(std::nullopt);
+        dashboard.find<QPushButton>(u"daily-report-date"_s)->click();
+        QTest::qWait(200);
+        QCOMPARE(dashboard.standin.requestCount(u"/generic/daily-report"_s), loads + 1);
+        QTRY_VERIFY(dashboard.find<QWidget>(u"daily-report-trades"_s));
+        QCOMPARE(dashboard.find<QPushButton>(u"daily-report-date"_s)->text(), dailyReportDayText(yesterday));
+
+        // The total: shown, then masked in the secondary colour, stored for this user only.
+        auto *total = dashboard.find<QLabel>(u"daily-report-total-pnl-value"_s);
+        QVERIFY(total->text() != u"****");
+        dashboard.find<QToolButton>(u"daily-report-toggle-pnl"_s)->click();
+        QTRY_COMPARE(dashboard.find<QLabel>(u"daily-report-total-pnl-value"_s)->text(), u"****"_s);
+        QCOMPARE(shared().getBool(u"dashboard_show_total_pnl_"_s + kAdmin), false);
+        QVERIFY(!shared().contains(u"dashboard_show_total_pnl"_s));
+
+        // "Trades" opens that day's closed trades in place; closing returns to the card.
+        QTest::mouseClick(dashboard.find<QWidget>(u"daily-report-trades"_s), Qt::LeftButton);
+        DataTableView *trades = nullptr;
+        QTRY_VERIFY((trades = dashboard.page->findChild<DataTableView *>()));
+        QTRY_VERIFY(!trades->rows().isEmpty());
+        QCOMPARE(trades->currentTable(), u"strategy_trades"_s);
+        for (const QJsonValue &row : trades->rows())
+            QCOMPARE(row.toObject().value(u"status"_s).toString(), u"closed"_s);
+        QCOMPARE(trades->total(), qint64(dashboard.state().state().dailyReport->value(u"total_trades"_s).toInteger()));
+        trades->findChild<QToolButton *>(u"embedded-trends-back"_s)->click();
+        QTRY_VERIFY(dashboard.find<QWidget>(u"daily-report-card"_s));
+
+        // A new start for the same user keeps the mask.
+        dashboard.page = new DashboardPage(dashboard.fixture->services, u"dashboard-settings-0"_s, false, std::nullopt);
+        dashboard.fixture->navigator().replaceAll(dashboard.page.data());
+        QTRY_VERIFY(dashboard.find<QLabel>(u"daily-report-total-pnl-value"_s));
+        QTRY_COMPARE(dashboard.find<QLabel>(u"daily-report-total-pnl-value"_s)->text(), u"****"_s);
     }
 };
 

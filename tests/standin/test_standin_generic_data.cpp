@@ -211,8 +211,10 @@ void TestStandinGenericData::filtersMatchRows()
     for (const QJsonValue &value : allTrades()) {
         const QJsonObject row = value.toObject();
         const bool statusMatches = status.isEmpty() || row.value(u"status"_s).toString() == status;
-        const bool dateMatches = daysBack < 0 || localDate(row.value(u"entry_time"_s), zone) == date
-                                 || (!row.value(u"exit_time"_s).isNull() && localDate(row.value(u"exit_time"_s), zone) == date);
+        // Closed trades by the day they closed; otherwise either time.
+        const bool exitOnDay = !row.value(u"exit_time"_s).isNull() && localDate(row.value(u"exit_time"_s), zone) == date;
+        const bool dateMatches = daysBack < 0 || exitOnDay
+                                 || (status != u"closed" && localDate(row.value(u"entry_time"_s), zone) == date);
         if (statusMatches && dateMatches)
             expected.append(row.value(u"id"_s).toInteger());
     }

@@ -25,6 +25,7 @@
 #include "dashboard/full_screen_panel.h"
 #include "dashboard/section_workspace.h"
 #include "dashboard/trends_info_section.h"
+#include "dashboard/daily_report_card.h"
 #include "dashboard/framed_panel_card.h"
 #include "dashboard/my_chart_symbol.h"
 #include "dashboard/linked_coin_controller.h"
@@ -319,6 +320,8 @@ QWidget *DashboardPage::buildContent()
         return buildMePage();
     if (state.selectedSection == section::trendsInfo)
         return new DashboardSectionFrame(new TrendsInfoSection(*m_state, m_services));
+    if (state.selectedSection == section::dailyReport && m_state->canSeeInternalTools())
+        return new DashboardSectionFrame(new DailyReportCard(*m_state, m_services));
     QPointer<DashboardPageState> pageState(m_state);
     SectionWorkspaceHooks hooks;
     hooks.openFullScreen = [pageState](const QString &panelSection, const PanelStartState &start) {
