@@ -25,6 +25,10 @@
 #include "dashboard/full_screen_panel.h"
 #include "dashboard/section_workspace.h"
 #include "dashboard/trends_info_section.h"
+#include "dashboard/home_section.h"
+#include "dashboard/me_page.h"
+#include "account/profile/profile_menu.h"
+#include "account/telegram/telegram_trend_info_screen.h"
 #include "dashboard/daily_report_card.h"
 #include "dashboard/framed_panel_card.h"
 #include "dashboard/my_chart_symbol.h"
@@ -46,7 +50,6 @@
 #include "foundation/settings/theme_settings.h"
 #include "foundation/widgets/keyed_slot.h"
 #include "l10n/app_localizations.h"
-#include "settings/account_entries.h"
 #include "settings/contact_us_screen.h"
 #include "settings/my_coins_screen.h"
 #include "settings/settings_screen.h"
@@ -320,6 +323,12 @@ QWidget *DashboardPage::buildContent()
         return buildMePage();
     if (state.selectedSection == section::trendsInfo)
         return new DashboardSectionFrame(new TrendsInfoSection(*m_state, m_services));
+    if (state.selectedSection == section::overview) {
+        // The brief's own card stands in the workspace until the Market Brief lands.
+        auto *brief = new SectionWorkspace(*m_state, section::overview, SectionWorkspaceHooks{});
+        m_workspace = brief;
+        return new DashboardSectionFrame(new HomeSection(*m_state, brief));
+    }
     if (state.selectedSection == section::dailyReport && m_state->canSeeInternalTools())
         return new DashboardSectionFrame(new DailyReportCard(*m_state, m_services));
     QPointer<DashboardPageState> pageState(m_state);
@@ -375,29 +384,28 @@ QWidget *DashboardPage::buildChartCoinChoice()
 
 QWidget *DashboardPage::buildMePage()
 {
-    auto *box = new QWidget();
-    box->setObjectName(u"dashboard_me_entries"_s);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    addAccountEntries(m_services, u"dashboard_me_"_s, column, box);
-    const std::pair<QString, QString> actions[] = {
-        {u"dashboard_me_contact_us"_s, dashboardText::contactUs()},
-        {u"dashboard_me_settings"_s, dashboardText::settings()},
-        {u"dashboard_me_logout"_s, dashboardText::logout()},
+    QPointer<DashboardPageState> state(m_state);
+    AppServices &services = m_services;
+    MePageActions actions;
+    actions.openProfiles = [&services] {
+        if (Navigator *navigator = Navigator::current())
+            navigator->push(new ProfileMenu(services));
     };
-    for (const auto &[key, label] : actions) {
-        auto *entry = static_cast<QPushButton *>(makeEntryButton(key, label, QString(), box));
-        column->addWidget(entry);
-        if (key == u"dashboard_me_contact_us")
-            connect(entry, &QPushButton::clicked, this, &DashboardPage::openContactUs);
-        else if (key == u"dashboard_me_settings")
-            connect(entry, &QPushButton::clicked, this, [this] { openSettings(); });
-        else
-            connect(entry, &QPushButton::clicked, m_state, [state = m_state] { state->logoutToSignIn(); });
-    }
-    column->addStretch();
-    return box;
+    actions.openMyCoins = [state] {
+        if (state)
+            state->openMyCoins();
+    };
+    actions.openSettings = [this] { openSettings(); };
+    actions.openTelegramTrendInfo = [&services] {
+        if (Navigator *navigator = Navigator::current())
+            navigator->push(new TelegramTrendInfoScreen(services));
+    };
+    actions.openContactUs = [this] { openContactUs(); };
+    actions.logout = [state] {
+        if (state)
+            state->logoutToSignIn();
+    };
+    return new MePage(m_services.session, std::move(actions));
 }
 
 void DashboardPage::openContactUs()

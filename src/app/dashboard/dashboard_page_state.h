@@ -135,9 +135,19 @@ public:
     // A picked day: stored and loaded, unless it is the day already shown.
     void pickDailyReportDate(const QDateTime &picked);
     void loadPinnedWidgets();
+    // The Home strip's chips: the pins, leaving out Home, Me and every section the user hides.
+    QStringList pinnedChips() const;
     // The chart hand-off: picks the coin, stores it for the chart, starts the chart afresh and
     // shows it. Nothing while the chart section is hidden.
     QCoro::Task<> openMyChartFor(QString symbol, std::optional<QString> timeframe);
+
+    // Market Brief hand-offs: a coin of the brief opens the section the target names, its panel's
+    // preferences written first and the panel started afresh so it reads them.
+    QCoro::Task<> openBriefTarget(QString target, QString symbol);
+    QCoro::Task<> openMarketPulseOverview();
+    QCoro::Task<> applyMarketBriefLookNext(QJsonObject arguments);
+    void changeBriefTimeframe(const QString &timeframe);
+    void changeBriefWindowMinutes(int minutes);
 
     // Market Brief: its load lands with the Home section; until then it starts nothing.
     QCoro::Task<> loadMarketBrief(bool silent);
@@ -174,6 +184,10 @@ private:
     QCoro::Task<> loadChecks();
     QCoro::Task<> stageDelay();
     void startSelections();
+    bool writePulseHeatmapView(const QString &email);
+    bool writeTrendTrackerCoin(const QString &email, const QString &coin);
+    bool writePriceOiCoin(const QString &email, const QString &coin, const QString &timeframe);
+    bool writeScannerReplay(const QString &coin, const QString &timeframe);
 
     SessionStore &m_session;
     PreferencesStore &m_preferences;
