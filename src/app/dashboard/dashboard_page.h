@@ -69,6 +69,9 @@ private:
 
     QCoro::Task<> openFirstLoginDialog(bool agreementRequired);
     QCoro::Task<> openSettings();
+    // The header's search: the sections the user sees, the settings pages and the user's coins.
+    void openAppSearch();
+    QCoro::Task<> openDashboardWidgets();
     void openContactUs();
     void renderNavigation(bool narrow);
     void renderContent(bool narrow);
