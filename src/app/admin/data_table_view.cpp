@@ -160,6 +160,7 @@ void DataTableView::buildFrame()
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setStyleSheet(tableHeaderStyleSheet());
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumHeight(kEmptyAreaHeight);
     m_grid->setGraphicsEffect(new QGraphicsOpacityEffect(m_grid));

@@ -41,15 +41,17 @@ QString noTrades()
                     u"该日期没有已平仓交易。", u"該日期沒有已平倉交易。");
 }
 
-// The value in the text form the backend sent it in.
+// The value in the text form the backend sent it in; "-" where a figure is missing.
 QString sentText(const QJsonValue &value)
 {
+    if (value.isUndefined() || value.isNull())
+        return u"-"_s;
     return valueText(value.toVariant());
 }
 
 // A metric: the value bold above its grey label; a tappable one underlines both.
 QWidget *metricCell(const QString &key, const QString &value, const QString &label, const QColor &color,
-                    double scale, std::function<void()> onTap, QWidget *parent)
+                    QSizeF screen, std::function<void()> onTap, QWidget *parent)
 {
     class Cell final : public QWidget
     {
@@ -78,7 +80,7 @@ QWidget *metricCell(const QString &key, const QString &value, const QString &lab
     valueLabel->setAlignment(Qt::AlignCenter);
     QFont font = valueLabel->font();
     font.setWeight(QFont::Bold);
-    font.setPointSizeF(18 * scale * 0.75);
+    font.setPixelSize(qRound(scaledFontSize(screen, 18)));
     font.setUnderline(bool(cell->tap));
     valueLabel->setFont(font);
     valueLabel->setStyleSheet(u"color: %1;"_s.arg(color.name()));
@@ -86,7 +88,7 @@ QWidget *metricCell(const QString &key, const QString &value, const QString &lab
     labelLabel->setTextFormat(Qt::PlainText);
     labelLabel->setAlignment(Qt::AlignCenter);
     QFont small = labelLabel->font();
-    small.setPointSizeF(12 * scale * 0.75);
+    small.setPixelSize(qRound(scaledFontSize(screen, 12)));
     small.setUnderline(bool(cell->tap));
     labelLabel->setFont(small);
     labelLabel->setStyleSheet(u"color: %1;"_s.arg(kGrey.name()));
@@ -176,7 +178,7 @@ QWidget *DailyReportCard::buildBody()
         return card;
     }
     const QWidget *top = window();
-    const double scale = scaledFontSize(top ? QSizeF(top->size()) : QSizeF(1200, 800), 1.0);
+    const QSizeF scale = top ? QSizeF(top->size()) : QSizeF(1200, 800);
     const QColor secondary = theme.onSurfaceVariant;
     auto *grid = new QGridLayout();
     grid->setHorizontalSpacing(8);
@@ -199,16 +201,17 @@ QWidget *DailyReportCard::buildBody()
     auto *pnlText = new QLabel(state.showTotalPnl ? formatTradeNumber(amount) : u"****"_s, pnl);
     pnlText->setObjectName(u"daily-report-total-pnl-value"_s);
     pnlText->setAlignment(Qt::AlignCenter);
+    pnlText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont pnlFont = pnlText->font();
     pnlFont.setWeight(QFont::Bold);
-    pnlFont.setPointSizeF(18 * scale * 0.75);
+    pnlFont.setPixelSize(qRound(scaledFontSize(scale, 18)));
     pnlText->setFont(pnlFont);
     pnlText->setStyleSheet(u"color: %1;"_s.arg(pnlColor.name()));
     pnlText->setProperty("color", pnlColor);
     auto *pnlRow = new QHBoxLayout();
     auto *pnlLabel = new QLabel(pickText(u"Total PnL", u"Jumlah Untung Rugi", u"总盈亏", u"總盈虧"), pnl);
     QFont small = pnlLabel->font();
-    small.setPointSizeF(12 * scale * 0.75);
+    small.setPixelSize(qRound(scaledFontSize(scale, 12)));
     pnlLabel->setFont(small);
     pnlLabel->setStyleSheet(u"color: %1;"_s.arg(kGrey.name()));
     auto *eye = new QToolButton(pnl);

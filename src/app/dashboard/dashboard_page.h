@@ -50,6 +50,8 @@ public:
     SectionWorkspace *workspace() const;
     // The height the content area gives a section's panel.
     int availablePanelHeight() const;
+    // The header's search: the sections the user sees, the settings pages and the user's coins.
+    void openAppSearch();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -69,8 +71,6 @@ private:
 
     QCoro::Task<> openFirstLoginDialog(bool agreementRequired);
     QCoro::Task<> openSettings();
-    // The header's search: the sections the user sees, the settings pages and the user's coins.
-    void openAppSearch();
     QCoro::Task<> openDashboardWidgets();
     void openContactUs();
     void renderNavigation(bool narrow);

@@ -58,12 +58,15 @@ MePage::MePage(SessionStore &session, MePageActions actions, QWidget *parent)
     const ThemeTokens &theme = appliedTheme();
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(0);
     auto *card = new QFrame(this);
     card->setObjectName(u"me-card"_s);
     card->setMaximumWidth(kMaxWidth);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     card->setStyleSheet(u"QFrame#me-card { background: %1; border-radius: 12px; }"_s.arg(
         theme.surfaceContainerLow.name()));
-    outer->addWidget(card, 1, Qt::AlignTop | Qt::AlignHCenter);
+    outer->addWidget(card, 1, Qt::AlignTop);
+    outer->addStretch(0);
     auto *column = new QVBoxLayout(card);
     column->setSpacing(0);
 
@@ -116,6 +119,9 @@ MePage::MePage(SessionStore &session, MePageActions actions, QWidget *parent)
         auto *row = new QPushButton(card);
         row->setObjectName(key);
         row->setFlat(true);
+        row->setStyleSheet(u"QPushButton { border: none; border-radius: 0px; }"
+                           " QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(
+                               theme.surfaceContainerHigh.name()));
         row->setMinimumHeight(subtitle.isEmpty() ? 48 : 60);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 6, 12, 6);

@@ -4,6 +4,8 @@
 
 #include "dashboard/premium_medal.h"
 #include "dashboard/table_rows_model.h"
+#include "foundation/settings/theme_apply.h"
+#include "foundation/settings/theme_tokens.h"
 
 namespace vantorel {
 
@@ -37,6 +39,18 @@ QSize TableCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     if (index.data(TableRowsModel::PremiumRole).toBool())
         size.rwidth() += 4 + kMedalSize;
     return size;
+}
+
+QString tableHeaderStyleSheet()
+{
+    const ThemeTokens &theme = appliedTheme();
+    const QColor accent = theme.primary;
+    return QStringLiteral("QHeaderView::section { background: rgba(%1, %2, %3, 26); color: %4; padding: 4px 6px;"
+                          " border: none; border-right: 1px solid %5; }")
+        .arg(accent.red())
+        .arg(accent.green())
+        .arg(accent.blue())
+        .arg(theme.onSurface.name(), theme.outlineVariant.name());
 }
 
 } // namespace vantorel

@@ -19,4 +19,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
+// The header row of the tables: the accent colour at 10 % behind bold labels.
+QString tableHeaderStyleSheet();
+
 } // namespace vantorel

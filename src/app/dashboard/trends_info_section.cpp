@@ -272,12 +272,7 @@ OpenTradesTable::OpenTradesTable(DashboardPageState &state, std::function<void(c
     m_grid->verticalHeader()->setDefaultSectionSize(42);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setStyleSheet(u"QHeaderView::section { background: %1; }"_s.arg(
-        [] {
-            QColor tint = appliedTheme().primary;
-            tint.setAlphaF(0.10);
-            return tint.name(QColor::HexArgb);
-        }()));
+    m_grid->horizontalHeader()->setStyleSheet(tableHeaderStyleSheet());
     boxLayout->addWidget(m_grid);
     m_stack->addWidget(busy);
     m_stack->addWidget(empty);
