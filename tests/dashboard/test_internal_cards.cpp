@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 
 #include "admin/data_table_view.h"
 #include "admin/record_details_view.h"
+#include "account_flow_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
 #include "dashboard/compact_dropdown.h"
@@ -267,6 +269,79 @@ private Q_SLOTS:
         dashboard.fixture->navigator().replaceAll(dashboard.page.data());
         QTRY_VERIFY(dashboard.find<QLabel>(u"daily-report-total-pnl-value"_s));
         QTRY_COMPARE(dashboard.find<QLabel>(u"daily-report-total-pnl-value"_s)->text(), u"****"_s);
+    }
+
+    // The browser on its own against the stand-in: a "Not set" search, a summary's symbol opening
+    // its signals in place and coming back unchanged, paging, and the administrator's sync.
+    void browserSearchDrillDownAndSync()
+    {
+        test::StandinProcess standin{test::StandinProcess::Options{.regions = 0}};
+        QVERIFY(standin.start());
+        test::AuthFixture fixture(standin.backendUrl());
+        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kAdmin}});
+        test::runTask(fixture.session.signInSession({.token = minted.value(u"token"_s).toString(),
+                                                     .email = kAdmin,
+                                                     .isAdmin = true,
+                                                     .publicKey = minted.value(u"public_key"_s).toString()}));
+        bool closed = false;
+        auto *view = new DataTableView(fixture.services,
+                                       DataTableRequest{.table = u"scanner_summary"_s,
+                                                        .title = u"Scanner summary"_s,
+                                                        .embedded = true,
+                                                        .onBack = [&closed] { closed = true; }});
+        fixture.navigator().replaceAll(view);
+        QTRY_VERIFY(!view->rows().isEmpty());
+        QVERIFY(view->findChild<QToolButton *>(u"trends-table-sync"_s));
+        test::takeMessages();
+        test::runTask(view->syncTrendSummary());
+        QCOMPARE(test::takeMessages().value(0), u"Trend Summary Sync Triggered"_s);
+
+        // A symbol of the summary: its scanner signals, searched on the symbol, in place.
+        const int pages = standin.requestCount(u"/generic/data/scanner_summary"_s);
+        const QString first = view->rows().first().toObject().value(u"symbol"_s).toString();
+        view->openSymbolCell(0);
+        DataTableView *scannerSignals = nullptr;
+        QTRY_VERIFY((scannerSignals = qobject_cast<DataTableView *>(view->drillDown())));
+        QTRY_VERIFY(!scannerSignals->rows().isEmpty());
+        QCOMPARE(scannerSignals->currentTable(), u"scanner_signals"_s);
+        QCOMPARE(scannerSignals->searchColumn(), std::optional(u"symbol"_s));
+        for (const QJsonValue &row : scannerSignals->rows())
+            QCOMPARE(row.toObject().value(u"symbol"_s).toString(), first);
+        scannerSignals->findChild<QToolButton *>(u"embedded-trends-back"_s)->click();
+        QTRY_VERIFY(!view->drillDown());
+        QCOMPARE(standin.requestCount(u"/generic/data/scanner_summary"_s), pages);
+        QCOMPARE(view->currentTable(), u"scanner_summary"_s);
+        QVERIFY(!closed);
+
+        // "Not set" in the note column finds the rows without a note.
+        view->changeTable(u"scanner_signals"_s);
+        QTRY_VERIFY(!view->loading());
+        QCOMPARE(view->sortColumn(), u"trend"_s);
+        QVERIFY(!view->findChild<QToolButton *>(u"trends-table-sync"_s));
+        view->setSearchColumn(u"note"_s);
+        view->findChild<QLineEdit *>(u"trends-search-input"_s)->setText(u" not SET "_s);
+        view->runTableSearch();
+        QTRY_VERIFY(!view->loading() && !view->refreshing());
+        QVERIFY(!view->rows().isEmpty());
+        for (const QJsonValue &row : view->rows()) {
+            const QJsonValue note = row.toObject().value(u"note"_s);
+            QVERIFY(note.isNull() || note.toString().isEmpty());
+        }
+        view->findChild<QLineEdit *>(u"trends-search-input"_s)->setText(u"x' OR '1'='1"_s);
+        view->runTableSearch();
+        QTRY_VERIFY(view->rows().isEmpty() && !view->refreshing());
+        QTRY_VERIFY(view->findChild<QWidget *>(u"trends-table-empty"_s)->isVisible());
+
+        // Paging through the strategy trades, sorted by a header.
+        view->changeTable(u"strategy_trades"_s);
+        QTRY_VERIFY(!view->loading());
+        QVERIFY(view->hasMore());
+        test::runTask(view->sortByColumn(u"pnl"_s));
+        QCOMPARE(view->sortDirection(), u"asc"_s);
+        view->nextPage();
+        QTRY_COMPARE(view->page(), 2);
+        QTRY_VERIFY(!view->refreshing());
+        QCOMPARE(view->rows().size(), DataTableView::kPageSize);
     }
 };
 
