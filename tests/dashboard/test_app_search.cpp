@@ -278,6 +278,39 @@ private Q_SLOTS:
         AppLocalizations::setCurrent(AppLanguage::English);
     }
 
+    // With Do Vuvov hidden the dashboard gives no chart action: coins offer their alerts instead.
+    void hiddenChartGivesAlerts()
+    {
+        test::StandinProcess standin{test::StandinProcess::Options{.regions = 0}};
+        QVERIFY(standin.start());
+        test::AuthFixture fixture(standin.backendUrl());
+        standin.control("POST", u"/control/agreement"_s, {{u"email"_s, kDemo}, {u"required"_s, false}});
+        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kDemo}});
+        test::runTask(fixture.session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kDemo}));
+        for (const QString &id : introducedSectionIds())
+            shared().setBool(introducedKey(id), true);
+        shared().setBool(dashboardKey::forecastIntroduced, true);
+        shared().setBool(dashboardKey::scannerSignalsPromoted, true);
+        shared().setInt(dashboardKey::layoutVersion, 15);
+        shared().setStringList(dashboardKey::sections, {u"market_pulse"_s, u"trends_info"_s});
+        auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
+        fixture.navigator().replaceAll(page);
+        QVERIFY(QTest::qWaitFor([page] { return !page->state().state().dashboardBusy; }, 15000));
+        QVERIFY(!page->state().isSectionVisible(u"price_candlestick"_s));
+        page->openAppSearch();
+        AppSearch *search = nullptr;
+        QTRY_VERIFY((search = qobject_cast<AppSearch *>(fixture.navigator().screenAt(fixture.navigator().depth() - 1))));
+        QTRY_VERIFY(!search->loadingCoins());
+        search->field()->setText(u"chart"_s);
+        QVERIFY(!search->findChild<QPushButton *>(u"app-search-result:price_candlestick"_s));
+        search->field()->setText(u"sol"_s);
+        QVERIFY(search->findChild<QPushButton *>(u"app-search-result:coin:SOL/USDT"_s));
+        QVERIFY(!search->findChild<QToolButton *>(u"app-search-alerts:SOL/USDT"_s));
+        const QList<AppSearchEntry> found = search->candidates();
+        QVERIFY(!found.isEmpty());
+        QCOMPARE(found.first().subtitle, std::optional(u"Price alerts"_s));
+    }
+
     // Without a token the coins are none and nothing is asked.
     void noTokenNoRequest()
     {

@@ -64,6 +64,10 @@ private Q_SLOTS:
         QTest::newRow("ms-light-599") << AppLanguage::Malay << 0 << 599;
         QTest::newRow("zh-light-1200") << AppLanguage::SimplifiedChinese << 0 << 1200;
         QTest::newRow("zhHant-dark-599") << AppLanguage::TraditionalChinese << 1 << 599;
+        QTest::newRow("en-light-599") << AppLanguage::English << 0 << 599;
+        QTest::newRow("ms-dark-1200") << AppLanguage::Malay << 1 << 1200;
+        QTest::newRow("zh-dark-599") << AppLanguage::SimplifiedChinese << 1 << 599;
+        QTest::newRow("zhHant-light-1200") << AppLanguage::TraditionalChinese << 0 << 1200;
     }
     void cards()
     {
