@@ -268,8 +268,9 @@ private Q_SLOTS:
         QTest::keyClick(search->field(), Qt::Key_Escape);
         QTRY_VERIFY(!qobject_cast<AppSearch *>(fixture.navigator().screenAt(fixture.navigator().depth() - 1)));
 
-        // Enter runs the first candidate: a section found by an English keyword, in place.
-        page->findChild<QToolButton *>(u"app_search_button"_s)->click();
+        // Enter runs the first candidate: a section found by an English keyword, in place. Ctrl+F
+        // opens the page as the button does.
+        QTest::keySequence(fixture.root.get(), QKeySequence::Find);
         QTRY_VERIFY((search = qobject_cast<AppSearch *>(fixture.navigator().screenAt(fixture.navigator().depth() - 1))));
         search->field()->setText(u"sparkline"_s);
         QTest::keyClick(search->field(), Qt::Key_Return);

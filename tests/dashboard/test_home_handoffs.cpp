@@ -211,6 +211,28 @@ private Q_SLOTS:
         QCOMPARE(page.state->state().selectedSection, u"market_pulse"_s);
     }
 
+    void briefCandlesWithoutTokenAskNothing()
+    {
+        Page page;
+        QVERIFY(!page.session.hasToken());
+        QCOMPARE(test::runTask(page.state->fetchBriefCandles(u"BTC/USDT"_s, u"1h"_s)), QJsonObject());
+    }
+
+    void briefTimeframeAndWindow()
+    {
+        Page page;
+        DashboardPageState &state = *page.state;
+        state.changeBriefTimeframe(u"15m"_s);
+        QCOMPARE(state.state().briefTimeframe, u"15m"_s);
+        QCOMPARE(page.store.getString(page.user(u"dashboard_market_brief_timeframe"_s)), std::optional(u"15m"_s));
+        // The same value again writes nothing.
+        page.store.remove(page.user(u"dashboard_market_brief_timeframe"_s));
+        state.changeBriefTimeframe(u"15m"_s);
+        QVERIFY(!page.store.contains(page.user(u"dashboard_market_brief_timeframe"_s)));
+        state.changeBriefWindowMinutes(240);
+        QCOMPARE(state.state().briefWindowMinutes, 240);
+    }
+
     void pinnedChips_data()
     {
         QTest::addColumn<QStringList>("pins");

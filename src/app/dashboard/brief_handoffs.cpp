@@ -3,12 +3,14 @@
 
 #include <QJsonDocument>
 
+#include "dashboard/dashboard_requests.h"
 #include "dashboard/dashboard_sections.h"
 #include "dashboard/linked_coin_controller.h"
 #include "dashboard/scanner_symbol_selection.h"
 #include "dashboard/shared_symbol_selection.h"
 #include "foundation/debug_log.h"
 #include "foundation/session/scoped_preference_key.h"
+#include "foundation/session/session_store.h"
 #include "foundation/settings/preferences_store.h"
 
 using namespace Qt::StringLiterals;
@@ -183,6 +185,16 @@ QCoro::Task<> DashboardPageState::openMarketPulseOverview()
     ++m_state.panelGeneration;
     redraw();
     co_await switchSection(section::marketPulse);
+}
+
+QCoro::Task<QJsonObject> DashboardPageState::fetchBriefCandles(QString symbol, QString timeframe)
+{
+    const std::optional<QString> bearer = token();
+    if (!bearer)
+        co_return QJsonObject();
+    const PriceCandlesOptions options{.limit = 300, .timeframe = timeframe};
+    QCoro::Task<QJsonObject> request = fetchPriceCandles(m_api, *bearer, symbol, m_session.timezone(), options);
+    co_return co_await request;
 }
 
 void DashboardPageState::changeBriefTimeframe(const QString &timeframe)

@@ -148,6 +148,9 @@ public:
     QCoro::Task<> applyMarketBriefLookNext(QJsonObject arguments);
     void changeBriefTimeframe(const QString &timeframe);
     void changeBriefWindowMinutes(int minutes);
+    // The brief's candle fetcher: 300 candles of the session's zone; an empty map, and no request,
+    // without a token.
+    QCoro::Task<QJsonObject> fetchBriefCandles(QString symbol, QString timeframe);
 
     // Market Brief: its load lands with the Home section; until then it starts nothing.
     QCoro::Task<> loadMarketBrief(bool silent);
