@@ -88,6 +88,8 @@ QJsonObject dailyReport(const QJsonArray &closedTrades, const QString &date, con
         {u"total_pnl_pct"_s, money(totalPct)},
         {u"avg_win"_s, wins == 0 ? 0.0 : money(winPnl / wins)},
         {u"avg_loss"_s, losses == 0 ? 0.0 : money(lossPnl / losses)},
+        // Gross profit over gross loss; none while nothing was lost.
+        {u"profit_factor"_s, lossPnl == 0 ? QJsonValue() : QJsonValue(money(winPnl / -lossPnl))},
         {u"best_trade"_s, tradeSummary(best == trades.end() ? nullptr : &*best)},
         {u"worst_trade"_s, tradeSummary(worst == trades.end() ? nullptr : &*worst)},
         {u"by_symbol"_s, symbolList},

@@ -32,6 +32,7 @@ HttpResponse signedInAnswer(const BackendContext &context, const UserRecord &use
         {u"is_subadmin"_s, user.isSubadmin},
         {u"is_vip"_s, user.vipLevel},
         {u"support_email"_s, u"support@vantorel.local"_s},
+        {u"public_key"_s, minted->publicKey},
         {u"public_key_expiry"_s, minted->expiry},
         {u"show_first_login_tips"_s, false},
     };

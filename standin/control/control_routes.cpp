@@ -98,6 +98,7 @@ void addSessionRoutes(RouteTable &routes, const ControlContext &context)
         if (!minted)
             return HttpResponse::detail(500, u"The session could not be stored"_s);
         return HttpResponse::json(200, QJsonObject{{u"token"_s, minted->token},
+                                                   {u"public_key"_s, minted->publicKey},
                                                    {u"expiry"_s, minted->expiry}});
     });
     routes.add("GET", u"/control/log"_s, [context](const HttpRequest &) {

@@ -13,6 +13,7 @@ struct HttpRequest
 {
     QByteArray method;
     QString path;                          // percent-decoded, without the query
+    QByteArray rawPath;                    // as sent: segments split here, then each decoded
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;

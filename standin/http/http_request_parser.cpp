@@ -39,6 +39,12 @@ ParsedRequest takeHttpRequest(QByteArray &buffer)
     request.method = start.at(0);
     const QUrl target = QUrl::fromEncoded(start.at(1));
     request.path = target.path(QUrl::FullyDecoded);
+    QByteArray raw = start.at(1);
+    if (const qsizetype end = raw.indexOf('?'); end >= 0)
+        raw.truncate(end);
+    if (const qsizetype end = raw.indexOf('#'); end >= 0)
+        raw.truncate(end);
+    request.rawPath = raw;
     request.query = QUrlQuery(target.query(QUrl::FullyEncoded));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines.at(i).trimmed();

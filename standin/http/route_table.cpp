@@ -11,7 +11,14 @@ void RouteTable::add(const QByteArray &method, const QString &pattern, RouteHand
 
 HttpReply RouteTable::dispatch(const HttpRequest &request) const
 {
-    const QStringList segments = request.path.split(u'/');
+    // An encoded "/" inside a segment stays part of that segment.
+    QStringList segments;
+    if (request.rawPath.isEmpty()) {
+        segments = request.path.split(u'/');
+    } else {
+        for (const QByteArray &segment : request.rawPath.split('/'))
+            segments.append(QString::fromUtf8(QByteArray::fromPercentEncoding(segment)));
+    }
     bool pathKnown = false;
     for (const Route &route : m_routes) {
         QHash<QString, QString> params;

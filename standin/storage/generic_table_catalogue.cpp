@@ -17,8 +17,25 @@ std::vector<GenericTable> makeCatalogue()
                       {u"direction"_s, text}, {u"status"_s, text}, {u"entry_price"_s, real}, {u"sl"_s, real},
                       {u"tp"_s, real}, {u"tp2"_s, real}, {u"tp3"_s, real}, {u"trailing_sl"_s, real},
                       {u"signal_candle_time"_s, text}, {u"entry_time"_s, text}, {u"exit_price"_s, real},
-                      {u"exit_time"_s, text}, {u"pnl"_s, real}, {u"pnl_pct"_s, real}, {u"created_at"_s, text}},
-                     {u"entry_time"_s, u"exit_time"_s}},
+                      {u"exit_time"_s, text}, {u"pnl"_s, real}, {u"pnl_pct"_s, real}, {u"created_at"_s, text},
+                      {u"entry_type"_s, text}, {u"position_size"_s, real}, {u"confidence_score"_s, real},
+                      {u"market_regime"_s, text}, {u"bull_score"_s, real}, {u"bear_score"_s, real},
+                      {u"reward"_s, real}, {u"strategy_version"_s, text}, {u"planned_risk"_s, real},
+                      {u"entry_context_json"_s, text}},
+                     {u"entry_time"_s, u"exit_time"_s},
+                     {u"entry_context_json"_s}},
+        GenericTable{u"scanner_summary"_s, u"Scanner summary"_s, false,
+                     {id, {u"symbol"_s, text}, {u"trend"_s, text}, {u"signal_count"_s, u"INTEGER"_s},
+                      {u"bull_score"_s, real}, {u"bear_score"_s, real}, {u"last_signal_at"_s, text},
+                      {u"updated_at"_s, text}},
+                     {u"updated_at"_s}},
+        GenericTable{u"scanner_signals"_s, u"Scanner signals"_s, false,
+                     {id, {u"symbol"_s, text}, {u"timeframe"_s, text}, {u"trend"_s, text},
+                      {u"signal_type"_s, text}, {u"price"_s, real}, {u"macd_tag"_s, text}, {u"rsi_tag"_s, text},
+                      {u"confirmed"_s, u"INTEGER"_s}, {u"note"_s, text}, {u"macd_profiles_json"_s, text},
+                      {u"created_at"_s, text}},
+                     {u"created_at"_s},
+                     {u"macd_profiles_json"_s}},
         GenericTable{u"market_symbols"_s, u"Market symbols"_s, false,
                      {id, {u"symbol"_s, text}, {u"base"_s, text}, {u"quote"_s, text}, {u"status"_s, text}},
                      {}},
@@ -43,6 +60,16 @@ QStringList GenericTable::columnNames() const
 bool GenericTable::hasColumn(const QString &column) const
 {
     return std::any_of(columns.begin(), columns.end(), [&column](const GenericColumn &c) { return c.name == column; });
+}
+
+QStringList GenericTable::columnNamesFor(bool isAdmin) const
+{
+    QStringList names;
+    for (const GenericColumn &column : columns) {
+        if (isAdmin || !adminOnlyColumns.contains(column.name))
+            names.append(column.name);
+    }
+    return names;
 }
 
 const std::vector<GenericTable> &genericTables()

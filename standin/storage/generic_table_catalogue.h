@@ -22,9 +22,12 @@ struct GenericTable
     bool staffOnly = false;
     std::vector<GenericColumn> columns; // in table order, "id" first
     QStringList dateColumns;            // the columns "?date=" looks at
+    QStringList adminOnlyColumns;       // left out of every answer to anyone but an administrator
 
     QStringList columnNames() const;
     bool hasColumn(const QString &column) const;
+    // The columns an account may read, in table order.
+    QStringList columnNamesFor(bool isAdmin) const;
 };
 
 // Every table, in the order the list shows them.

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
 #include <QString>
 
 namespace vantorel::standin {
@@ -18,6 +20,19 @@ struct GenericRowFilter
     std::optional<QString> status;
     std::optional<QString> fromUtc;
     std::optional<QString> toUtc;
+    // The date columns the range looks at, when not the table's own.
+    std::optional<QStringList> dateColumns;
+    // A column of the table (the caller checks it); rows match when it holds any of the values.
+    // "__SQL_NULL__" stands for an empty or null cell; every other value is text the cell contains.
+    std::optional<QString> searchColumn;
+    QStringList searchValues;
+};
+
+// A column of the table (the caller checks it) and its direction; ties go newest id first.
+struct GenericRowOrder
+{
+    QString column = QStringLiteral("id");
+    bool ascending = false;
 };
 
 struct GenericRowPage
@@ -36,7 +51,9 @@ public:
     // Creates every table afresh with its seeded rows, times counted back from now.
     bool rebuild(const QDateTime &now) const;
     std::optional<GenericRowPage> page(const GenericTable &table, const GenericRowFilter &filter, qint64 page,
-                                       int pageSize) const;
+                                       int pageSize, const GenericRowOrder &order = {}) const;
+    // The row whose id equals the text (none when there is none); nullopt when the read fails.
+    std::optional<std::optional<QJsonObject>> record(const GenericTable &table, const QString &id) const;
     // The closed strategy trades whose exit time is in [fromUtc, toUtc), oldest exit first.
     std::optional<QJsonArray> closedTrades(const QString &fromUtc, const QString &toUtc) const;
 

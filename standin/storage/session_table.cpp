@@ -17,7 +17,8 @@ qint64 now()
 }
 
 const QStringList kDeviceColumns{u"id INTEGER"_s,          u"device_model TEXT"_s, u"os_name TEXT"_s,
-                                 u"browser_name TEXT"_s,   u"ip_address TEXT"_s,  u"last_seen_at INTEGER"_s};
+                                 u"browser_name TEXT"_s,   u"ip_address TEXT"_s,  u"last_seen_at INTEGER"_s,
+                                 u"public_key_hash TEXT"_s};
 
 QVariant textOrNull(const QString &text)
 {
@@ -54,13 +55,14 @@ bool SessionTable::createSchema()
 std::optional<MintedSession> SessionTable::mint(const QString &email, qint64 expiresInSeconds,
                                                 const SessionDevice &device)
 {
-    MintedSession minted{randomToken(), now() + expiresInSeconds};
+    MintedSession minted{randomToken(), now() + expiresInSeconds, randomToken()};
     QSqlQuery query = m_database.prepare(uR"(
         INSERT INTO sessions (id, token_hash, email, expiry, created_at, last_seen_at,
-                              device_model, os_name, browser_name, ip_address)
+                              device_model, os_name, browser_name, ip_address, public_key_hash)
         VALUES ((SELECT COALESCE(MAX(id), 0) + 1 FROM sessions), :hash, :email, :expiry, :created, :created,
-                :model, :os, :browser, :ip))"_s);
+                :model, :os, :browser, :ip, :key))"_s);
     query.bindValue(u":hash"_s, tokenHash(minted.token));
+    query.bindValue(u":key"_s, tokenHash(minted.publicKey));
     query.bindValue(u":email"_s, email);
     query.bindValue(u":expiry"_s, minted.expiry);
     query.bindValue(u":created"_s, now());
@@ -81,6 +83,20 @@ std::optional<SessionRecord> SessionTable::findActive(const QString &token) cons
         SELECT email, expiry, closed_by_client_at IS NOT NULL FROM sessions
         WHERE token_hash = :hash AND revoked_at IS NULL AND expiry > :now)"_s);
     query.bindValue(u":hash"_s, tokenHash(token));
+    query.bindValue(u":now"_s, now());
+    if (!m_database.exec(query) || !query.next())
+        return std::nullopt;
+    return SessionRecord{query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toBool()};
+}
+
+std::optional<SessionRecord> SessionTable::findByPublicKey(const QString &publicKey) const
+{
+    if (publicKey.isEmpty())
+        return std::nullopt;
+    QSqlQuery query = m_database.prepare(uR"(
+        SELECT email, expiry, closed_by_client_at IS NOT NULL FROM sessions
+        WHERE public_key_hash = :hash AND revoked_at IS NULL AND expiry > :now)"_s);
+    query.bindValue(u":hash"_s, tokenHash(publicKey));
     query.bindValue(u":now"_s, now());
     if (!m_database.exec(query) || !query.next())
         return std::nullopt;

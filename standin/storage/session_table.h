@@ -13,6 +13,7 @@ struct MintedSession
 {
     QString token;
     qint64 expiry = 0; // epoch seconds
+    QString publicKey; // names the session to the sync hook; stored hashed like the token
 };
 
 // Where a session was signed in from: the sign-in's device context and the peer address.
@@ -53,6 +54,8 @@ public:
     std::optional<MintedSession> mint(const QString &email, qint64 expiresInSeconds, const SessionDevice &device = {});
     // The session of a token that is known, not revoked and not expired.
     std::optional<SessionRecord> findActive(const QString &token) const;
+    // The active session a sign-in's public key belongs to.
+    std::optional<SessionRecord> findByPublicKey(const QString &publicKey) const;
     bool revoke(const QString &token);
     bool markClosedByClient(const QString &token);
     // Records the token's use now; const because callers hold the table read-only.

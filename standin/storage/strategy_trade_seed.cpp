@@ -141,6 +141,33 @@ Trade makeTrade(SeedRandom &random, const QDateTime &exitOrNull, const QDateTime
     }
     return {entry, row};
 }
+// What the engine noted at the entry, taken from the row's place so the trades' own random
+// stream stays as it was.
+void addEngineColumns(QVariantMap &row, int index)
+{
+    static const QString kEntryTypes[] = {u"multi"_s, u"reversal"_s, u"td9"_s, u"live_signal"_s, u"manual"_s};
+    static const QString kRegimes[] = {u"TRENDING"_s, u"RANGING"_s, u"HIGH_VOLATILITY"_s, u"TRENDING"_s};
+    const int spread = (index * 37) % 100;
+    const bool isLong = row.value(u"direction"_s).toString() == u"LONG"_s;
+    const double bull = isLong ? 55 + spread % 40 : 15 + spread % 35;
+    const double bear = isLong ? 10 + spread % 30 : 50 + spread % 45;
+    const double entry = row.value(u"entry_price"_s).toDouble();
+    const double sl = row.value(u"sl"_s).toDouble();
+    const double tp = row.value(u"tp"_s).toDouble();
+    const double risk = std::abs(entry - sl);
+    row.insert(u"entry_type"_s, kEntryTypes[index % std::size(kEntryTypes)]);
+    row.insert(u"position_size"_s, roundTo(100.0 + 50.0 * (index % 7), 2));
+    row.insert(u"confidence_score"_s, roundTo(40.0 + spread * 0.55, 1));
+    row.insert(u"market_regime"_s, index % 11 == 5 ? QVariant() : QVariant(kRegimes[index % std::size(kRegimes)]));
+    row.insert(u"bull_score"_s, bull);
+    row.insert(u"bear_score"_s, bear);
+    row.insert(u"reward"_s, risk > 0 ? QVariant(roundTo(std::abs(tp - entry) / risk, 2)) : QVariant());
+    row.insert(u"strategy_version"_s, QString(u"v3."_s + QString::number(index % 4)));
+    row.insert(u"planned_risk"_s, roundTo(risk, 6));
+    row.insert(u"entry_context_json"_s,
+               QString(u"{\"bull_score\": "_s + QString::number(bull) + u", \"bear_score\": "_s + QString::number(bear)
+                       + u", \"source\": \"engine\"}"_s));
+}
 } // namespace
 
 std::vector<QVariantMap> strategyTradeRows(const QDateTime &now)
@@ -168,6 +195,7 @@ std::vector<QVariantMap> strategyTradeRows(const QDateTime &now)
     rows.reserve(trades.size());
     for (std::size_t i = 0; i < trades.size(); ++i) {
         trades[i].row.insert(u"id"_s, qint64(i + 1));
+        addEngineColumns(trades[i].row, int(i));
         rows.push_back(trades[i].row);
     }
     return rows;

@@ -253,6 +253,23 @@ private Q_SLOTS:
                    return fetchTableData(api, u"strategy_trades"_s, 10, std::nullopt, QString(), kToken, options);
                }))
             << QByteArray("/generic/data/strategy_trades?page=1&page_size=10") << kBearer << false;
+        QTest::newRow("record id with slash, query and hash")
+            << call(Obj([](const ApiClient &api) {
+                   return fetchTableRecord(api, u"strategy_trades"_s, u"7/../8?x=1#y"_s, u"Asia/Kuala_Lumpur"_s, kToken);
+               }))
+            << QByteArray("/generic/data/strategy_trades/7%2F..%2F8%3Fx%3D1%23y?timezone=Asia%2FKuala_Lumpur")
+            << kBearer << false;
+        QTest::newRow("record without token or time zone")
+            << call(Obj([](const ApiClient &api) {
+                   return fetchTableRecord(api, u"scanner_signals"_s, u"a b"_s, QString(), std::nullopt);
+               }))
+            << QByteArray("/generic/data/scanner_signals/a%20b") << QByteArray() << false;
+        QTest::newRow("trend summary sync with an encoded key")
+            << Call([](const ApiClient &api) -> QCoro::Task<QJsonValue> {
+                   co_await triggerTrendSummarySync(api, u"k+y/&admin=1"_s);
+                   co_return QJsonValue(QJsonObject{{u"data"_s, QJsonArray()}, {u"is_admin"_s, true}});
+               })
+            << QByteArray("/api/trend_summary?token=k%2By%2F%26admin%3D1") << QByteArray() << false;
     }
     void sendsExactRequests()
     {
@@ -282,6 +299,26 @@ private Q_SLOTS:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QJsonDocument expected = QJsonDocument::fromJson(body);
         QCOMPARE(answer, answersList ? QJsonValue(expected.array()) : QJsonValue(expected.object()));
+    }
+
+    // The URL rules read "." and ".." as steps up the path even when encoded: nothing is sent.
+    void dotRecordIdsSendNothing_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("dot") << u"."_s;
+        QTest::newRow("dot dot") << u".."_s;
+    }
+    void dotRecordIdsSendNothing()
+    {
+        QFETCH(QString, id);
+        QString code;
+        try {
+            test::runTask(fetchTableRecord(ApiClient(), u"strategy_trades"_s, id, u"UTC"_s, kToken));
+        } catch (const ApiError &error) {
+            code = error.code();
+        }
+        QCOMPARE(code, u"record_not_found"_s);
+        QVERIFY(m_server.requests.isEmpty());
     }
 
     void judgesStatusAndBody_data()

@@ -15,7 +15,8 @@ const QString kAdmin = u"admin@vantorel.local"_s;
 const QString kTotp = u"totp@vantorel.local"_s;
 const QString kSetup = u"setup@vantorel.local"_s;
 const QString kSso = u"sso@vantorel.local"_s;
-const QStringList kPublicTables{u"market_symbols"_s, u"announcements_archive"_s, u"strategy_presets"_s};
+const QStringList kPublicTables{u"scanner_summary"_s, u"scanner_signals"_s, u"market_symbols"_s,
+                                 u"announcements_archive"_s, u"strategy_presets"_s};
 
 QStringList symbolsOf(const QJsonArray &coins)
 {

@@ -18,7 +18,9 @@ const QString kAdmin = u"admin@vantorel.local"_s;
 const QStringList kTradeColumns{
     u"id"_s, u"symbol"_s, u"timeframe"_s, u"strategy"_s, u"direction"_s, u"status"_s, u"entry_price"_s, u"sl"_s,
     u"tp"_s, u"tp2"_s, u"tp3"_s, u"trailing_sl"_s, u"signal_candle_time"_s, u"entry_time"_s, u"exit_price"_s,
-    u"exit_time"_s, u"pnl"_s, u"pnl_pct"_s, u"created_at"_s};
+    u"exit_time"_s, u"pnl"_s, u"pnl_pct"_s, u"created_at"_s, u"entry_type"_s, u"position_size"_s,
+    u"confidence_score"_s, u"market_regime"_s, u"bull_score"_s, u"bear_score"_s, u"reward"_s, u"strategy_version"_s,
+    u"planned_risk"_s, u"entry_context_json"_s};
 
 QString withQuery(const QString &path, const QList<std::pair<QString, QString>> &items)
 {
@@ -209,8 +211,10 @@ void TestStandinGenericData::filtersMatchRows()
     for (const QJsonValue &value : allTrades()) {
         const QJsonObject row = value.toObject();
         const bool statusMatches = status.isEmpty() || row.value(u"status"_s).toString() == status;
-        const bool dateMatches = daysBack < 0 || localDate(row.value(u"entry_time"_s), zone) == date
-                                 || (!row.value(u"exit_time"_s).isNull() && localDate(row.value(u"exit_time"_s), zone) == date);
+        // Closed trades by the day they closed; otherwise either time.
+        const bool exitOnDay = !row.value(u"exit_time"_s).isNull() && localDate(row.value(u"exit_time"_s), zone) == date;
+        const bool dateMatches = daysBack < 0 || exitOnDay
+                                 || (status != u"closed" && localDate(row.value(u"entry_time"_s), zone) == date);
         if (statusMatches && dateMatches)
             expected.append(row.value(u"id"_s).toInteger());
     }

@@ -35,3 +35,5 @@ vantorel_add_test(NAME test_standin_price_candles SOURCES test_standin_price_can
   standin_https.cpp)
 vantorel_add_test(NAME test_standin_coins SOURCES test_standin_coins.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_contact SOURCES test_standin_contact.cpp)
+vantorel_add_test(NAME test_standin_table_records SOURCES test_standin_table_records.cpp raw_https_connection.cpp
+  standin_https.cpp)

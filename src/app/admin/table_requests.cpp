@@ -6,17 +6,19 @@
 #include <QUrl>
 
 #include "dashboard/symbol_helpers.h"
+#include "foundation/net/api_error.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
 // Everything but unreserved characters is encoded, so an id such as "a/b?c" stays one segment
-// and cannot reach another path or add to the query; "." and ".." would climb the path.
+// and cannot reach another path or add to the query. "." and ".." cannot be sent at all: the URL
+// rules read them as a climb to the parent path even when encoded, so no such id is addressable.
 QString pathSegment(const QString &text)
 {
     if (text == u"." || text == u"..")
-        return QString(u"%2E"_s).repeated(text.size());
+        throw ApiError(u"record_not_found"_s, u"Record not found"_s);
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
@@ -76,6 +78,23 @@ QCoro::Task<QJsonObject> fetchTableData(const ApiClient &api, QString table, int
                                + tableQuery(options.page, pageSize, status, timeZone, options),
                        .token = std::move(token)};
     co_return co_await api.fetchObject(std::move(request), AcceptedStatus::Only200);
+}
+
+QCoro::Task<QJsonObject> fetchTableRecord(const ApiClient &api, QString table, QString recordId, QString timeZone,
+                                          std::optional<QString> token)
+{
+    QString path = u"/generic/data/"_s + pathSegment(table) + u'/' + pathSegment(recordId);
+    if (!timeZone.isEmpty())
+        path += u"?timezone="_s + encodeUriComponent(timeZone);
+    ApiRequest request{.path = std::move(path), .token = std::move(token)};
+    co_return co_await api.fetchObject(std::move(request), AcceptedStatus::Only200);
+}
+
+// The key is a credential: encoded, so no character of it can end the value or start another.
+QCoro::Task<> triggerTrendSummarySync(const ApiClient &api, QString publicKey)
+{
+    ApiRequest request{.path = u"/api/trend_summary?token="_s + encodeUriComponent(publicKey)};
+    co_await api.sendExpectingSuccess(std::move(request), AcceptedStatus::Only200);
 }
 
 } // namespace vantorel

@@ -37,4 +37,13 @@ QCoro::Task<QJsonObject> fetchTableData(const ApiClient &api, QString table, int
                                         std::optional<QString> status, QString timeZone,
                                         std::optional<QString> token, TableDataOptions options = {});
 
+// GET "/generic/data/{table}/{id}" (both encoded segments) with "timezone" when not empty: the
+// record, column to value in the backend's order. Without a token no Authorization header.
+QCoro::Task<QJsonObject> fetchTableRecord(const ApiClient &api, QString table, QString recordId, QString timeZone,
+                                          std::optional<QString> token);
+
+// GET "/api/trend_summary?token=" with the session's public key, encoded, and no Authorization
+// header. Status 200 only; the body is not read.
+QCoro::Task<> triggerTrendSummarySync(const ApiClient &api, QString publicKey);
+
 } // namespace vantorel

@@ -17,4 +17,18 @@ QString greetingName(const std::optional<QString> &name, const std::optional<QSt
     return local;
 }
 
+QString displayNameOf(const std::optional<QString> &name, const std::optional<QString> &email)
+{
+    const QString trimmed = name.value_or(QString()).trimmed();
+    if (!trimmed.isEmpty())
+        return trimmed;
+    QString local = email.value_or(QString());
+    if (const qsizetype at = local.indexOf(u'@'); at >= 0)
+        local = local.left(at);
+    local = local.trimmed();
+    if (!local.isEmpty())
+        local[0] = local.at(0).toUpper();
+    return local;
+}
+
 } // namespace vantorel

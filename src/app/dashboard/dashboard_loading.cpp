@@ -15,6 +15,8 @@
 #include "dashboard/section_lists.h"
 #include "dashboard/shared_symbol_selection.h"
 #include "dashboard/symbol_helpers.h"
+#include "dashboard/table_cell_format.h"
+#include "foundation/session/scoped_preference_key.h"
 #include "dashboard/table_access.h"
 #include "foundation/debug_log.h"
 #include "foundation/net/api_error.h"
@@ -29,6 +31,18 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
+QJsonArray sortedTradeRows(const QJsonArray &rows, const QString &column, bool ascending)
+{
+    QList<QJsonValue> list(rows.begin(), rows.end());
+    std::stable_sort(list.begin(), list.end(), [&](const QJsonValue &a, const QJsonValue &b) {
+        return compareTableValues(a.toObject().value(column), b.toObject().value(column), ascending) < 0;
+    });
+    QJsonArray sorted;
+    for (const QJsonValue &row : list)
+        sorted.append(row);
+    return sorted;
+}
+
 QString messageLine(const QString &prefix, const std::exception &error)
 {
     return prefix + u": "_s + localizeApiError(AppLocalizations::current(), error);
@@ -372,12 +386,60 @@ QCoro::Task<> DashboardPageState::loadOpenTrades()
             if (row.isObject() && bases.contains(baseCoinOf(row.toObject().value(u"symbol"_s).toString())))
                 own.append(row);
         }
+        if (m_state.openTradesSorted)
+            own = sortedTradeRows(own, m_state.openTradesSortColumn, m_state.openTradesSortAscending);
         m_openTrades.setAndNotify(own);
     } catch (const std::exception &error) {
         debugLog(u"Error fetching open trades: "_s + failureText(error));
     }
     if (self && live())
         m_openTradesLoading.set(false);
+}
+
+void DashboardPageState::selectTrendsInfoView(const QString &view)
+{
+    if (!live() || view == m_state.trendsInfoView)
+        return;
+    m_state.trendsInfoView = view;
+    redraw();
+    if (!m_preferences.setString(scopedPreferenceKey(dashboardKey::trendsInfoView, email()), view))
+        debugLog(u"Unable to store the workspace view"_s);
+    if (view == u"open_trades"_s)
+        loadOpenTrades();
+}
+
+void DashboardPageState::sortOpenTrades(const QString &column)
+{
+    if (!live())
+        return;
+    if (column == m_state.openTradesSortColumn) {
+        m_state.openTradesSortAscending = !m_state.openTradesSortAscending;
+    } else {
+        m_state.openTradesSortColumn = column;
+        m_state.openTradesSortAscending = true;
+    }
+    m_state.openTradesSorted = true;
+    redraw();
+    m_openTrades.setAndNotify(
+        sortedTradeRows(m_openTrades.value(), m_state.openTradesSortColumn, m_state.openTradesSortAscending));
+}
+
+void DashboardPageState::toggleTotalPnl()
+{
+    if (!live())
+        return;
+    m_state.showTotalPnl = !m_state.showTotalPnl;
+    redraw();
+    if (!m_preferences.setBool(scopedPreferenceKey(dashboardKey::showTotalPnl, email()), m_state.showTotalPnl))
+        debugLog(u"Unable to store the total PnL choice"_s);
+}
+
+void DashboardPageState::pickDailyReportDate(const QDateTime &picked)
+{
+    if (!live() || !picked.isValid() || picked == m_state.dailyReportDate)
+        return;
+    setDailyReportDate(picked);
+    loadDailyReport();
 }
 
 QCoro::Task<> DashboardPageState::loadMarketBrief(bool silent)

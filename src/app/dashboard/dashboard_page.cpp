@@ -26,6 +26,16 @@
 #include "dashboard/dashboard_widgets_settings.h"
 #include "dashboard/full_screen_panel.h"
 #include "dashboard/section_workspace.h"
+#include "dashboard/trends_info_section.h"
+#include "dashboard/app_search.h"
+#include "dashboard/dashboard_requests.h"
+#include "foundation/widgets/screen_frame.h"
+#include "settings/colour_preference_screen.h"
+#include "dashboard/home_section.h"
+#include "dashboard/me_page.h"
+#include "account/profile/profile_menu.h"
+#include "account/telegram/telegram_trend_info_screen.h"
+#include "dashboard/daily_report_card.h"
 #include "dashboard/framed_panel_card.h"
 #include "dashboard/my_chart_symbol.h"
 #include "dashboard/linked_coin_controller.h"
@@ -46,7 +56,6 @@
 #include "foundation/settings/theme_settings.h"
 #include "foundation/widgets/keyed_slot.h"
 #include "l10n/app_localizations.h"
-#include "settings/account_entries.h"
 #include "settings/contact_us_screen.h"
 #include "settings/my_coins_screen.h"
 #include "settings/settings_screen.h"
@@ -125,6 +134,14 @@ DashboardPage::DashboardPage(AppServices &services, QString identity, bool showF
     connect(m_scroll, &DashboardScrollArea::refreshRequested, state, [state] { state->refreshDashboard(); });
     connect(m_scroll, &DashboardScrollArea::offsetChanged, state,
             [state](int offset) { state->updateBackToTop(true, offset); });
+    connect(m_header, &DashboardHeader::searchClicked, this, &DashboardPage::openAppSearch);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        // Only while the dashboard itself is on top.
+        if (isVisible())
+            openAppSearch();
+    });
     auto *refresh = new QShortcut(QKeySequence::Refresh, this);
     refresh->setContext(Qt::WindowShortcut);
     connect(refresh, &QShortcut::activated, state, [state] { state->refreshDashboard(); });
@@ -162,7 +179,7 @@ void DashboardPage::render()
     m_header->setModel({.narrow = narrow,
                         .title = name.isEmpty() ? dashboardText::dashboardTitle() : dashboardText::greetingPrefix() + name,
                         .mobileAnnouncementsVisible = state.mobileAnnouncementsVisible,
-                        .searchAvailable = false});
+                        .searchAvailable = true});
     const bool announcementsShown = narrow ? state.mobileAnnouncementsVisible : state.announcementsVisible;
     m_strip->setModel({.narrow = narrow, .shown = announcementsShown});
     // The ticker exists only while announcements are shown: hidden, it loads and plays nothing.
@@ -331,6 +348,16 @@ QWidget *DashboardPage::buildContent()
     }
     if (state.selectedSection == section::me)
         return buildMePage();
+    if (state.selectedSection == section::trendsInfo)
+        return new DashboardSectionFrame(new TrendsInfoSection(*m_state, m_services));
+    if (state.selectedSection == section::overview) {
+        // The brief's own card stands in the workspace until the Market Brief lands.
+        auto *brief = new SectionWorkspace(*m_state, section::overview, SectionWorkspaceHooks{});
+        m_workspace = brief;
+        return new DashboardSectionFrame(new HomeSection(*m_state, brief));
+    }
+    if (state.selectedSection == section::dailyReport && m_state->canSeeInternalTools())
+        return new DashboardSectionFrame(new DailyReportCard(*m_state, m_services));
     QPointer<DashboardPageState> pageState(m_state);
     SectionWorkspaceHooks hooks;
     hooks.openFullScreen = [pageState](const QString &panelSection, const PanelStartState &start) {
@@ -384,29 +411,135 @@ QWidget *DashboardPage::buildChartCoinChoice()
 
 QWidget *DashboardPage::buildMePage()
 {
-    auto *box = new QWidget();
-    box->setObjectName(u"dashboard_me_entries"_s);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    addAccountEntries(m_services, u"dashboard_me_"_s, column, box);
-    const std::pair<QString, QString> actions[] = {
-        {u"dashboard_me_contact_us"_s, dashboardText::contactUs()},
-        {u"dashboard_me_settings"_s, dashboardText::settings()},
-        {u"dashboard_me_logout"_s, dashboardText::logout()},
+    QPointer<DashboardPageState> state(m_state);
+    AppServices &services = m_services;
+    MePageActions actions;
+    actions.openProfiles = [&services] {
+        if (Navigator *navigator = Navigator::current())
+            navigator->push(new ProfileMenu(services));
     };
-    for (const auto &[key, label] : actions) {
-        auto *entry = static_cast<QPushButton *>(makeEntryButton(key, label, QString(), box));
-        column->addWidget(entry);
-        if (key == u"dashboard_me_contact_us")
-            connect(entry, &QPushButton::clicked, this, &DashboardPage::openContactUs);
-        else if (key == u"dashboard_me_settings")
-            connect(entry, &QPushButton::clicked, this, [this] { openSettings(); });
-        else
-            connect(entry, &QPushButton::clicked, m_state, [state = m_state] { state->logoutToSignIn(); });
+    actions.openMyCoins = [state] {
+        if (state)
+            state->openMyCoins();
+    };
+    actions.openSettings = [this] { openSettings(); };
+    actions.openTelegramTrendInfo = [&services] {
+        if (Navigator *navigator = Navigator::current())
+            navigator->push(new TelegramTrendInfoScreen(services));
+    };
+    actions.openContactUs = [this] { openContactUs(); };
+    actions.logout = [state] {
+        if (state)
+            state->logoutToSignIn();
+    };
+    return new MePage(m_services.session, std::move(actions));
+}
+
+void DashboardPage::openAppSearch()
+{
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        return;
+    const AppLanguage language = currentAppLanguage();
+    QPointer<DashboardPageState> state(m_state);
+    QList<AppSearchEntry> entries;
+    for (const NavigationGroup &group : m_state->navigationGroups()) {
+        for (const QString &id : group.ids) {
+            AppSearchEntry entry;
+            entry.id = id;
+            entry.kind = AppSearchKind::Widget;
+            entry.title = sectionTitle(id, language);
+            entry.subtitle = group.title;
+            entry.icon = sectionIcon(id);
+            entry.keywords = QStringList{sectionTitle(id, AppLanguage::English)} + searchKeywordsOf(id, language);
+            entry.action = [state, id] {
+                if (state)
+                    state->switchSection(id);
+            };
+            entries.append(entry);
+        }
     }
-    column->addStretch();
-    return box;
+    AppServices &services = m_services;
+    QPointer<DashboardPage> self(this);
+    for (AppSearchEntry entry : settingsSearchEntries(language)) {
+        const QString id = entry.id;
+        if (id == u"settings")
+            entry.action = [self] {
+                if (self)
+                    self->openSettings();
+            };
+        else if (id == u"color_preferences")
+            entry.action = [] {
+                if (Navigator *current = Navigator::current())
+                    current->push(new ColourPreferenceScreen());
+            };
+        else if (id == u"widget_settings")
+            entry.action = [self] {
+                if (self)
+                    self->openDashboardWidgets();
+            };
+        else if (id == u"my_coins")
+            entry.action = [state] {
+                if (state)
+                    state->openMyCoins();
+            };
+        else if (id == u"price_alerts")
+            entry.action = [title = entry.title] {
+                // The alerts list lands with the alerts; until then its page says it is coming.
+                if (Navigator *current = Navigator::current()) {
+                    auto *frame = new ScreenFrame();
+                    frame->setObjectName(u"price-alerts-coming"_s);
+                    frame->setTitle(title);
+                    auto *note = new QLabel(dashboardText::panelBeingBuilt());
+                    note->setWordWrap(true);
+                    frame->body()->addWidget(note);
+                    current->push(frame);
+                }
+            };
+        else if (id == u"profiles")
+            entry.action = [&services] {
+                if (Navigator *current = Navigator::current())
+                    current->push(new ProfileMenu(services));
+            };
+        entries.append(entry);
+    }
+    AppSearchInputs inputs;
+    inputs.entries = entries;
+    inputs.loadCoins = [&services]() -> QCoro::Task<QStringList> {
+        const std::optional<QString> token = services.session.token();
+        if (!token)
+            co_return QStringList();
+        ApiClient api;
+        QCoro::Task<QJsonArray> request = fetchUserCoins(api, *token);
+        const QJsonArray coins = co_await request;
+        co_return userCoinPairs(coins);
+    };
+    if (m_state->isSectionVisible(section::priceCandlestick))
+        inputs.onOpenChart = [state](const QString &pair) {
+            if (state)
+                state->openMyChartFor(pair, std::nullopt);
+        };
+    inputs.onSetAlert = [](const QString &pair) {
+        if (Navigator *current = Navigator::current())
+            current->push(new PriceAlertSheet(PriceAlertService::instance(), pair));
+    };
+    inputs.onOpenMyCoins = [state] {
+        if (state)
+            state->openMyCoins();
+    };
+    navigator->push(new AppSearch(std::move(inputs)));
+}
+
+QCoro::Task<> DashboardPage::openDashboardWidgets()
+{
+    QPointer self(this);
+    Navigator *navigator = Navigator::current();
+    if (!navigator)
+        co_return;
+    QCoro::Task<QVariant> screen = navigator->pushForResult(new DashboardWidgetsSettings(m_services));
+    co_await screen;
+    if (self)
+        co_await m_state->loadDashboardPreferences();
 }
 
 void DashboardPage::openContactUs()

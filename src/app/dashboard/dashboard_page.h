@@ -50,6 +50,8 @@ public:
     SectionWorkspace *workspace() const;
     // The height the content area gives a section's panel.
     int availablePanelHeight() const;
+    // The header's search: the sections the user sees, the settings pages and the user's coins.
+    void openAppSearch();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -69,6 +71,7 @@ private:
 
     QCoro::Task<> openFirstLoginDialog(bool agreementRequired);
     QCoro::Task<> openSettings();
+    QCoro::Task<> openDashboardWidgets();
     void openContactUs();
     void renderNavigation(bool narrow);
     void renderContent(bool narrow);

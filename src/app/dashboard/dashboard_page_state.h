@@ -126,10 +126,31 @@ public:
     QCoro::Task<> loadDailyReport();
     void setDailyReportDate(const QDateTime &date);
     QCoro::Task<> loadOpenTrades();
+    // Zavuzo Vero: the workspace view (stored per user; the open trades load on each switch to
+    // them) and the open trades' header tap.
+    void selectTrendsInfoView(const QString &view);
+    void sortOpenTrades(const QString &column);
+    // The Daily Report's total: shown or masked, stored per user.
+    void toggleTotalPnl();
+    // A picked day: stored and loaded, unless it is the day already shown.
+    void pickDailyReportDate(const QDateTime &picked);
     void loadPinnedWidgets();
+    // The Home strip's chips: the pins, leaving out Home, Me and every section the user hides.
+    QStringList pinnedChips() const;
     // The chart hand-off: picks the coin, stores it for the chart, starts the chart afresh and
     // shows it. Nothing while the chart section is hidden.
     QCoro::Task<> openMyChartFor(QString symbol, std::optional<QString> timeframe);
+
+    // Market Brief hand-offs: a coin of the brief opens the section the target names, its panel's
+    // preferences written first and the panel started afresh so it reads them.
+    QCoro::Task<> openBriefTarget(QString target, QString symbol);
+    QCoro::Task<> openMarketPulseOverview();
+    QCoro::Task<> applyMarketBriefLookNext(QJsonObject arguments);
+    void changeBriefTimeframe(const QString &timeframe);
+    void changeBriefWindowMinutes(int minutes);
+    // The brief's candle fetcher: 300 candles of the session's zone; an empty map, and no request,
+    // without a token.
+    QCoro::Task<QJsonObject> fetchBriefCandles(QString symbol, QString timeframe);
 
     // Market Brief: its load lands with the Home section; until then it starts nothing.
     QCoro::Task<> loadMarketBrief(bool silent);
@@ -166,6 +187,10 @@ private:
     QCoro::Task<> loadChecks();
     QCoro::Task<> stageDelay();
     void startSelections();
+    bool writePulseHeatmapView(const QString &email);
+    bool writeTrendTrackerCoin(const QString &email, const QString &coin);
+    bool writePriceOiCoin(const QString &email, const QString &coin, const QString &timeframe);
+    bool writeScannerReplay(const QString &coin, const QString &timeframe);
 
     SessionStore &m_session;
     PreferencesStore &m_preferences;

@@ -93,6 +93,9 @@ struct DashboardState
     bool showTotalPnl = true;
     QString openTradesSortColumn = QStringLiteral("id");
     bool openTradesSortAscending = false;
+    // Whether the rows stand in that order: not before the first header tap, again after each
+    // reload, which sorts the new rows the same way.
+    bool openTradesSorted = false;
     int openTradesPageSize = 50;
     int panelGeneration = 0;
     int chartGeneration = 0;

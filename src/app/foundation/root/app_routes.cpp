@@ -5,6 +5,8 @@
 #include "admin/forecast_labels.h"
 #include "admin/app_display_settings_requests.h"
 #include "admin/macd_settings_menu_page.h"
+#include "admin/data_table_view.h"
+#include "admin/record_details_view.h"
 #include "admin/systems_menu_page.h"
 #include "admin/users_admin_screen.h"
 #include "admin/table_requests.h"
@@ -19,6 +21,7 @@
 #include "dashboard/panel_registry.h"
 #include "dashboard/quick_pick_selector.h"
 #include "dashboard/table_access.h"
+#include "dashboard/table_views.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/root/home_shell.h"
@@ -28,6 +31,7 @@
 #include "l10n/region_texts.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/macd/macd_profile_settings_screen.h"
+#include "panels/trends/open_trades_card.h"
 #include "panels/trends/place_trade_screen.h"
 #include "settings/settings_routes.h"
 
@@ -104,6 +108,17 @@ void installAppRoutes()
     installAlertLinks();
     registerScreenRoute(kAlertControlsRoute,
                         [](AppServices &services) -> QWidget * { return new AlertControlsScreen(services); });
+    setTableViews({
+        .dataTable = [](AppServices &services, DataTableRequest request) -> QWidget * {
+            return new DataTableView(services, std::move(request));
+        },
+        .recordDetails = [](AppServices &services, RecordDetailsRequest request) -> QWidget * {
+            return new RecordDetailsView(services, std::move(request));
+        },
+        .openTradesCard = [](Observable<bool> &refreshing, std::function<void()> refresh, QWidget *table) -> QWidget * {
+            return new OpenTradesCard(refreshing, std::move(refresh), table);
+        },
+    });
     setSharedTexts({
         .failure = [](const std::exception &error) { return localizeApiError(AppLocalizations::current(), error); },
         .regionChange = [](RegionChangeOutcome outcome) {
