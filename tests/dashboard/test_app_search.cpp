@@ -265,6 +265,12 @@ private Q_SLOTS:
         QTest::keyClick(search->field(), Qt::Key_Down);
         QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
         QCOMPARE(QApplication::focusWidget()->objectName(), u"app-search-result:coin:BTC/USDT"_s);
+        // Enter on a result opens it, as a click does.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!qobject_cast<AppSearch *>(fixture.navigator().screenAt(fixture.navigator().depth() - 1)));
+        QTest::keySequence(fixture.root.get(), QKeySequence::Find);
+        QTRY_VERIFY((search = qobject_cast<AppSearch *>(fixture.navigator().screenAt(fixture.navigator().depth() - 1))));
+        QTRY_VERIFY(search->field()->hasFocus());
         QTest::keyClick(search->field(), Qt::Key_Escape);
         QTRY_VERIFY(!qobject_cast<AppSearch *>(fixture.navigator().screenAt(fixture.navigator().depth() - 1)));
 

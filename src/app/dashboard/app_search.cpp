@@ -66,6 +66,8 @@ QPushButton *tile(const QString &key, Glyph glyph, const QString &title, const s
 {
     const ThemeTokens &theme = appliedTheme();
     auto *button = new QPushButton(parent);
+    // Enter opens a result, as Space does (outside a dialog a push button takes only Space).
+    button->setAutoDefault(true);
     button->setObjectName(key);
     button->setFlat(true);
     button->setMinimumHeight(subtitle ? 52 : 40);
