@@ -192,6 +192,13 @@ void TestMyChartState::initialWindow()
     QCOMPARE(state->maxZoom(), maxZoom);
     // The newest candles end at the right edge of the plot.
     QCOMPARE(view.tx(), -(*state->plotWidth() * (zoom - 1)));
+    // And still do once the pane is narrower or wider.
+    for (const double pane : {width / 2, width * 1.5}) {
+        state->setPricePaneWidth(pane);
+        const ViewTransform resized = state->viewTransform().value();
+        QCOMPARE(resized.zoom(), zoom);
+        QVERIFY(qFuzzyCompare(1 + resized.tx(), 1 - *state->plotWidth() * (zoom - 1)));
+    }
     state->disposeMyChartState();
 }
 

@@ -263,6 +263,7 @@ private:
     QString sessionTimeZone() const;
     bool orderFlowNeedsSignIn() const;
     void setApplyingView(const ViewTransform &transform);
+    void keepWindowAcrossResize(std::optional<double> plotWidthBefore);
     ExchangeMarketClient &exchangeClient();
     QCoro::Task<std::optional<QList<ExchangeKline>>> exchangeKlines(QString symbol, QString timeframe, int limit,
                                                                     std::optional<qint64> endTime,

@@ -16,17 +16,33 @@ void MyChartScreenState::setScreenSize(double width, double shortestSide)
     const ChartLayoutConstants layout = ChartLayoutConstants::forScreen(width, shortestSide);
     if (layout == m_layout)
         return;
+    const std::optional<double> before = plotWidth();
     m_layout = layout;
+    keepWindowAcrossResize(before);
     redraw();
 }
 
 void MyChartScreenState::setPricePaneWidth(std::optional<double> width)
 {
     const bool firstMeasure = !m_pricePaneWidth && width;
+    const std::optional<double> before = plotWidth();
     m_pricePaneWidth = width;
+    if (!firstMeasure)
+        keepWindowAcrossResize(before);
     // A payload that arrived before the pane was laid out gets its window now.
     if (firstMeasure && m_candlePayload && !m_initialViewApplied)
         fitInitialView(m_candlePayload, std::nullopt);
+}
+
+void MyChartScreenState::keepWindowAcrossResize(std::optional<double> before)
+{
+    // The translation is in plot pixels: a wider or narrower plot keeps the same candles on
+    // screen only when it is scaled with the plot.
+    const std::optional<double> after = plotWidth();
+    if (!m_initialViewApplied || !before || !after || *before <= 0 || *after <= 0 || *before == *after)
+        return;
+    const ViewTransform t = m_viewTransform.value();
+    setApplyingView(t.withTx(t.tx() * *after / *before));
 }
 
 std::optional<double> MyChartScreenState::plotWidth() const
