@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
 #include <QMenu>
@@ -447,11 +446,15 @@ QWidget *MyChartScreen::buildMoreButton()
     return more;
 }
 
-std::optional<QImage> MyChartScreen::chartImage()
+QColor MyChartScreen::chartImageBackground() const
 {
     const ThemeTokens &theme = appliedTheme();
-    const double ratio = chartImageRatio(devicePixelRatioF());
-    return captureBoundaryImage(m_body, ratio, theme.surfaceContainerLow.isValid() ? theme.surfaceContainerLow : theme.surface);
+    return theme.surfaceContainerLow.isValid() ? theme.surfaceContainerLow : theme.surface;
+}
+
+std::optional<QImage> MyChartScreen::chartImage()
+{
+    return captureBoundaryImage(m_body, chartImageRatio(devicePixelRatioF()), chartImageBackground());
 }
 
 QCoro::Task<> MyChartScreen::shareChartImage()
@@ -465,18 +468,13 @@ QCoro::Task<> MyChartScreen::shareChartImage()
                                   ? payload->value(u"timeframe"_s).toString()
                                   : s.chartTimeframe().value_or(QString());
     try {
-        const std::optional<QImage> image = chartImage();
-        QByteArray bytes;
-        if (image) {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image->save(&buffer, "PNG");
-        }
-        if (bytes.isEmpty())
+        const std::optional<QByteArray> bytes =
+            captureBoundaryPng(m_body, chartImageRatio(devicePixelRatioF()), chartImageBackground());
+        if (!bytes)
             throw std::runtime_error("chart not laid out");
         if (!m_state->attached())
             co_return;
-        auto saving = shareFileBytes(bytes, u"image/png"_s, chartImageFileName(symbol, timeframe, QDateTime::currentDateTime()));
+        auto saving = shareFileBytes(*bytes, u"image/png"_s, chartImageFileName(symbol, timeframe, QDateTime::currentDateTime()));
         co_await saving;
     } catch (const std::exception &error) {
         qWarning().noquote() << u"Do Vuvov share failed: "_s + QString::fromUtf8(error.what());

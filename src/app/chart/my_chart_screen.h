@@ -81,6 +81,7 @@ private:
     QWidget *buildAlertButton(const QString &symbol);
     QWidget *buildMoreButton();
     void openPriceAlerts(const QString &symbol);
+    QColor chartImageBackground() const;
     std::optional<QImage> chartImage();
     QCoro::Task<> shareChartImage();
     void copyChartImage();

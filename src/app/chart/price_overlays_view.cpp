@@ -7,22 +7,13 @@
 
 #include "alerts/price_text.h"
 #include "chart/base/chart_font.h"
+#include "chart/base/chart_theme.h"
 #include "chart/base/marks_pane_view.h"
 #include "chart/base/text_metrics_cache.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-namespace {
-
-QColor withAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(static_cast<float>(alpha));
-    return colour;
-}
-
-} // namespace
-
 PriceOverlaysView::PriceOverlaysView(int zOrder) : PaneView(PaneLayer::Base, zOrder) {}
 
 void PriceOverlaysView::setStyle(const Style &style)
@@ -169,8 +160,8 @@ void PriceOverlaysView::draw(QPainter &painter, const PaneContext &context) cons
                 continue;
             const QColor c = zone.isResistance ? m_style.falling : m_style.rising;
             painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.fillRect(QRectF(0, yHigh, w, yLow - yHigh), withAlpha(c, zoneFillOpacity(zone.touches)));
-            painter.setPen(QPen(withAlpha(c, 0.55), 1));
+            painter.fillRect(QRectF(0, yHigh, w, yLow - yHigh), withOpacity(c, zoneFillOpacity(zone.touches)));
+            painter.setPen(QPen(withOpacity(c, 0.55), 1));
             painter.drawLine(QPointF(0, yHigh), QPointF(w, yHigh));
             painter.drawLine(QPointF(0, yLow), QPointF(w, yLow));
             const QString label = (zone.isResistance ? u"R"_s : u"S"_s) + QString::number(zone.rank);
@@ -186,16 +177,16 @@ void PriceOverlaysView::draw(QPainter &painter, const PaneContext &context) cons
 
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const auto &[rect, marker] : m_markers) {
-        painter.setPen(QPen(withAlpha(marker.colour, 0.7), 1));
-        painter.setBrush(withAlpha(marker.colour, 0.28));
+        painter.setPen(QPen(withOpacity(marker.colour, 0.7), 1));
+        painter.setBrush(withOpacity(marker.colour, 0.28));
         painter.drawRect(rect);
     }
 
     const QFont chipFont = chartFont(m_style.chipFontSize, 700);
     for (const PlacedChip &chip : m_chips.chips) {
         const double radius = 0.35 * m_style.chipFontSize;
-        painter.setPen(QPen(withAlpha(chip.colour, 0.7), 1));
-        painter.setBrush(withAlpha(m_style.surface, 0.92));
+        painter.setPen(QPen(withOpacity(chip.colour, 0.7), 1));
+        painter.setBrush(withOpacity(m_style.surface, 0.92));
         painter.drawRoundedRect(chip.rect, radius, radius);
         painter.setPen(chip.colour);
         painter.setFont(chipFont);
@@ -204,7 +195,7 @@ void PriceOverlaysView::draw(QPainter &painter, const PaneContext &context) cons
     const QFont labelFont = chartFont(m_style.labelFontSize, 500);
     for (const PlacedExtremeLabel &label : m_chips.labels) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(m_style.surface, 0.9));
+        painter.setBrush(withOpacity(m_style.surface, 0.9));
         painter.drawRect(label.rect);
         QFont font = labelFont;
         // A label wider than its place is scaled down to fit.
