@@ -61,6 +61,11 @@ IndicatorLine computeEma(const IndicatorLine &values, int n)
     return seededAverage(values, n, [a](double ema, double value) { return value * a + ema * (1 - a); });
 }
 
+IndicatorLine computeWilderRma(const IndicatorLine &values, int n)
+{
+    return seededAverage(values, n, [n](double average, double value) { return (average * (n - 1) + value) / n; });
+}
+
 double trueRangeAt(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes,
                    std::size_t i)
 {
@@ -83,8 +88,7 @@ IndicatorLine computeWilderAtr(const IndicatorLine &highs, const IndicatorLine &
     IndicatorLine ranges(count);
     for (std::size_t i = 0; i < count; ++i)
         ranges[i] = trueRangeAt(highs, lows, closes, i);
-    return seededAverage(ranges, period,
-                         [period](double atr, double range) { return (atr * (period - 1) + range) / period; });
+    return computeWilderRma(ranges, period);
 }
 
 } // namespace vantorel

@@ -14,6 +14,10 @@ IndicatorLine computeSma(const IndicatorLine &values, int n);
 // the first n. Missing values are passed over: none at their index, the average carries on.
 IndicatorLine computeEma(const IndicatorLine &values, int n);
 
+// Wilder's smoothing over the values that exist: nones are passed over and count for nothing.
+// The n-th value gets the mean of the first n, each later one (average * (n - 1) + value) / n.
+IndicatorLine computeWilderRma(const IndicatorLine &values, int n);
+
 // True range of candle i (i below the shortest length): high - low for the first candle, else
 // the largest of high - low, |high - previous close| and |low - previous close|. None when one
 // of those inputs is missing.
