@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kComputeTargetMs = 60;
-constexpr double kReadTargetNs = 1000;
+constexpr double kReadTargetUs = 1;
 
 // The published file, time,open,high,low,close,volume per line after the header.
 const CandleColumns &benchCandles()
@@ -158,10 +158,9 @@ void BM_SecondRead(benchmark::State &state)
     readEveryKey(cache, rows);
     for (auto _ : state)
         readEveryKey(cache, rows);
-    state.counters["ns_per_key"] =
-        benchmark::Counter(double(state.iterations()) * kKeysRead * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["target_ns_per_key"] = kReadTargetNs;
+    state.counters["us_per_key"] = benchmark::Counter(double(state.iterations()) * kKeysRead,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["target_us_per_key"] = kReadTargetUs;
 }
 BENCHMARK(BM_SecondRead)->Unit(benchmark::kMicrosecond);
 } // namespace

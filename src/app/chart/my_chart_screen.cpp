@@ -183,14 +183,6 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     auto *priceLayout = new QVBoxLayout(m_priceBox);
     priceLayout->setContentsMargins(8, 12, 14, 10);
     priceLayout->setSpacing(0);
-    m_shortcutBar = new IndicatorShortcutBar(
-        *m_selection,
-        [this] {
-            auto sheet = openIndicatorsDialog(*m_selection);
-            Q_UNUSED(sheet);
-        },
-        m_priceBox);
-    priceLayout->addWidget(m_shortcutBar);
     auto *readoutRow = new QHBoxLayout();
     readoutRow->setContentsMargins(0, 0, 0, 0);
     m_readoutToggle = new QToolButton(m_priceBox);
@@ -217,6 +209,16 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_columnEmpty->setObjectName(u"price-chart-no-rows"_s);
     m_columnEmpty->setAlignment(Qt::AlignCenter);
     priceLayout->addWidget(m_columnEmpty, 1);
+    // The pinned indicators head the chart, above the price pane's own height.
+    m_shortcutBar = new IndicatorShortcutBar(
+        *m_selection,
+        [this] {
+            auto sheet = openIndicatorsDialog(*m_selection);
+            Q_UNUSED(sheet);
+        },
+        m_column);
+    m_shortcutBar->setContentsMargins(8, 4, 14, 0);
+    m_columnLayout->addWidget(m_shortcutBar);
     m_columnLayout->addWidget(m_priceBox);
 
     m_editBar = new QWidget(m_column);
@@ -632,19 +634,20 @@ void MyChartScreen::renderBody()
     const double bodyHeight = m_inputs.fullScreen ? height()
                                                   : cardChartHeight(m_inputs.panelHeight, isWide, enabled);
     const bool split = bodyHeight >= minimum;
-    const double toolbarHeight = m_toolbar->sizeHint().height();
+    const int count = s.candleCount();
+    m_shortcutBar->setVisible(count > 0 && !m_focusedPanel);
+    if (count > 0)
+        m_shortcutBar->rebuild(!isWide, scaledFontSize(windowLayoutSize(this), isWide ? 11 : 10));
+    const double barHeight = m_shortcutBar->isVisibleTo(this) ? m_shortcutBar->height() : 0;
+    const double toolbarHeight = m_toolbar->sizeHint().height() + barHeight;
     const double area = std::max(0.0, bodyHeight - toolbarHeight);
     const double pricePane = split && isWide ? std::max(base, area) : base;
     placeBody(split);
 
-    const int count = s.candleCount();
     m_columnEmpty->setVisible(count == 0);
     m_paneWidget->setVisible(count > 0);
     m_readoutToggle->setVisible(count > 0);
     m_readout->setVisible(count > 0 && m_selection->preferences().showReadout);
-    m_shortcutBar->setVisible(count > 0);
-    if (count > 0)
-        m_shortcutBar->rebuild(!isWide, scaledFontSize(windowLayoutSize(this), isWide ? 11 : 10));
 
     // The enabled sub-panels in the user's order, sign-in-only ones left out when signed out.
     const QStringList panels = count > 0 ? m_selection->visibleIndicatorPanels() : QStringList();

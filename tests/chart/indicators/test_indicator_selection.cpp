@@ -1,20 +1,16 @@
-#include <memory>
-
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "chart/indicators/indicator_result_cache.h"
-#include "chart/indicators/indicator_selection.h"
 #include "foundation/settings/app_language.h"
-#include "foundation/settings/preferences_store.h"
+#include "selection_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
-enum class Mode { SignedIn, SignedOut, PublicLive };
+using selection_fixture::Chart;
+using selection_fixture::kScope;
+using selection_fixture::Mode;
 
-const QString kScope = u"_trader@example.com"_s;
 const QString kIndicatorsKey = u"dashboard_price_candles_indicators"_s + kScope;
 const QString kOrderKey = u"dashboard_price_candles_panel_order"_s + kScope;
 const QString kShortcutsKey = u"dashboard_price_candles_shortcuts"_s + kScope;
@@ -25,49 +21,8 @@ QSet<QString> ids(const QStringList &list)
 {
     return QSet<QString>(list.begin(), list.end());
 }
-
-// One chart's selection over its own preferences file. The token is set only after the load, so
-// no account pull is started; pushes of a signed-in selection fail without a server and are only logged.
-struct Chart
-{
-    QTemporaryDir dir;
-    PreferencesStore store{dir.filePath(u"preferences.json"_s)};
-    QString token;
-    QStringList messages;
-    QStringList handedOver;
-    int clears = 0;
-    IndicatorResultCache cache;
-    std::unique_ptr<IndicatorSelection> selection;
-
-    explicit Chart(Mode mode, const QVariantMap &stored = {})
-    {
-        for (auto it = stored.begin(); it != stored.end(); ++it) {
-            if (it->typeId() == QMetaType::Bool)
-                store.setBool(it.key() + kScope, it->toBool());
-            else
-                store.setStringList(it.key() + kScope, it->toStringList());
-        }
-        IndicatorSelection::Inputs in;
-        in.publicLive = mode == Mode::PublicLive;
-        in.store = &store;
-        in.scope = kScope;
-        in.token = [this] { return token; };
-        in.smcAvailable = [] { return false; };
-        in.showMessage = [this](const QString &text) { messages.append(text); };
-        in.onAdvancedIndicatorTap = [this](const QString &label) { handedOver.append(label); };
-        in.clearResults = [this] {
-            ++clears;
-            cache.clear();
-        };
-        selection = std::make_unique<IndicatorSelection>(std::move(in));
-        selection->loadMyChartPreferences();
-        if (mode == Mode::SignedIn)
-            token = u"token"_s;
-    }
-};
 } // namespace
 
-Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(std::optional<QSet<QString>>)
 
 // The selection rules in the three modes of the chart, and what they keep on the device.

@@ -1,54 +1,22 @@
-#include <memory>
-
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include "chart/indicators/indicator_selection.h"
 #include "chart/indicators/indicator_shortcut_bar.h"
 #include "chart/indicators/indicator_texts.h"
 #include "chart/indicators/indicators_sheet.h"
 #include "foundation/settings/app_language.h"
-#include "foundation/settings/preferences_store.h"
+#include "selection_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
-enum class Mode { SignedIn, SignedOut, PublicLive };
-
-const QString kScope = u"_trader@example.com"_s;
-
-// A selection over its own preferences file; no account is reached (the token is set after the
-// load, and pushes without a server only log).
-struct Chart
-{
-    QTemporaryDir dir;
-    PreferencesStore store{dir.filePath(u"preferences.json"_s)};
-    QString token;
-    QStringList messages;
-    std::unique_ptr<IndicatorSelection> selection;
-
-    explicit Chart(Mode mode, const QMap<QString, QStringList> &stored = {})
-    {
-        for (auto it = stored.begin(); it != stored.end(); ++it)
-            store.setStringList(it.key() + kScope, it.value());
-        IndicatorSelection::Inputs in;
-        in.publicLive = mode == Mode::PublicLive;
-        in.store = &store;
-        in.scope = kScope;
-        in.token = [this] { return token; };
-        in.showMessage = [this](const QString &text) { messages.append(text); };
-        selection = std::make_unique<IndicatorSelection>(std::move(in));
-        selection->loadMyChartPreferences();
-        if (mode == Mode::SignedIn)
-            token = u"token"_s;
-    }
-};
+using selection_fixture::Chart;
+using selection_fixture::Mode;
 
 // The bar's row as text: chip ids, "|" for a separator, "Indicators" and "hint".
 QStringList barItems(const IndicatorShortcutBar &bar)
@@ -84,7 +52,6 @@ QStringList checkedPresets(const IndicatorsSheet &sheet)
 }
 } // namespace
 
-Q_DECLARE_METATYPE(Mode)
 
 // The shortcut bar and the Indicators sheet over a selection.
 class TestIndicatorWidgets final : public QObject
@@ -128,7 +95,7 @@ private Q_SLOTS:
         QFETCH(QStringList, shortcuts);
         QFETCH(bool, compact);
         QFETCH(QStringList, expected);
-        QMap<QString, QStringList> stored;
+        QVariantMap stored;
         if (indicators != QStringList{u"-"_s})
             stored.insert(u"dashboard_price_candles_indicators"_s, indicators);
         if (shortcuts != QStringList{u"-"_s})
@@ -142,8 +109,8 @@ private Q_SLOTS:
     // A locked chip shows its lock and never lights up, even while its id is on.
     void lockedChip()
     {
-        Chart chart(Mode::SignedOut, {{u"dashboard_price_candles_indicators"_s, {u"takerFlow"_s, u"ma"_s}},
-                                      {u"dashboard_price_candles_shortcuts"_s, {u"takerFlow"_s, u"ma"_s}}});
+        Chart chart(Mode::SignedOut, {{u"dashboard_price_candles_indicators"_s, QStringList{u"takerFlow"_s, u"ma"_s}},
+                                      {u"dashboard_price_candles_shortcuts"_s, QStringList{u"takerFlow"_s, u"ma"_s}}});
         IndicatorShortcutBar bar(*chart.selection, {});
         bar.rebuild(false, 11);
         auto *locked = bar.findChild<QPushButton *>(u"price-indicator:takerFlow"_s);
@@ -181,7 +148,7 @@ private Q_SLOTS:
     // With 20 pinned, only the pinned rows can still change their pin.
     void pinsStopAtTwenty()
     {
-        Chart chart(Mode::SignedOut, {{u"dashboard_price_candles_indicators"_s, {u"ma"_s}}});
+        Chart chart(Mode::SignedOut, {{u"dashboard_price_candles_indicators"_s, QStringList{u"ma"_s}}});
         IndicatorsSheet sheet(*chart.selection);
         QCOMPARE(chart.selection->currentIndicatorShortcuts().size(), 20);
         const auto pin = [&sheet](const QString &id) {

@@ -6,6 +6,20 @@
 
 namespace vantorel {
 
+// The length a computation over several inputs works on.
+std::size_t shortestLength(const IndicatorLine &a, const IndicatorLine &b);
+std::size_t shortestLength(const IndicatorLine &a, const IndicatorLine &b, const IndicatorLine &c);
+
+// Highest high and lowest low of the n candles ending at each index; none before index n - 1 and
+// where the window holds a candle without a high or a low. One pass, whatever n is; the same line
+// may serve as both.
+struct WindowExtremes
+{
+    IndicatorLine highest;
+    IndicatorLine lowest;
+};
+WindowExtremes slidingExtremes(const IndicatorLine &highs, const IndicatorLine &lows, int n, std::size_t count);
+
 // Simple moving average over n values, none before index n - 1 and for n < 1. A window that
 // holds a missing value is none; the windows after it have values again.
 IndicatorLine computeSma(const IndicatorLine &values, int n);

@@ -13,6 +13,9 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
+namespace {
+const QString kSyncFailed = u"Do Vuvovs shortcuts sync failed: "_s;
+} // namespace
 
 IndicatorSelection::IndicatorSelection(Inputs inputs, QObject *parent) : QObject(parent), m_inputs(std::move(inputs))
 {
@@ -97,8 +100,7 @@ QCoro::Task<> IndicatorSelection::pullIndicatorShortcuts()
     PreferencesStore &store = *m_inputs.store;
     try {
         if (shortcutsUnsynced(store, m_inputs.scope) && m_preferences.indicatorShortcuts) {
-            co_await pushIndicatorShortcuts(m_inputs.api, store, m_inputs.scope, bearer,
-                                            *m_preferences.indicatorShortcuts, m_inputs.publicLive);
+            co_await pushShortcuts(kSyncFailed);
             co_return;
         }
         const int version = m_shortcutsVersion;
@@ -114,11 +116,10 @@ QCoro::Task<> IndicatorSelection::pullIndicatorShortcuts()
             Q_EMIT changed();
             saveIndicatorShortcutList(store, m_inputs.scope, *m_preferences.indicatorShortcuts);
         } else if (m_preferences.indicatorShortcuts) {
-            co_await pushIndicatorShortcuts(m_inputs.api, store, m_inputs.scope, bearer,
-                                            *m_preferences.indicatorShortcuts, m_inputs.publicLive);
+            co_await pushShortcuts(kSyncFailed);
         }
     } catch (const std::exception &error) {
-        debugLog(u"Do Vuvovs shortcuts sync failed: "_s + failureText(error));
+        debugLog(kSyncFailed + failureText(error));
     }
 }
 
@@ -164,21 +165,38 @@ void IndicatorSelection::saveIndicatorShortcuts()
     ++m_shortcutsVersion;
     saveMyChartPreferences();
     if (!token().isEmpty() && m_preferences.indicatorShortcuts) {
-        auto push = pushInBackground(u"Do Vuvovs shortcuts not saved: "_s);
+        auto push = pushShortcuts(u"Do Vuvovs shortcuts not saved: "_s);
         Q_UNUSED(push);
     }
 }
 
-QCoro::Task<> IndicatorSelection::pushInBackground(QString failurePrefix)
+QCoro::Task<> IndicatorSelection::pushShortcuts(QString failurePrefix)
 {
+    // One push at a time, each with the shortcuts as they are when it starts: two pushes in
+    // flight could reach the account in the wrong order and leave the older list there.
+    if (m_pushing) {
+        m_pushAgain = true;
+        co_return;
+    }
     if (!m_inputs.store)
         co_return;
-    try {
-        co_await pushIndicatorShortcuts(m_inputs.api, *m_inputs.store, m_inputs.scope, token(),
-                                        *m_preferences.indicatorShortcuts, m_inputs.publicLive);
-    } catch (const std::exception &error) {
-        debugLog(failurePrefix + failureText(error));
-    }
+    QPointer self(this);
+    m_pushing = true;
+    do {
+        m_pushAgain = false;
+        const QString bearer = token();
+        if (bearer.isEmpty() || !m_preferences.indicatorShortcuts)
+            break;
+        try {
+            co_await pushIndicatorShortcuts(m_inputs.api, *m_inputs.store, m_inputs.scope, bearer,
+                                            *m_preferences.indicatorShortcuts, m_inputs.publicLive);
+        } catch (const std::exception &error) {
+            debugLog(failurePrefix + failureText(error));
+        }
+        if (!self)
+            co_return;
+    } while (m_pushAgain);
+    m_pushing = false;
 }
 
 void IndicatorSelection::applyChartPreset(ChartPreset preset)

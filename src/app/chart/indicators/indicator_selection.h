@@ -59,7 +59,8 @@ public:
     void setSymbol(const std::optional<QString> &symbol);
     void setTimeframe(const std::optional<QString> &timeframe);
     void saveMyChartPreferences();
-    // Raises the version, saves and pushes in the background; a failed push is only logged.
+    // Raises the version, saves and pushes in the background, one push at a time; a failed push
+    // is only logged.
     void saveIndicatorShortcuts();
 
     const MyChartPreferences &preferences() const { return m_preferences; }
@@ -89,7 +90,7 @@ Q_SIGNALS:
 
 private:
     QString token() const;
-    QCoro::Task<> pushInBackground(QString failurePrefix);
+    QCoro::Task<> pushShortcuts(QString failurePrefix);
 
     Inputs m_inputs;
     MyChartPreferences m_preferences;
@@ -97,6 +98,8 @@ private:
     bool m_preferencesLoaded = false;
     bool m_attached = true;
     int m_shortcutBarScroll = 0;
+    bool m_pushing = false;
+    bool m_pushAgain = false;
 };
 
 } // namespace vantorel

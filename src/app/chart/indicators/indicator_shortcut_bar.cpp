@@ -160,7 +160,8 @@ void IndicatorShortcutBar::rebuild(bool compact, double fontSize)
     if (QWidget *old = takeWidget())
         old->deleteLater();
     setWidget(content);
-    setFixedHeight(content->sizeHint().height() + horizontalScrollBar()->sizeHint().height());
+    setFixedHeight(content->sizeHint().height() + horizontalScrollBar()->sizeHint().height() + contentsMargins().top() +
+                   contentsMargins().bottom());
     horizontalScrollBar()->setValue(scroll);
     QTimer::singleShot(0, this, [this] { m_restoring = false; });
 }

@@ -231,6 +231,7 @@ QWidget *IndicatorsSheet::settingRow(const QString &id, bool pinLimitReached, QW
     pin->setIcon(glyphIcon(pinned ? Glyph::PushPin : Glyph::PushPinOutlined,
                            pinned ? theme.primary : theme.onSurfaceVariant));
     pin->setIconSize(QSize(18, 18));
+    pin->setStyleSheet(u"QToolButton{border:none;background:transparent;padding:4px;}"_s);
     pin->setToolTip(indicatorText::showAsShortcut());
     pin->setAccessibleName(indicatorText::showAsShortcut());
     pin->setEnabled(pinned || !pinLimitReached);

@@ -7,41 +7,9 @@
 
 namespace vantorel {
 namespace {
-std::size_t shortest(const IndicatorLine &a, const IndicatorLine &b)
-{
-    return std::min(a.size(), b.size());
-}
-
-std::size_t shortest(const IndicatorLine &a, const IndicatorLine &b, const IndicatorLine &c)
-{
-    return std::min({a.size(), b.size(), c.size()});
-}
-
 double positivePart(double x)
 {
     return std::max(x, 0.0);
-}
-
-struct Window
-{
-    double highest = -INFINITY;
-    double lowest = INFINITY;
-    bool complete = true;
-};
-
-// Highest and lowest of values[end + 1 - n .. end] (highs and lows may be the same line).
-Window windowOf(const IndicatorLine &highs, const IndicatorLine &lows, std::size_t end, std::size_t n)
-{
-    Window w;
-    for (std::size_t k = end + 1 - n; k <= end; ++k) {
-        if (!hasValue(highs[k]) || !hasValue(lows[k])) {
-            w.complete = false;
-            return w;
-        }
-        w.highest = std::max(w.highest, highs[k]);
-        w.lowest = std::min(w.lowest, lows[k]);
-    }
-    return w;
 }
 } // namespace
 
@@ -104,14 +72,14 @@ IndicatorLine smaOfNullable(const IndicatorLine &values, int n)
 
 StochRsiSeries computeStochRsi(const IndicatorLine &closes)
 {
-    constexpr std::size_t kWindow = 14;
     const IndicatorLine rsi = computeRsi(closes, 14);
+    const WindowExtremes range = slidingExtremes(rsi, rsi, 14, rsi.size());
     IndicatorLine raw(rsi.size(), kNoValue);
-    for (std::size_t j = kWindow - 1; j < rsi.size(); ++j) {
-        const Window w = windowOf(rsi, rsi, j, kWindow);
-        if (!w.complete)
-            continue;
-        raw[j] = w.highest == w.lowest ? 50 : (rsi[j] - w.lowest) / (w.highest - w.lowest) * 100;
+    for (std::size_t j = 0; j < rsi.size(); ++j) {
+        const double hi = range.highest[j];
+        const double lo = range.lowest[j];
+        if (hasValue(hi))
+            raw[j] = hi == lo ? 50 : (rsi[j] - lo) / (hi - lo) * 100;
     }
     StochRsiSeries result;
     result.k = smaOfNullable(raw, 3);
@@ -121,19 +89,20 @@ StochRsiSeries computeStochRsi(const IndicatorLine &closes)
 
 KdjSeries computeKdj(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes)
 {
-    constexpr std::size_t kWindow = 9;
-    const std::size_t count = shortest(highs, lows, closes);
+    const std::size_t count = shortestLength(highs, lows, closes);
+    const WindowExtremes range = slidingExtremes(highs, lows, 9, count);
     KdjSeries result{.k = IndicatorLine(count, kNoValue),
                      .d = IndicatorLine(count, kNoValue),
                      .j = IndicatorLine(count, kNoValue)};
     double k = 50;
     double d = 50;
-    for (std::size_t j = kWindow - 1; j < count; ++j) {
-        const Window w = windowOf(highs, lows, j, kWindow);
+    for (std::size_t j = 0; j < count; ++j) {
+        const double hi = range.highest[j];
+        const double lo = range.lowest[j];
         // A gap leaves the candle empty and K and D where they were, rather than NaN from then on.
-        if (!w.complete || !hasValue(closes[j]))
+        if (!hasValue(hi) || !hasValue(closes[j]))
             continue;
-        const double rsv = w.highest == w.lowest ? 50 : (closes[j] - w.lowest) / (w.highest - w.lowest) * 100;
+        const double rsv = hi == lo ? 50 : (closes[j] - lo) / (hi - lo) * 100;
         k = (2 * k + rsv) / 3;
         d = (2 * d + k) / 3;
         result.k[j] = k;
@@ -146,7 +115,7 @@ KdjSeries computeKdj(const IndicatorLine &highs, const IndicatorLine &lows, cons
 DmiSeries computeDmi(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes)
 {
     constexpr int kPeriod = 14;
-    const std::size_t count = shortest(highs, lows, closes);
+    const std::size_t count = shortestLength(highs, lows, closes);
     IndicatorLine ranges(count, kNoValue);
     IndicatorLine plusMoves(count, kNoValue);
     IndicatorLine minusMoves(count, kNoValue);
@@ -192,7 +161,7 @@ DmiSeries computeDmi(const IndicatorLine &highs, const IndicatorLine &lows, cons
 
 IndicatorLine computeObv(const IndicatorLine &closes, const IndicatorLine &volumes)
 {
-    const std::size_t count = shortest(closes, volumes);
+    const std::size_t count = shortestLength(closes, volumes);
     IndicatorLine obv(count, kNoValue);
     if (count == 0)
         return obv;
@@ -217,36 +186,83 @@ IndicatorLine computeMaObv(const IndicatorLine &obv)
     return computeSma(filled, 30);
 }
 
+namespace {
+// The sum of the last n terms with the number of them that are not 0, so that an empty side is
+// recognised exactly however the running sum has rounded; none while a term is missing.
+class WindowSum
+{
+public:
+    explicit WindowSum(const IndicatorLine &terms, std::size_t n) : m_terms(terms), m_n(n) {}
+    void add(std::size_t j)
+    {
+        take(m_terms[j], 1);
+        if (j >= m_n)
+            take(m_terms[j - m_n], -1);
+    }
+    bool complete() const { return m_missing == 0; }
+    bool empty() const { return m_nonZero == 0; }
+    double sum() const { return m_sum; }
+
+private:
+    void take(double term, int sign)
+    {
+        if (!hasValue(term)) {
+            m_missing += sign;
+            return;
+        }
+        m_sum += sign * term;
+        if (term != 0)
+            m_nonZero += sign;
+    }
+    const IndicatorLine &m_terms;
+    std::size_t m_n;
+    double m_sum = 0;
+    int m_missing = 0;
+    int m_nonZero = 0;
+};
+} // namespace
+
 BrarSeries computeBrar(const IndicatorLine &opens, const IndicatorLine &highs, const IndicatorLine &lows,
                        const IndicatorLine &closes)
 {
     constexpr std::size_t kWindow = 26;
-    const std::size_t count = std::min(opens.size(), shortest(highs, lows, closes));
+    const std::size_t count = std::min(opens.size(), shortestLength(highs, lows, closes));
     BrarSeries result{.ar = IndicatorLine(count, kNoValue), .br = IndicatorLine(count, kNoValue)};
-    const auto ratio = [](double up, double down) { return down == 0 ? 100.0 : 100 * up / down; };
-    for (std::size_t j = kWindow; j < count; ++j) {
-        double arUp = 0;
-        double arDown = 0;
-        double brUp = 0;
-        double brDown = 0;
-        for (std::size_t k = j + 1 - kWindow; k <= j; ++k) {
-            arUp += positivePart(highs[k] - opens[k]);
-            arDown += positivePart(opens[k] - lows[k]);
-            brUp += positivePart(highs[k] - closes[k - 1]);
-            brDown += positivePart(closes[k - 1] - lows[k]);
+    // Terms of candle k; BR's need the close before, so candle 0 has none. std::max passes a
+    // missing input through as NaN.
+    IndicatorLine arUp(count, kNoValue);
+    IndicatorLine arDown(count, kNoValue);
+    IndicatorLine brUp(count, kNoValue);
+    IndicatorLine brDown(count, kNoValue);
+    for (std::size_t k = 0; k < count; ++k) {
+        arUp[k] = positivePart(highs[k] - opens[k]);
+        arDown[k] = positivePart(opens[k] - lows[k]);
+        if (k > 0) {
+            brUp[k] = positivePart(highs[k] - closes[k - 1]);
+            brDown[k] = positivePart(closes[k - 1] - lows[k]);
         }
-        // std::max passes NaN through, so one missing input leaves the candle empty.
-        if (hasValue(arUp + arDown))
-            result.ar[j] = ratio(arUp, arDown);
-        if (hasValue(brUp + brDown))
-            result.br[j] = ratio(brUp, brDown);
+    }
+    WindowSum sums[4]{WindowSum(arUp, kWindow), WindowSum(arDown, kWindow), WindowSum(brUp, kWindow),
+                      WindowSum(brDown, kWindow)};
+    const auto ratio = [](const WindowSum &up, const WindowSum &down) {
+        return down.empty() ? 100.0 : 100 * up.sum() / down.sum();
+    };
+    for (std::size_t j = 0; j < count; ++j) {
+        for (WindowSum &sum : sums)
+            sum.add(j);
+        if (j < kWindow)
+            continue;
+        if (sums[0].complete() && sums[1].complete())
+            result.ar[j] = ratio(sums[0], sums[1]);
+        if (sums[2].complete() && sums[3].complete())
+            result.br[j] = ratio(sums[2], sums[3]);
     }
     return result;
 }
 
 IndicatorLine computeAo(const IndicatorLine &highs, const IndicatorLine &lows)
 {
-    const std::size_t count = shortest(highs, lows);
+    const std::size_t count = shortestLength(highs, lows);
     IndicatorLine medians(count);
     for (std::size_t j = 0; j < count; ++j)
         medians[j] = (highs[j] + lows[j]) / 2;
