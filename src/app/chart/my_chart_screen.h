@@ -24,6 +24,8 @@ class QVBoxLayout;
 namespace vantorel {
 
 class ChartForecastStrip;
+class IndicatorSelection;
+class IndicatorShortcutBar;
 class PriceReadoutView;
 
 class ChartModel;
@@ -52,6 +54,7 @@ public:
     void setReloadCounter(int counter) override;
 
     MyChartScreenState &state() { return *m_state; }
+    IndicatorSelection &indicatorSelection() { return *m_selection; }
     ChartPaneWidget *pricePaneWidget() const { return m_paneWidget; }
     ChartModel &chartModel() { return *m_model; }
     const PricePaneBuild &lastBuild() const { return m_lastBuild; }
@@ -97,8 +100,8 @@ private:
     AppServices &m_services;
     PanelHostInputs m_inputs;
     QString m_scope;
-    MyChartPreferences m_preferences;
     std::unique_ptr<MyChartScreenState> m_state;
+    std::unique_ptr<IndicatorSelection> m_selection;
     std::unique_ptr<ChartModel> m_model;
     ChartPane *m_pane = nullptr;
     std::unique_ptr<PricePaneAssembler> m_assembler;
@@ -120,6 +123,7 @@ private:
     QWidget *m_column = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;
     QWidget *m_priceBox = nullptr;
+    IndicatorShortcutBar *m_shortcutBar = nullptr;
     QToolButton *m_readoutToggle = nullptr;
     PriceReadoutView *m_readout = nullptr;
     QLabel *m_columnEmpty = nullptr;
