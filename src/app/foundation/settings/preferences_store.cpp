@@ -2,14 +2,19 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QMultiHash>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 
 #include "foundation/debug_log.h"
 
@@ -22,12 +27,59 @@ const QString kInt = u"int"_s;
 const QString kDouble = u"double"_s;
 const QString kString = u"string"_s;
 const QString kStringList = u"string_list"_s;
+
+// Every store of the process by its file: a store that reads its file first has the others'
+// pending changes written, so that no reader in the process sees an older file than it would have
+// seen before writes were deferred.
+struct OpenStores
+{
+    QMutex mutex;
+    QMultiHash<QString, PreferencesStore *> byFile;
+};
+
+OpenStores &openStores()
+{
+    static OpenStores stores;
+    return stores;
+}
+
+QString fileKey(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+void flushStoresOf(const QString &path)
+{
+    QList<PreferencesStore *> stores;
+    {
+        OpenStores &open = openStores();
+        const QMutexLocker lock(&open.mutex);
+        stores = open.byFile.values(fileKey(path));
+    }
+    for (PreferencesStore *store : stores) {
+        if (store->hasPendingWrite())
+            store->flush();
+    }
+}
 } // namespace
 
 PreferencesStore::PreferencesStore(QString filePath)
     : m_filePath(std::move(filePath))
 {
     reload();
+    OpenStores &open = openStores();
+    const QMutexLocker lock(&open.mutex);
+    open.byFile.insert(fileKey(m_filePath), this);
+}
+
+PreferencesStore::~PreferencesStore()
+{
+    {
+        OpenStores &open = openStores();
+        const QMutexLocker lock(&open.mutex);
+        open.byFile.remove(fileKey(m_filePath), this);
+    }
+    flush();
 }
 
 PreferencesStore &PreferencesStore::shared()
@@ -43,7 +95,12 @@ QString PreferencesStore::defaultFilePath()
 
 void PreferencesStore::reload()
 {
+    flushStoresOf(m_filePath);
+    if (m_flushTimer)
+        m_flushTimer->stop();
     m_entries = {};
+    m_dirty = false;
+    m_writeFailed = false;
     m_writeBlocked = false;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -198,28 +255,82 @@ bool PreferencesStore::remove(const QString &key)
     if (!m_entries.contains(key))
         return true;
     m_entries.remove(key);
-    return write();
+    return changed();
 }
 
 bool PreferencesStore::removeAll(const QStringList &keys)
 {
-    bool changed = false;
+    bool removed = false;
     for (const QString &key : keys) {
         if (m_entries.contains(key)) {
             m_entries.remove(key);
-            changed = true;
+            removed = true;
         }
     }
-    return !changed || write();
+    return !removed || changed();
 }
 
 bool PreferencesStore::put(const QString &key, const QString &type, const QJsonValue &value)
 {
     m_entries.insert(key, QJsonObject{{u"type"_s, type}, {u"value"_s, value}});
-    return write();
+    return changed();
 }
 
-bool PreferencesStore::write() const
+bool PreferencesStore::changed()
+{
+    const bool firstOfTurn = !m_dirty;
+    m_dirty = true;
+    if (!firstOfTurn && !m_writeFailed && m_flushTimer && m_flushTimer->isActive())
+        return true;
+    // Where the write is known to be in trouble, the caller gets the write's own answer.
+    if (m_writeFailed || m_writeBlocked || !folderCanHoldFile() || !scheduleFlush())
+        return flush();
+    return true;
+}
+
+bool PreferencesStore::scheduleFlush()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QCoreApplication::closingDown())
+        return false;
+    if (!m_flushTimer) {
+        m_flushTimer = std::make_unique<QTimer>();
+        m_flushTimer->setSingleShot(true);
+        m_flushTimer->setInterval(0);
+        QObject::connect(m_flushTimer.get(), &QTimer::timeout, [this] { flush(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_flushTimer.get(), [this] { flush(); });
+    }
+    if (m_flushTimer->thread() != QThread::currentThread())
+        return false;
+    m_flushTimer->start();
+    return true;
+}
+
+bool PreferencesStore::folderCanHoldFile() const
+{
+    // The nearest folder that exists must be a folder one may write in; mkpath makes the rest.
+    QFileInfo folder(QFileInfo(m_filePath).absolutePath());
+    while (!folder.exists()) {
+        const QString parent = folder.absolutePath();
+        if (parent == folder.absoluteFilePath())
+            return false;
+        folder = QFileInfo(parent);
+    }
+    return folder.isDir() && folder.isWritable();
+}
+
+bool PreferencesStore::flush()
+{
+    if (m_flushTimer && m_flushTimer->thread() == QThread::currentThread())
+        m_flushTimer->stop();
+    if (!m_dirty)
+        return true;
+    m_writeFailed = !write();
+    m_dirty = m_writeFailed;
+    return !m_writeFailed;
+}
+
+bool PreferencesStore::write()
 {
     if (m_writeBlocked) {
         debugLog(u"Preferences not written: the unreadable file is still in the way"_s);
@@ -241,6 +352,7 @@ bool PreferencesStore::write() const
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
+    ++m_writeCount;
     return true;
 }
 
