@@ -167,6 +167,42 @@ private Q_SLOTS:
         QCOMPARE(again.getStringList(u"pinned"_s), std::optional<QStringList>(QStringList{u"a"_s, u"b"_s}));
     }
 
+    // The file's own writer escapes texts: every kind of character comes back as it was, and an
+    // entry written earlier stays intact when another one changes.
+    void textsComeBackAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readBack");
+        const QString controls = u"\n\r\t\b\f"_s + QChar(1) + QChar(0x1f) + QChar(0x7f);
+        QTest::newRow("quotes and backslashes") << u"k"_s << u"a\"b\\c\\\"d"_s << u"a\"b\\c\\\"d"_s;
+        QTest::newRow("control characters") << u"k"_s << controls << controls;
+        QTest::newRow("accents, CJK and an emoji") << u"k"_s << u"é中文😀"_s << u"é中文😀"_s;
+        QTest::newRow("JSON in a text") << u"price_drawings_v2_a@b.c_BTCUSDT"_s
+                                        << u"{\"version\":2,\"drawings\":[{\"id\":\"1\",\"text\":\"a\\\"b\"}]}"_s
+                                        << u"{\"version\":2,\"drawings\":[{\"id\":\"1\",\"text\":\"a\\\"b\"}]}"_s;
+        QTest::newRow("empty") << u"k"_s << QString() << QString();
+        QTest::newRow("an awkward key") << u"k\"ey\\中\n"_s << u"v"_s << u"v"_s;
+        QTest::newRow("a lone surrogate becomes the replacement character")
+            << u"k"_s << QString(QChar(0xD800)) + u"x"_s << QString(QChar(0xFFFD)) + u"x"_s;
+    }
+    void textsComeBackAsTheyWere()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, readBack);
+        PreferencesStore store(path());
+        QVERIFY(store.setString(key, text));
+        QVERIFY(store.flush());
+        QVERIFY(store.setDouble(u"later"_s, 0.1));
+        QVERIFY(store.flush());
+        QCOMPARE(writtenValues().value(key).toObject().value(u"value"_s).toString(), readBack);
+        PreferencesStore again(path());
+        QCOMPARE(again.getString(key), std::optional<QString>(readBack));
+        QCOMPARE(again.getDouble(u"later"_s), std::optional<double>(0.1));
+        QCOMPARE(again.keys().size(), 2);
+    }
+
     void typeMismatchReadsAsAbsent()
     {
         PreferencesStore store(path());

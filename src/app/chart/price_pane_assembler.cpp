@@ -1,11 +1,9 @@
 #include "chart/price_pane_assembler.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
-#include <type_traits>
+#include <span>
 
 #include "alerts/price_text.h"
 #include "chart/base/axis_pane_view.h"
@@ -63,25 +61,13 @@ SeriesBuffer fromStart(const SeriesBuffer &series, int start)
     return makeSeries(std::move(trimmed));
 }
 
-// How many leading values two series share, compared as bits so that gaps agree with gaps; 0
-// when either is missing.
+// How many leading values two series share; 0 when either is missing.
 template<class T>
 std::size_t sharedPrefix(const std::shared_ptr<const std::vector<T>> &a, const std::shared_ptr<const std::vector<T>> &b)
 {
     if (!a || !b)
         return 0;
-    if (a == b)
-        return a->size();
-    const std::size_t n = std::min(a->size(), b->size());
-    std::size_t i = 0;
-    if constexpr (std::is_same_v<T, double>) {
-        while (i < n && std::bit_cast<std::uint64_t>((*a)[i]) == std::bit_cast<std::uint64_t>((*b)[i]))
-            ++i;
-    } else {
-        while (i < n && (*a)[i] == (*b)[i])
-            ++i;
-    }
-    return i;
+    return a == b ? a->size() : sharedPrefixLength(std::span<const T>(*a), std::span<const T>(*b));
 }
 
 int firstValue(const SeriesBuffer &series)

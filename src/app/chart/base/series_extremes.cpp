@@ -1,8 +1,6 @@
 #include "chart/base/series_extremes.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "chart/base/series_buffer.h"
 
@@ -42,12 +40,7 @@ SeriesExtremes::SeriesExtremes(std::span<const double> values, const SeriesExtre
     : m_values(values), m_blocks(static_cast<int>((values.size() + kBlockSize - 1) / kBlockSize)),
       m_tree(static_cast<std::size_t>(2 * m_blocks))
 {
-    // Compared as bits, so that gaps (NaN) agree with gaps.
-    const std::size_t common = std::min(values.size(), previous.m_values.size());
-    std::size_t same = 0;
-    while (same < common
-           && std::bit_cast<std::uint64_t>(values[same]) == std::bit_cast<std::uint64_t>(previous.m_values[same]))
-        ++same;
+    const std::size_t same = sharedPrefixLength(values, previous.m_values);
     // Blocks that end at or before the first difference were whole in previous too.
     const int kept = static_cast<int>(same / kBlockSize);
     std::copy_n(previous.m_tree.begin() + previous.m_blocks, kept, m_tree.begin() + m_blocks);

@@ -1,6 +1,7 @@
 #include "foundation/settings/preferences_store.h"
 
 #include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,6 +28,119 @@ const QString kInt = u"int"_s;
 const QString kDouble = u"double"_s;
 const QString kString = u"string"_s;
 const QString kStringList = u"string_list"_s;
+
+// A JSON string in UTF-8, escaped as the document writer escapes it ('"', '\\' and control
+// characters). Sized first, so that a text of millions of characters is written in one pass.
+void appendJsonText(QByteArray &out, QStringView text)
+{
+    const char16_t *begin = text.utf16();
+    const char16_t *end = begin + text.size();
+    const auto isHigh = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
+    const auto isLow = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
+    qsizetype length = 2;
+    for (const char16_t *p = begin; p < end; ++p) {
+        const char16_t c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            length += c == u'"' || c == u'\\' ? 2 : 1;
+        } else if (c < 0x20) {
+            length += c == u'\b' || c == u'\f' || c == u'\n' || c == u'\r' || c == u'\t' ? 2 : 6;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (isHigh(c) && p + 1 < end && isLow(p[1])) {
+            length += 4;
+            ++p;
+        } else {
+            length += 3;
+        }
+    }
+    const qsizetype start = out.size();
+    out.resize(start + length);
+    char *o = out.data() + start;
+    *o++ = '"';
+    for (const char16_t *p = begin; p < end; ++p) {
+        char16_t c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            if (c == u'"' || c == u'\\')
+                *o++ = '\\';
+            *o++ = char(c);
+        } else if (c < 0x20) {
+            *o++ = '\\';
+            switch (c) {
+            case u'\b': *o++ = 'b'; break;
+            case u'\f': *o++ = 'f'; break;
+            case u'\n': *o++ = 'n'; break;
+            case u'\r': *o++ = 'r'; break;
+            case u'\t': *o++ = 't'; break;
+            default:
+                *o++ = 'u';
+                *o++ = '0';
+                *o++ = '0';
+                *o++ = "0123456789abcdef"[c >> 4];
+                *o++ = "0123456789abcdef"[c & 15];
+            }
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (isHigh(c) && p + 1 < end && isLow(p[1])) {
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+            ++p;
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            // A lone surrogate is written as the replacement character, as UTF-8 conversion does.
+            if (c >= 0xD800 && c < 0xE000)
+                c = 0xFFFD;
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *o++ = '"';
+}
+
+// One entry as a line of the file: "key": {"type": ..., "value": ...}. Texts go through the
+// writer above; other values through the document writer, which owns the number format.
+QByteArray entryLine(const QString &key, const QJsonObject &entry)
+{
+    QByteArray line;
+    appendJsonText(line, key);
+    line.append(": {\"type\": ");
+    appendJsonText(line, entry.value(u"type"_s).toString());
+    line.append(", \"value\": ");
+    const QJsonValue value = entry.value(u"value"_s);
+    if (value.isString()) {
+        appendJsonText(line, value.toString());
+    } else {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        line.append(wrapped.mid(1, wrapped.size() - 2));
+    }
+    line.append('}');
+    return line;
+}
+
+// {"values": {...}, "version": 1}, the entries in key order, one to a line.
+QByteArray fileText(const QJsonObject &entries)
+{
+    std::vector<QByteArray> lines;
+    lines.reserve(std::size_t(entries.size()));
+    qsizetype size = 64;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        lines.push_back(entryLine(it.key(), it.value().toObject()));
+        size += lines.back().size() + 10;
+    }
+    QByteArray text;
+    text.reserve(size);
+    text.append("{\n    \"values\": {");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text.append(i == 0 ? "\n        " : ",\n        ");
+        text.append(lines[i]);
+    }
+    text.append(lines.empty() ? "},\n" : "\n    },\n");
+    text.append("    \"version\": 1\n}\n");
+    return text;
+}
 
 // Every store of the process by its file: a store that reads its file first has the others'
 // pending changes written, so that no reader in the process sees an older file than it would have
@@ -346,8 +460,7 @@ bool PreferencesStore::write()
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
-    const QJsonObject root{{u"version"_s, 1}, {u"values"_s, m_entries}};
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    file.write(fileText(m_entries));
     if (!file.commit()) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
