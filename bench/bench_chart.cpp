@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "chart/base/line_pane_view.h"
 #include "chart/base/series_extremes_cache.h"
 #include "chart/base/view_transform_controller.h"
+#include "chart/candle_body_decoder.h"
 #include "chart/indicators/candle_columns.h"
 #include "chart/indicators/indicator_primitives.h"
 #include "chart/price_overlay_inputs.h"
@@ -118,6 +120,45 @@ QList<QJsonObject> rowsOf(const Candles &c, std::size_t count)
     return rows;
 }
 
+// The same rows as the body of a chart answer, as the backend sends it: numbers written by the
+// shortest round trip, so that they read back as the doubles rowsOf stores.
+QByteArray bodyOf(const Candles &c, std::size_t count)
+{
+    QByteArray body = R"({"symbol":"BTC/USDT","timeframe":"1m","has_more_history":true,"data":[)";
+    body.reserve(qsizetype(count * 150 + 100));
+    char number[64];
+    const auto put = [&](const char *key, double v) {
+        body.append(key);
+        const auto end = std::to_chars(number, number + sizeof number, v).ptr;
+        body.append(number, end - number);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t time = c.firstTime + 60 * static_cast<std::int64_t>(i);
+        if (i > 0)
+            body.append(',');
+        body.append(R"({"open_time_ms":)");
+        body.append(QByteArray::number(static_cast<qint64>(time * 1000)));
+        body.append(R"(,"timestamp":")");
+        body.append(QDateTime::fromSecsSinceEpoch(time, QTimeZone::utc()).toString(Qt::ISODate).toLatin1());
+        body.append('"');
+        put(R"(,"open":)", c.open[i] / 100.0);
+        put(R"(,"high":)", c.high[i] / 100.0);
+        put(R"(,"low":)", c.low[i] / 100.0);
+        put(R"(,"close":)", c.close[i] / 100.0);
+        put(R"(,"volume":)", c.volume[i]);
+        body.append('}');
+    }
+    body.append("]}");
+    return body;
+}
+
+// The candle columns of a body, decoded as the chart decodes an answer.
+CandleColumns columnsOf(const QByteArray &body)
+{
+    std::optional<DecodedCandleAnswer> answer = decodeCandleAnswer(body);
+    return answer ? std::move(answer->columns) : CandleColumns{};
+}
+
 const Candles &candles(int n)
 {
     static std::map<int, Candles> made;
@@ -164,17 +205,19 @@ struct Scene
     static constexpr double kRight = 70;
     static constexpr double kBottom = 28;
 
-    explicit Scene(const QList<QJsonObject> &rows)
+    // The series share the columns' storage, as the chart's candle inputs do.
+    explicit Scene(CandleColumns decoded)
     {
         model.setTheme(benchTheme());
-        const CandleColumns columns = readCandleColumns(rows);
+        const auto shared = std::make_shared<const CandleColumns>(std::move(decoded));
+        const CandleColumns &columns = *shared;
         count = static_cast<int>(columns.size());
         model.setTimeAxis(count, -0.6, count - 0.4);
         pane.setGeometry(PaneGeometry{QSizeF(kWidth, kHeight), 0, kRight, 0, kBottom});
-        open = makeSeries(std::vector<double>(columns.open));
-        high = makeSeries(std::vector<double>(columns.high));
-        low = makeSeries(std::vector<double>(columns.low));
-        close = makeSeries(std::vector<double>(columns.close));
+        open = SeriesBuffer(shared, &columns.open);
+        high = SeriesBuffer(shared, &columns.high);
+        low = SeriesBuffer(shared, &columns.low);
+        close = SeriesBuffer(shared, &columns.close);
         pane.addView<GridPaneView>(0);
         auto &candleView = pane.addView<CandlePaneView>(1);
         candleView.setCandles(CandleSeries{open, high, low, close});
@@ -287,17 +330,17 @@ bool checkData(benchmark::State &state, int n)
     return true;
 }
 
-// From handing over the rows to the end of the first painted frame, SMAs included.
+// From handing over the answer's body to the end of the first painted frame, SMAs included.
 void BM_Load(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
     if (!checkData(state, n))
         return;
-    const QList<QJsonObject> rows = rowsOf(candles(n), static_cast<std::size_t>(n));
+    const QByteArray body = bodyOf(candles(n), static_cast<std::size_t>(n));
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = Clock::now();
-        Scene scene(rows);
+        Scene scene(columnsOf(body));
         scene.showWindow(150, n - 1);
         QImage image = frameImage(1);
         scene.paint(image);
@@ -316,7 +359,7 @@ void BM_PanFrame(benchmark::State &state)
     const double dpr = static_cast<double>(state.range(1));
     if (!checkData(state, n))
         return;
-    Scene scene(rowsOf(candles(n), static_cast<std::size_t>(n)));
+    Scene scene(columnsOf(bodyOf(candles(n), static_cast<std::size_t>(n))));
     QImage image = frameImage(dpr);
     scene.showWindow(150, n - 1);
     scene.paint(image);
@@ -342,7 +385,7 @@ void BM_AllVisibleFrame(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     if (!checkData(state, n))
         return;
-    Scene scene(rowsOf(candles(n), static_cast<std::size_t>(n)));
+    Scene scene(columnsOf(bodyOf(candles(n), static_cast<std::size_t>(n))));
     QImage image = frameImage(1);
     std::vector<double> ms;
     for (auto _ : state) {
@@ -378,9 +421,16 @@ void BM_LiveRefresh(benchmark::State &state)
     PriceOverlayInputs inputs;
     const QSet<QString> every{u"ma"_s, u"ema"_s, u"bbi"_s, u"boll"_s, u"sar"_s, u"dc"_s, u"kc"_s, u"ichimoku"_s, u"td"_s};
     QImage image = frameImage(1);
+    // Where the time goes: the rows into columns, the indicators, the pane and its paint.
+    std::vector<double> decodeMs, indicatorMs, syncMs;
     const auto refresh = [&](const QList<QJsonObject> &next) {
         auto payload = std::make_shared<const QJsonObject>(QJsonObject{{u"symbol"_s, u"BTC/USDT"_s}});
+        const auto decodeStart = Clock::now();
         inputs.bind(payload, next);
+        const auto indicatorStart = Clock::now();
+        const PriceOverlaySeries overlays = inputs.overlays(every);
+        decodeMs.push_back(std::chrono::duration<double, std::milli>(indicatorStart - decodeStart).count());
+        indicatorMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - indicatorStart).count());
         PricePaneFrame frame;
         const CandleInputs &cols = inputs.candles();
         frame.open = cols.open;
@@ -390,7 +440,7 @@ void BM_LiveRefresh(benchmark::State &state)
         frame.count = static_cast<int>(next.size());
         frame.timestampAt = [&next](int i) { return next.at(i).value(u"timestamp"_s).toString(); };
         frame.enabled = every;
-        frame.overlays = inputs.overlays(every);
+        frame.overlays = overlays;
         frame.screen = QSizeF(Scene::kWidth, Scene::kHeight);
         frame.windowWidth = Scene::kWidth;
         frame.layout = ChartLayoutConstants::forScreen(Scene::kWidth, Scene::kHeight);
@@ -405,19 +455,26 @@ void BM_LiveRefresh(benchmark::State &state)
         frame.visibleStart = frame.count - 302;
         frame.visibleEnd = frame.count - 1;
         frame.theme = model.theme();
+        const auto syncStart = Clock::now();
         assembler.sync(frame);
+        syncMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - syncStart).count());
         image.fill(Qt::black);
         QPainter painter(&image);
         pane.paint(PaneLayer::Base, painter, 1);
         pane.paint(PaneLayer::Overlay, painter, 1);
     };
     refresh(rows);
+    decodeMs.clear();
+    indicatorMs.clear();
+    syncMs.clear();
     const QJsonObject appended = rowsOf(c, static_cast<std::size_t>(n)).last();
     std::vector<double> ms;
+    int tick = 0;
     for (auto _ : state) {
         QList<QJsonObject> next = rows;
         QJsonObject newest = next.last();
-        newest[u"close"_s] = newest.value(u"close"_s).toDouble() + 0.01;
+        // Each refresh moves the newest close again, as the market does.
+        newest[u"close"_s] = newest.value(u"close"_s).toDouble() + 0.01 * ++tick;
         next.last() = newest;
         next.append(appended);
         const auto start = Clock::now();
@@ -425,6 +482,14 @@ void BM_LiveRefresh(benchmark::State &state)
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     report(state, ms);
+    std::sort(decodeMs.begin(), decodeMs.end());
+    std::sort(indicatorMs.begin(), indicatorMs.end());
+    std::sort(syncMs.begin(), syncMs.end());
+    if (!decodeMs.empty()) {
+        state.counters["decode_median_ms"] = decodeMs[decodeMs.size() / 2];
+        state.counters["indicators_median_ms"] = indicatorMs[indicatorMs.size() / 2];
+        state.counters["sync_median_ms"] = syncMs[syncMs.size() / 2];
+    }
 }
 BENCHMARK(BM_LiveRefresh)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -92,6 +92,8 @@ private Q_SLOTS:
     {
         FollowerRig rig;
         rig.fixture.store.setString(u"price_drawings_v2_bob@example.com_ETHUSDT"_s, value({lineDrawing(u"e"_s)}));
+        // On file before the chart follows, so that the first load is the only thing in flight.
+        QVERIFY(rig.fixture.store.flush());
         rig.follow(u"BTCUSDT"_s, u"1h"_s);
         // The first load has started and waits for the store when the symbol changes.
         QVERIFY(QTest::qWaitFor([&] { return rig.controller.storageKey().endsWith(u"BTCUSDT"); }));

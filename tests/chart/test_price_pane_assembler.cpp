@@ -11,6 +11,8 @@
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/line_pane_view.h"
+#include "chart/base/marks_pane_view.h"
+#include "chart/price_overlay_inputs.h"
 #include "chart/price_pane_assembler.h"
 
 using namespace Qt::StringLiterals;
@@ -57,6 +59,62 @@ struct AssemblerFixture
     PricePaneAssembler assembler{model, pane};
 };
 
+// Candle maps as the chart holds them, from a seeded walk.
+QList<QJsonObject> candleMaps(std::uint64_t seed, int count)
+{
+    const CandleSeries c = generatedCandles(seed, count);
+    QList<QJsonObject> rows;
+    for (int i = 0; i < count; ++i) {
+        const auto at = [i](const SeriesBuffer &s) { return (*s)[static_cast<std::size_t>(i)]; };
+        const qint64 time = 1'700'000'000'000LL + i * 60'000LL;
+        rows.append(QJsonObject{{u"open_time_ms"_s, time},
+                                {u"timestamp"_s, QDateTime::fromMSecsSinceEpoch(time, QTimeZone::utc()).toString(Qt::ISODate)},
+                                {u"open"_s, at(c.open)}, {u"high"_s, at(c.high)}, {u"low"_s, at(c.low)},
+                                {u"close"_s, at(c.close)}, {u"volume"_s, 100 + i % 7}});
+    }
+    return rows;
+}
+
+// The assembler fed from the chart's indicator inputs, every overlay on.
+struct LiveFixture
+{
+    explicit LiveFixture(const QList<QJsonObject> &rows) : fixture(candlesOf({{1, 1, 1, 1}})) { show(rows); }
+
+    void show(const QList<QJsonObject> &next)
+    {
+        rows = next;
+        inputs.bind(std::make_shared<const QJsonObject>(QJsonObject{{u"symbol"_s, u"BTC/USDT"_s}}), rows);
+        PricePaneFrame &frame = fixture.frame;
+        const CandleInputs &c = inputs.candles();
+        frame.open = c.open;
+        frame.high = c.high;
+        frame.low = c.low;
+        frame.close = c.close;
+        frame.count = static_cast<int>(rows.size());
+        frame.visibleStart = 0;
+        frame.visibleEnd = frame.count - 1;
+        frame.enabled = {u"ma"_s, u"ema"_s, u"bbi"_s, u"boll"_s, u"sar"_s, u"dc"_s, u"kc"_s, u"ichimoku"_s, u"td"_s};
+        frame.overlays = inputs.overlays(frame.enabled);
+        build = fixture.sync();
+    }
+
+    QList<QJsonObject> rows;
+    PriceOverlayInputs inputs;
+    AssemblerFixture fixture;
+    PricePaneBuild build;
+};
+
+void compareMarks(const MarksPaneView &got, const MarksPaneView &want)
+{
+    QCOMPARE(got.marks().size(), want.marks().size());
+    for (std::size_t i = 0; i < got.marks().size(); ++i) {
+        const IndexedMark &a = got.marks()[i];
+        const IndexedMark &b = want.marks()[i];
+        QVERIFY2(a.index == b.index && a.value == b.value && a.mark == b.mark && a.key == b.key,
+                 qPrintable(u"mark %1 at %2 differs"_s.arg(i).arg(a.index)));
+    }
+}
+
 bool near(const QColor &a, const QColor &b, int tolerance = 40)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
@@ -80,6 +138,8 @@ private Q_SLOTS:
     void aDojiIsFallingWithARisingTag();
     void thePointerTagReplacesTheCurrentOne();
     void currentPriceLineDashes();
+    void aLiveRefreshEndsAsAFreshBuild_data();
+    void aLiveRefreshEndsAsAFreshBuild();
 };
 
 void TestPricePaneAssembler::reservesTheAxesAndSetsTheRange()
@@ -226,6 +286,65 @@ void TestPricePaneAssembler::currentPriceLineDashes()
     QVERIFY(!painted(3));
     QVERIFY(!painted(4));
     QVERIFY(painted(5));
+}
+
+void TestPricePaneAssembler::aLiveRefreshEndsAsAFreshBuild_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("changedFrom");
+    QTest::addColumn<int>("appended");
+    QTest::newRow("newest replaced, one appended") << 300 << 299 << 1;
+    QTest::newRow("only the newest replaced") << 300 << 299 << 0;
+    QTest::newRow("one appended") << 300 << 300 << 1;
+    QTest::newRow("the newest three replaced, two appended") << 300 << 297 << 2;
+    QTest::newRow("a reload with other candles") << 300 << 0 << 5;
+    QTest::newRow("fewer candles") << 300 << 250 << -20;
+}
+
+// The newest rows change between two syncs: the views reuse what did not change, and end with
+// exactly what a fresh assembler over the new rows has, pixels included.
+void TestPricePaneAssembler::aLiveRefreshEndsAsAFreshBuild()
+{
+    QFETCH(int, count);
+    QFETCH(int, changedFrom);
+    QFETCH(int, appended);
+    const QList<QJsonObject> before = candleMaps(3, count);
+    const QList<QJsonObject> other = candleMaps(4, count + std::max(appended, 0));
+    QList<QJsonObject> after = before.mid(0, std::min(changedFrom, count + std::min(appended, 0)));
+    for (qsizetype i = after.size(); i < count + appended; ++i) {
+        QJsonObject row = other.at(i);
+        // Keep the times in step with the rows before, as the exchange's candles are.
+        row[u"open_time_ms"_s] = 1'700'000'000'000LL + i * 60'000LL;
+        after.append(row);
+    }
+
+    LiveFixture live(before);
+    live.fixture.render(1);
+    live.show(after);
+    LiveFixture fresh(after);
+
+    for (const CandleField field : {CandleField::Open, CandleField::High, CandleField::Low, CandleField::Close}) {
+        const SeriesBuffer &got = field == CandleField::Open ? live.inputs.candles().open
+                                  : field == CandleField::High ? live.inputs.candles().high
+                                  : field == CandleField::Low  ? live.inputs.candles().low
+                                                               : live.inputs.candles().close;
+        QCOMPARE(*got, readCandleColumns(after).column(field));
+    }
+    QCOMPARE(live.build.range, fresh.build.range);
+    compareMarks(live.fixture.assembler.sarView(), fresh.fixture.assembler.sarView());
+    compareMarks(live.fixture.assembler.tdView(), fresh.fixture.assembler.tdView());
+    QVERIFY(!fresh.fixture.assembler.sarView().marks().empty());
+    QVERIFY(!fresh.fixture.assembler.tdView().marks().empty());
+    const int n = static_cast<int>(after.size());
+    for (int line = 0; line < 21; ++line) {
+        for (const IndexRange range : {IndexRange{0, n - 1}, IndexRange{n - 40, n - 1}, IndexRange{n - 17, n - 3}}) {
+            const RangeExtremes a = live.fixture.assembler.lineView(line).extremes(range);
+            const RangeExtremes b = fresh.fixture.assembler.lineView(line).extremes(range);
+            QVERIFY2(a.any == b.any && a.minIndex == b.minIndex && a.maxIndex == b.maxIndex,
+                     qPrintable(u"line %1 over [%2, %3]"_s.arg(line).arg(range.first).arg(range.last)));
+        }
+    }
+    QCOMPARE(live.fixture.render(1), fresh.fixture.render(1));
 }
 
 QTEST_MAIN(TestPricePaneAssembler)

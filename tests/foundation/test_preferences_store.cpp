@@ -1,6 +1,9 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +33,20 @@ private:
         QFile file(filePath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
+    // The values object of the file as written, without a store in between (a second store would
+    // have the pending changes written first).
+    QJsonObject writtenValues() const
+    {
+        return QJsonDocument::fromJson(readFile(path())).object().value(u"values"_s).toObject();
+    }
+    // Puts a plain file where the store's folder is, so that the next write fails.
+    void blockFolder() const
+    {
+        const QString folder = QFileInfo(path()).absolutePath();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     QStringList keptCopies() const
     {
         const QDir folder = QFileInfo(path()).absoluteDir();
@@ -42,7 +59,93 @@ private:
 private Q_SLOTS:
     void init()
     {
-        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        const QString folder = QFileInfo(path()).absolutePath();
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+    }
+
+    // The changes of one turn are read back at once and reach the file in a single write at its end.
+    void changesOfATurnAreWrittenOnce()
+    {
+        PreferencesStore store(path());
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(store.setInt(u"n"_s + QString::number(i % 20), i));
+        QVERIFY(store.setString(u"user_email"_s, u"ana@example.com"_s));
+        QVERIFY(store.setStringList(u"pinned"_s, {u"a"_s}));
+        QVERIFY(store.remove(u"n0"_s));
+        QCOMPARE(store.getInt(u"n19"_s), std::optional<qint64>(199));
+        QCOMPARE(store.getString(u"user_email"_s), std::optional<QString>(u"ana@example.com"_s));
+        QVERIFY(!store.contains(u"n0"_s));
+        QVERIFY(store.hasPendingWrite());
+        QCOMPARE(store.writeCount(), 0);
+        QCOMPARE(readFile(path()), QByteArray("<missing>"));
+
+        QCoreApplication::processEvents();
+        QCOMPARE(store.writeCount(), 1);
+        QVERIFY(!store.hasPendingWrite());
+        const QJsonObject values = writtenValues();
+        QCOMPARE(values.size(), 21);
+        QCOMPARE(values.value(u"n19"_s).toObject(), (QJsonObject{{u"type"_s, u"int"_s}, {u"value"_s, 199}}));
+        QCOMPARE(values.value(u"pinned"_s).toObject().value(u"type"_s).toString(), u"string_list"_s);
+
+        // The next turn's change is a write of its own; a turn without changes writes nothing.
+        QVERIFY(store.setBool(u"remember_me"_s, true));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(store.writeCount(), 2);
+        QVERIFY(store.flush());
+        QCOMPARE(store.writeCount(), 2);
+    }
+
+    // Whatever is pending when the store goes, or when someone asks, is on the file right after.
+    void pendingChangesReachTheFile_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("flush") << false;
+        QTest::newRow("destruction") << true;
+    }
+    void pendingChangesReachTheFile()
+    {
+        QFETCH(bool, destroy);
+        auto store = std::make_unique<PreferencesStore>(path());
+        store->setDouble(u"text_scale"_s, 1.25);
+        store->setString(u"locale_tag"_s, u"ms"_s);
+        QCOMPARE(readFile(path()), QByteArray("<missing>"));
+        if (destroy)
+            store.reset();
+        else
+            QVERIFY(store->flush());
+        QCOMPARE(writtenValues().value(u"text_scale"_s).toObject().value(u"value"_s).toDouble(), 1.25);
+        QCOMPARE(writtenValues().value(u"locale_tag"_s).toObject().value(u"value"_s).toString(), u"ms"_s);
+        if (store) {
+            QCOMPARE(store->writeCount(), 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(store->writeCount(), 1);
+        }
+    }
+
+    // A write that fails at the end of the turn is logged; from then on each change is tried at
+    // once and answers for itself, until a write succeeds and takes every value along.
+    void failedDeferredWriteIsReported()
+    {
+        test::LogCapture log;
+        PreferencesStore store(path());
+        QVERIFY(store.setString(u"a"_s, u"first"_s));
+        blockFolder();
+        QCoreApplication::processEvents();
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY(log.lines.first().startsWith(u"Preferences could not be written"_s));
+        QVERIFY(store.hasPendingWrite());
+        QVERIFY(!store.setString(u"b"_s, u"second"_s));
+        QCOMPARE(log.lines.size(), 2);
+        QVERIFY(!store.flush());
+        QCOMPARE(store.getString(u"b"_s), std::optional<QString>(u"second"_s));
+
+        QVERIFY(QFile::remove(QFileInfo(path()).absolutePath()));
+        QVERIFY(store.setString(u"c"_s, u"third"_s));
+        QVERIFY(!store.hasPendingWrite());
+        QCOMPARE(store.writeCount(), 1);
+        QCOMPARE(writtenValues().keys(), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     }
 
     void keepsTypesAcrossARestart()
@@ -62,6 +165,42 @@ private Q_SLOTS:
         QCOMPARE(again.value(u"app_update_last_check_v1"_s).typeId(), QMetaType::LongLong);
         QCOMPARE(again.getString(u"user_email"_s), std::optional<QString>(u"ana@example.com"_s));
         QCOMPARE(again.getStringList(u"pinned"_s), std::optional<QStringList>(QStringList{u"a"_s, u"b"_s}));
+    }
+
+    // The file's own writer escapes texts: every kind of character comes back as it was, and an
+    // entry written earlier stays intact when another one changes.
+    void textsComeBackAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("readBack");
+        const QString controls = u"\n\r\t\b\f"_s + QChar(1) + QChar(0x1f) + QChar(0x7f);
+        QTest::newRow("quotes and backslashes") << u"k"_s << u"a\"b\\c\\\"d"_s << u"a\"b\\c\\\"d"_s;
+        QTest::newRow("control characters") << u"k"_s << controls << controls;
+        QTest::newRow("accents, CJK and an emoji") << u"k"_s << u"é中文😀"_s << u"é中文😀"_s;
+        QTest::newRow("JSON in a text") << u"price_drawings_v2_a@b.c_BTCUSDT"_s
+                                        << u"{\"version\":2,\"drawings\":[{\"id\":\"1\",\"text\":\"a\\\"b\"}]}"_s
+                                        << u"{\"version\":2,\"drawings\":[{\"id\":\"1\",\"text\":\"a\\\"b\"}]}"_s;
+        QTest::newRow("empty") << u"k"_s << QString() << QString();
+        QTest::newRow("an awkward key") << u"k\"ey\\中\n"_s << u"v"_s << u"v"_s;
+        QTest::newRow("a lone surrogate becomes the replacement character")
+            << u"k"_s << QString(QChar(0xD800)) + u"x"_s << QString(QChar(0xFFFD)) + u"x"_s;
+    }
+    void textsComeBackAsTheyWere()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, readBack);
+        PreferencesStore store(path());
+        QVERIFY(store.setString(key, text));
+        QVERIFY(store.flush());
+        QVERIFY(store.setDouble(u"later"_s, 0.1));
+        QVERIFY(store.flush());
+        QCOMPARE(writtenValues().value(key).toObject().value(u"value"_s).toString(), readBack);
+        PreferencesStore again(path());
+        QCOMPARE(again.getString(key), std::optional<QString>(readBack));
+        QCOMPARE(again.getDouble(u"later"_s), std::optional<double>(0.1));
+        QCOMPARE(again.keys().size(), 2);
     }
 
     void typeMismatchReadsAsAbsent()

@@ -1,7 +1,9 @@
 #include "chart/price_overlay_inputs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "chart/indicators/input_series.h"
 #include "chart/indicators/price_overlay_cache.h"
@@ -18,17 +20,53 @@ SeriesBuffer partOf(const std::shared_ptr<const Whole> &whole, const std::vector
     return SeriesBuffer(whole, &part);
 }
 
+// The columns of rows, read again only from the first row that differs from the rows the
+// previous columns were read from: a live refresh changes the newest rows and keeps the list's
+// other maps, which compare equal by identity.
+CandleColumns continuedColumns(const CandleColumns *previous, const QList<QJsonObject> &previousRows,
+                               const QList<QJsonObject> &rows)
+{
+    qsizetype same = 0;
+    if (previous && previous->size() == std::size_t(previousRows.size())) {
+        const qsizetype limit = std::min(previousRows.size(), rows.size());
+        while (same < limit && rows.at(same) == previousRows.at(same))
+            ++same;
+    }
+    if (same == 0)
+        return readCandleColumns(rows);
+    const CandleColumns tail = readCandleColumns(rows.mid(same));
+    const auto joined = [same](const std::vector<double> &head, const std::vector<double> &rest) {
+        std::vector<double> column;
+        column.reserve(std::size_t(same) + rest.size());
+        column.insert(column.end(), head.begin(), head.begin() + same);
+        column.insert(column.end(), rest.begin(), rest.end());
+        return column;
+    };
+    return CandleColumns{.openTime = joined(previous->openTime, tail.openTime),
+                         .open = joined(previous->open, tail.open),
+                         .high = joined(previous->high, tail.high),
+                         .low = joined(previous->low, tail.low),
+                         .close = joined(previous->close, tail.close),
+                         .volume = joined(previous->volume, tail.volume)};
+}
+
 } // namespace
 
 void PriceOverlayInputs::bind(const CandlePayload &payload, const QList<QJsonObject> &rows)
 {
     if (payload == m_payload && m_candles.close)
         return;
+    const std::shared_ptr<const CandleColumns> previous = std::move(m_columns);
+    const QList<QJsonObject> previousRows = std::exchange(m_rows, rows);
     m_payload = payload;
-    m_rows = rows;
     m_cache.clear();
     m_cache.bindSource(payload.get());
+    // Stored under the key the indicators read their input columns from, before any of them runs.
+    m_cache.cachedIndicator<CandleColumns>(u"candle-columns"_s, [&] {
+        return continuedColumns(previous.get(), previousRows, m_rows);
+    });
     const auto columns = candleColumns(m_cache, m_rows);
+    m_columns = columns;
     m_candles = CandleInputs{partOf(columns, columns->open), partOf(columns, columns->high), partOf(columns, columns->low),
                              partOf(columns, columns->close), partOf(columns, columns->volume)};
 }

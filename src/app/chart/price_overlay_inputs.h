@@ -6,6 +6,7 @@
 
 #include "alerts/brief/support_resistance.h"
 #include "chart/base/series_buffer.h"
+#include "chart/indicators/candle_columns.h"
 #include "chart/indicators/indicator_result_cache.h"
 #include "chart/my_chart_screen_state.h"
 #include "chart/price_pane_assembler.h"
@@ -42,6 +43,7 @@ private:
     IndicatorResultCache m_cache;
     CandlePayload m_payload;
     QList<QJsonObject> m_rows;
+    std::shared_ptr<const CandleColumns> m_columns;
     CandleInputs m_candles;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "alerts/price_text.h"
 #include "chart/base/axis_pane_view.h"
@@ -60,6 +61,15 @@ SeriesBuffer fromStart(const SeriesBuffer &series, int start)
     return makeSeries(std::move(trimmed));
 }
 
+// How many leading values two series share; 0 when either is missing.
+template<class T>
+std::size_t sharedPrefix(const std::shared_ptr<const std::vector<T>> &a, const std::shared_ptr<const std::vector<T>> &b)
+{
+    if (!a || !b)
+        return 0;
+    return a == b ? a->size() : sharedPrefixLength(std::span<const T>(*a), std::span<const T>(*b));
+}
+
 int firstValue(const SeriesBuffer &series)
 {
     if (!series)
@@ -101,6 +111,8 @@ struct PricePaneAssembler::Applied
     SeriesBuffer high;
     SeriesBuffer low;
     SeriesBuffer close;
+    // The buffers the price range was last taken over, by role.
+    std::vector<SeriesBuffer> rangeBuffers;
     double bodyWidth = -1;
     double wickWidth = -1;
     QColor rising;
@@ -269,12 +281,20 @@ PricePaneBuild PricePaneAssembler::sync(const PricePaneFrame &frame)
     in.heldMin = frame.heldMin;
     in.heldMax = frame.heldMax;
     const PriceOverlaySeries &o = frame.overlays;
-    for (const auto &line : {o.ma[0], o.ma[1], o.ma[2], o.ema[0], o.ema[1], o.ema[2], o.bbi, o.sar, o.dc[0], o.dc[2],
-                             o.kc[0], o.kc[2], o.ichimoku[0], o.ichimoku[1], o.ichimoku[2], o.ichimoku[3],
-                             o.ichimoku[4], o.boll[0], o.boll[2]}) {
-        if (line)
-            in.lines.push_back(line);
+    std::vector<SeriesBuffer> roles{frame.low,   frame.high,  o.ma[0],          o.ma[1],          o.ma[2],
+                                    o.ema[0],    o.ema[1],    o.ema[2],         o.bbi,            o.sar,
+                                    o.dc[0],     o.dc[2],     o.kc[0],          o.kc[2],          o.ichimoku[0],
+                                    o.ichimoku[1], o.ichimoku[2], o.ichimoku[3], o.ichimoku[4], o.boll[0],
+                                    o.boll[2]};
+    for (std::size_t i = 2; i < roles.size(); ++i) {
+        if (roles[i])
+            in.lines.push_back(roles[i]);
     }
+    // A live refresh hands over new buffers that differ from the last ones in their newest values.
+    std::vector<SeriesBuffer> &previousRoles = m_applied->rangeBuffers;
+    for (std::size_t i = 0; i < roles.size() && i < previousRoles.size(); ++i)
+        m_extremes.continueFrom(roles[i], previousRoles[i]);
+    previousRoles = std::move(roles);
     build.range = frame.count > 0 ? computePriceRange(in, m_extremes) : std::nullopt;
 
     PaneGeometry geometry = m_pane.geometry();
@@ -463,6 +483,10 @@ void PricePaneAssembler::syncLines(const PricePaneFrame &frame)
     const double radius = std::clamp(width * 1.2, 1.2, 2.6);
     if (a.sar != sar || a.sarRising != o.sarRising || a.sarSize != radius * 2 || a.sarColours[0] != rising ||
         a.sarColours[1] != falling) {
+        // In the same look, the dots before the first changed value stay as they are.
+        const bool sameLook = a.sarSize == radius * 2 && a.sarColours[0] == rising && a.sarColours[1] == falling;
+        const std::size_t keep =
+            sameLook ? std::min(sharedPrefix(a.sar, sar), sharedPrefix(a.sarRising, o.sarRising)) : 0;
         a.sarColours[0] = rising;
         a.sarColours[1] = falling;
         a.sar = sar;
@@ -470,8 +494,8 @@ void PricePaneAssembler::syncLines(const PricePaneFrame &frame)
         a.sarSize = radius * 2;
         std::vector<IndexedMark> marks;
         if (sar) {
-            marks.reserve(sar->size());
-            for (std::size_t i = 0; i < sar->size(); ++i) {
+            marks.reserve(sar->size() - keep);
+            for (std::size_t i = keep; i < sar->size(); ++i) {
                 const double v = (*sar)[i];
                 if (isGap(v))
                     continue;
@@ -483,7 +507,10 @@ void PricePaneAssembler::syncLines(const PricePaneFrame &frame)
                 marks.push_back(IndexedMark{static_cast<int>(i), v, mark, {}});
             }
         }
-        m_sar->setMarks(std::move(marks));
+        if (keep > 0)
+            m_sar->replaceMarksFrom(static_cast<int>(keep), std::move(marks));
+        else
+            m_sar->setMarks(std::move(marks));
     }
 }
 
@@ -584,6 +611,12 @@ void PricePaneAssembler::syncTd(const PricePaneFrame &frame, bool showAll)
         a.tdLow == frame.low && a.tdHigh == frame.high && a.tdColours[0] == frame.theme.rising &&
         a.tdColours[1] == frame.theme.falling)
         return;
+    // In the same look, the marks before the first changed count or price stay as they are.
+    const bool sameLook = a.tdShowAll == showAll && a.tdOffset == offset && a.tdFont == caption &&
+                          a.tdColours[0] == frame.theme.rising && a.tdColours[1] == frame.theme.falling;
+    const std::size_t keep = sameLook ? std::min({sharedPrefix(a.tdDown, down), sharedPrefix(a.tdUp, up),
+                                                  sharedPrefix(a.tdLow, frame.low), sharedPrefix(a.tdHigh, frame.high)})
+                                      : 0;
     a.tdColours[0] = frame.theme.rising;
     a.tdColours[1] = frame.theme.falling;
     a.tdDown = down;
@@ -608,7 +641,7 @@ void PricePaneAssembler::syncTd(const PricePaneFrame &frame, bool showAll)
             m.offset = QPointF(0, dy);
             return m;
         };
-        for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t j = keep; j < n; ++j) {
             const int d = (*down)[j];
             const int u = (*up)[j];
             if (d > 0 && (showAll || d == 9 || d == 13))
@@ -617,7 +650,10 @@ void PricePaneAssembler::syncTd(const PricePaneFrame &frame, bool showAll)
                 marks.push_back(IndexedMark{static_cast<int>(j), (*frame.high)[j], mark(u, frame.theme.rising, -offset), {}});
         }
     }
-    m_td->setMarks(std::move(marks));
+    if (keep > 0)
+        m_td->replaceMarksFrom(static_cast<int>(keep), std::move(marks));
+    else
+        m_td->setMarks(std::move(marks));
 }
 
 void PricePaneAssembler::syncOverlays(const PricePaneFrame &frame)

@@ -122,6 +122,8 @@ public:
     // For tests and the benchmark: the candle view and the overlay line in slot i (MA 7 first).
     const CandlePaneView &candleView() const { return *m_candles; }
     const LinePaneView &lineView(int i) const;
+    const MarksPaneView &sarView() const { return *m_sar; }
+    const MarksPaneView &tdView() const { return *m_td; }
 
 private:
     struct LineSlot;

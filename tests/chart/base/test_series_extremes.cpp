@@ -192,6 +192,79 @@ private Q_SLOTS:
         QVERIFY(same(got, scanned(series, {first, last})));
     }
 
+    // An index continued from the previous buffer's answers every range as a fresh one does,
+    // whatever changed: the newest values, values before them, the length, gaps at the change.
+    void continuedIndexMatchesAFreshOne_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("changedFrom"); // first value that differs; count: none
+        QTest::addColumn<int>("nextCount");
+        QTest::addColumn<bool>("gapAtChange");
+        QTest::newRow("newest replaced, one appended") << 1000 << 999 << 1001 << false;
+        QTest::newRow("nothing changed, one appended") << 1000 << 1000 << 1001 << false;
+        QTest::newRow("change on a block edge") << 1000 << 992 << 1000 << false;
+        QTest::newRow("change just before a block edge") << 1000 << 991 << 1003 << false;
+        QTest::newRow("a lagging line: 27 from the end") << 1000 << 973 << 1001 << false;
+        QTest::newRow("gaps where it changed") << 1000 << 960 << 1010 << true;
+        QTest::newRow("everything changed") << 1000 << 0 << 1000 << false;
+        QTest::newRow("shorter than before") << 1000 << 1000 << 950 << false;
+        QTest::newRow("grows past a new block") << 15 << 14 << 17 << false;
+        QTest::newRow("from empty") << 0 << 0 << 40 << false;
+        QTest::newRow("to empty") << 40 << 0 << 0 << false;
+    }
+    void continuedIndexMatchesAFreshOne()
+    {
+        QFETCH(int, count);
+        QFETCH(int, changedFrom);
+        QFETCH(int, nextCount);
+        QFETCH(bool, gapAtChange);
+        const std::vector<double> before = test::generatedSeries(21, {count, 0.02, 20, true});
+        std::vector<double> after = test::generatedSeries(22, {nextCount, 0.02, 20, true});
+        std::copy_n(before.begin(), std::min({changedFrom, count, nextCount}), after.begin());
+        if (gapAtChange) {
+            for (int i = changedFrom; i < std::min(nextCount, changedFrom + 20); ++i)
+                after[static_cast<std::size_t>(i)] = kNaN;
+        }
+        const SeriesExtremes previous(before);
+        const SeriesExtremes continued(after, previous);
+        const SeriesExtremes fresh(after);
+        for (int first = -1; first <= nextCount; first += 7) {
+            for (const int length : {1, 16, 17, 40, 300, 2000}) {
+                const IndexRange range{first, first + length - 1};
+                QVERIFY2(same(continued.query(range), fresh.query(range)),
+                         qPrintable(u"[%1, %2]: %3, want %4"_s.arg(range.first).arg(range.last)
+                                        .arg(describe(continued.query(range)), describe(fresh.query(range)))));
+            }
+        }
+    }
+
+    // The cache continues an indexed buffer into its successor (one build, right answers) and
+    // leaves alone what it has not indexed.
+    void cacheContinuesAnIndexedBuffer()
+    {
+        SeriesExtremesCache cache;
+        std::vector<double> values = test::generatedSeries(31, {5000, 0.01, 30, false});
+        const SeriesBuffer before = makeSeries(std::vector<double>(values));
+        values.back() += 1;
+        values.push_back(values.back() + 2);
+        const SeriesBuffer after = makeSeries(std::vector<double>(values));
+        const SeriesBuffer unrelated = makeSeries(std::vector<double>(values));
+
+        cache.continueFrom(after, before);
+        QCOMPARE(cache.builds(), 0);
+        cache.query(before, {0, 10});
+        cache.continueFrom(after, before);
+        QCOMPARE(cache.builds(), 2);
+        cache.continueFrom(after, before);
+        QCOMPARE(cache.builds(), 2);
+        QVERIFY(same(cache.query(after, {4000, 5000}), scanned(values, {4000, 5000})));
+        QVERIFY(same(cache.query(after, {0, 5000}), scanned(values, {0, 5000})));
+        QCOMPARE(cache.builds(), 2);
+        cache.continueFrom(unrelated, nullptr);
+        cache.continueFrom(nullptr, before);
+        QCOMPARE(cache.builds(), 2);
+    }
+
     // Many queries over one buffer index it once; another buffer with the same values is
     // another identity and another build.
     void cacheBuildsOncePerBuffer()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vantorel {
 
@@ -21,6 +22,8 @@ CandlePaneView::~CandlePaneView() = default;
 
 void CandlePaneView::setCandles(const CandleSeries &candles)
 {
+    if (m_indexed)
+        m_indexedCandles = m_candles;
     m_candles = candles;
     m_indexed = false;
     update(UpdateKind::Data);
@@ -85,21 +88,25 @@ void CandlePaneView::ensureIndexed() const
     m_indexed = true;
     const auto sizeOf = [](const SeriesBuffer &b) { return b ? static_cast<int>(b->size()) : 0; };
     m_count = std::min({sizeOf(m_candles.open), sizeOf(m_candles.high), sizeOf(m_candles.low), sizeOf(m_candles.close)});
-    m_bodyLow.assign(static_cast<std::size_t>(m_count), 0.0);
-    m_bodyHigh.assign(static_cast<std::size_t>(m_count), 0.0);
+    // The old indices read the old values (held in m_indexedCandles and these locals) while the
+    // new ones are built from them.
+    const std::vector<double> oldBodyLow = std::exchange(m_bodyLow, std::vector<double>(std::size_t(m_count)));
+    const std::vector<double> oldBodyHigh = std::exchange(m_bodyHigh, std::vector<double>(std::size_t(m_count)));
     for (int i = 0; i < m_count; ++i) {
         const double o = valueAt(m_candles.open, i);
         const double c = valueAt(m_candles.close, i);
         m_bodyLow[static_cast<std::size_t>(i)] = std::min(o, c);
         m_bodyHigh[static_cast<std::size_t>(i)] = std::max(o, c);
     }
-    const auto extremesOf = [this](const std::vector<double> &values) {
-        return std::make_unique<SeriesExtremes>(std::span<const double>(values.data(), static_cast<std::size_t>(m_count)));
+    const auto extremesOf = [this](const std::vector<double> &values, const std::unique_ptr<SeriesExtremes> &old) {
+        const std::span<const double> span(values.data(), static_cast<std::size_t>(m_count));
+        return old ? std::make_unique<SeriesExtremes>(span, *old) : std::make_unique<SeriesExtremes>(span);
     };
-    m_lows = m_count > 0 ? extremesOf(*m_candles.low) : nullptr;
-    m_highs = m_count > 0 ? extremesOf(*m_candles.high) : nullptr;
-    m_bodyLows = extremesOf(m_bodyLow);
-    m_bodyHighs = extremesOf(m_bodyHigh);
+    m_lows = m_count > 0 ? extremesOf(*m_candles.low, m_lows) : nullptr;
+    m_highs = m_count > 0 ? extremesOf(*m_candles.high, m_highs) : nullptr;
+    m_bodyLows = extremesOf(m_bodyLow, m_bodyLows);
+    m_bodyHighs = extremesOf(m_bodyHigh, m_bodyHighs);
+    m_indexedCandles = {};
 }
 
 void CandlePaneView::convert(const PaneContext &context)

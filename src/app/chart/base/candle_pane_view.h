@@ -52,6 +52,9 @@ private:
     void ensureIndexed() const;
 
     CandleSeries m_candles;
+    // The candles the indices were built over, kept alive until the next candles are indexed
+    // from them where their values agree (a live refresh changes only the newest).
+    mutable CandleSeries m_indexedCandles;
     mutable bool m_indexed = false;
     mutable int m_count = 0;
     // Lower and upper body edges, for the reduced drawing's body union.

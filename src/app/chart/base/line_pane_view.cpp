@@ -22,8 +22,13 @@ LinePaneView::~LinePaneView() = default;
 
 void LinePaneView::setValues(SeriesBuffer values)
 {
+    // New values that agree with the old ones up to their newest (a live refresh) keep the old
+    // index up to there; the old values are still alive for the comparison.
+    if (m_extremes && m_values && values && values != m_values)
+        m_extremes = std::make_unique<SeriesExtremes>(std::span<const double>(*values), *m_extremes);
+    else
+        m_extremes.reset();
     m_values = std::move(values);
-    m_extremes.reset();
     update(UpdateKind::Data);
 }
 

@@ -16,6 +16,16 @@ void MarksPaneView::setMarks(std::vector<IndexedMark> marks)
     update(UpdateKind::Data);
 }
 
+void MarksPaneView::replaceMarksFrom(int index, std::vector<IndexedMark> marks)
+{
+    std::stable_sort(marks.begin(), marks.end(), [](const auto &a, const auto &b) { return a.index < b.index; });
+    const auto from = std::lower_bound(m_marks.begin(), m_marks.end(), index,
+                                       [](const IndexedMark &m, int i) { return m.index < i; });
+    m_marks.erase(from, m_marks.end());
+    m_marks.insert(m_marks.end(), std::make_move_iterator(marks.begin()), std::make_move_iterator(marks.end()));
+    update(UpdateKind::Data);
+}
+
 const MarkRenderData &MarksPaneView::renderData(const PaneContext &context)
 {
     prepare(context);

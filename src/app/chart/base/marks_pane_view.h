@@ -27,6 +27,9 @@ public:
 
     // Ascending by index.
     void setMarks(std::vector<IndexedMark> marks);
+    // Keeps the marks before index and puts marks (all at index or later) after them: the newest
+    // candles' marks after a live refresh, without building the others again.
+    void replaceMarksFrom(int index, std::vector<IndexedMark> marks);
 
     const MarkRenderData &renderData(const PaneContext &context);
     const std::vector<IndexedMark> &marks() const { return m_marks; }

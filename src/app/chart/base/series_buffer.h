@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 namespace vantorel {
@@ -19,6 +23,22 @@ inline SeriesBuffer makeSeries(std::vector<double> &&values)
 inline bool isGap(double v)
 {
     return !std::isfinite(v);
+}
+
+// How many leading values two runs share, compared as bytes, so that gaps (NaN) agree with gaps:
+// a live refresh hands over new buffers that differ from the old ones only in their newest values.
+template<class T>
+std::size_t sharedPrefixLength(std::span<const T> a, std::span<const T> b)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::size_t n = std::min(a.size(), b.size());
+    constexpr std::size_t kChunk = 64;
+    std::size_t i = 0;
+    while (i + kChunk <= n && std::memcmp(a.data() + i, b.data() + i, kChunk * sizeof(T)) == 0)
+        i += kChunk;
+    while (i < n && std::memcmp(a.data() + i, b.data() + i, sizeof(T)) == 0)
+        ++i;
+    return i;
 }
 
 } // namespace vantorel

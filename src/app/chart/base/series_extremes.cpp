@@ -33,8 +33,24 @@ SeriesExtremes::SeriesExtremes(std::span<const double> values)
     : m_values(values), m_blocks(static_cast<int>((values.size() + kBlockSize - 1) / kBlockSize)),
       m_tree(static_cast<std::size_t>(2 * m_blocks))
 {
+    build(0);
+}
+
+SeriesExtremes::SeriesExtremes(std::span<const double> values, const SeriesExtremes &previous)
+    : m_values(values), m_blocks(static_cast<int>((values.size() + kBlockSize - 1) / kBlockSize)),
+      m_tree(static_cast<std::size_t>(2 * m_blocks))
+{
+    const std::size_t same = sharedPrefixLength(values, previous.m_values);
+    // Blocks that end at or before the first difference were whole in previous too.
+    const int kept = static_cast<int>(same / kBlockSize);
+    std::copy_n(previous.m_tree.begin() + previous.m_blocks, kept, m_tree.begin() + m_blocks);
+    build(kept);
+}
+
+void SeriesExtremes::build(int fromBlock)
+{
     const int n = size();
-    for (int block = 0; block < m_blocks; ++block)
+    for (int block = fromBlock; block < m_blocks; ++block)
         scan(block * kBlockSize, std::min(n, (block + 1) * kBlockSize) - 1,
              m_tree[static_cast<std::size_t>(m_blocks + block)]);
     for (int node = m_blocks - 1; node > 0; --node) {

@@ -28,6 +28,10 @@ public:
     static constexpr int kBlockSize = 16;
 
     explicit SeriesExtremes(std::span<const double> values);
+    // The same over values that may share their first values with previous's (a live refresh
+    // changes and adds the newest): the blocks before the first difference are taken from
+    // previous, the rest is scanned. previous's values must still be alive.
+    SeriesExtremes(std::span<const double> values, const SeriesExtremes &previous);
 
     int size() const { return static_cast<int>(m_values.size()); }
     // The range is clamped to the series; an empty range gives no value.
@@ -35,6 +39,8 @@ public:
 
 private:
     void scan(int first, int last, RangeExtremes &into) const;
+    // Scans the blocks from fromBlock on and combines the tree above the leaves.
+    void build(int fromBlock);
 
     std::span<const double> m_values;
     int m_blocks = 0;

@@ -26,11 +26,33 @@ const SeriesExtremes &SeriesExtremesCache::extremesFor(const SeriesBuffer &buffe
         std::rotate(m_entries.begin(), found, found + 1);
         return *m_entries.front().extremes;
     }
+    insert(buffer, std::make_unique<SeriesExtremes>(*buffer));
+    return *m_entries.front().extremes;
+}
+
+void SeriesExtremesCache::continueFrom(const SeriesBuffer &next, const SeriesBuffer &previous)
+{
+    if (!next || !previous || next == previous)
+        return;
+    dropExpired();
+    const auto entryOf = [this](const SeriesBuffer &buffer) {
+        return std::find_if(m_entries.begin(), m_entries.end(),
+                            [&](const Entry &entry) { return entry.values == buffer.get(); });
+    };
+    if (entryOf(next) != m_entries.end())
+        return;
+    const auto old = entryOf(previous);
+    if (old == m_entries.end())
+        return;
+    insert(next, std::make_unique<SeriesExtremes>(*next, *old->extremes));
+}
+
+void SeriesExtremesCache::insert(const SeriesBuffer &buffer, std::unique_ptr<SeriesExtremes> extremes)
+{
     if (size() >= m_bound)
         m_entries.pop_back();
     ++m_builds;
-    m_entries.insert(m_entries.begin(), Entry{buffer, buffer.get(), std::make_unique<SeriesExtremes>(*buffer)});
-    return *m_entries.front().extremes;
+    m_entries.insert(m_entries.begin(), Entry{buffer, buffer.get(), std::move(extremes)});
 }
 
 void SeriesExtremesCache::dropExpired()

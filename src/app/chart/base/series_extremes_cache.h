@@ -24,6 +24,9 @@ public:
 
     // A null buffer gives no value.
     RangeExtremes query(const SeriesBuffer &buffer, IndexRange range);
+    // next is likely previous with its newest values changed (a live refresh): when previous is
+    // indexed and next is not, next's index is built now from previous's where their values agree.
+    void continueFrom(const SeriesBuffer &next, const SeriesBuffer &previous);
 
     int size() const { return static_cast<int>(m_entries.size()); }
     int bound() const { return m_bound; }
@@ -40,6 +43,7 @@ private:
     };
 
     const SeriesExtremes &extremesFor(const SeriesBuffer &buffer);
+    void insert(const SeriesBuffer &buffer, std::unique_ptr<SeriesExtremes> extremes);
     void dropExpired();
 
     int m_bound;

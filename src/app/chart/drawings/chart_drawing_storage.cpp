@@ -227,9 +227,10 @@ QCoro::Task<> ChartDrawingController::runDrawingsWrite(QPointer<ChartDrawingCont
 {
     co_await waitForWrite(previous);
     co_await storeTurn();
-    // The stamp goes only with its text, so a failed text never gets a newer stamp.
+    // The stamp goes only with its text, so a failed text never gets a newer stamp; both reach
+    // the file in one write, and the outcome is known before the write counts as done.
     const bool ok = store->setString(write.key, write.text)
-        && store->setInt(write.key + kModifiedAtSuffix, write.stamp);
+        && store->setInt(write.key + kModifiedAtSuffix, write.stamp) && store->flush();
     const bool current = self && !self->m_isDisposed && self->m_storageKey == write.key;
     if (ok) {
         DrawingStorageEvents::instance().announce(write.key, self.data());
@@ -265,7 +266,7 @@ QCoro::Task<> ChartDrawingController::runFibDefaultsWrite(QPointer<ChartDrawingC
 {
     co_await waitForWrite(previous);
     co_await storeTurn();
-    if (store->setString(fibKey, text)) {
+    if (store->setString(fibKey, text) && store->flush()) {
         DrawingStorageEvents::instance().announce(storageKey, self.data());
     } else if (self && !self->m_isDisposed) {
         self->m_storageError = true;

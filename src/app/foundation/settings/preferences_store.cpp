@@ -1,15 +1,21 @@
 #include "foundation/settings/preferences_store.h"
 
 #include <utility>
+#include <vector>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
+#include <QMultiHash>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 
 #include "foundation/debug_log.h"
 
@@ -22,12 +28,172 @@ const QString kInt = u"int"_s;
 const QString kDouble = u"double"_s;
 const QString kString = u"string"_s;
 const QString kStringList = u"string_list"_s;
+
+// A JSON string in UTF-8, escaped as the document writer escapes it ('"', '\\' and control
+// characters). Sized first, so that a text of millions of characters is written in one pass.
+void appendJsonText(QByteArray &out, QStringView text)
+{
+    const char16_t *begin = text.utf16();
+    const char16_t *end = begin + text.size();
+    const auto isHigh = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
+    const auto isLow = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
+    qsizetype length = 2;
+    for (const char16_t *p = begin; p < end; ++p) {
+        const char16_t c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            length += c == u'"' || c == u'\\' ? 2 : 1;
+        } else if (c < 0x20) {
+            length += c == u'\b' || c == u'\f' || c == u'\n' || c == u'\r' || c == u'\t' ? 2 : 6;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (isHigh(c) && p + 1 < end && isLow(p[1])) {
+            length += 4;
+            ++p;
+        } else {
+            length += 3;
+        }
+    }
+    const qsizetype start = out.size();
+    out.resize(start + length);
+    char *o = out.data() + start;
+    *o++ = '"';
+    for (const char16_t *p = begin; p < end; ++p) {
+        char16_t c = *p;
+        if (c >= 0x20 && c < 0x80) {
+            if (c == u'"' || c == u'\\')
+                *o++ = '\\';
+            *o++ = char(c);
+        } else if (c < 0x20) {
+            *o++ = '\\';
+            switch (c) {
+            case u'\b': *o++ = 'b'; break;
+            case u'\f': *o++ = 'f'; break;
+            case u'\n': *o++ = 'n'; break;
+            case u'\r': *o++ = 'r'; break;
+            case u'\t': *o++ = 't'; break;
+            default:
+                *o++ = 'u';
+                *o++ = '0';
+                *o++ = '0';
+                *o++ = "0123456789abcdef"[c >> 4];
+                *o++ = "0123456789abcdef"[c & 15];
+            }
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (isHigh(c) && p + 1 < end && isLow(p[1])) {
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+            ++p;
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            // A lone surrogate is written as the replacement character, as UTF-8 conversion does.
+            if (c >= 0xD800 && c < 0xE000)
+                c = 0xFFFD;
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    *o++ = '"';
+}
+
+// One entry as a line of the file: "key": {"type": ..., "value": ...}. Texts go through the
+// writer above; other values through the document writer, which owns the number format.
+QByteArray entryLine(const QString &key, const QJsonObject &entry)
+{
+    QByteArray line;
+    appendJsonText(line, key);
+    line.append(": {\"type\": ");
+    appendJsonText(line, entry.value(u"type"_s).toString());
+    line.append(", \"value\": ");
+    const QJsonValue value = entry.value(u"value"_s);
+    if (value.isString()) {
+        appendJsonText(line, value.toString());
+    } else {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        line.append(wrapped.mid(1, wrapped.size() - 2));
+    }
+    line.append('}');
+    return line;
+}
+
+// {"values": {...}, "version": 1}, the entries in key order, one to a line.
+QByteArray fileText(const QJsonObject &entries)
+{
+    std::vector<QByteArray> lines;
+    lines.reserve(std::size_t(entries.size()));
+    qsizetype size = 64;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        lines.push_back(entryLine(it.key(), it.value().toObject()));
+        size += lines.back().size() + 10;
+    }
+    QByteArray text;
+    text.reserve(size);
+    text.append("{\n    \"values\": {");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text.append(i == 0 ? "\n        " : ",\n        ");
+        text.append(lines[i]);
+    }
+    text.append(lines.empty() ? "},\n" : "\n    },\n");
+    text.append("    \"version\": 1\n}\n");
+    return text;
+}
+
+// Every store of the process by its file: a store that reads its file first has the others'
+// pending changes written, so that no reader in the process sees an older file than it would have
+// seen before writes were deferred.
+struct OpenStores
+{
+    QMutex mutex;
+    QMultiHash<QString, PreferencesStore *> byFile;
+};
+
+OpenStores &openStores()
+{
+    static OpenStores stores;
+    return stores;
+}
+
+QString fileKey(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+void flushStoresOf(const QString &path)
+{
+    QList<PreferencesStore *> stores;
+    {
+        OpenStores &open = openStores();
+        const QMutexLocker lock(&open.mutex);
+        stores = open.byFile.values(fileKey(path));
+    }
+    for (PreferencesStore *store : stores) {
+        if (store->hasPendingWrite())
+            store->flush();
+    }
+}
 } // namespace
 
 PreferencesStore::PreferencesStore(QString filePath)
     : m_filePath(std::move(filePath))
 {
     reload();
+    OpenStores &open = openStores();
+    const QMutexLocker lock(&open.mutex);
+    open.byFile.insert(fileKey(m_filePath), this);
+}
+
+PreferencesStore::~PreferencesStore()
+{
+    {
+        OpenStores &open = openStores();
+        const QMutexLocker lock(&open.mutex);
+        open.byFile.remove(fileKey(m_filePath), this);
+    }
+    flush();
 }
 
 PreferencesStore &PreferencesStore::shared()
@@ -43,7 +209,12 @@ QString PreferencesStore::defaultFilePath()
 
 void PreferencesStore::reload()
 {
+    flushStoresOf(m_filePath);
+    if (m_flushTimer)
+        m_flushTimer->stop();
     m_entries = {};
+    m_dirty = false;
+    m_writeFailed = false;
     m_writeBlocked = false;
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -198,28 +369,82 @@ bool PreferencesStore::remove(const QString &key)
     if (!m_entries.contains(key))
         return true;
     m_entries.remove(key);
-    return write();
+    return changed();
 }
 
 bool PreferencesStore::removeAll(const QStringList &keys)
 {
-    bool changed = false;
+    bool removed = false;
     for (const QString &key : keys) {
         if (m_entries.contains(key)) {
             m_entries.remove(key);
-            changed = true;
+            removed = true;
         }
     }
-    return !changed || write();
+    return !removed || changed();
 }
 
 bool PreferencesStore::put(const QString &key, const QString &type, const QJsonValue &value)
 {
     m_entries.insert(key, QJsonObject{{u"type"_s, type}, {u"value"_s, value}});
-    return write();
+    return changed();
 }
 
-bool PreferencesStore::write() const
+bool PreferencesStore::changed()
+{
+    const bool firstOfTurn = !m_dirty;
+    m_dirty = true;
+    if (!firstOfTurn && !m_writeFailed && m_flushTimer && m_flushTimer->isActive())
+        return true;
+    // Where the write is known to be in trouble, the caller gets the write's own answer.
+    if (m_writeFailed || m_writeBlocked || !folderCanHoldFile() || !scheduleFlush())
+        return flush();
+    return true;
+}
+
+bool PreferencesStore::scheduleFlush()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QCoreApplication::closingDown())
+        return false;
+    if (!m_flushTimer) {
+        m_flushTimer = std::make_unique<QTimer>();
+        m_flushTimer->setSingleShot(true);
+        m_flushTimer->setInterval(0);
+        QObject::connect(m_flushTimer.get(), &QTimer::timeout, [this] { flush(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_flushTimer.get(), [this] { flush(); });
+    }
+    if (m_flushTimer->thread() != QThread::currentThread())
+        return false;
+    m_flushTimer->start();
+    return true;
+}
+
+bool PreferencesStore::folderCanHoldFile() const
+{
+    // The nearest folder that exists must be a folder one may write in; mkpath makes the rest.
+    QFileInfo folder(QFileInfo(m_filePath).absolutePath());
+    while (!folder.exists()) {
+        const QString parent = folder.absolutePath();
+        if (parent == folder.absoluteFilePath())
+            return false;
+        folder = QFileInfo(parent);
+    }
+    return folder.isDir() && folder.isWritable();
+}
+
+bool PreferencesStore::flush()
+{
+    if (m_flushTimer && m_flushTimer->thread() == QThread::currentThread())
+        m_flushTimer->stop();
+    if (!m_dirty)
+        return true;
+    m_writeFailed = !write();
+    m_dirty = m_writeFailed;
+    return !m_writeFailed;
+}
+
+bool PreferencesStore::write()
 {
     if (m_writeBlocked) {
         debugLog(u"Preferences not written: the unreadable file is still in the way"_s);
@@ -235,12 +460,12 @@ bool PreferencesStore::write() const
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
-    const QJsonObject root{{u"version"_s, 1}, {u"values"_s, m_entries}};
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    file.write(fileText(m_entries));
     if (!file.commit()) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
+    ++m_writeCount;
     return true;
 }
 
