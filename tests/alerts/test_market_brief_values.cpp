@@ -8,6 +8,7 @@
 #include "alerts/brief/market_brief_controller.h"
 #include "alerts/brief/market_brief_values.h"
 #include "foundation/settings/app_language.h"
+#include "../dashboard/market_brief_fixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -30,20 +31,6 @@ QJsonArray rising(int count)
     return closes;
 }
 
-// A coin row whose panels say, in briefSources() order, "L", "S" or "-".
-QJsonObject coinRow(const QString &symbol, const QString &marks)
-{
-    QJsonObject sides;
-    for (int i = 0; i < marks.size(); ++i) {
-        if (marks[i] == u'L')
-            sides.insert(briefSources()[i], u"LONG"_s);
-        else if (marks[i] == u'S')
-            sides.insert(briefSources()[i], u"SHORT"_s);
-        else if (marks[i] == u'N')
-            sides.insert(briefSources()[i], u"NEUTRAL"_s);
-    }
-    return {{u"symbol"_s, symbol}, {u"sides"_s, sides}};
-}
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<MarketBriefPrice>)
@@ -249,22 +236,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("limit");
         QTest::addColumn<QStringList>("ranked"); // symbol:agreeing:opposing
         QTest::newRow("2 for and 1 against ranks; 2 and 2 does not")
-            << QList<QJsonObject>{coinRow(u"AAA/USDT"_s, u"LLS---"_s), coinRow(u"BBB/USDT"_s, u"LLSS--"_s)}
+            << QList<QJsonObject>{test::briefRow(u"AAA/USDT"_s, u"LLS---"_s), test::briefRow(u"BBB/USDT"_s, u"LLSS--"_s)}
             << u"LONG"_s << 10 << QStringList{u"AAA/USDT:2:1"_s};
         QTest::newRow("one panel alone is not enough")
-            << QList<QJsonObject>{coinRow(u"AAA/USDT"_s, u"L-----"_s)} << u"LONG"_s << 10 << QStringList{};
+            << QList<QJsonObject>{test::briefRow(u"AAA/USDT"_s, u"L-----"_s)} << u"LONG"_s << 10 << QStringList{};
         QTest::newRow("equal agreement: fewer against first, then by symbol")
-            << QList<QJsonObject>{coinRow(u"CCC/USDT"_s, u"LLLLS-"_s), coinRow(u"BBB/USDT"_s, u"LLLL--"_s),
-                                  coinRow(u"AAA/USDT"_s, u"LLLLS-"_s), coinRow(u"DDD/USDT"_s, u"LLLLLL"_s)}
+            << QList<QJsonObject>{test::briefRow(u"CCC/USDT"_s, u"LLLLS-"_s), test::briefRow(u"BBB/USDT"_s, u"LLLL--"_s),
+                                  test::briefRow(u"AAA/USDT"_s, u"LLLLS-"_s), test::briefRow(u"DDD/USDT"_s, u"LLLLLL"_s)}
             << u"LONG"_s << 10
             << QStringList{u"DDD/USDT:6:0"_s, u"BBB/USDT:4:0"_s, u"AAA/USDT:4:1"_s, u"CCC/USDT:4:1"_s};
         QTest::newRow("the bearish side, neutral panels count for neither")
-            << QList<QJsonObject>{coinRow(u"AAA/USDT"_s, u"SSNNL-"_s), coinRow(u"BBB/USDT"_s, u"LLL---"_s)}
+            << QList<QJsonObject>{test::briefRow(u"AAA/USDT"_s, u"SSNNL-"_s), test::briefRow(u"BBB/USDT"_s, u"LLL---"_s)}
             << u"SHORT"_s << 10 << QStringList{u"AAA/USDT:2:1"_s};
         QList<QJsonObject> many;
         for (int i = 0; i < 12; ++i)
-            many.append(coinRow(u"C%1/USDT"_s.arg(i, 2, 10, QChar(u'0')), u"LL----"_s));
-        many.append(coinRow(QString(), u"LLLLLL"_s));
+            many.append(test::briefRow(u"C%1/USDT"_s.arg(i, 2, 10, QChar(u'0')), u"LL----"_s));
+        many.append(test::briefRow(QString(), u"LLLLLL"_s));
         QTest::newRow("the limit cuts; a row without a symbol is left out")
             << many << u"LONG"_s << 3 << QStringList{u"C00/USDT:2:0"_s, u"C01/USDT:2:0"_s, u"C02/USDT:2:0"_s};
     }
@@ -300,7 +287,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QList<QJsonObject> rows;
         for (const QString &symbol : symbols)
-            rows.append(coinRow(symbol, u"------"_s));
+            rows.append(test::briefRow(symbol, u"------"_s));
         const std::optional<QString> coin =
             currentBriefCoin(rowsBySymbol(rows), candidate.isEmpty() ? std::nullopt : std::optional(candidate));
         QCOMPARE(coin.value_or(QString()), shown);
@@ -310,7 +297,7 @@ private Q_SLOTS:
     {
         QList<QJsonObject> rows;
         for (const QString &base : {u"BTC"_s, u"ETH"_s, u"SOL"_s, u"XRP"_s, u"ADA"_s, u"BNB"_s, u"DOGE"_s, u"LTC"_s})
-            rows.append(coinRow(base + u"/USDT"_s, u"------"_s));
+            rows.append(test::briefRow(base + u"/USDT"_s, u"------"_s));
         const BriefRowsBySymbol bySymbol = rowsBySymbol(rows);
         // Alerts first in their order, then recent coins; the shown coin, unknown coins and
         // repeats are passed over; five at most.

@@ -48,7 +48,8 @@ inline QJsonObject briefCandles(const QString &symbol, double scale, int count =
     return {{u"symbol"_s, symbol}, {u"data"_s, rows}};
 }
 
-// A coin row whose panels say, in the sources' order, "L", "S" or "-".
+// A coin row whose panels say, in the sources' order, "L" (LONG), "S" (SHORT), "N" (NEUTRAL) or
+// nothing ("-").
 inline QJsonObject briefRow(const QString &symbol, const QString &marks)
 {
     QJsonObject sides;
@@ -57,6 +58,8 @@ inline QJsonObject briefRow(const QString &symbol, const QString &marks)
             sides.insert(briefSources()[i], u"LONG"_s);
         else if (marks[i] == u'S')
             sides.insert(briefSources()[i], u"SHORT"_s);
+        else if (marks[i] == u'N')
+            sides.insert(briefSources()[i], u"NEUTRAL"_s);
     }
     return {{u"symbol"_s, symbol}, {u"sides"_s, sides}};
 }

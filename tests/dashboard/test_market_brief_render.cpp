@@ -8,6 +8,7 @@
 #include "foundation/clock.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
+#include "foundation/widgets/app_chip.h"
 #include "layout_check.h"
 #include "market_brief_fixture.h"
 
@@ -63,7 +64,12 @@ private Q_SLOTS:
         QTest::qWait(50);
         QWidget *brief = window.widget();
         QVERIFY(brief->findChild<QWidget *>(u"market-brief-since"_s)->isVisibleTo(brief));
-        const QStringList problems = test::layoutProblems(brief);
+        QStringList problems = test::layoutProblems(brief);
+        // Chips are painted, so the layout check cannot read them: each must show its whole label.
+        for (const AppChip *chip : brief->findChildren<AppChip *>()) {
+            if (chip->isVisibleTo(brief) && chip->shownLabel() != chip->label())
+                problems.append(u"chip cut: "_s + chip->label());
+        }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
         const QImage image = brief->grab().toImage();
         QVERIFY(!image.isNull());

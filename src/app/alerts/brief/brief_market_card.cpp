@@ -38,8 +38,13 @@ BriefMarketCard::BriefMarketCard(PriceAlertService &service, std::function<void(
 }
 
 void BriefMarketCard::setInputs(const std::optional<QJsonObject> &marketPulse, const QString &timeframe,
-                                const std::optional<MarketBriefPrice> &benchmark)
+                                const std::optional<MarketBriefPrice> &benchmark, int revision)
 {
+    if (revision == m_revision) {
+        refreshBenchmark();
+        return;
+    }
+    m_revision = revision;
     m_marketPulse = marketPulse;
     m_timeframe = timeframe;
     m_benchmark = benchmark;
@@ -56,6 +61,8 @@ void BriefMarketCard::resizeEvent(QResizeEvent *event)
 
 void BriefMarketCard::render()
 {
+    m_last = nullptr;
+    m_change = nullptr;
     m_sideBySide = contentWidth() >= kSideBySideWidth;
     QVBoxLayout *column = resetBody();
     QWidget *benchmark = buildBenchmark();
@@ -75,48 +82,63 @@ void BriefMarketCard::render()
 
 QWidget *BriefMarketCard::buildBenchmark()
 {
-    const ThemeTokens &theme = appliedTheme();
-    const MarketColors market;
     auto *box = new QWidget();
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(briefSectionHeader(briefText::marketHeading(), box));
     if (m_benchmark) {
-        const MarketBriefPrice price = withLivePrice(*m_benchmark, m_service.currentPrice(m_benchmark->symbol));
         column->addSpacing(10);
-        auto *symbol = new QLabel(price.symbol, box);
+        auto *symbol = new QLabel(m_benchmark->symbol, box);
         symbol->setTextFormat(Qt::PlainText);
         symbol->setProperty("role", u"muted"_s);
         QFont small = symbol->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         symbol->setFont(small);
         column->addWidget(symbol);
-        auto *last = new QLabel(formatPrice(price.last), box);
-        last->setObjectName(u"market-brief-benchmark"_s);
-        last->setTextFormat(Qt::PlainText);
-        QFont big = last->font();
+        m_last = new QLabel(box);
+        m_last->setObjectName(u"market-brief-benchmark"_s);
+        m_last->setTextFormat(Qt::PlainText);
+        QFont big = m_last->font();
         big.setBold(true);
         big.setPointSizeF(big.pointSizeF() * 1.5);
-        last->setFont(big);
-        column->addWidget(last);
-        if (price.previous && *price.previous > 0) {
-            const double change = (price.last - *price.previous) / *price.previous * 100;
-            const QColor tone = change > 0   ? market.risingColor(theme.success, theme.error)
-                                : change < 0 ? market.fallingColor(theme.success, theme.error)
-                                             : theme.onSurfaceVariant;
-            auto *line = new QLabel(briefText::changeIn24h(formatSignedPercent(change)), box);
-            line->setObjectName(u"market-brief-change"_s);
-            line->setTextFormat(Qt::PlainText);
-            QFont semi = line->font();
-            semi.setWeight(QFont::DemiBold);
-            line->setFont(semi);
-            line->setStyleSheet(u"color: %1;"_s.arg(tone.name()));
-            column->addWidget(line);
-        }
+        m_last->setFont(big);
+        column->addWidget(m_last);
+        m_change = new QLabel(box);
+        m_change->setObjectName(u"market-brief-change"_s);
+        m_change->setTextFormat(Qt::PlainText);
+        QFont semi = m_change->font();
+        semi.setWeight(QFont::DemiBold);
+        m_change->setFont(semi);
+        column->addWidget(m_change);
+        refreshBenchmark();
     }
     column->addStretch(1);
     return box;
+}
+
+void BriefMarketCard::refreshBenchmark()
+{
+    if (!m_benchmark || !m_last || !m_change)
+        return;
+    const ThemeTokens &theme = appliedTheme();
+    const MarketColors market;
+    const MarketBriefPrice price = withLivePrice(*m_benchmark, m_service.currentPrice(m_benchmark->symbol));
+    m_last->setText(formatPrice(price.last));
+    const bool hasChange = price.previous && *price.previous > 0;
+    m_change->setVisible(hasChange);
+    if (!hasChange)
+        return;
+    const double change = (price.last - *price.previous) / *price.previous * 100;
+    const QColor tone = change > 0   ? market.risingColor(theme.success, theme.error)
+                        : change < 0 ? market.fallingColor(theme.success, theme.error)
+                                     : theme.onSurfaceVariant;
+    m_change->setText(briefText::changeIn24h(formatSignedPercent(change)));
+    // A style sheet, since the card's own rules override a label's palette; set only on a change,
+    // as restyling is the dear part of a live update.
+    const QString style = u"color: %1;"_s.arg(tone.name());
+    if (m_change->styleSheet() != style)
+        m_change->setStyleSheet(style);
 }
 
 QWidget *BriefMarketCard::buildBreadth()
@@ -203,6 +225,7 @@ QWidget *BriefMarketCard::buildBreadth()
         chip->setTinted(true);
         chip->setLeadingIcon(glyphIcon(Glyph::Public, tone));
         chip->setProperty("lean", briefLeanName(lean));
+        chip->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed); // the lean is read whole, never cut
         row->addWidget(chip, 0, Qt::AlignVCenter);
     }
     row->addStretch(1);

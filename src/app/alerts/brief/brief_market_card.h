@@ -4,10 +4,13 @@
 #include <optional>
 
 #include <QJsonObject>
+#include <QPointer>
 
 #include "alerts/brief/brief_source_bar.h"
 #include "alerts/brief/market_brief_values.h"
 #include "alerts/brief/price_watch.h"
+
+class QLabel;
 
 namespace vantorel {
 
@@ -24,8 +27,9 @@ public:
 
     BriefMarketCard(PriceAlertService &service, std::function<void()> onExplore, QWidget *parent = nullptr);
 
+    // The same data revision again only brings the live price up to date, in place.
     void setInputs(const std::optional<QJsonObject> &marketPulse, const QString &timeframe,
-                   const std::optional<MarketBriefPrice> &benchmark);
+                   const std::optional<MarketBriefPrice> &benchmark, int revision);
     void render();
 
 protected:
@@ -33,6 +37,7 @@ protected:
 
 private:
     QWidget *buildBenchmark();
+    void refreshBenchmark();
     QWidget *buildBreadth();
 
     PriceAlertService &m_service;
@@ -42,6 +47,9 @@ private:
     std::optional<MarketBriefPrice> m_benchmark;
     PriceWatch m_watch;
     bool m_sideBySide = false;
+    int m_revision = -1;
+    QPointer<QLabel> m_last;
+    QPointer<QLabel> m_change;
 };
 
 } // namespace vantorel

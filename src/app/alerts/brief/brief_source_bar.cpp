@@ -122,6 +122,13 @@ QLabel *briefMutedLine(const QString &text, QWidget *parent)
     return label;
 }
 
+QFrame *briefDivider(QWidget *parent)
+{
+    auto *divider = new QFrame(parent);
+    divider->setProperty("role", u"divider"_s);
+    return divider;
+}
+
 BriefCard::BriefCard(const QString &key, QWidget *parent)
     : QFrame(parent)
 {

@@ -16,6 +16,8 @@ namespace vantorel {
 QLabel *briefSectionHeader(const QString &text, QWidget *parent = nullptr);
 // A muted line of text, wrapped.
 QLabel *briefMutedLine(const QString &text, QWidget *parent = nullptr);
+// The thin line between two rows of a card.
+QFrame *briefDivider(QWidget *parent);
 
 // An elevated card of the brief whose content is rebuilt at each render: resetBody() drops the
 // old content and hands out an empty column.

@@ -109,7 +109,7 @@ MarketBrief::MarketBrief(MarketBriefController &controller, PriceAlertService &s
     m_disclaimer = disclaimer;
 
     connect(&m_controller, &MarketBriefController::changed, this, &MarketBrief::render);
-    connect(&m_service, &PriceAlertService::changed, this, &MarketBrief::render);
+    connect(&m_service, &PriceAlertService::changed, this, &MarketBrief::renderLive);
     arrange();
     render();
 }
@@ -280,6 +280,7 @@ QWidget *MarketBrief::buildHeader()
 void MarketBrief::render()
 {
     ++m_renders;
+    ++m_revision;
     const MarketBriefState &state = m_controller.state();
     const QString headerKey = QStringList{state.timeframe,
                                           briefTimeframeOptions(state.marketPulse).join(u','),
@@ -298,13 +299,29 @@ void MarketBrief::render()
         return;
     const QList<QJsonObject> rows = briefCoinRows(state.coinStatus);
     const QList<PriceAlert> &alerts = m_service.alerts();
-    m_market->setInputs(state.marketPulse, state.timeframe, state.price);
-    m_yourCoin->setInputs(rows, state.timeframe, alerts, state.coinStatusGeneration);
+    m_market->setInputs(state.marketPulse, state.timeframe, state.price, m_revision);
+    m_yourCoin->setInputs(rows, state.timeframe, alerts, state.coinStatusGeneration, m_revision);
     m_since->setVisible(state.lastVisit.has_value());
     if (state.lastVisit)
-        m_since->setInputs(*state.lastVisit, state.sinceItems, alerts, m_session.timezone());
+        m_since->setInputs(*state.lastVisit, state.sinceItems, alerts, m_session.timezone(), m_revision);
     m_lookNext->setInputs(rows, briefStale(state.coinStatus), state.timeframe, briefTopLimit(state.coinStatus));
     m_alerts->setInputs(state.announcements, state.alertWindowMinutes);
+}
+
+void MarketBrief::renderLive()
+{
+    const MarketBriefState &state = m_controller.state();
+    if (state.loading && !state.marketPulse && !state.coinStatus) {
+        render();
+        return;
+    }
+    ++m_renders;
+    const QList<PriceAlert> &alerts = m_service.alerts();
+    m_market->setInputs(state.marketPulse, state.timeframe, state.price, m_revision);
+    m_yourCoin->setInputs(briefCoinRows(state.coinStatus), state.timeframe, alerts, state.coinStatusGeneration,
+                          m_revision);
+    if (state.lastVisit)
+        m_since->setInputs(*state.lastVisit, state.sinceItems, alerts, m_session.timezone(), m_revision);
 }
 
 } // namespace vantorel

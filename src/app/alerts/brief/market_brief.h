@@ -48,7 +48,11 @@ public:
                 MarketBriefActions actions, MarketBriefKit kit, QWidget *parent = nullptr);
     ~MarketBrief() override;
 
+    // Everything, after the brief's data changed.
     void render();
+    // Only what the alert service feeds (live prices, the user's alerts), after its notification:
+    // the rankings and the announcements stay as they are.
+    void renderLive();
     int renders() const { return m_renders; }
     YourCoinCard *yourCoin() const { return m_yourCoin; }
     WhereToLookNext *lookNext() const { return m_lookNext; }
@@ -78,6 +82,7 @@ private:
     QWidget *m_disclaimer = nullptr;
     int m_arrangedColumns = 0;
     int m_renders = 0;
+    int m_revision = 0; // raised by each change of the brief's data
 };
 
 } // namespace vantorel

@@ -20,13 +20,6 @@ using namespace Qt::StringLiterals;
 namespace vantorel {
 namespace {
 constexpr int kWindows[] = {30, 360, 1440};
-
-QFrame *rowDivider(QWidget *parent)
-{
-    auto *divider = new QFrame(parent);
-    divider->setProperty("role", u"divider"_s);
-    return divider;
-}
 } // namespace
 
 RecentAlertsCard::RecentAlertsCard(std::function<void(int)> onWindowChosen, std::function<void()> onViewAll,
@@ -132,7 +125,7 @@ void RecentAlertsCard::render()
     for (qsizetype i = 0; i < std::min<qsizetype>(kShown, m_items.size()); ++i) {
         if (i > 0) {
             column->addSpacing(8);
-            column->addWidget(rowDivider(body));
+            column->addWidget(briefDivider(body));
             column->addSpacing(8);
         }
         auto *row = new AlertListRow(m_items[i], false, body);

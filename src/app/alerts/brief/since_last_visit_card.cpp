@@ -25,13 +25,6 @@ using namespace Qt::StringLiterals;
 namespace vantorel {
 namespace {
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
-
-QFrame *rowDivider(QWidget *parent)
-{
-    auto *divider = new QFrame(parent);
-    divider->setProperty("role", u"divider"_s);
-    return divider;
-}
 } // namespace
 
 SinceLastVisitCard::SinceLastVisitCard(std::function<void(int)> onOpenRecentAlerts, QWidget *parent)
@@ -41,8 +34,14 @@ SinceLastVisitCard::SinceLastVisitCard(std::function<void(int)> onOpenRecentAler
 }
 
 void SinceLastVisitCard::setInputs(const QDateTime &lastVisit, const QList<QJsonObject> &sinceItems,
-                                   const QList<PriceAlert> &alerts, const QString &timeZone)
+                                   const QList<PriceAlert> &alerts, const QString &timeZone, int revision)
 {
+    const QString age = relativeAgeText(currentAppLanguage(),
+                                        std::chrono::milliseconds(lastVisit.msecsTo(Clock::now().toUTC())));
+    if (revision == m_revision && alerts == m_alerts && age == m_shownAge)
+        return;
+    m_revision = revision;
+    m_shownAge = age;
     m_lastVisit = lastVisit;
     m_items = sinceItems;
     m_alerts = alerts;
@@ -80,6 +79,7 @@ void SinceLastVisitCard::render()
         chip->setObjectName(u"market-brief-since-count"_s);
         chip->setChipSize(AppChipSize::Small);
         chip->setTinted(true);
+        chip->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         heading->addWidget(chip, 0, Qt::AlignVCenter);
     }
     column->addLayout(heading);
@@ -96,7 +96,7 @@ void SinceLastVisitCard::render()
     const auto divide = [&] {
         if (entries++ > 0) {
             column->addSpacing(8);
-            column->addWidget(rowDivider(body));
+            column->addWidget(briefDivider(body));
             column->addSpacing(8);
         }
     };

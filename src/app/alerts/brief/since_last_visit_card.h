@@ -23,8 +23,9 @@ public:
 
     explicit SinceLastVisitCard(std::function<void(int minutes)> onOpenRecentAlerts, QWidget *parent = nullptr);
 
+    // The same data revision, alerts and age again draw nothing anew.
     void setInputs(const QDateTime &lastVisit, const QList<QJsonObject> &sinceItems, const QList<PriceAlert> &alerts,
-                   const QString &timeZone);
+                   const QString &timeZone, int revision);
 
 private:
     void render();
@@ -34,6 +35,8 @@ private:
     QList<QJsonObject> m_items;
     QList<PriceAlert> m_alerts;
     QString m_timeZone;
+    int m_revision = -1;
+    QString m_shownAge;
 };
 
 } // namespace vantorel

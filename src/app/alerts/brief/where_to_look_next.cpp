@@ -52,13 +52,6 @@ protected:
 private:
     std::function<void()> m_onTap;
 };
-
-QFrame *rowDivider(QWidget *parent)
-{
-    auto *divider = new QFrame(parent);
-    divider->setProperty("role", u"divider"_s);
-    return divider;
-}
 } // namespace
 
 WhereToLookNext::WhereToLookNext(MarketBriefKit kit, std::function<void(QString, QString)> onOpenPanel, QWidget *parent)
@@ -171,7 +164,7 @@ QWidget *WhereToLookNext::buildSide(const QString &side)
     for (qsizetype i = 0; i < shown; ++i) {
         const RankedCoin &coin = ranked[i];
         if (i > 0)
-            column->addWidget(rowDivider(box));
+            column->addWidget(briefDivider(box));
         const QString symbol = coin.symbol;
         auto *row = new CoinRow(
             [this, symbol] {

@@ -48,8 +48,19 @@ YourCoinCard::YourCoinCard(PriceAlertService &service, MarketBriefKit kit, Brief
 }
 
 void YourCoinCard::setInputs(const QList<QJsonObject> &rows, const QString &timeframe, const QList<PriceAlert> &alerts,
-                             int coinStatusGeneration)
+                             int coinStatusGeneration, int revision)
 {
+    if (revision == m_revision && alerts == m_alerts) {
+        // A price check: only the price moves, unless it appears or goes.
+        const std::optional<QString> coin = shownCoin();
+        const std::optional<double> price = coin ? priceOf(*coin) : std::nullopt;
+        if (bool(price) == bool(m_price)) {
+            if (m_price && price)
+                m_price->setText(formatPrice(*price));
+            return;
+        }
+    }
+    m_revision = revision;
     if (coinStatusGeneration != m_generation) {
         m_generation = coinStatusGeneration;
         m_cache->clear();
@@ -126,11 +137,10 @@ void YourCoinCard::render()
         }
     }
     coinLine->addStretch(1);
-    std::optional<double> price = m_service.currentPrice(*coin);
-    if (!price && m_lastLevels && m_lastLevelsKey == key)
-        price = m_lastLevels->lastClose;
-    if (price) {
+    m_price = nullptr;
+    if (const std::optional<double> price = priceOf(*coin)) {
         auto *priceLabel = new QLabel(formatPrice(*price), body);
+        m_price = priceLabel;
         priceLabel->setObjectName(u"market-brief-your-coin-price"_s);
         QFont semi = priceLabel->font();
         semi.setWeight(QFont::DemiBold);
@@ -156,7 +166,9 @@ void YourCoinCard::render()
     const QColor summaryTone = bullish   ? market.risingColor(theme.success, theme.error)
                                : bearish ? market.fallingColor(theme.success, theme.error)
                                          : theme.onSurfaceVariant;
-    summary->setStyleSheet(u"color: %1;"_s.arg(summaryTone.name()));
+    QPalette summaryPalette = summary->palette();
+    summaryPalette.setColor(QPalette::WindowText, summaryTone);
+    summary->setPalette(summaryPalette);
     summary->setProperty("tone", summaryTone);
     leanLine->addWidget(summary);
     column->addLayout(leanLine);
@@ -210,6 +222,15 @@ void YourCoinCard::render()
     }
 }
 
+std::optional<double> YourCoinCard::priceOf(const QString &coin) const
+{
+    if (const std::optional<double> live = m_service.currentPrice(coin))
+        return live;
+    if (m_lastLevels && m_lastLevelsKey == BriefLevelsCache::keyOf(coin, m_timeframe))
+        return m_lastLevels->lastClose;
+    return std::nullopt;
+}
+
 QWidget *YourCoinCard::levelBox(bool resistance, const std::optional<BriefLevels> &levels)
 {
     const ThemeTokens &theme = appliedTheme();
@@ -249,14 +270,18 @@ QWidget *YourCoinCard::levelBox(bool resistance, const std::optional<BriefLevels
         QFont semi = value->font();
         semi.setWeight(QFont::DemiBold);
         value->setFont(semi);
-        value->setStyleSheet(u"color: %1;"_s.arg(tone.name()));
+        QPalette palette = value->palette();
+        palette.setColor(QPalette::WindowText, tone);
+        value->setPalette(palette);
         column->addWidget(value);
     } else {
         auto *none = new QLabel(resistance ? briefText::noZoneAbove() : briefText::noZoneBelow(), box);
         none->setObjectName(key + u"-none"_s);
         none->setTextFormat(Qt::PlainText);
         none->setWordWrap(true);
-        none->setStyleSheet(u"color: %1;"_s.arg(theme.onSurfaceVariant.name()));
+        QPalette palette = none->palette();
+        palette.setColor(QPalette::WindowText, theme.onSurfaceVariant);
+        none->setPalette(palette);
         column->addWidget(none);
     }
     return box;

@@ -5,12 +5,15 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 
 #include "alerts/brief/brief_levels_cache.h"
 #include "alerts/brief/brief_source_bar.h"
 #include "alerts/brief/market_brief_kit.h"
 #include "alerts/brief/price_watch.h"
 #include "alerts/price_alert.h"
+
+class QLabel;
 
 namespace vantorel {
 
@@ -28,8 +31,9 @@ public:
                  std::function<void(QString panelId, QString symbol)> onOpenPanel, QWidget *parent = nullptr);
 
     // A coinStatusGeneration other than the last one empties the levels.
+    // The same data revision and alerts again only bring the live price up to date, in place.
     void setInputs(const QList<QJsonObject> &rows, const QString &timeframe, const QList<PriceAlert> &alerts,
-                   int coinStatusGeneration);
+                   int coinStatusGeneration, int revision);
     void selectCoin(const QString &symbol);
     std::optional<QString> shownCoin() const;
     const BriefLevelsCache &levelsCache() const { return *m_cache; }
@@ -37,6 +41,7 @@ public:
 
 private:
     QWidget *levelBox(bool resistance, const std::optional<BriefLevels> &levels);
+    std::optional<double> priceOf(const QString &coin) const;
 
     PriceAlertService &m_service;
     MarketBriefKit m_kit;
@@ -52,6 +57,8 @@ private:
     QString m_lastLevelsKey;
     PriceWatch m_watch;
     bool m_renderQueued = false;
+    int m_revision = -1;
+    QPointer<QLabel> m_price;
 };
 
 } // namespace vantorel
