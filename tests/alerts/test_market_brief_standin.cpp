@@ -11,6 +11,7 @@
 #include "alerts/price_alert_service.h"
 #include "await.h"
 #include "dashboard/dashboard_page_state.h"
+#include "dashboard/dashboard_requests.h"
 #include "fake_clock.h"
 #include "foundation/net/api_base_url.h"
 #include "foundation/net/api_client.h"
@@ -216,23 +217,48 @@ private Q_SLOTS:
         QCOMPARE(m_brief->state().price->last, benchmark.closes.last());
         QCOMPARE(m_brief->state().price->previous, std::optional(benchmark.closes.first()));
 
-        const QJsonObject payload = test::runTask(m_brief->loadMarketBriefCandles(u"ETH/USDT"_s, u"1h"_s));
-        const Klines eth = klinesOf(
-            test::exchangeGet(*m_standin, u"futures"_s, u"/fapi/v1/klines?symbol=ETHUSDT&interval=1h&limit=300"_s).array());
-        QCOMPARE(payload.value(u"data"_s).toArray().size(), 300);
-        const std::optional<BriefLevels> levels = computeBriefLevels(payload, u"ETH/USDT"_s);
-        QVERIFY(levels);
-        QCOMPARE(levels->lastClose, eth.closes.last());
-        const QList<SupportResistanceZone> zones = computeSupportResistanceZones(eth.highs, eth.lows, eth.closes);
-        const auto nearest = [&zones](bool resistance) -> std::optional<SupportResistanceZone> {
-            for (const SupportResistanceZone &zone : zones) {
-                if (zone.isResistance == resistance && zone.rank == 1)
-                    return zone;
+        // The coin card's levels over the backend's 300 candles are the levels of the exchange's
+        // klines; some of the coins and timeframes must have zones for this to say anything.
+        qsizetype zonesSeen = 0;
+        for (const QString &coin : {u"BTC/USDT"_s, u"ETH/USDT"_s, u"SOL/USDT"_s}) {
+            for (const QString &timeframe : {u"15m"_s, u"1h"_s, u"4h"_s}) {
+                const QByteArray at = (coin + u' ' + timeframe).toUtf8();
+                const QJsonObject payload = test::runTask(m_brief->loadMarketBriefCandles(coin, timeframe));
+                const Klines klines = klinesOf(test::exchangeGet(*m_standin, u"futures"_s,
+                                                                 u"/fapi/v1/klines?symbol="_s + QString(coin).remove(u'/')
+                                                                     + u"&interval="_s + timeframe + u"&limit=300"_s)
+                                                   .array());
+                QVERIFY2(payload.value(u"data"_s).toArray().size() == klines.closes.size(), at);
+                const std::optional<BriefLevels> levels = computeBriefLevels(payload, coin);
+                QVERIFY2(levels, at);
+                QVERIFY2(levels->lastClose == klines.closes.last(), at);
+                const QList<SupportResistanceZone> zones =
+                    computeSupportResistanceZones(klines.highs, klines.lows, klines.closes);
+                zonesSeen += zones.size();
+                const auto nearest = [&zones](bool resistance) -> std::optional<SupportResistanceZone> {
+                    for (const SupportResistanceZone &zone : zones) {
+                        if (zone.isResistance == resistance && zone.rank == 1)
+                            return zone;
+                    }
+                    return std::nullopt;
+                };
+                QVERIFY2(levels->nearestResistance == nearest(true), at);
+                QVERIFY2(levels->nearestSupport == nearest(false), at);
             }
-            return std::nullopt;
-        };
-        QCOMPARE(levels->nearestResistance, nearest(true));
-        QCOMPARE(levels->nearestSupport, nearest(false));
+        }
+        QVERIFY(zonesSeen > 0);
+    }
+
+    void aTimeframeOutsideTheThreeIsRefused()
+    {
+        bool refused = false;
+        try {
+            test::runTask(fetchCoinStatus(m_api, m_token, u"5m"_s, u"UTC"_s));
+        } catch (const std::exception &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(briefCoinRows(test::runTask(fetchCoinStatus(m_api, m_token, u"15m"_s, u"UTC"_s))).size(), 3);
     }
 
     void staleRowsCarryNoSides()
