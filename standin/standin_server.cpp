@@ -35,6 +35,8 @@
 #include "http/tls_credentials.h"
 #include "market/market_clock.h"
 #include "backend/alert_feed_routes.h"
+#include "backend/dashboard_brief_routes.h"
+#include "control/dashboard_brief_control_routes.h"
 #include "control/alert_feed_control_routes.h"
 #include "storage/coin_table.h"
 #include "storage/generic_table_store.h"
@@ -141,6 +143,8 @@ bool StandinServer::start(QString &error)
     registerForecastRoutes(m_backendRoutes, backend, m_market);
     const auto alertFeed = std::make_shared<AlertFeedState>();
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);
+    const auto briefState = std::make_shared<DashboardBriefState>();
+    registerDashboardBriefRoutes(m_backendRoutes, backend, m_market, alertFeed, briefState);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);
@@ -158,6 +162,7 @@ bool StandinServer::start(QString &error)
     registerContactControlRoutes(m_controlRoutes, contactDesk);
     registerPriceAlertControlRoutes(m_controlRoutes, m_database, m_users, alertRules);
     registerAlertFeedControlRoutes(m_controlRoutes, alertFeed);
+    registerDashboardBriefControlRoutes(m_controlRoutes, briefState);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);

@@ -17,6 +17,8 @@ vantorel_add_test(NAME test_price_alert_render SOURCES test_price_alert_render.c
 
 # The Market Brief levels.
 vantorel_add_test(NAME test_support_resistance SOURCES test_support_resistance.cpp)
+vantorel_add_test(NAME test_market_brief_values SOURCES test_market_brief_values.cpp)
+vantorel_add_test(NAME test_market_brief_standin SOURCES test_market_brief_standin.cpp ../standin/exchange_https.cpp)
 # The ticker, the alert sounds, Alert Controls, Recent Alerts and the background service.
 vantorel_add_test(NAME test_alert_feed_values SOURCES test_alert_feed_values.cpp)
 vantorel_add_test(NAME test_alert_sound_player SOURCES test_alert_sound_player.cpp)

@@ -263,7 +263,7 @@ private Q_SLOTS:
         };
         page->state().showDetailPage(detail(u"table-a"_s));
         QVERIFY(shown(page, u"table-a"_s));
-        QVERIFY(!shown(page, u"coming-panel-title"_s));
+        QVERIFY(!shown(page, u"market-brief"_s));
         page->state().showDetailPage(detail(u"table-b"_s)); // another table replaces it
         QVERIFY(shown(page, u"table-b"_s));
         QVERIFY(!page->findChild<QWidget *>(u"table-a"_s) || !shown(page, u"table-a"_s));
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(page->state().state().detailPage); // the inline view stays
         close();
         QVERIFY(!page->state().state().detailPage);
-        QVERIFY(shown(page, u"coming-panel-title"_s));
+        QVERIFY(shown(page, u"market-brief"_s));
         page->state().showDetailPage(detail(u"table-c"_s));
         test::runTask(page->state().switchSection(u"market_pulse"_s)); // a section switch closes it
         QVERIFY(!page->state().state().detailPage);

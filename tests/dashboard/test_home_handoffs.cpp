@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "await.h"
+#include "alerts/brief/market_brief_controller.h"
 #include "dashboard/dashboard_greeting.h"
 #include "dashboard/dashboard_page_host.h"
 #include "dashboard/dashboard_page_state.h"
@@ -223,14 +224,14 @@ private Q_SLOTS:
         Page page;
         DashboardPageState &state = *page.state;
         state.changeBriefTimeframe(u"15m"_s);
-        QCOMPARE(state.state().briefTimeframe, u"15m"_s);
+        QCOMPARE(state.marketBrief().timeframe(), u"15m"_s);
         QCOMPARE(page.store.getString(page.user(u"dashboard_market_brief_timeframe"_s)), std::optional(u"15m"_s));
         // The same value again writes nothing.
         page.store.remove(page.user(u"dashboard_market_brief_timeframe"_s));
         state.changeBriefTimeframe(u"15m"_s);
         QVERIFY(!page.store.contains(page.user(u"dashboard_market_brief_timeframe"_s)));
         state.changeBriefWindowMinutes(240);
-        QCOMPARE(state.state().briefWindowMinutes, 240);
+        QCOMPARE(state.marketBrief().state().alertWindowMinutes, 240);
     }
 
     void pinnedChips_data()

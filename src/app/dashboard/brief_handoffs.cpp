@@ -1,6 +1,8 @@
 // The Market Brief's hand-offs to the analysis sections.
 #include "dashboard/dashboard_page_state.h"
 
+#include "alerts/brief/market_brief_controller.h"
+
 #include <QJsonDocument>
 
 #include "dashboard/dashboard_requests.h"
@@ -116,7 +118,7 @@ QCoro::Task<> DashboardPageState::openBriefTarget(QString target, QString symbol
         destination = section::marketPulse;
     } else if (target == u"scanner_breakout"_s) {
         if (!coin.isEmpty()) {
-            if (!writeScannerReplay(coin, m_state.briefTimeframe)) {
+            if (!writeScannerReplay(coin, m_brief->timeframe())) {
                 fail();
                 co_return;
             }
@@ -138,7 +140,7 @@ QCoro::Task<> DashboardPageState::openBriefTarget(QString target, QString symbol
         destination = section::trendTracker;
     } else if (target == u"price_oi"_s) {
         if (!coin.isEmpty()) {
-            if (!writePriceOiCoin(mail, coin, m_state.briefTimeframe)) {
+            if (!writePriceOiCoin(mail, coin, m_brief->timeframe())) {
                 fail();
                 co_return;
             }
@@ -189,32 +191,36 @@ QCoro::Task<> DashboardPageState::openMarketPulseOverview()
 
 QCoro::Task<QJsonObject> DashboardPageState::fetchBriefCandles(QString symbol, QString timeframe)
 {
-    const std::optional<QString> bearer = token();
-    if (!bearer)
-        co_return QJsonObject();
-    const PriceCandlesOptions options{.limit = 300, .timeframe = timeframe};
-    QCoro::Task<QJsonObject> request = fetchPriceCandles(m_api, *bearer, symbol, m_session.timezone(), options);
-    co_return co_await request;
+    QCoro::Task<QJsonObject> load = m_brief->loadMarketBriefCandles(std::move(symbol), std::move(timeframe));
+    co_return co_await load;
 }
 
 void DashboardPageState::changeBriefTimeframe(const QString &timeframe)
 {
-    if (!live() || timeframe == m_state.briefTimeframe)
-        return;
-    m_state.briefTimeframe = timeframe;
-    redraw();
-    if (!m_preferences.setString(scopedPreferenceKey(u"dashboard_market_brief_timeframe"_s, email()), timeframe))
-        debugLog(u"Unable to store the Market Brief timeframe"_s);
-    loadMarketBrief(true);
+    if (live())
+        m_brief->setBriefTimeframe(timeframe);
 }
 
 void DashboardPageState::changeBriefWindowMinutes(int minutes)
 {
-    if (!live() || minutes == m_state.briefWindowMinutes)
-        return;
-    m_state.briefWindowMinutes = minutes;
-    redraw();
-    loadMarketBrief(true);
+    if (live())
+        m_brief->setBriefAlertWindow(minutes);
+}
+
+MarketBriefRequests marketBriefRequests(const ApiClient &api)
+{
+    return {
+        .marketPulse = [&api](QString token, QString timeZone) { return fetchMarketPulse(api, token, timeZone); },
+        .coinStatus = [&api](QString token, QString timeframe, QString timeZone) {
+            return fetchCoinStatus(api, token, timeframe, timeZone);
+        },
+        .announcements = [&api](QString token, QString timeZone, int windowMinutes) {
+            return fetchCommonAnnouncements(api, token, timeZone, windowMinutes);
+        },
+        .candles = [&api](QString token, QString symbol, QString timeframe, int limit, QString timeZone) {
+            return fetchPriceCandles(api, token, symbol, timeZone, PriceCandlesOptions{.limit = limit, .timeframe = timeframe});
+        },
+    };
 }
 
 } // namespace vantorel

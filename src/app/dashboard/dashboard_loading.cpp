@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include "alerts/brief/market_brief_controller.h"
 #include "dashboard/agreement_controller.h"
 #include "dashboard/dashboard_page_host.h"
 #include "dashboard/dashboard_preferences.h"
@@ -444,10 +445,15 @@ void DashboardPageState::pickDailyReportDate(const QDateTime &picked)
 
 QCoro::Task<> DashboardPageState::loadMarketBrief(bool silent)
 {
-    Q_UNUSED(silent);
-    if (m_state.briefLoading || m_state.briefRefreshing || !token())
+    if (!live())
         co_return;
-    ++m_briefLoadsStarted;
+    QCoro::Task<> load = m_brief->loadMarketBrief(silent);
+    co_await load;
+}
+
+int DashboardPageState::marketBriefLoadsStarted() const
+{
+    return m_brief->loadsStarted();
 }
 
 void DashboardPageState::marketBriefAutoRefresh()

@@ -32,6 +32,7 @@
 #include "foundation/widgets/screen_frame.h"
 #include "settings/colour_preference_screen.h"
 #include "dashboard/home_section.h"
+#include "dashboard/market_brief_host.h"
 #include "dashboard/me_page.h"
 #include "account/profile/profile_menu.h"
 #include "account/telegram/telegram_trend_info_screen.h"
@@ -351,9 +352,7 @@ QWidget *DashboardPage::buildContent()
     if (state.selectedSection == section::trendsInfo)
         return new DashboardSectionFrame(new TrendsInfoSection(*m_state, m_services));
     if (state.selectedSection == section::overview) {
-        // The brief's own card stands in the workspace until the Market Brief lands.
-        auto *brief = new SectionWorkspace(*m_state, section::overview, SectionWorkspaceHooks{});
-        m_workspace = brief;
+        QWidget *brief = buildMarketBriefHost(*m_state, m_services, PriceAlertService::instance());
         return new DashboardSectionFrame(new HomeSection(*m_state, brief));
     }
     if (state.selectedSection == section::dailyReport && m_state->canSeeInternalTools())

@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "alerts/brief/market_brief_controller.h"
 #include "alerts/jitter_duration.h"
 #include "dashboard/agreement_controller.h"
 #include "dashboard/dashboard_page_host.h"
@@ -38,6 +39,7 @@ DashboardPageState::DashboardPageState(SessionStore &session, PreferencesStore &
     , m_preferences(preferences)
     , m_showFirstLoginTips(showFirstLoginTips)
     , m_agreement(new AgreementController(session, this))
+    , m_brief(new MarketBriefController(session, preferences, marketBriefRequests(m_api), this))
     , m_pulseSelection(new SharedSymbolSelection(this))
     , m_confirmationSelection(new SharedSymbolSelection(this))
     , m_scannerSelection(new ScannerSymbolSelection(this))
@@ -107,6 +109,7 @@ void DashboardPageState::dispose()
     m_pulseSelection->dispose();
     m_confirmationSelection->dispose();
     m_scannerSelection->dispose();
+    m_brief->dispose();
     if (m_briefTimer) {
         m_briefTimer->stop();
         delete m_briefTimer;

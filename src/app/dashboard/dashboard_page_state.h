@@ -16,6 +16,8 @@ class QTimer;
 namespace vantorel {
 
 class AgreementController;
+class MarketBriefController;
+struct MarketBriefRequests;
 class DashboardPageHost;
 class PreferencesStore;
 class ScannerSymbolSelection;
@@ -152,9 +154,10 @@ public:
     // without a token.
     QCoro::Task<QJsonObject> fetchBriefCandles(QString symbol, QString timeframe);
 
-    // Market Brief: its load lands with the Home section; until then it starts nothing.
+    // Market Brief: its data and load, owned by the page.
+    MarketBriefController &marketBrief() const { return *m_brief; }
     QCoro::Task<> loadMarketBrief(bool silent);
-    int marketBriefLoadsStarted() const { return m_briefLoadsStarted; }
+    int marketBriefLoadsStarted() const;
     // The timer's action, named so a test can run a tick without waiting for it.
     void marketBriefAutoRefresh();
     bool briefTimerRunning() const;
@@ -198,6 +201,7 @@ private:
     ApiClient m_api;
     DashboardPageHost *m_host = nullptr;
     AgreementController *m_agreement = nullptr;
+    MarketBriefController *m_brief = nullptr;
     QTimer *m_briefTimer = nullptr;
     SharedSymbolSelection *m_pulseSelection = nullptr;
     SharedSymbolSelection *m_confirmationSelection = nullptr;
@@ -208,8 +212,10 @@ private:
     Observable<QString> m_macdGuideFocus{QStringLiteral("macd")};
     Observable<QString> m_scannerSignalsGuideFocus{QStringLiteral("bar")};
     Observable<QString> m_strategyGuideFocus{QStringLiteral("upcoming")};
-    int m_briefLoadsStarted = 0;
     bool m_disposed = false;
 };
+
+// The Market Brief's backend reads over the page's client.
+MarketBriefRequests marketBriefRequests(const ApiClient &api);
 
 } // namespace vantorel

@@ -47,20 +47,6 @@ struct DashboardState
     bool dailyReportLoading = false;
     QDateTime dailyReportDate;
 
-    // Market Brief: filled by its load.
-    std::optional<QJsonObject> briefMarketPulse;
-    std::optional<QJsonObject> briefCoinStatus;
-    bool briefLoading = false;
-    bool briefRefreshing = false;
-    std::optional<QString> briefError;
-    QString briefTimeframe = QStringLiteral("1h");
-    bool briefPreferencesRestored = false;
-    std::optional<QDateTime> briefLastVisit;
-    QJsonArray briefAlertsSinceVisit;
-    std::optional<QJsonObject> briefPrice;
-    QJsonArray briefAnnouncements;
-    int briefWindowMinutes = 30;
-
     std::array<int, kHostedPanelCount> reload{};
     std::array<bool, kHostedPanelCount> refreshing{};
     int reloadOf(HostedPanel panel) const { return reload[static_cast<int>(panel)]; }

@@ -165,12 +165,19 @@ std::optional<BriefLevels> computeBriefLevels(const QJsonObject &candlePayload, 
     QList<double> highs;
     QList<double> lows;
     QList<double> closes;
-    for (const QJsonValue &entry : candlePayload.value(u"data"_s).toArray()) {
+    const QJsonArray data = candlePayload.value(u"data"_s).toArray();
+    highs.reserve(data.size());
+    lows.reserve(data.size());
+    closes.reserve(data.size());
+    for (const QJsonValue &entry : data) {
+        if (!entry.isObject())
+            continue;
         const QJsonObject candle = entry.toObject();
-        const std::optional<double> high = numberOf(candle.value(u"high"_s));
-        const std::optional<double> low = numberOf(candle.value(u"low"_s));
-        const std::optional<double> close = numberOf(candle.value(u"close"_s));
-        if (!entry.isObject() || !high || !low || !close)
+        // Latin-1 keys: the lookups are most of the cost of a 300-candle answer.
+        const std::optional<double> high = numberOf(candle.value("high"_L1));
+        const std::optional<double> low = numberOf(candle.value("low"_L1));
+        const std::optional<double> close = numberOf(candle.value("close"_L1));
+        if (!high || !low || !close)
             continue;
         highs.append(*high);
         lows.append(*low);

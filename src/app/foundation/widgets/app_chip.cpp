@@ -1,12 +1,14 @@
 #include "foundation/widgets/app_chip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScreen>
 
@@ -183,7 +185,9 @@ int AppChip::contentHeight() const
 QSize AppChip::sizeHint() const
 {
     const AppChipMetrics m = appChipMetrics(m_size);
-    const int text = QFontMetrics(labelFont()).horizontalAdvance(m_label);
+    // Rounded up and one pixel more: elision measures in fractions, so a label given exactly its
+    // whole-pixel advance could still be cut.
+    const int text = int(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(m_label))) + 1;
     return {2 * m.paddingX + iconsWidth() + text, 2 * m.paddingY + contentHeight()};
 }
 
