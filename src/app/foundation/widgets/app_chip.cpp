@@ -1,6 +1,7 @@
 #include "foundation/widgets/app_chip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -183,7 +184,8 @@ int AppChip::contentHeight() const
 QSize AppChip::sizeHint() const
 {
     const AppChipMetrics m = appChipMetrics(m_size);
-    const int text = QFontMetrics(labelFont()).horizontalAdvance(m_label);
+    // Rounded up: a width rounded down would cut short labels to an ellipsis.
+    const int text = static_cast<int>(std::ceil(QFontMetricsF(labelFont()).horizontalAdvance(m_label)));
     return {2 * m.paddingX + iconsWidth() + text, 2 * m.paddingY + contentHeight()};
 }
 
