@@ -368,13 +368,7 @@ private Q_SLOTS:
         shared().setString(u"dashboard_selected_section_"_s + kDemo, u"price_candlestick"_s);
         dashboard.show();
         QVERIFY(dashboard.settled());
-        QWidget *controls = nullptr;
-        QTRY_VERIFY((controls = dashboard.page->findChild<QWidget *>(u"price-chart-controls"_s)) != nullptr);
-        QAbstractButton *chip = nullptr;
-        for (auto *candidate : controls->findChildren<QAbstractButton *>(u"quick-pick-symbol"_s)) {
-            if (candidate->isVisible())
-                chip = candidate;
-        }
+        auto *chip = dashboard.page->findChild<QAbstractButton *>(u"quick-pick-chart-symbol"_s);
         QVERIFY(chip);
         const int generation = dashboard.state().state().chartGeneration;
         chip->click();
