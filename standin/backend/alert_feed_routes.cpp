@@ -101,7 +101,7 @@ QJsonObject marketItem(qint64 bucket, const MarketMove &move)
     case 4:
         key = u"market-collapse:"_s + id;
         code = u"market_collapse_alert"_s;
-        params.insert(u"status"_s, move.up ? u"RECOVERING"_s : u"ACTIVE"_s);
+        params.insert(u"status"_s, move.up ? u"RECOVERY_WATCH"_s : u"ACTIVE"_s);
         message = u"Market risk alert: "_s + move.base + u" 5m — "_s + pct + u"%"_s;
         break;
     case 5:

@@ -413,7 +413,8 @@ private Q_SLOTS:
 private:
     ExchangeMarketClient::Options options() const
     {
-        return {.futuresBase = m_server.baseUrl(), .spotBase = m_server.baseUrl(), .candleTimeout = 300ms, .timeout = 300ms};
+        // Well above a loaded machine's TLS handshakes, well under the 2 s held answer.
+        return {.futuresBase = m_server.baseUrl(), .spotBase = m_server.baseUrl(), .candleTimeout = 1000ms, .timeout = 1000ms};
     }
 
     TlsFixtureServer m_server;

@@ -1,6 +1,7 @@
 #include <QJsonValue>
 #include <QTest>
 
+#include "foundation/values/compact_number.h"
 #include "foundation/values/loose_number.h"
 
 using namespace Qt::StringLiterals;
@@ -47,6 +48,28 @@ private Q_SLOTS:
         QCOMPARE(number.has_value(), isNumber);
         if (number)
             QTEST(*number, "expected");
+    }
+
+    void compactNumbers_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("billions") << QVariant(2.5e9) << u"2.50B"_s;
+        QTest::newRow("negative millions") << QVariant(-1234567.0) << u"-1.23M"_s;
+        QTest::newRow("exactly a thousand") << QVariant(1000) << u"1.00K"_s;
+        QTest::newRow("just below a thousand") << QVariant(999.5) << u"999.50"_s;
+        QTest::newRow("just below a million") << QVariant(999999) << u"1000.00K"_s;
+        QTest::newRow("loose text") << QVariant(u"$12,500"_s) << u"12.50K"_s;
+        QTest::newRow("small") << QVariant(0.5) << u"0.5"_s;
+        QTest::newRow("none") << QVariant() << u"-"_s;
+        QTest::newRow("not a number") << QVariant(u"abc"_s) << u"-"_s;
+    }
+
+    void compactNumbers()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QCOMPARE(formatCompactNumber(value), expected);
     }
 };
 

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -207,6 +210,50 @@ private Q_SLOTS:
         QCOMPARE(slot.key(), u"second"_s);
         QVERIFY(slot.content() && slot.content() != button);
         QVERIFY(slot.content()->isVisible());
+        dropDeletedWidgets();
+    }
+
+    // A rebuild under the keyboard focus keeps the user's place instead of dropping focus
+    // to the top of the window.
+    void keyedSlotCarriesFocusIntoTheNewChild()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *outside = new QLineEdit(&window);
+        auto *slot = new KeyedSlot(&window);
+        layout->addWidget(outside);
+        layout->addWidget(slot);
+        const auto makeRow = [](const QStringList &names) {
+            return [names] {
+                auto *row = new QWidget();
+                auto *rowLayout = new QHBoxLayout(row);
+                rowLayout->addWidget(new QLabel(u"Title"_s, row));
+                for (const QString &name : names) {
+                    auto *button = new QPushButton(name, row);
+                    button->setObjectName(name);
+                    rowLayout->addWidget(button);
+                }
+                return row;
+            };
+        };
+        slot->setContent(u"one"_s, makeRow({u"guide"_s, u"date"_s}));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        slot->content()->findChild<QPushButton *>(u"date"_s)->setFocus();
+        slot->setContent(u"two"_s, makeRow({u"guide"_s, u"date"_s}));
+        QWidget *date = slot->content()->findChild<QPushButton *>(u"date"_s);
+        QVERIFY(date->hasFocus());
+
+        // The named control is gone: the new child's first control takes focus.
+        slot->setContent(u"three"_s, makeRow({u"retry"_s, u"close"_s}));
+        QVERIFY(slot->content()->findChild<QPushButton *>(u"retry"_s)->hasFocus());
+
+        // Focus elsewhere stays where it is.
+        outside->setFocus();
+        slot->setContent(u"four"_s, makeRow({u"retry"_s}));
+        QVERIFY(outside->hasFocus());
         dropDeletedWidgets();
     }
 

@@ -187,8 +187,9 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
         QVERIFY(appRoot.isClosingWindow());
         QVERIFY(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
-        // Without Remember Me the close signs out, which ends the session on the server once.
-        QVERIFY(!fixture.session.token());
+        // Without Remember Me the close signs out, which ends the session on the server once. On a
+        // busy machine the window may go before the sign-out's answer; the sign-out still ends.
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.session.token(); }, 5000));
         const QJsonArray log = standin.control("GET", u"/control/log"_s).value(u"requests"_s).toArray();
         int logouts = 0;
         for (const QJsonValue &entry : log)

@@ -5,10 +5,13 @@
 #include <QShortcut>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "await.h"
 #include "foundation/debug_log.h"
 #include "foundation/widgets/app_error_view.h"
+#include "foundation/widgets/enter_activates_buttons.h"
+#include "foundation/widgets/screen_frame.h"
 #include "foundation/widgets/screen_title_bar.h"
 #include "foundation/navigation/after_first_paint.h"
 #include "foundation/navigation/messenger.h"
@@ -337,6 +340,67 @@ private Q_SLOTS:
         QTest::mouseClick(bar->backButton(), Qt::LeftButton);
         QCOMPARE(nav.depth(), 1);
         QCOMPARE(nav.top()->objectName(), u"home"_s);
+    }
+
+    // The desktop's Back key goes back from a pushed screen, and only from the one showing;
+    // the keyboard focus returns to where it was.
+    void backKeyLeavesTheShownScreen()
+    {
+        RootView root;
+        Navigator &nav = *root.navigator();
+        nav.push(screen(u"home"_s));
+        const auto framed = [](const QString &name) {
+            auto *page = new QWidget();
+            page->setObjectName(name);
+            auto *frame = new ScreenFrame(page);
+            frame->setTitle(name);
+            frame->body()->addWidget(new QPushButton(name, page));
+            return page;
+        };
+        nav.push(framed(u"settings"_s));
+        root.show();
+        root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        auto *opener = nav.top()->findChild<QPushButton *>();
+        opener->setFocus();
+        nav.push(framed(u"systems"_s));
+        nav.top()->findChild<QPushButton *>()->setFocus();
+        QTest::keySequence(&root, QKeySequence::Back);
+        QCOMPARE(nav.top()->objectName(), u"settings"_s);
+        // Focus goes back to the control that opened the screen.
+        QVERIFY(opener->hasFocus());
+        QTest::keySequence(&root, QKeySequence::Back);
+        QCOMPARE(nav.top()->objectName(), u"home"_s);
+        QTest::keySequence(&root, QKeySequence::Back);
+        QCOMPARE(nav.depth(), 1);
+    }
+
+    // Enter presses a focused page button as Space does; dialogs keep their own default button.
+    void enterPressesAFocusedPageButton()
+    {
+        installEnterActivatesButtons(qApp);
+        installEnterActivatesButtons(qApp); // a second call adds nothing
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *save = new QPushButton(u"Save"_s, &page);
+        layout->addWidget(save);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        int saves = 0;
+        connect(save, &QPushButton::clicked, this, [&saves] { ++saves; });
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Return);
+        QTest::keyClick(save, Qt::Key_Enter);
+        QCOMPARE(saves, 2);
+
+        QDialog dialog;
+        auto *dialogLayout = new QVBoxLayout(&dialog);
+        auto *cancel = new QPushButton(u"Cancel"_s, &dialog);
+        cancel->setAutoDefault(false);
+        dialogLayout->addWidget(cancel);
+        dialog.show();
+        QVERIFY(!cancel->autoDefault());
     }
 
     void builtScreensAreShownAsBuilt()

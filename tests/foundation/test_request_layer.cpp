@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include "await.h"
 #include "foundation/net/api_base_url.h"
@@ -14,6 +15,7 @@
 #include "foundation/net/api_error.h"
 #include "foundation/net/api_error_decoding.h"
 #include "foundation/net/body_text.h"
+#include "foundation/net/reply_wait.h"
 #include "foundation/net/request_hooks.h"
 #include "foundation/net/send_with_timeout.h"
 #include "foundation/net/tls_trust.h"
@@ -55,7 +57,33 @@ Outcome outcomeOf(const std::function<void()> &call)
     }
     return out;
 }
+// A reply that finishes when the test says so.
+class HeldReply final : public QNetworkReply
+{
+public:
+    void finishNow()
+    {
+        setFinished(true);
+        Q_EMIT finished();
+    }
+    void abort() override {}
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+// Parameters, not lambda captures: a coroutine outlives the lambda object that started it.
+QCoro::Task<> waitForReply(QNetworkReply *reply, std::chrono::milliseconds timeout, std::optional<bool> *result,
+                           int *resumed)
+{
+    *result = co_await replyFinishedWithin(reply, timeout);
+    ++*resumed;
+}
+
+enum class Ending { AnswerThenTime, TimeOnly, ReplyGone, AnswerFirst };
 } // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class RequestLayerTest final : public QObject
 {
@@ -73,6 +101,46 @@ private:
     }
 
 private Q_SLOTS:
+    // The answer and the time-out can land in one turn of the event loop; whichever comes first,
+    // the wait ends once and nothing reaches it afterwards.
+    void replyWaitEndsOnce_data()
+    {
+        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("answer and time-out in one turn") << Ending::AnswerThenTime << true;
+        QTest::newRow("time-out alone") << Ending::TimeOnly << false;
+        QTest::newRow("reply deleted while waiting") << Ending::ReplyGone << false;
+        QTest::newRow("answer in before the wait") << Ending::AnswerFirst << true;
+    }
+
+    void replyWaitEndsOnce()
+    {
+        QFETCH(Ending, ending);
+        QFETCH(bool, finished);
+        for (int round = 0; round < 20; ++round) {
+            auto *reply = new HeldReply();
+            if (ending == Ending::AnswerFirst)
+                reply->finishNow();
+            // Due in the same turn as the wait's own zero time-out, and just before it: the
+            // answer is queued and the time-out runs before the queue does.
+            if (ending == Ending::AnswerThenTime)
+                QTimer::singleShot(0, reply, [reply] { reply->finishNow(); });
+            int resumed = 0;
+            std::optional<bool> result;
+            const auto timeout = ending == Ending::AnswerThenTime ? std::chrono::milliseconds(0)
+                                                                  : std::chrono::milliseconds(ending == Ending::TimeOnly ? 5 : 60000);
+            QCoro::Task<> waiting = waitForReply(reply, timeout, &result, &resumed);
+            if (ending == Ending::ReplyGone)
+                delete reply;
+            QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+            QCOMPARE(*result, finished);
+            if (ending != Ending::ReplyGone)
+                delete reply;
+            QTest::qWait(10);
+            QCOMPARE(resumed, 1);
+        }
+    }
+
     void init()
     {
         m_server = new TlsFixtureServer(this);

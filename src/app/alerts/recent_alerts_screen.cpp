@@ -65,6 +65,7 @@ RecentAlertsScreen::RecentAlertsScreen(AppServices &services, int initialWindowM
     setObjectName(u"recent_alerts_screen"_s);
     const ThemeTokens &theme = appliedTheme();
     auto *frame = new ScreenFrame(this, 100000);
+    frame->fillHeight();
     frame->setTitle(t(u"Recent Alerts", u"Amaran Terkini", u"最新提醒", u"最新提醒"));
     m_refresh = new QToolButton(frame->titleBar());
     m_refresh->setObjectName(u"recent-alerts-refresh"_s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/indicators/indicator_catalogue.h"
 #include "foundation/session/scoped_preference_key.h"
 #include "foundation/settings/preferences_store.h"
 
@@ -14,7 +15,10 @@ const QString kSymbolKey = u"dashboard_price_candles_symbol"_s;
 const QString kTimeframeKey = u"dashboard_price_candles_timeframe"_s;
 const QString kIndicatorsKey = u"dashboard_price_candles_indicators"_s;
 const QString kPanelOrderKey = u"dashboard_price_candles_panel_order"_s;
+const QString kShortcutsKey = u"dashboard_price_candles_shortcuts"_s;
+const QString kShortcutsUnsyncedKey = u"dashboard_price_candles_shortcuts_unsynced"_s;
 const QString kShowReadoutKey = u"dashboard_price_candles_show_readout"_s;
+const QString kTakerDivergencesKey = u"dashboard_price_candles_taker_divergences"_s;
 
 QStringList sorted(const QSet<QString> &ids)
 {
@@ -24,24 +28,6 @@ QStringList sorted(const QSet<QString> &ids)
 }
 
 } // namespace
-
-const QStringList &chartIndicatorIds()
-{
-    static const QStringList ids{u"ma"_s,       u"ema"_s,   u"bbi"_s,      u"boll"_s,        u"macd"_s,     u"volume"_s,
-                                 u"takerFlow"_s, u"tradeCount"_s, u"liquidations"_s, u"td"_s, u"rsi"_s, u"kdj"_s,
-                                 u"obv"_s,      u"sar"_s,   u"dc"_s,       u"dmi"_s,         u"stochrsi"_s, u"oi"_s,
-                                 u"fr"_s,       u"kc"_s,    u"ichimoku"_s, u"lsr"_s,         u"basis"_s,    u"largeTrades"_s,
-                                 u"ao"_s,       u"brar"_s,  u"smc"_s,      u"sr"_s,          u"swing"_s};
-    return ids;
-}
-
-const QStringList &chartSubPanelIds()
-{
-    static const QStringList ids{u"volume"_s, u"takerFlow"_s, u"macd"_s,  u"rsi"_s,      u"kdj"_s,  u"fr"_s,
-                                 u"lsr"_s,    u"basis"_s,     u"largeTrades"_s, u"oi"_s, u"obv"_s, u"dmi"_s,
-                                 u"stochrsi"_s, u"ao"_s,      u"brar"_s,  u"tradeCount"_s, u"liquidations"_s};
-    return ids;
-}
 
 QString chartPreferenceScope(const std::optional<QString> &email, bool publicLive)
 {
@@ -55,17 +41,17 @@ QStringList orderedSubPanels(const QStringList &savedOrder, const QSet<QString> 
 {
     QStringList order;
     for (const QString &id : savedOrder) {
-        if (chartSubPanelIds().contains(id) && enabled.contains(id) && !order.contains(id))
+        if (isSubPanelIndicator(id) && enabled.contains(id) && !order.contains(id))
             order.append(id);
     }
-    for (const QString &id : chartSubPanelIds()) {
+    for (const QString &id : subPanelIndicatorIds()) {
         if (enabled.contains(id) && !order.contains(id))
             order.append(id);
     }
     return order;
 }
 
-MyChartPreferences loadMyChartPreferences(PreferencesStore &store, const QString &scope)
+MyChartPreferences loadMyChartPreferences(PreferencesStore &store, const QString &scope, bool publicLive)
 {
     store.reload();
     MyChartPreferences preferences;
@@ -76,38 +62,68 @@ MyChartPreferences loadMyChartPreferences(PreferencesStore &store, const QString
     preferences.symbol = text(kSymbolKey);
     preferences.timeframe = text(kTimeframeKey);
     preferences.showReadout = store.getBool(kShowReadoutKey + scope).value_or(true);
+    preferences.takerDivergences = store.getBool(kTakerDivergencesKey + scope).value_or(false);
     const std::optional<QStringList> saved = store.getStringList(kIndicatorsKey + scope);
-    if (!saved) {
-        // The simple preset.
-        preferences.enabledIndicators = {u"ma"_s, u"volume"_s};
-        preferences.panelOrder = {u"volume"_s};
+    if (saved) {
+        for (const QString &stored : *saved) {
+            if (const std::optional<QString> id = catalogueIndicatorId(stored))
+                preferences.enabledIndicators.insert(*id);
+        }
+        preferences.panelOrder = orderedSubPanels(store.getStringList(kPanelOrderKey + scope).value_or(QStringList()),
+                                                  preferences.enabledIndicators);
+    } else {
+        const QStringList &simple = presetIndicatorList(ChartPreset::Simple);
+        preferences.enabledIndicators = QSet<QString>(simple.begin(), simple.end());
+        for (const QString &id : simple) {
+            if (isSubPanelIndicator(id))
+                preferences.panelOrder.append(id);
+        }
         preferences.usingDefaultPreset = true;
-        return preferences;
     }
-    for (QString id : *saved) {
-        if (id == u"oiDelta")
-            id = u"oi"_s;
-        if (chartIndicatorIds().contains(id))
-            preferences.enabledIndicators.insert(id);
+    if (publicLive) {
+        const auto unavailable = [](const QString &id) {
+            return exchangeOnlyAdvancedIndicators().contains(id) || exchangeOnlyHiddenIndicators().contains(id);
+        };
+        preferences.enabledIndicators.removeIf(unavailable);
+        preferences.panelOrder.removeIf(unavailable);
     }
-    preferences.panelOrder = orderedSubPanels(store.getStringList(kPanelOrderKey + scope).value_or(QStringList()),
-                                              preferences.enabledIndicators);
+    if (const std::optional<QStringList> shortcuts = store.getStringList(kShortcutsKey + scope))
+        preferences.indicatorShortcuts = readShortcutList(*shortcuts);
+    else if (preferences.usingDefaultPreset)
+        preferences.indicatorShortcuts = readShortcutList(*presetShortcutList(ChartPreset::Simple));
     return preferences;
 }
 
 bool saveMyChartPreferences(PreferencesStore &store, const QString &scope, const MyChartPreferences &preferences)
 {
-    bool written = true;
-    if (preferences.symbol)
-        written = store.setString(kSymbolKey + scope, *preferences.symbol) && written;
-    if (preferences.timeframe)
-        written = store.setString(kTimeframeKey + scope, *preferences.timeframe) && written;
+    bool written = store.setBool(kShowReadoutKey + scope, preferences.showReadout);
+    written = store.setBool(kTakerDivergencesKey + scope, preferences.takerDivergences) && written;
     written = store.setStringList(kIndicatorsKey + scope, sorted(preferences.enabledIndicators)) && written;
     written = store.setStringList(kPanelOrderKey + scope, orderedSubPanels(preferences.panelOrder,
                                                                             preferences.enabledIndicators)) &&
               written;
-    written = store.setBool(kShowReadoutKey + scope, preferences.showReadout) && written;
+    if (preferences.indicatorShortcuts)
+        written = saveIndicatorShortcutList(store, scope, *preferences.indicatorShortcuts) && written;
+    if (preferences.symbol)
+        written = store.setString(kSymbolKey + scope, *preferences.symbol) && written;
+    if (preferences.timeframe)
+        written = store.setString(kTimeframeKey + scope, *preferences.timeframe) && written;
     return written;
+}
+
+bool saveIndicatorShortcutList(PreferencesStore &store, const QString &scope, const QSet<QString> &shortcuts)
+{
+    return store.setStringList(kShortcutsKey + scope, sorted(shortcuts));
+}
+
+bool shortcutsUnsynced(PreferencesStore &store, const QString &scope)
+{
+    return store.getBool(kShortcutsUnsyncedKey + scope).value_or(false);
+}
+
+bool markShortcutsUnsynced(PreferencesStore &store, const QString &scope, bool unsynced)
+{
+    return unsynced ? store.setBool(kShortcutsUnsyncedKey + scope, true) : store.remove(kShortcutsUnsyncedKey + scope);
 }
 
 } // namespace vantorel

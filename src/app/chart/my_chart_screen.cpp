@@ -32,6 +32,9 @@
 #include "chart/chart_texts.h"
 #include "chart/chart_toolbar.h"
 #include "chart/forecast/chart_forecast_strip.h"
+#include "chart/indicators/indicator_selection.h"
+#include "chart/indicators/indicator_shortcut_bar.h"
+#include "chart/indicators/indicators_sheet.h"
 #include "chart/candles/chart_timeframes.h"
 #include "chart/market/agg_trade_feed_hub.h"
 #include "chart/my_chart_screen_state.h"
@@ -83,12 +86,6 @@ constexpr int kBackToTopOffset = 240;
 constexpr int kBackToTopMs = 380;
 constexpr double kCardHeaderHeight = 58;
 
-// Ids that need a signed-in session on the dashboard chart.
-bool needsSignIn(const QString &id)
-{
-    return id == u"takerFlow" || id == u"largeTrades" || id == u"tradeCount" || id == u"liquidations";
-}
-
 ChartTheme chartThemeOf(const QWidget *widget, quint64 generation)
 {
     const MarketColors colours = marketColorsOf(widget);
@@ -127,6 +124,27 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_pane = &m_model->addPane(u"price"_s);
     m_assembler = std::make_unique<PricePaneAssembler>(*m_model, *m_pane);
     m_overlays = std::make_unique<PriceOverlayInputs>();
+
+    IndicatorSelection::Inputs selectionInputs;
+    selectionInputs.publicLive = m_inputs.publicLive;
+    selectionInputs.store = &PreferencesStore::shared();
+    selectionInputs.scope = m_scope;
+    selectionInputs.token = [this] { return m_services.session.token().value_or(QString()); };
+    selectionInputs.smcAvailable = [] { return false; };
+    selectionInputs.showMessage = [](const QString &text) {
+        if (Messenger *messenger = Messenger::current()) {
+            messenger->hideCurrent();
+            messenger->tell(text);
+        }
+    };
+    selectionInputs.clearResults = [this] { m_overlays->cache().clear(); };
+    m_selection = std::make_unique<IndicatorSelection>(std::move(selectionInputs));
+    connect(m_selection.get(), &IndicatorSelection::changed, this, [this] {
+        if (m_state->enabledIndicators() != m_selection->activeIndicators())
+            m_state->setEnabledIndicators(m_selection->activeIndicators());
+        else
+            render();
+    });
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -217,6 +235,16 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_columnEmpty->setObjectName(u"price-chart-no-rows"_s);
     m_columnEmpty->setAlignment(Qt::AlignCenter);
     priceLayout->addWidget(m_columnEmpty, 1);
+    // The pinned indicators head the chart, above the price pane's own height.
+    m_shortcutBar = new IndicatorShortcutBar(
+        *m_selection,
+        [this] {
+            auto sheet = openIndicatorsDialog(*m_selection);
+            Q_UNUSED(sheet);
+        },
+        m_column);
+    m_shortcutBar->setContentsMargins(8, 4, 14, 0);
+    m_columnLayout->addWidget(m_shortcutBar);
     m_columnLayout->addWidget(m_priceBox);
 
     m_editBar = new QWidget(m_column);
@@ -289,6 +317,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
 MyChartScreen::~MyChartScreen()
 {
     // The state's timers and feeds go before the widgets its callbacks reach.
+    m_selection->detach();
     m_state->disposeMyChartState();
     disconnect(m_state.get(), nullptr, this, nullptr);
     // The pane widget, the pinch area and the gestures refer to the model and the transform:
@@ -312,8 +341,9 @@ void MyChartScreen::start()
     m_state->setScreenSize(screen.width(), std::min(screen.width(), screen.height()));
     m_state->initMyChartState();
     // The stored choices are read at once; the first candle load follows them.
-    m_preferences = loadMyChartPreferences(PreferencesStore::shared(), m_scope);
-    m_state->preferencesApplied(m_preferences.symbol, m_preferences.timeframe, m_preferences.enabledIndicators);
+    m_selection->loadMyChartPreferences();
+    const MyChartPreferences &stored = m_selection->preferences();
+    m_state->preferencesApplied(stored.symbol, stored.timeframe, stored.enabledIndicators);
     render();
 }
 
@@ -614,26 +644,23 @@ void MyChartScreen::renderBody()
     const double bodyHeight = m_inputs.fullScreen ? height()
                                                   : cardChartHeight(m_inputs.panelHeight, isWide, enabled);
     const bool split = bodyHeight >= minimum;
-    const double toolbarHeight = m_toolbar->sizeHint().height();
+    const int count = s.candleCount();
+    m_shortcutBar->setVisible(count > 0 && !m_focusedPanel);
+    if (count > 0)
+        m_shortcutBar->rebuild(!isWide, scaledFontSize(windowLayoutSize(this), isWide ? 11 : 10));
+    const double barHeight = m_shortcutBar->isVisibleTo(this) ? m_shortcutBar->height() : 0;
+    const double toolbarHeight = m_toolbar->sizeHint().height() + barHeight;
     const double area = std::max(0.0, bodyHeight - toolbarHeight);
     const double pricePane = split && isWide ? std::max(base, area) : base;
     placeBody(split);
 
-    const int count = s.candleCount();
     m_columnEmpty->setVisible(count == 0);
     m_paneWidget->setVisible(count > 0);
     m_readoutToggle->setVisible(count > 0);
-    m_readout->setVisible(count > 0 && m_preferences.showReadout);
+    m_readout->setVisible(count > 0 && m_selection->preferences().showReadout);
 
     // The enabled sub-panels in the user's order, sign-in-only ones left out when signed out.
-    QStringList panels;
-    if (count > 0) {
-        for (const QString &id : orderedSubPanels(m_preferences.panelOrder, enabled)) {
-            if (!m_inputs.publicLive && needsSignIn(id) && !s.isSignedIn())
-                continue;
-            panels.append(id);
-        }
-    }
+    const QStringList panels = count > 0 ? m_selection->visibleIndicatorPanels() : QStringList();
     if (panels.isEmpty())
         m_panelEditMode = false;
     if (m_focusedPanel && !panels.contains(*m_focusedPanel))
@@ -673,7 +700,7 @@ void MyChartScreen::applyLook()
     // Icons, texts and style sheets follow the theme, the language and the readout switch only:
     // redoing them on every redraw would restyle widgets on each step of a pan.
     const ThemeTokens &theme = appliedTheme();
-    const bool readout = m_preferences.showReadout;
+    const bool readout = m_selection->preferences().showReadout;
     const QString look = theme.surface.name() + theme.primary.name() + theme.secondaryContainer.name() +
                          QString::number(static_cast<int>(currentAppLanguage())) + (readout ? u'1' : u'0');
     if (look == m_look)
@@ -846,7 +873,7 @@ void MyChartScreen::syncPricePane()
 
 void MyChartScreen::syncReadout(const PricePaneFrame &frame)
 {
-    if (!m_preferences.showReadout || frame.count == 0) {
+    if (!m_selection->preferences().showReadout || frame.count == 0) {
         m_readout->setReadout(std::nullopt, QColor(), 10);
         return;
     }
@@ -975,18 +1002,14 @@ void MyChartScreen::pickTimeframe(const QString &timeframe)
 
 void MyChartScreen::savePreferences()
 {
-    m_preferences.symbol = m_state->chartSymbol();
-    m_preferences.timeframe = m_state->chartTimeframe();
-    m_preferences.enabledIndicators = m_state->enabledIndicators();
-    if (!saveMyChartPreferences(PreferencesStore::shared(), m_scope, m_preferences))
-        qWarning().noquote() << "Do Vuvov preferences not saved";
+    m_selection->setSymbol(m_state->chartSymbol());
+    m_selection->setTimeframe(m_state->chartTimeframe());
+    m_selection->saveMyChartPreferences();
 }
 
 void MyChartScreen::toggleReadout()
 {
-    m_preferences.showReadout = !m_preferences.showReadout;
-    render();
-    savePreferences();
+    m_selection->setShowReadout(!m_selection->preferences().showReadout);
 }
 
 } // namespace vantorel

@@ -26,6 +26,8 @@ namespace vantorel {
 class ChartCardHeader;
 class ChartForecastStrip;
 class ChartToolbar;
+class IndicatorSelection;
+class IndicatorShortcutBar;
 class PriceReadoutView;
 
 class ChartModel;
@@ -54,6 +56,7 @@ public:
     void setReloadCounter(int counter) override;
 
     MyChartScreenState &state() { return *m_state; }
+    IndicatorSelection &indicatorSelection() { return *m_selection; }
     ChartPaneWidget *pricePaneWidget() const { return m_paneWidget; }
     ChartToolbar *toolbar() const { return m_toolbar; }
     // Null in full screen.
@@ -102,8 +105,8 @@ private:
     AppServices &m_services;
     PanelHostInputs m_inputs;
     QString m_scope;
-    MyChartPreferences m_preferences;
     std::unique_ptr<MyChartScreenState> m_state;
+    std::unique_ptr<IndicatorSelection> m_selection;
     std::unique_ptr<ChartModel> m_model;
     ChartPane *m_pane = nullptr;
     std::unique_ptr<PricePaneAssembler> m_assembler;
@@ -126,6 +129,7 @@ private:
     QWidget *m_column = nullptr;
     QVBoxLayout *m_columnLayout = nullptr;
     QWidget *m_priceBox = nullptr;
+    IndicatorShortcutBar *m_shortcutBar = nullptr;
     QToolButton *m_readoutToggle = nullptr;
     PriceReadoutView *m_readout = nullptr;
     QLabel *m_columnEmpty = nullptr;

@@ -116,10 +116,14 @@ private Q_SLOTS:
     {
         const QList<QJsonObject> rows{candle(0, 4), candle(60000, 6)};
         IndicatorResultCache cache;
+        bool nestedStoredFirst = false;
         const auto sum = cache.cachedIndicator<double>(u"sum"_s, [&] {
             const auto closes = inputSeries(cache, rows, CandleField::Close);
+            // the inner entry is in before the outer one
+            nestedStoredFirst = cache.contains(u"input-close"_s) && !cache.contains(u"sum"_s);
             return (*closes)[0] + (*closes)[1];
         });
+        QVERIFY(nestedStoredFirst);
         QCOMPARE(*sum, 10.0);
         QVERIFY(cache.contains(u"input-close"_s));
         QVERIFY(cache.contains(u"candle-columns"_s));

@@ -125,6 +125,29 @@ private Q_SLOTS:
         COMPARE_LINE(computeEma(values, n), expected);
     }
 
+    void wilderRma_data()
+    {
+        QTest::addColumn<Line>("values");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<Line>("expected");
+        // (1 + 2) / 2, then (1.5 + 3) / 2 and (2.25 + 4) / 2
+        QTest::newRow("period 2") << Line{1, 2, 3, 4} << 2 << Line{N, 1.5, 2.25, 3.125};
+        QTest::newRow("warm-up of three") << Line{3, 6, 9, 12} << 3 << Line{N, N, 6, 8};
+        QTest::newRow("a gap counts for nothing") << Line{1, N, 3, 5} << 2 << Line{N, N, 2, 3.5};
+        QTest::newRow("constant") << Line{4, 4, 4} << 2 << Line{N, 4, 4};
+        QTest::newRow("shorter than the period") << Line{1} << 2 << Line{N};
+        QTest::newRow("period zero") << Line{1, 2} << 0 << Line{N, N};
+        QTest::newRow("empty") << Line{} << 3 << Line{};
+    }
+
+    void wilderRma()
+    {
+        QFETCH(Line, values);
+        QFETCH(int, n);
+        QFETCH(Line, expected);
+        COMPARE_LINE(computeWilderRma(values, n), expected);
+    }
+
     void trueRange_data()
     {
         QTest::addColumn<Line>("highs");

@@ -1,4 +1,10 @@
-# Indicator computations and the chart's result cache.
+# Indicator computations, the result cache, the catalogue, the selection with its account sync, and the bar and sheet.
 vantorel_add_test(NAME test_indicator_primitives SOURCES test_indicator_primitives.cpp)
 vantorel_add_test(NAME test_overlay_indicators SOURCES test_overlay_indicators.cpp)
 vantorel_add_test(NAME test_indicator_cache SOURCES test_indicator_cache.cpp)
+vantorel_add_test(NAME test_panel_indicators SOURCES test_panel_indicators.cpp)
+vantorel_add_test(NAME test_indicator_catalogue SOURCES test_indicator_catalogue.cpp)
+vantorel_add_test(NAME test_indicator_selection SOURCES test_indicator_selection.cpp selection_fixture.h)
+vantorel_add_test(NAME test_indicator_shortcut_sync SOURCES test_indicator_shortcut_sync.cpp)
+vantorel_add_test(NAME test_indicator_widgets SOURCES test_indicator_widgets.cpp selection_fixture.h)
+vantorel_add_test(NAME test_indicator_render SOURCES test_indicator_render.cpp)

@@ -30,6 +30,77 @@ IndicatorLine seededAverage(const IndicatorLine &inputs, int n, Step step)
 }
 } // namespace
 
+std::size_t shortestLength(const IndicatorLine &a, const IndicatorLine &b)
+{
+    return std::min(a.size(), b.size());
+}
+
+std::size_t shortestLength(const IndicatorLine &a, const IndicatorLine &b, const IndicatorLine &c)
+{
+    return std::min({a.size(), b.size(), c.size()});
+}
+
+namespace {
+// Indices whose values only decrease (maximum) or only increase (minimum) from the front: the
+// front is the window's extreme. Indices leave at the front as the window moves on.
+class MonotonicWindow
+{
+public:
+    explicit MonotonicWindow(std::size_t capacity) { m_indices.reserve(capacity); }
+    template<class Before>
+    void push(const IndicatorLine &values, std::size_t index, Before keeps)
+    {
+        while (m_indices.size() > m_head && !keeps(values[m_indices.back()], values[index]))
+            m_indices.pop_back();
+        m_indices.push_back(index);
+    }
+    void dropBefore(std::size_t first)
+    {
+        while (m_indices[m_head] < first)
+            ++m_head;
+    }
+    std::size_t front() const { return m_indices[m_head]; }
+    void clear()
+    {
+        m_indices.clear();
+        m_head = 0;
+    }
+
+private:
+    std::vector<std::size_t> m_indices;
+    std::size_t m_head = 0;
+};
+} // namespace
+
+WindowExtremes slidingExtremes(const IndicatorLine &highs, const IndicatorLine &lows, int n, std::size_t count)
+{
+    WindowExtremes result{.highest = IndicatorLine(count, kNoValue), .lowest = IndicatorLine(count, kNoValue)};
+    if (n < 1)
+        return result;
+    const auto window = std::size_t(n);
+    MonotonicWindow maxima(count);
+    MonotonicWindow minima(count);
+    // The window is complete once n candles have a high and a low since the last that has not.
+    std::size_t complete = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        if (!hasValue(highs[j]) || !hasValue(lows[j])) {
+            maxima.clear();
+            minima.clear();
+            complete = 0;
+            continue;
+        }
+        maxima.push(highs, j, [](double kept, double added) { return kept >= added; });
+        minima.push(lows, j, [](double kept, double added) { return kept <= added; });
+        if (++complete < window)
+            continue;
+        maxima.dropBefore(j + 1 - window);
+        minima.dropBefore(j + 1 - window);
+        result.highest[j] = highs[maxima.front()];
+        result.lowest[j] = lows[minima.front()];
+    }
+    return result;
+}
+
 IndicatorLine computeSma(const IndicatorLine &values, int n)
 {
     IndicatorLine result(values.size(), kNoValue);
@@ -61,6 +132,11 @@ IndicatorLine computeEma(const IndicatorLine &values, int n)
     return seededAverage(values, n, [a](double ema, double value) { return value * a + ema * (1 - a); });
 }
 
+IndicatorLine computeWilderRma(const IndicatorLine &values, int n)
+{
+    return seededAverage(values, n, [n](double average, double value) { return (average * (n - 1) + value) / n; });
+}
+
 double trueRangeAt(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes,
                    std::size_t i)
 {
@@ -83,8 +159,7 @@ IndicatorLine computeWilderAtr(const IndicatorLine &highs, const IndicatorLine &
     IndicatorLine ranges(count);
     for (std::size_t i = 0; i < count; ++i)
         ranges[i] = trueRangeAt(highs, lows, closes, i);
-    return seededAverage(ranges, period,
-                         [period](double atr, double range) { return (atr * (period - 1) + range) / period; });
+    return computeWilderRma(ranges, period);
 }
 
 } // namespace vantorel

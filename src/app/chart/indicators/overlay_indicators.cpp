@@ -9,45 +9,12 @@
 
 namespace vantorel {
 namespace {
-std::size_t shortest(const IndicatorLine &a, const IndicatorLine &b)
-{
-    return std::min(a.size(), b.size());
-}
-
-std::size_t shortest(const IndicatorLine &a, const IndicatorLine &b, const IndicatorLine &c)
-{
-    return std::min({a.size(), b.size(), c.size()});
-}
-
-struct WindowRange
-{
-    double highest = -std::numeric_limits<double>::infinity();
-    double lowest = std::numeric_limits<double>::infinity();
-};
-
-// Candles end + 1 - n ... end; none when one of them lacks a high or a low.
-std::optional<WindowRange> windowRange(const IndicatorLine &highs, const IndicatorLine &lows, std::size_t end,
-                                       std::size_t n)
-{
-    WindowRange range;
-    for (std::size_t k = end + 1 - n; k <= end; ++k) {
-        if (!hasValue(highs[k]) || !hasValue(lows[k]))
-            return std::nullopt;
-        range.highest = std::max(range.highest, highs[k]);
-        range.lowest = std::min(range.lowest, lows[k]);
-    }
-    return range;
-}
-
 IndicatorLine midline(const IndicatorLine &highs, const IndicatorLine &lows, int n, std::size_t count)
 {
+    const WindowExtremes range = slidingExtremes(highs, lows, n, count);
     IndicatorLine result(count, kNoValue);
-    if (n < 1)
-        return result;
-    for (std::size_t j = std::size_t(n) - 1; j < count; ++j) {
-        if (const auto range = windowRange(highs, lows, j, std::size_t(n)))
-            result[j] = (range->highest + range->lowest) / 2;
-    }
+    for (std::size_t j = 0; j < count; ++j)
+        result[j] = (range.highest[j] + range.lowest[j]) / 2;
     return result;
 }
 
@@ -112,7 +79,7 @@ BollingerSeries computeBollinger(const IndicatorLine &closes, int period)
 ParabolicSarSeries computeParabolicSar(const IndicatorLine &highs, const IndicatorLine &lows,
                                        const IndicatorLine &closes, ParabolicSarSettings settings)
 {
-    const std::size_t count = shortest(highs, lows, closes);
+    const std::size_t count = shortestLength(highs, lows, closes);
     ParabolicSarSeries result{.values = IndicatorLine(count, kNoValue),
                               .uptrend = std::vector<std::optional<bool>>(count)};
     std::vector<std::size_t> usable;
@@ -171,18 +138,15 @@ ParabolicSarSeries computeParabolicSar(const IndicatorLine &highs, const Indicat
 
 DonchianSeries computeDonchian(const IndicatorLine &highs, const IndicatorLine &lows, int period)
 {
-    const std::size_t count = shortest(highs, lows);
+    const std::size_t count = shortestLength(highs, lows);
     DonchianSeries result{.upper = IndicatorLine(count, kNoValue),
                           .middle = IndicatorLine(count, kNoValue),
                           .lower = IndicatorLine(count, kNoValue)};
-    if (period < 1)
-        return result;
-    for (std::size_t j = std::size_t(period) - 1; j < count; ++j) {
-        if (const auto range = windowRange(highs, lows, j, std::size_t(period))) {
-            result.upper[j] = range->highest;
-            result.lower[j] = range->lowest;
-            result.middle[j] = (range->highest + range->lowest) / 2;
-        }
+    const WindowExtremes range = slidingExtremes(highs, lows, period, count);
+    for (std::size_t j = 0; j < count; ++j) {
+        result.upper[j] = range.highest[j];
+        result.lower[j] = range.lowest[j];
+        result.middle[j] = (range.highest[j] + range.lowest[j]) / 2;
     }
     return result;
 }
@@ -192,7 +156,7 @@ KeltnerSeries computeKeltner(const IndicatorLine &highs, const IndicatorLine &lo
 {
     IndicatorLine middle = computeEma(closes, emaPeriod);
     const IndicatorLine atr = computeWilderAtr(highs, lows, closes, atrPeriod);
-    const std::size_t count = shortest(middle, atr);
+    const std::size_t count = shortestLength(middle, atr);
     middle.resize(count);
     KeltnerSeries result{.upper = IndicatorLine(count, kNoValue),
                          .middle = std::move(middle),
@@ -209,13 +173,13 @@ KeltnerSeries computeKeltner(const IndicatorLine &highs, const IndicatorLine &lo
 
 IndicatorLine ichimokuMidline(const IndicatorLine &highs, const IndicatorLine &lows, int n)
 {
-    return midline(highs, lows, n, shortest(highs, lows));
+    return midline(highs, lows, n, shortestLength(highs, lows));
 }
 
 IchimokuSeries computeIchimoku(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes,
                                IchimokuSettings settings)
 {
-    const std::size_t count = shortest(highs, lows, closes);
+    const std::size_t count = shortestLength(highs, lows, closes);
     IchimokuSeries result{.tenkan = midline(highs, lows, settings.tenkan, count),
                           .kijun = midline(highs, lows, settings.kijun, count),
                           .spanA = IndicatorLine(count, kNoValue),

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -10,6 +9,7 @@
 #include <QSslConfiguration>
 
 #include "foundation/net/api_client.h"
+#include "foundation/net/reply_wait.h"
 #include "foundation/net/tls_trust.h"
 
 namespace vantorel {
@@ -85,8 +85,7 @@ QCoro::Task<std::optional<HttpResponse>> exchangeGet(QNetworkAccessManager *clie
             reply->abort();
     });
 
-    QCoro::Task<bool> finishing = qCoro(reply.data()).waitForFinished(timeout);
-    const bool finished = co_await std::move(finishing);
+    const bool finished = co_await replyFinishedWithin(reply.data(), timeout);
     if (!reply)
         co_return std::nullopt;
     if (!finished) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QCoroSignal>
+#include <QApplication>
 #include <QDialog>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -88,7 +89,7 @@ QWidget *Navigator::screenAt(int index) const
 
 void Navigator::push(QWidget *screen)
 {
-    m_entries.push_back({screen, std::make_shared<RouteResult>()});
+    m_entries.push_back({screen, std::make_shared<RouteResult>(), QApplication::focusWidget()});
     m_stack->addWidget(screen);
     m_stack->setCurrentWidget(screen);
     screen->setFocus();
@@ -146,8 +147,12 @@ void Navigator::removeAt(int index, const QVariant &result)
         entry.screen->hide();
         entry.screen->deleteLater();
     }
-    if (QWidget *shown = top())
+    if (QWidget *shown = top()) {
         m_stack->setCurrentWidget(shown);
+        const bool wasTop = index == depth();
+        if (wasTop && entry.returnFocus && shown->isAncestorOf(entry.returnFocus) && entry.returnFocus->isVisible())
+            entry.returnFocus->setFocus(Qt::OtherFocusReason);
+    }
     entry.result->finish(result);
 }
 

@@ -66,6 +66,9 @@ private:
     {
         QPointer<QWidget> screen;
         std::shared_ptr<RouteResult> result;
+        // What had the keyboard focus when this screen was pushed: it gets it back when the
+        // screen goes, so a keyboard user returns to the control that opened it.
+        QPointer<QWidget> returnFocus = {};
     };
     void removeAt(int index, const QVariant &result);
     static QWidget *build(const Builder &build, const QString &library, bool pushed);

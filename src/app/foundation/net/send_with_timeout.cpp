@@ -1,11 +1,11 @@
 #include "foundation/net/send_with_timeout.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QPointer>
 
 #include "foundation/net/api_error.h"
 #include "foundation/net/http_response.h"
+#include "foundation/net/reply_wait.h"
 #include "foundation/net/request_hooks.h"
 
 namespace vantorel {
@@ -145,7 +145,7 @@ QCoro::Task<HttpResponse> sendWithTimeout(QNetworkReply *reply, std::chrono::mil
     reader.finish();
     bool finished = reader.tooLarge();
     if (!finished)
-        finished = co_await qCoro(reply).waitForFinished(timeout);
+        finished = co_await replyFinishedWithin(reply, timeout);
     if (!guard) {
         notifySlowServer();
         throw ApiError::networkUnavailable();

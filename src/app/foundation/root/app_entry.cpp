@@ -15,6 +15,7 @@
 #include "foundation/navigation/root_view.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/net/tls_trust.h"
+#include "foundation/widgets/enter_activates_buttons.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,6 +56,7 @@ QWidget *startingScreen()
 std::unique_ptr<QWidget> main()
 {
     applyTheme(ThemeMode::Dark);
+    installEnterActivatesButtons(QCoreApplication::instance());
     assertNoSecretKeys(configurationKeys(packagedConfigurationText()));
     try {
         assertServerConfigured(defaultApiBaseUrl(), build::kLocalServer);

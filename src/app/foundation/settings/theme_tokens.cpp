@@ -345,6 +345,7 @@ QCheckBox::indicator { width: 14px; height: 14px; border: 2px solid $(onSurfaceV
   background-color: transparent; }
 QCheckBox::indicator:focus { border-color: $(primary); }
 QCheckBox::indicator:checked { border-color: $(primary); background-color: $(primary); image: url($(tick)); }
+QCheckBox::indicator:checked:focus { border-color: $(onSurface); }
 QCheckBox::indicator:disabled { border-color: $(disabledText); }
 QCheckBox::indicator:checked:disabled { background-color: $(disabledText); border-color: transparent; }
 

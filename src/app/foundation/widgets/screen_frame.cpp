@@ -36,6 +36,13 @@ void ScreenFrame::setTitle(const QString &title)
     m_titleBar->setTitle(title);
 }
 
+void ScreenFrame::fillHeight()
+{
+    QVBoxLayout *column = m_page->columnLayout();
+    column->setStretch(column->indexOf(m_body), 1);
+    column->setStretch(column->count() - 1, 0);
+}
+
 void ScreenFrame::setBackAction(std::function<void()> action)
 {
     m_titleBar->setBackAction(std::move(action));

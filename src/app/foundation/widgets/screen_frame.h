@@ -30,6 +30,9 @@ public:
     FormPage *page() const { return m_page; }
     // The column's content, top-aligned, 12 pixels apart.
     QVBoxLayout *body() const { return m_body; }
+    // For a list screen: the body takes the window's height, so a stretched item in it (a list
+    // that scrolls itself) grows with the window instead of keeping its minimum.
+    void fillHeight();
 
 private:
     ScreenTitleBar *m_titleBar = nullptr;

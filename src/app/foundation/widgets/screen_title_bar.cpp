@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 
@@ -26,7 +27,9 @@ ScreenTitleBar::ScreenTitleBar(QWidget *screen, QWidget *parent)
     m_back->setObjectName(u"screen_back_button"_s);
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setStyleSheet(u"QToolButton { border: none; background: transparent; padding: 4px; }"_s);
+    // Flat, but a keyboard user still sees where focus is.
+    m_back->setStyleSheet(u"QToolButton { border: none; background: transparent; padding: 4px; }"
+                          "QToolButton:focus { border: 2px solid palette(highlight); border-radius: 6px; padding: 2px; }"_s);
     m_back->setIconSize(QSize(22, 22));
     m_title->setTextFormat(Qt::PlainText);
     QFont font = m_title->font();
@@ -43,6 +46,15 @@ ScreenTitleBar::ScreenTitleBar(QWidget *screen, QWidget *parent)
         else if (target && Navigator::current())
             Navigator::current()->remove(target);
     });
+    // The desktop's Back key (Alt+Left) does what the arrow does, while this screen shows.
+    if (screen) {
+        auto *shortcut = new QShortcut(QKeySequence::Back, screen);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (m_back->isVisible() && m_back->isEnabled())
+                m_back->click();
+        });
+    }
 }
 
 void ScreenTitleBar::setTitle(const QString &title)
@@ -55,6 +67,7 @@ void ScreenTitleBar::refreshBackButton()
 {
     m_back->setIcon(accountIcon(AccountIcon::ArrowBack, palette().color(QPalette::WindowText)));
     m_back->setToolTip(sharedBackText());
+    m_back->setAccessibleName(sharedBackText());
 }
 
 void ScreenTitleBar::changeEvent(QEvent *event)
