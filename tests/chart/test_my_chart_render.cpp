@@ -25,7 +25,8 @@ const QString kUser = u"demo@vantorel.local"_s;
 } // namespace
 
 // Do Vuvov with the price overlays on, drawn in two languages, both themes and on both sides of
-// the 600-pixel line; the pictures go to /tmp/chart-shots for a look.
+// the 600-pixel line, and its toolbar, card header and tour in all four languages; the pictures
+// go to /tmp/chart-shots for a look.
 class TestMyChartRender final : public QObject
 {
     Q_OBJECT
@@ -62,17 +63,27 @@ void TestMyChartRender::chart_data()
     QTest::addColumn<ThemeMode>("theme");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("overlays");
+    QTest::addColumn<bool>("tour");
     for (const auto &[language, languageName] :
          {std::pair{AppLanguage::English, "en"}, std::pair{AppLanguage::TraditionalChinese, "zh_Hant"}}) {
         for (const auto &[theme, themeName] : {std::pair{ThemeMode::Dark, "dark"}, std::pair{ThemeMode::Light, "light"}}) {
             for (const int width : {599, 1400}) {
                 QTest::addRow("%s_%s_%d_lines", languageName, themeName, width)
-                    << language << theme << width << u"ma,ema,boll,volume"_s;
+                    << language << theme << width << u"ma,ema,boll,volume"_s << false;
                 QTest::addRow("%s_%s_%d_ichimoku", languageName, themeName, width)
-                    << language << theme << width << u"ichimoku,sar,td,macd"_s;
+                    << language << theme << width << u"ichimoku,sar,td,macd"_s << false;
                 QTest::addRow("%s_%s_%d_levels", languageName, themeName, width)
-                    << language << theme << width << u"sr,swing,td"_s;
+                    << language << theme << width << u"sr,swing,td"_s << false;
             }
+        }
+    }
+    for (const auto &[language, languageName] :
+         {std::pair{AppLanguage::English, "en"}, std::pair{AppLanguage::Malay, "ms"},
+          std::pair{AppLanguage::SimplifiedChinese, "zh_Hans"}, std::pair{AppLanguage::TraditionalChinese, "zh_Hant"}}) {
+        for (const auto &[theme, themeName] : {std::pair{ThemeMode::Dark, "dark"}, std::pair{ThemeMode::Light, "light"}}) {
+            for (const int width : {599, 1200})
+                QTest::addRow("%s_%s_%d_tour", languageName, themeName, width)
+                    << language << theme << width << u"sr,swing,volume"_s << true;
         }
     }
 }
@@ -83,7 +94,12 @@ void TestMyChartRender::chart()
     QFETCH(ThemeMode, theme);
     QFETCH(int, width);
     QFETCH(QString, overlays);
+    QFETCH(bool, tour);
     AppLocalizations::setCurrent(language);
+    if (tour)
+        PreferencesStore::shared().remove(u"price_chart_tour_seen"_s);
+    else
+        PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
     applyTheme(theme);
     const QString scope = chartPreferenceScope(kUser, false);
     MyChartPreferences preferences;
@@ -110,6 +126,8 @@ void TestMyChartRender::chart()
     // The series the overlays asked for are drawn.
     ChartPane *pane = screen->chartModel().pane(u"price"_s);
     QVERIFY(pane->itemRect(u"price-current-tag"_s));
+    if (tour)
+        QVERIFY(window.findChild<QWidget *>(u"chart-tour"_s));
     const QImage shot = window.grab().toImage();
     QVERIFY(shot.save(kShotsDir + u'/' + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
 }

@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -6,7 +7,24 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "alerts/price_alert_requests.h"
+#include "alerts/price_alert_service.h"
+#include "alerts/price_alert_sheet.h"
+#include "alerts/price_alert_sheet_state.h"
 #include "auth_fixture.h"
+#include "chart/chart_card_header.h"
+#include "chart/chart_toolbar.h"
+#include "chart/chart_tour_card.h"
+#include "chart/forecast/chart_forecast_strip.h"
+#include "dashboard/collapsed_controls_bar.h"
+#include "dashboard/collapsible_controls.h"
+#include "dashboard/controls_sheet.h"
+#include "foundation/navigation/messenger.h"
+#include "foundation/navigation/navigator.h"
+#include "foundation/platform/platform_channel.h"
+#include "foundation/platform/platform_services.h"
+#include "foundation/root/exchange_ticker_source.h"
+#include "foundation/widgets/app_chip.h"
 #include "chart/base/chart_model.h"
 #include "chart/base/crosshair_model.h"
 #include "chart/base/chart_pane.h"
@@ -97,6 +115,15 @@ private Q_SLOTS:
     void aSymbolPickIsSavedAndLinked();
     void emptyRowsSayNoData();
     void closingDuringALoadIsSafe();
+    void theToolbarFollowsItsWidth_data();
+    void theToolbarFollowsItsWidth();
+    void aTimeframeChipPicksAndSaves();
+    void theCardHeaderSpinsWhileAFullLoadRuns();
+    void theTourShowsOnceForTheDevice_data();
+    void theTourShowsOnceForTheDevice();
+    void theBellCountsEnabledAlertsAndOpensTheSheet();
+    void aFailedShareSaysSo();
+    void signedOutShowsNoBellTourOrStrip();
 
 private:
     std::unique_ptr<MyChartScreen> makeScreen(double cardHeight, QSize window = QSize(1400, 900));
@@ -123,6 +150,10 @@ void TestMyChartScreen::initTestCase()
 void TestMyChartScreen::init()
 {
     m_standin.resetControls();
+    // The tour has its own tests; elsewhere it would move the chart down.
+    PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
+    // The toolbar's coin follows the linked coin: keep it on the stored one.
+    LinkedCoinController::instance().pickCoin(u"BTC/USDT"_s);
     MyChartPreferences preferences;
     preferences.symbol = u"BTC/USDT"_s;
     preferences.timeframe = u"1h"_s;
@@ -134,6 +165,7 @@ void TestMyChartScreen::init()
 void TestMyChartScreen::cleanup()
 {
     m_window.reset();
+    PlatformChannel::setHandler(platform::kFileSelector, {});
 }
 
 std::unique_ptr<MyChartScreen> TestMyChartScreen::makeScreen(double cardHeight, QSize window)
@@ -435,6 +467,261 @@ void TestMyChartScreen::closingDuringALoadIsSafe()
     screen.reset();
     m_window.reset();
     QTest::qWait(1200);
+}
+
+void TestMyChartScreen::theToolbarFollowsItsWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("1200: one row") << 1200 << true;
+    QTest::newRow("599: collapsed bar") << 599 << false;
+}
+
+// From 600 px the symbol, the timeframe chips with the strip, "Last refreshed", the bell and More
+// stand in one row; narrower, the collapsed bar holds the quick picks, the bell and More.
+void TestMyChartScreen::theToolbarFollowsItsWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    auto screen = makeScreen(900, QSize(width, 900));
+    QVERIFY(loaded(*screen));
+    ChartToolbar *toolbar = screen->toolbar();
+    QVERIFY(toolbar);
+    QTRY_COMPARE(toolbar->isWide(), wide);
+    CollapsibleControls *controls = toolbar->controls();
+    // One bell in the tree, whatever the width.
+    QTRY_COMPARE(screen->findChildren<QWidget *>(u"price-chart-alerts"_s).size(), 1);
+    QWidget *row = wide ? controls->inlineContent() : static_cast<QWidget *>(controls->collapsedBar());
+    QVERIFY(row && row->isVisible());
+    auto *bell = row->findChild<QWidget *>(u"price-chart-alerts"_s);
+    auto *more = row->findChild<QWidget *>(u"price-chart-more"_s);
+    QVERIFY(bell && bell->isVisible());
+    QVERIFY(more && more->isVisible());
+    QCOMPARE(controls->summary(), u"BTC/USDT · 1h"_s);
+    if (wide) {
+        QVERIFY(row->findChild<QWidget *>(u"candlestick-symbol-selector"_s));
+        auto *stamp = row->findChild<QWidget *>(u"price-last-refreshed"_s);
+        QVERIFY(stamp && stamp->isVisible());
+        auto *chips = row->findChild<QWidget *>(u"candlestick-timeframes"_s);
+        QVERIFY(chips && chips->isVisible());
+        // The strip sits at the end of the chips.
+        QVERIFY(chips->isAncestorOf(toolbar->strip()));
+        QVERIFY(!toolbar->findChild<QWidget *>(u"price-chart-narrow-row"_s)->isVisible());
+    } else {
+        QVERIFY(controls->isCollapsed());
+        QVERIFY(row->findChild<QWidget *>(u"quick-pick-symbol"_s));
+        QVERIFY(row->findChild<QWidget *>(u"quick-pick-timeframe"_s));
+        QVERIFY(!row->findChild<QWidget *>(u"candlestick-timeframes"_s));
+        QVERIFY(toolbar->findChild<QWidget *>(u"price-chart-narrow-row"_s)->isAncestorOf(toolbar->strip()));
+    }
+
+    // Across the line and back: the bell and More follow the row, the strip is kept.
+    ChartForecastStrip *strip = toolbar->strip();
+    m_window->resize(wide ? 599 : 1200, 900);
+    QTRY_COMPARE(toolbar->isWide(), !wide);
+    QTRY_COMPARE(screen->findChildren<QWidget *>(u"price-chart-alerts"_s).size(), 1);
+    QCOMPARE(toolbar->strip(), strip);
+    QWidget *now = !wide ? controls->inlineContent() : static_cast<QWidget *>(controls->collapsedBar());
+    QTRY_VERIFY(now->findChild<QWidget *>(u"price-chart-alerts"_s));
+}
+
+void TestMyChartScreen::aTimeframeChipPicksAndSaves()
+{
+    auto screen = makeScreen(900, QSize(1200, 900));
+    QVERIFY(loaded(*screen));
+    const std::optional<QString> linked = LinkedCoinController::instance().linkedSymbol();
+    QWidget *content = nullptr;
+    QTRY_VERIFY((content = screen->toolbar()->controls()->inlineContent()) != nullptr);
+    auto *current = content->findChild<AppChip *>(u"candlestick-timeframe-option:1h"_s);
+    auto *other = content->findChild<AppChip *>(u"candlestick-timeframe-option:4h"_s);
+    QVERIFY(current && other);
+    // The current timeframe is highlighted and no choice.
+    QVERIFY(!current->isTappable());
+    QVERIFY(other->isTappable());
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    QCOMPARE(screen->state().chartTimeframe(), std::optional(u"4h"_s));
+    QVERIFY(loaded(*screen));
+    QCOMPARE(loadMyChartPreferences(PreferencesStore::shared(), m_scope).timeframe, std::optional(u"4h"_s));
+    // A timeframe is not a coin: the linked coin stays as it was.
+    QCOMPARE(LinkedCoinController::instance().linkedSymbol(), linked);
+    QTRY_VERIFY(screen->toolbar()->controls()->inlineContent()->findChild<AppChip *>(
+                    u"candlestick-timeframe-option:1h"_s)->isTappable());
+}
+
+void TestMyChartScreen::theCardHeaderSpinsWhileAFullLoadRuns()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    ChartCardHeader *header = screen->cardHeader();
+    QVERIFY(header && header->isVisible());
+    auto *refresh = header->findChild<QToolButton *>(u"my-chart-refresh"_s);
+    QVERIFY(refresh && refresh->isVisible());
+    QVERIFY(!header->showsSpinner());
+    QVERIFY(header->findChild<QWidget *>(u"widget-guide:my-chart"_s));
+
+    const auto holdNextLoad = [this] {
+        m_standin.control("POST", u"/control/faults"_s,
+                          {{u"path"_s, u"/dashboard/price-candles"_s}, {u"server"_s, u"backend"_s}, {u"delay_ms"_s, 600},
+                           {u"count"_s, 1}});
+    };
+    holdNextLoad();
+    refresh->click();
+    QVERIFY(screen->state().candlesLoading());
+    QVERIFY(header->showsSpinner());
+    QVERIFY(refresh->isHidden());
+    QVERIFY(waitFor([&] { return !screen->state().candlesLoading(); }));
+    QVERIFY(!header->showsSpinner());
+    QVERIFY(!refresh->isHidden());
+
+    // The dashboard's reload counter shows the same spinner.
+    holdNextLoad();
+    screen->setReloadCounter(1);
+    QVERIFY(header->showsSpinner());
+    QVERIFY(waitFor([&] { return !screen->state().candlesLoading(); }));
+    QVERIFY(!header->showsSpinner());
+}
+
+void TestMyChartScreen::theTourShowsOnceForTheDevice_data()
+{
+    QTest::addColumn<int>("nexts");
+    QTest::addColumn<QString>("closer");
+    QTest::newRow("skip on step 1") << 0 << u"chart-tour-skip"_s;
+    QTest::newRow("skip on step 2") << 1 << u"chart-tour-skip"_s;
+    QTest::newRow("got it on step 3") << 2 << u"chart-tour-next"_s;
+}
+
+void TestMyChartScreen::theTourShowsOnceForTheDevice()
+{
+    QFETCH(int, nexts);
+    QFETCH(QString, closer);
+    PreferencesStore::shared().remove(u"price_chart_tour_seen"_s);
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    ChartTourCard *tour = nullptr;
+    QTRY_VERIFY((tour = screen->findChild<ChartTourCard *>(u"chart-tour"_s)) != nullptr);
+    QVERIFY(tour->isVisible());
+    auto *counter = tour->findChild<QLabel *>(u"chart-tour-step"_s);
+    QCOMPARE(counter->text(), u"1 of 3"_s);
+    QVERIFY(tour->findChild<QLabel *>(u"chart-tour-body"_s)->text().startsWith(u"Ctrl + mouse wheel"_s));
+    auto *next = tour->findChild<QToolButton *>(u"chart-tour-next"_s);
+    auto *skip = tour->findChild<QToolButton *>(u"chart-tour-skip"_s);
+    for (int i = 0; i < nexts; ++i) {
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Return);
+    }
+    QCOMPARE(counter->text(), u"%1 of 3"_s.arg(nexts + 1));
+    QCOMPARE(next->text(), nexts == 2 ? u"Got it"_s : u"Next"_s);
+    QCOMPARE(skip->isVisible(), nexts < 2);
+    QVERIFY(PreferencesStore::shared().getBool(u"price_chart_tour_seen"_s) != std::optional(true));
+
+    tour->findChild<QToolButton *>(closer)->click();
+    QVERIFY(!screen->state().tourVisible());
+    QTRY_VERIFY(!screen->findChild<ChartTourCard *>(u"chart-tour"_s));
+    // Per device: no scope in the key.
+    QCOMPARE(PreferencesStore::shared().getBool(u"price_chart_tour_seen"_s), std::optional(true));
+    screen.reset();
+    screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(!screen->state().tourVisible());
+    QVERIFY(!screen->findChild<ChartTourCard *>());
+}
+
+void TestMyChartScreen::theBellCountsEnabledAlertsAndOpensTheSheet()
+{
+    // The user starts with no alerts of their own.
+    const QString token = m_app->session.token().value_or(QString());
+    ApiClient api;
+    for (const PriceAlert &held : readPriceAlertList(test::runTask(fetchPriceAlerts(api, token))))
+        test::runTask(deletePriceAlert(api, token, held.id()));
+    const auto seed = [this](const QString &target, bool enabled) {
+        m_standin.control("POST", u"/control/price-alerts"_s,
+                          {{u"email"_s, kUser},
+                           {u"alert"_s, QJsonObject{{u"symbol"_s, u"BTC"_s}, {u"target_price"_s, target},
+                                                    {u"enabled"_s, enabled}}}});
+    };
+    seed(u"1000000"_s, true);
+    seed(u"2000000"_s, true);
+    seed(u"3000000"_s, false);
+    PriceAlertService &service = PriceAlertService::instance();
+    service.setTickerSource(exchangeTickerSource(ExchangeMarketClient::Options{
+        .futuresBase = m_standin.futuresRestUrl(), .spotBase = m_standin.spotRestUrl()}));
+    service.updateAlertSession(m_app->session.token().value_or(QString()));
+    QTRY_COMPARE_WITH_TIMEOUT(service.alertsForSymbol(u"BTC/USDT"_s).size(), 3, 10000);
+
+    Navigator navigator;
+    navigator.resize(1400, 900);
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    const auto shownBadge = [&]() -> QLabel * {
+        for (auto *badge : screen->findChildren<QLabel *>(u"price-chart-alerts-badge"_s)) {
+            if (badge->isVisible())
+                return badge;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY(shownBadge());
+    QCOMPARE(shownBadge()->text(), u"2"_s);
+    QTRY_COMPARE(screen->findChildren<QLabel *>(u"price-chart-alerts-badge"_s).size(), 1);
+
+    // No alerts held: the badge hides and the bell stays.
+    service.clearPriceAlertSession();
+    QTRY_VERIFY(!shownBadge());
+    auto *bell = screen->findChild<QToolButton *>(u"price-chart-alerts"_s);
+    QVERIFY(bell);
+
+    // The bell opens the coin's alert editor at the last close.
+    bell->setFocus();
+    QTest::keyClick(bell, Qt::Key_Return);
+    auto *sheet = qobject_cast<PriceAlertSheet *>(navigator.top());
+    QVERIFY(sheet);
+    QCOMPARE(sheet->state().symbol(), u"BTC/USDT"_s);
+    const double close = screen->state().decodedRows().last().value(u"close"_s).toVariant().toDouble();
+    QCOMPARE(sheet->state().currentSheetPrice(), std::optional(close));
+}
+
+void TestMyChartScreen::aFailedShareSaysSo()
+{
+    auto screen = makeScreen(900);
+    Messenger messenger(m_window.get());
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    PlatformChannel::setHandler(platform::kFileSelector, [](QString method, QVariantMap) -> QCoro::Task<QVariant> {
+        throw PlatformException(u"write_failed"_s, method);
+        co_return QVariant();
+    });
+    auto *more = screen->findChild<QToolButton *>(u"price-chart-more"_s);
+    QVERIFY(more && more->menu());
+    Q_EMIT more->menu()->aboutToShow();
+    auto *share = more->menu()->findChild<QAction *>(u"price-chart-more:share"_s);
+    QVERIFY(share);
+    share->trigger();
+    QTRY_VERIFY(messenger.isShowingMessage());
+    QCOMPARE(messenger.currentText(), u"Could not share the chart."_s);
+    // Never the panel's own words.
+    QVERIFY(!messenger.currentText().contains(u"write_failed"_s));
+}
+
+// Signing out under a loaded chart takes the bell, the tour and the forecast strip away.
+void TestMyChartScreen::signedOutShowsNoBellTourOrStrip()
+{
+    PreferencesStore::shared().remove(u"price_chart_tour_seen"_s);
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QTRY_VERIFY(screen->findChild<QWidget *>(u"price-chart-alerts"_s));
+    QTRY_VERIFY(screen->findChild<ChartTourCard *>(u"chart-tour"_s));
+    QTRY_VERIFY(screen->toolbar()->strip()->isVisible());
+
+    const QString token = m_app->session.token().value_or(QString());
+    test::runTask(m_app->session.clearSession(false));
+    QVERIFY(!screen->state().isSignedIn());
+    QTRY_VERIFY(!screen->findChild<QWidget *>(u"price-chart-alerts"_s));
+    QTRY_VERIFY(!screen->findChild<ChartTourCard *>(u"chart-tour"_s));
+    QTRY_VERIFY(!screen->toolbar()->strip()->isVisible());
+    QVERIFY(screen->findChild<QWidget *>(u"price-chart-more"_s));
+    screen.reset();
+    m_window.reset();
+    test::runTask(m_app->session.signInSession({.token = token, .email = kUser}));
 }
 
 QTEST_MAIN(TestMyChartScreen)

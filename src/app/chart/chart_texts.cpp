@@ -21,7 +21,7 @@ QString showValues()
     return pickText(u"Show price and indicator values", u"Tunjukkan nilai harga dan penunjuk", u"显示价格与指标数值",
                     u"顯示價格與指標數值");
 }
-QString symbol() { return pickText(u"Symbol", u"Simbol", u"币种", u"幣種"); }
+QString symbol() { return pickText(u"Symbol", u"Simbol", u"交易标的", u"交易標的"); }
 QString timeframe() { return pickText(u"Timeframe", u"Jangka masa", u"周期", u"週期"); }
 QString priceAlerts() { return pickText(u"Price alerts", u"Makluman harga", u"价格提醒", u"價格提醒"); }
 QString more() { return pickText(u"More", u"Lagi", u"更多", u"更多"); }

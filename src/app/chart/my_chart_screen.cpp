@@ -27,8 +27,10 @@
 #include "chart/chart_drawings_follower.h"
 #include "alerts/price_alert_service.h"
 #include "alerts/price_alert_sheet.h"
+#include "chart/chart_card_header.h"
 #include "chart/chart_share.h"
 #include "chart/chart_texts.h"
+#include "chart/chart_toolbar.h"
 #include "chart/forecast/chart_forecast_strip.h"
 #include "chart/indicators/indicator_selection.h"
 #include "chart/indicators/indicator_shortcut_bar.h"
@@ -55,6 +57,7 @@
 #include "foundation/settings/theme_tokens.h"
 #include "foundation/values/layout_scale.h"
 #include "foundation/widgets/busy_indicator.h"
+#include "foundation/widgets/enter_tool_button.h"
 #include "foundation/widgets/glyph_icon.h"
 #include "foundation/widgets/rising_color_scope.h"
 
@@ -112,6 +115,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     stateInputs.panelVisible = [this] { return panelVisibilityOf(this); };
     stateInputs.drawingsStore = &PreferencesStore::shared();
     stateInputs.drawingsScope = m_scope;
+    stateInputs.deviceStore = &PreferencesStore::shared();
     if (adjust)
         adjust(stateInputs);
     m_state = std::make_unique<MyChartScreenState>(std::move(stateInputs));
@@ -144,8 +148,30 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     m_pages = new QStackedWidget(this);
-    outer->addWidget(m_pages);
+    if (m_inputs.fullScreen) {
+        outer->addWidget(m_pages);
+    } else {
+        // On the dashboard the chart draws its own card: a header over an elevated card.
+        std::function<void()> openFullScreen;
+        if (m_inputs.onOpenFullScreen) {
+            openFullScreen = [this] {
+                if (m_inputs.onOpenFullScreen)
+                    m_inputs.onOpenFullScreen(PanelStartState{});
+            };
+        }
+        m_header = new ChartCardHeader(std::move(openFullScreen), [this] {
+            auto load = m_state->loadChartCandles();
+            Q_UNUSED(load);
+        }, this);
+        m_header->setFixedHeight(static_cast<int>(kCardHeaderHeight) - 8);
+        outer->addWidget(m_header);
+        outer->addSpacing(8);
+        auto *card = new ChartCardFrame(this);
+        card->setContent(m_pages);
+        outer->addWidget(card, 1);
+    }
 
     m_spinnerPage = new QWidget(m_pages);
     auto *spinnerLayout = new QVBoxLayout(m_spinnerPage);
@@ -278,6 +304,8 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     });
     connect(m_state.get(), &MyChartScreenState::changed, this, &MyChartScreen::render);
     connect(m_state.get(), &MyChartScreenState::crosshairChanged, this, &MyChartScreen::syncCrosshair);
+    // The bell's badge follows the alerts.
+    connect(&PriceAlertService::instance(), &PriceAlertService::changed, this, &MyChartScreen::render);
     m_windowWatch = std::make_unique<WindowSizeWatch>(this, [this] {
         const QSizeF screen = windowLayoutSize(this);
         m_state->setScreenSize(screen.width(), std::min(screen.width(), screen.height()));
@@ -371,8 +399,11 @@ void MyChartScreen::render()
         return;
     const MyChartScreenState &s = *m_state;
     const bool isWide = wide();
-    if (!m_inputs.fullScreen)
-        setFixedHeight(static_cast<int>(cardChartHeight(m_inputs.panelHeight, isWide, s.enabledIndicators())));
+    if (!m_inputs.fullScreen) {
+        setFixedHeight(static_cast<int>(cardChartHeight(m_inputs.panelHeight, isWide, s.enabledIndicators()) +
+                                        kCardHeaderHeight));
+        m_header->setLoading(s.candlesLoading());
+    }
     // The first load shows a spinner rather than "No data available" while it runs.
     if (s.candlesLoading() && !s.candlePayload()) {
         m_pages->setCurrentWidget(m_spinnerPage);
@@ -387,13 +418,13 @@ void MyChartScreen::render()
     m_pages->setCurrentWidget(m_body);
 }
 
-QWidget *MyChartScreen::buildAlertButton(const QString &symbol)
+QWidget *MyChartScreen::buildAlertButton(const QString &symbol, QWidget *parent)
 {
     if (m_inputs.publicLive || !m_state->isSignedIn())
         return nullptr;
     const int count = enabledAlertCount(symbol);
     const ThemeTokens &theme = appliedTheme();
-    auto *bell = new QToolButton(m_toolbar);
+    auto *bell = new EnterToolButton(parent);
     bell->setObjectName(u"price-chart-alerts"_s);
     bell->setAutoRaise(true);
     bell->setFixedSize(40, 40);
@@ -436,9 +467,9 @@ void MyChartScreen::openPriceAlerts(const QString &symbol)
         navigator->push(new PriceAlertSheet(PriceAlertService::instance(), symbol, price));
 }
 
-QWidget *MyChartScreen::buildMoreButton()
+QWidget *MyChartScreen::buildMoreButton(QWidget *parent)
 {
-    auto *more = new QToolButton(m_toolbar);
+    auto *more = new EnterToolButton(parent);
     more->setObjectName(u"price-chart-more"_s);
     more->setAutoRaise(true);
     more->setFixedSize(40, 40);
@@ -448,6 +479,7 @@ QWidget *MyChartScreen::buildMoreButton()
     more->setToolTip(chartText::more());
     more->setAccessibleName(chartText::more());
     more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
     auto *menu = new QMenu(more);
     menu->setObjectName(u"price-chart-more-menu"_s);
     // The entries are made as the menu opens: "Edit panels" only while a sub-panel shows.
@@ -527,12 +559,15 @@ void MyChartScreen::copyChartImage()
 void MyChartScreen::buildToolbar()
 {
     const MyChartScreenState &s = *m_state;
-    const QString symbol = s.candlePayload()->value(u"symbol"_s).isString()
-                               ? s.candlePayload()->value(u"symbol"_s).toString()
-                               : s.chartSymbol().value_or(QString());
-    const QStringList symbols = readTextList(s.candlePayload()->value(u"available_symbols"_s));
-    const QStringList timeframes = readTextList(s.candlePayload()->value(u"available_timeframes"_s));
-    if (!m_forecast) {
+    const CandlePayload &payload = s.candlePayload();
+    const QString symbol = payload->value(u"symbol"_s).isString() ? payload->value(u"symbol"_s).toString()
+                                                                  : s.chartSymbol().value_or(QString());
+    const QStringList symbols = readTextList(payload->value(u"available_symbols"_s));
+    const QStringList timeframes = readTextList(payload->value(u"available_timeframes"_s));
+    const QJsonValue stamp = payload->value(u"last_updated"_s);
+    const std::optional<QString> lastUpdated =
+        stamp.isString() && !stamp.toString().isEmpty() ? std::optional(stamp.toString()) : std::nullopt;
+    if (!m_toolbar) {
         m_forecast = new ChartForecastStrip(
             ForecastStripController::Inputs{.session = &m_services.session, .publicLive = m_inputs.publicLive}, m_body);
         // Later, never from inside the build that set the symbol.
@@ -543,73 +578,48 @@ void MyChartScreen::buildToolbar()
                 render();
             },
             Qt::QueuedConnection);
+        m_toolbar = new ChartToolbar(m_forecast, m_body);
     }
     // Every build: the strip decides itself whether its coin is due again.
     m_forecast->setSymbol(symbol.isEmpty() ? std::nullopt : std::optional<QString>(symbol));
-    const bool inlineStrip = wide();
+    // Signing out takes the tour away with the bell.
+    const bool tour = s.tourVisible() && s.isSignedIn() && !m_inputs.publicLive;
     const QString key = symbol + u'|' + s.chartTimeframe().value_or(QString()) + u'|' + symbols.join(u',') + u'|' +
-                        timeframes.join(u',') + u'|' + QString::number(static_cast<int>(currentAppLanguage())) +
-                        (inlineStrip ? u"|i"_s : u"|l"_s) + u'|' + QString::number(enabledAlertCount(symbol)) +
-                        (s.isSignedIn() ? u"|s"_s : u"|-"_s);
-    if (m_toolbar && key == m_toolbarKey)
+                        timeframes.join(u',') + u'|' + QString::number(static_cast<int>(currentAppLanguage())) + u'|' +
+                        appliedTheme().primary.name() + u'|' + QString::number(enabledAlertCount(symbol)) +
+                        (s.isSignedIn() ? u"|s"_s : u"|-"_s) + (tour ? u"|t"_s : u"|-"_s);
+    if (key == m_toolbarKey) {
+        m_toolbar->setLastRefreshed(lastUpdated);
         return;
+    }
     m_toolbarKey = key;
-    // The strip outlives the toolbar it sits in.
-    m_forecast->setParent(m_body);
-    // A build can run while Qt walks the body's children (showing a page): the old toolbar goes later.
-    if (m_toolbar) {
-        m_toolbar->hide();
-        m_toolbar->setParent(nullptr);
-        m_toolbar->deleteLater();
-    }
-    m_toolbar = new QWidget(m_body);
-    m_toolbar->setObjectName(u"price-chart-toolbar"_s);
-    auto *lines = new QVBoxLayout(m_toolbar);
-    lines->setContentsMargins(8, 4, 8, 4);
-    lines->setSpacing(4);
-    auto *row = new QHBoxLayout();
-    row->setSpacing(8);
-    lines->addLayout(row);
-
-    QStringList coins = symbols.isEmpty() ? QStringList{u"BTC/USDT"_s, u"ETH/USDT"_s, u"SOL/USDT"_s} : symbols;
-    for (const QString &recent : LinkedCoinController::instance().recentSymbols()) {
-        if (!coins.contains(recent))
-            coins.append(recent);
-    }
     QPointer self(this);
-    row->addWidget(new QuickPickChip(QuickPickSpec{.id = u"chart-symbol"_s,
-                                                   .value = symbol,
-                                                   .options = buildQuickPickOptions(coins),
-                                                   .onChanged = [self](const QString &value) {
-                                                       if (self)
-                                                           self->pickSymbol(value);
-                                                   },
-                                                   .label = chartText::symbol(),
-                                                   .followsLinkedCoin = true},
-                                     m_toolbar));
-    QList<QuickPickOption> frames;
-    for (const QString &timeframe : timeframes)
-        frames.append(QuickPickOption{timeframe, timeframe});
-    row->addWidget(new QuickPickChip(QuickPickSpec{.id = u"candlestick-timeframe"_s,
-                                                   .value = s.chartTimeframe(),
-                                                   .options = frames,
-                                                   .onChanged = [self](const QString &value) {
-                                                       if (self)
-                                                           self->pickTimeframe(value);
-                                                   },
-                                                   .label = chartText::timeframe()},
-                                     m_toolbar));
-    m_forecast->setInline(inlineStrip);
-    if (inlineStrip) {
-        row->addWidget(m_forecast, 1);
-    } else {
-        row->addStretch(1);
-        lines->addWidget(m_forecast);
-    }
-    if (QWidget *bell = buildAlertButton(symbol))
-        row->addWidget(bell);
-    row->addWidget(buildMoreButton());
-    m_forecast->setVisible(m_forecast->hasContent());
+    ChartToolbarModel model;
+    model.symbol = symbol;
+    model.symbols = symbols;
+    model.timeframes = timeframes;
+    model.timeframe = s.chartTimeframe();
+    model.lastUpdated = lastUpdated;
+    model.tourVisible = tour;
+    model.onSymbol = [self](const QString &value) {
+        if (self)
+            self->pickSymbol(value);
+    };
+    model.onTimeframe = [self](const QString &value) {
+        if (self)
+            self->pickTimeframe(value);
+    };
+    model.onDismissTour = [self] {
+        if (self)
+            self->m_state->dismissTour();
+    };
+    model.makeAlertButton = [self, symbol](QWidget *parent) -> QWidget * {
+        return self ? self->buildAlertButton(symbol, parent) : nullptr;
+    };
+    model.makeMoreButton = [self](QWidget *parent) -> QWidget * {
+        return self ? self->buildMoreButton(parent) : nullptr;
+    };
+    m_toolbar->setModel(std::move(model));
     m_toolbar->show();
     // The toolbar is made after the column: Tab reaches its chips before the readout toggle.
     QWidget *last = nullptr;

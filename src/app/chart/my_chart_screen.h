@@ -23,7 +23,9 @@ class QVBoxLayout;
 
 namespace vantorel {
 
+class ChartCardHeader;
 class ChartForecastStrip;
+class ChartToolbar;
 class IndicatorSelection;
 class IndicatorShortcutBar;
 class PriceReadoutView;
@@ -56,6 +58,9 @@ public:
     MyChartScreenState &state() { return *m_state; }
     IndicatorSelection &indicatorSelection() { return *m_selection; }
     ChartPaneWidget *pricePaneWidget() const { return m_paneWidget; }
+    ChartToolbar *toolbar() const { return m_toolbar; }
+    // Null in full screen.
+    ChartCardHeader *cardHeader() const { return m_header; }
     ChartModel &chartModel() { return *m_model; }
     const PricePaneBuild &lastBuild() const { return m_lastBuild; }
     // The column's scroll area in the split layout, else the body's.
@@ -81,8 +86,8 @@ private:
     void onPanelScroll();
     bool onPricePointer(const ChartPointerEvent &event);
     void hoverAt(QPointF pos);
-    QWidget *buildAlertButton(const QString &symbol);
-    QWidget *buildMoreButton();
+    QWidget *buildAlertButton(const QString &symbol, QWidget *parent);
+    QWidget *buildMoreButton(QWidget *parent);
     void openPriceAlerts(const QString &symbol);
     QColor chartImageBackground() const;
     std::optional<QImage> chartImage();
@@ -114,7 +119,8 @@ private:
     QLabel *m_emptyPage = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
-    QWidget *m_toolbar = nullptr;
+    ChartCardHeader *m_header = nullptr;
+    ChartToolbar *m_toolbar = nullptr;
     // Kept across toolbar rebuilds: it spaces its own reloads.
     ChartForecastStrip *m_forecast = nullptr;
     QString m_toolbarKey;

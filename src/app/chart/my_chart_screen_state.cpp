@@ -114,6 +114,7 @@ void MyChartScreenState::initMyChartState()
         connect(m_inputs.session, &SessionStore::changed, this, &MyChartScreenState::redraw);
     }
     setCandlesLoading(true);
+    checkTourFlag();
     connect(&m_viewTransform, &ViewTransformController::changed, this, &MyChartScreenState::onViewTransformChanged);
     m_liveRefreshTimer.start();
 }

@@ -107,6 +107,8 @@ public:
         QString drawingsScope;
         // The drawing account sync, run after each drawings load.
         std::function<void()> syncDrawings;
+        // The device's own preferences (the tour flag, for every user of the device).
+        PreferencesStore *deviceStore = nullptr;
     };
 
     explicit MyChartScreenState(Inputs inputs, QObject *parent = nullptr);
@@ -236,6 +238,10 @@ public:
     AggTradeFeed *aggTradeFeed() const { return m_aggTradeFeed; }
     qint64 largeTradesSeenVersion() const { return m_largeTradesSeenVersion; }
     bool isSignedIn() const;
+    // The first-visit tour: shown once per device, signed in and not on the exchange-only chart.
+    bool tourVisible() const { return m_tourVisible; }
+    void checkTourFlag();
+    void dismissTour();
     ChartDrawingController *drawingController() const { return m_drawingController.get(); }
     // The price pane's build calls its followChartDrawings.
     ChartDrawingsFollower *drawingsFollower() const { return m_drawingsFollower.get(); }
@@ -341,6 +347,7 @@ private:
 
     std::unique_ptr<ChartDrawingController> m_drawingController;
     std::unique_ptr<ChartDrawingsFollower> m_drawingsFollower;
+    bool m_tourVisible = false;
 };
 
 } // namespace vantorel
