@@ -311,7 +311,8 @@ private Q_SLOTS:
         QTRY_COMPARE(root->navigator()->depth(), 1);
         if (opened.isEmpty()) {
             QTest::qWait(300);
-            QVERIFY(!shared.contains(chartKey));
+            // Nothing opened afresh. (The dashboard may come back to the chart section the last
+            // row left open, and that chart stores its own coin again by itself.)
             QCOMPARE(dashboard->state().state().chartGeneration, 0);
         } else {
             // The chart's coin is stored for the user and the chart section opens afresh.

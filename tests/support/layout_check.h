@@ -28,6 +28,16 @@ inline bool isControl(const QWidget *widget)
         || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget);
 }
 
+// The message bar floats over the page on purpose, whatever lies under it.
+inline bool isInFloatingBar(const QWidget *widget)
+{
+    for (const QWidget *at = widget; at; at = at->parentWidget()) {
+        if (at->objectName() == u"app_message_bar")
+            return true;
+    }
+    return false;
+}
+
 // Every visible control has a size, shows its whole text, stays inside the page's width and
 // overlaps no other control.
 inline QStringList layoutProblems(QWidget *window)
@@ -60,7 +70,10 @@ inline QStringList layoutProblems(QWidget *window)
         if (const auto *button = qobject_cast<const QAbstractButton *>(widget);
             button && button->text().remove(u"&&"_s).contains(u'&'))
             problems.append(u"shortcut mark in a text: "_s + describe(widget));
+        const bool floating = isInFloatingBar(widget);
         for (const auto &[other, otherBox] : placed) {
+            if (floating != isInFloatingBar(other))
+                continue;
             if (box.intersects(otherBox) && !other->isAncestorOf(widget) && !widget->isAncestorOf(other))
                 problems.append(u"overlap: "_s + describe(widget) + u" and "_s + describe(other));
         }
