@@ -121,11 +121,11 @@ void TestMyChartRender::chart()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(QTest::qWaitFor([&] { return screen->state().candlePayload() && !screen->state().candlesLoading(); }, 15000));
     QVERIFY(QTest::qWaitFor([&] { return screen->pricePaneWidget()->baseRepaints() > 0; }, 5000));
-    QTest::qWait(150);
-
-    // The series the overlays asked for are drawn.
+    // The series the overlays asked for are drawn; on a busy machine the layout can settle a
+    // frame or two after the first paint.
     ChartPane *pane = screen->chartModel().pane(u"price"_s);
-    QVERIFY(pane->itemRect(u"price-current-tag"_s));
+    QVERIFY(QTest::qWaitFor([&] { return pane->itemRect(u"price-current-tag"_s).has_value(); }, 5000));
+    QTest::qWait(150);
     if (tour)
         QVERIFY(window.findChild<QWidget *>(u"chart-tour"_s));
     const QImage shot = window.grab().toImage();

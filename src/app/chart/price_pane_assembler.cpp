@@ -527,8 +527,9 @@ void PricePaneAssembler::syncTags(const PricePaneFrame &frame, const std::option
         const double close = (*frame.close)[static_cast<std::size_t>(frame.count - 1)];
         const double open = (*frame.open)[static_cast<std::size_t>(frame.count - 1)];
         const QColor colour = close >= open ? frame.theme.rising : frame.theme.falling;
-        const double plotHeight = frame.paneHeight > 0 ? m_pane.geometry().plotHeight() : 0;
-        if (std::isfinite(close) && range->top > range->bottom && plotHeight > 0 && close >= range->bottom &&
+        // The frame's pane height, not the pane's own size: the widget may not have been laid out
+        // yet on the first build, and a tag dropped then would stay away until the next refresh.
+        if (std::isfinite(close) && range->top > range->bottom && frame.paneHeight > 0 && close >= range->bottom &&
             close <= range->top)
             current = std::make_pair(close, colour);
     }
