@@ -386,10 +386,20 @@ void MyChartScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // Theme, rising colour and language reach the chart as style and language changes.
+    // Qt restyles a copy of the application's widget list, so children rebuilt from inside the
+    // restyle would leave dangling entries in it: render once after it instead.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange ||
         event->type() == QEvent::PaletteChange) {
-        if (m_started)
-            render();
+        if (m_started && !m_renderQueued) {
+            m_renderQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_renderQueued = false;
+                    render();
+                },
+                Qt::QueuedConnection);
+        }
     }
 }
 
@@ -754,7 +764,12 @@ void MyChartScreen::placeSlots()
     if (key == m_slotsKey)
         return;
     m_slotsKey = key;
-    qDeleteAll(m_slots->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    // The old slots go later: this can run while Qt walks the widget list.
+    for (QWidget *old : m_slots->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
     delete m_slots->layout();
     auto *list = new QVBoxLayout(m_slots);
     list->setContentsMargins(0, 0, 0, 0);
