@@ -218,8 +218,13 @@ void DrawingColorPanel::resizeEvent(QResizeEvent *event)
 void DrawingColorPanel::rebuildSwatches()
 {
     m_columns = swatchGridColumns(m_grid->width() > 0 ? m_grid->width() : kContentWidth);
+    // A tile may be the sender of this rebuild: the old tiles go once its signal is over.
     while (QLayoutItem *item = m_gridLayout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *tile = item->widget()) {
+            tile->setObjectName(QString());
+            tile->hide();
+            tile->deleteLater();
+        }
         delete item;
     }
     const QList<qint64> swatches = swatchListFor(m_rgb);
@@ -270,7 +275,7 @@ void DrawingColorPanel::validate()
 void DrawingColorPanel::save()
 {
     validate();
-    if (m_hexError->isVisible())
+    if (!isValidHexColorText(m_hex->text()))
         return;
     QString digits = m_hex->text().trimmed();
     digits.remove(u'#');

@@ -258,6 +258,8 @@ void DrawingToolsPanel::addActionButtons(QLayout *layout)
     m_colorMenu->setObjectName(u"drawing-color-items"_s);
     m_colorMenu->setStyleSheet(u"QMenu::item { min-height: %1px; }"_s.arg(kMenuRowHeight - 8));
     m_palette->setMenu(m_colorMenu);
+    // Built as it opens: a rebuild from a swatch's own trigger would delete the action in use.
+    connect(m_colorMenu, &QMenu::aboutToShow, this, &DrawingToolsPanel::rebuildColorMenu);
     add(m_palette);
     m_clear = iconButton(u"drawing-clear-all"_s, drawingText::clearAllDrawings());
     connect(m_clear, &QToolButton::clicked, this, [this] {
@@ -351,7 +353,6 @@ void DrawingToolsPanel::refresh()
     const qint64 tint = selected ? selected->color() : c.newDrawingColor();
     m_palette->setIcon(drawingGlyphIcon(DrawingGlyph::Palette, argb(tint | (0xffLL << 24))));
     m_palette->setProperty("tint", tint);
-    rebuildColorMenu();
     m_clear->setEnabled(!c.visibleDrawings().isEmpty());
     m_clear->setIcon(drawingGlyphIcon(DrawingGlyph::LayersClear, ink));
     const bool failed = c.storageError();
