@@ -10,8 +10,10 @@
 
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
+#include "chart/base/text_metrics_cache.h"
 #include "chart/base/view_transform.h"
 #include "chart/base/view_transform_controller.h"
+#include "chart/drawings/chart_coordinate_mapper.h"
 #include "chart/drawings/drawings_pane_view.h"
 
 using namespace Qt::StringLiterals;
@@ -120,6 +122,22 @@ void BM_PanFrame(benchmark::State &state)
     state.counters["painted"] = static_cast<double>(scene.base->renderData().paintedIds.size());
 }
 
+// The render data alone, without painting: what a pan costs before the raster work.
+void BM_PanRenderData(benchmark::State &state)
+{
+    Scene scene;
+    DrawingsPainterInput in;
+    in.drawings = mixedDrawings();
+    TextMetricsCache texts;
+    double dx = 0;
+    for (auto _ : state) {
+        dx = dx > 200 ? 0 : dx + 3;
+        scene.setPan(dx);
+        const PaneContext context = scene.pane.context(1.0);
+        benchmark::DoNotOptimize(buildDrawingsRenderData(in, drawingMapperOf(context, scene.times), &texts));
+    }
+}
+
 void BM_PointerMove(benchmark::State &state)
 {
     Scene scene;
@@ -149,6 +167,7 @@ void BM_PointerMove(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PanFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanRenderData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PointerMove)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@
 #include "chart/drawings/chart_drawing_controller.h"
 #include "chart/drawings/chart_drawings_ui.h"
 #include "chart/drawings/drawing_dialogs.h"
+#include "chart/drawings/drawings_pane_view.h"
 #include "chart/drawings/fibonacci_settings_dialog.h"
 #include "chart/my_chart_preferences.h"
 #include "chart/my_chart_screen.h"
@@ -26,7 +27,7 @@ using vantorel::test::StandinProcess;
 
 namespace {
 const QString kShotsDir = u"/tmp/drawing-shots"_s;
-const QString kUser = u"draw@vantorel.local"_s;
+const QString kUser = u"demo@vantorel.local"_s;
 
 double openTime(const QJsonObject &row)
 {
@@ -35,10 +36,14 @@ double openTime(const QJsonObject &row)
 }
 
 // One drawing of every tool, spread over the visible candles.
-QList<ChartDrawing> everyTool(const QList<QJsonObject> &rows, double low, double high)
+QList<ChartDrawing> everyTool(const QList<QJsonObject> &rows, int start, int end, double low, double high)
 {
     const qsizetype n = rows.size();
-    const auto t = [&](double share) { return openTime(rows.at(std::clamp<qsizetype>(qsizetype(n * share), 0, n - 1))); };
+    // Shares of the visible candles, 0.5 to 1 spread over the whole window.
+    const auto t = [&](double share) {
+        const double index = start + (end - start) * (share - 0.5) * 2;
+        return openTime(rows.at(std::clamp<qsizetype>(qsizetype(index), 0, n - 1)));
+    };
     const auto p = [&](double share) { return low + (high - low) * share; };
     const auto make = [](QString id, DrawingTool tool, QList<DrawingPoint> points, qint64 color, QString text = {}) {
         return newChartDrawing({.id = std::move(id), .tool = tool, .points = std::move(points), .color = color,
@@ -145,12 +150,11 @@ private Q_SLOTS:
         const std::optional<double> low = screen->state().lastPriceMin();
         const std::optional<double> high = screen->state().lastPriceMax();
         QVERIFY(low && high);
-        controller->commitDrawings(everyTool(rows, *low, *high));
+        controller->commitDrawings(everyTool(rows, screen->state().visibleStart(), screen->state().visibleEnd(), *low, *high));
         controller->setActiveTool(DrawingTool::Cursor);
         controller->selectDrawing(u"f"_s);
         QVERIFY(QTest::qWaitFor([&] { return m_window->findChild<QWidget *>(u"drawing-selection-panel"_s)->isVisible(); }));
-        QVERIFY(QTest::qWaitFor([&] { return !screen->drawingsUi()->layer().baseView().renderData().items.empty(); }));
-        QVERIFY(screen->drawingsUi()->layer().baseView().renderData().paintedIds.size() >= 12);
+        QVERIFY(QTest::qWaitFor([&] { return screen->drawingsUi()->layer().baseView().renderData().paintedIds.size() >= 12; }));
         save(m_window.get(), tag + u"_chart"_s);
 
         if (width < 600) {
@@ -164,7 +168,7 @@ private Q_SLOTS:
             sheet->reject();
         }
 
-        DrawingColorPanel panel(0xcc26a69a, m_window.get());
+        DrawingColorPanel panel(0xcc26a69a);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         save(&panel, tag + u"_colour"_s);
@@ -172,8 +176,6 @@ private Q_SLOTS:
 
         controller->setPreviewDrawing(std::nullopt);
         FibonacciSettingsDialog dialog(*controller, controller->drawings().at(5), {}, u"Asia/Kuala_Lumpur"_s);
-        dialog.placeOver(m_window.get());
-        dialog.setParent(m_window.get(), Qt::Dialog);
         dialog.placeOver(m_window.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -202,7 +204,10 @@ private:
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             return screen;
         QTest::qWaitFor([&] { return screen->state().candlePayload() && !screen->state().candlesLoading(); }, 15000);
-        QTest::qWaitFor([&] { return screen->drawingsUi() && screen->drawingsUi()->layer().isShown(); }, 15000);
+        QTest::qWaitFor([&] {
+            return screen->drawingsUi() && screen->drawingsUi()->layer().isShown()
+                && !screen->state().drawingController()->isLoading();
+        }, 15000);
         QTest::qWaitFor([&] { return screen->state().lastPriceMin().has_value(); }, 5000);
         return screen;
     }

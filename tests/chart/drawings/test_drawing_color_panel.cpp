@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -118,6 +119,21 @@ private Q_SLOTS:
         QFETCH(double, width);
         QFETCH(int, columns);
         QCOMPARE(swatchGridColumns(width), columns);
+    }
+
+    void theTextDialogTrimsAndKeepsBlankOpen()
+    {
+        DrawingTextDialog dialog(u"  "_s);
+        auto *field = dialog.findChild<QPlainTextEdit *>(u"drawing-text-field"_s);
+        dialog.save();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        field->setPlainText(u"  Support here \n"_s);
+        dialog.save();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.enteredText(), u"Support here"_s);
+        // At most 200 UTF-16 units.
+        field->setPlainText(QString(250, u'x'));
+        QCOMPARE(field->toPlainText().size(), 200);
     }
 
     void thePanelGridIsTenColumnsAtItsWidth()

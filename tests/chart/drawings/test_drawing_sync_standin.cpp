@@ -14,12 +14,12 @@ using namespace vantorel::test;
 
 namespace {
 
-const QString kUser = u"sync@example.com"_s;
+const QString kUser = u"demo@vantorel.local"_s;
 const QString kKey = QString::fromLatin1(kDrawingsPreferenceKey);
 
 QString storageKey(const QString &symbol)
 {
-    return u"price_drawings_v2_sync@example.com_"_s + symbol;
+    return u"price_drawings_v2_demo@vantorel.local_"_s + symbol;
 }
 
 ChartDrawing lineAt(const QString &id, double price)
@@ -131,10 +131,12 @@ private Q_SLOTS:
         a.controller.commitDrawings({lineAt(u"a1"_s, 100)});
         runTask(a.controller.pendingWrites());
         bool done = false;
-        auto run = [&]() -> QCoro::Task<> {
+        // The lambda outlives its coroutine, which refers to it.
+        const auto first = [&]() -> QCoro::Task<> {
             co_await a.service.syncDrawings(a.controller, u"BTCUSDT"_s, m_token);
             done = true;
-        }();
+        };
+        auto run = first();
         // The run is fetching now; a second one for the same key does nothing.
         QVERIFY(a.service.inFlightKeys().contains(storageKey(u"BTCUSDT"_s)));
         runTask(a.service.syncDrawings(a.controller, u"BTCUSDT"_s, m_token));

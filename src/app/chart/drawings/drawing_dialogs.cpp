@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -201,6 +202,10 @@ DrawingColorPanel::DrawingColorPanel(qint64 initial, QWidget *parent) : QDialog(
     outer->addLayout(actions);
     rebuildSwatches();
     refresh();
+    // The column's width plus the frame and a scroll bar; as tall as the window allows.
+    const int frame = outer->contentsMargins().left() + outer->contentsMargins().right();
+    setMinimumWidth(kContentWidth + frame + scroll->verticalScrollBar()->sizeHint().width() + 4);
+    resize(minimumWidth(), std::min(640, content->sizeHint().height() + 96));
 }
 
 qint64 DrawingColorPanel::resultColor() const

@@ -33,7 +33,7 @@ void DrawingsPaneView::convert(const PaneContext &context)
         m_data = {};
         return;
     }
-    m_data = buildDrawingsRenderData(m_input, drawingMapperOf(context, m_times));
+    m_data = buildDrawingsRenderData(m_input, drawingMapperOf(context, m_times), context.texts);
 }
 
 void DrawingsPaneView::draw(QPainter &painter, const PaneContext &context) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include <QFontMetricsF>
@@ -10,6 +11,7 @@
 
 #include "chart/base/chart_font.h"
 #include "chart/base/dash_pattern.h"
+#include "chart/base/text_metrics_cache.h"
 #include "chart/drawings/chart_coordinate_mapper.h"
 #include "chart/drawings/drawing_geometry.h"
 #include "chart/drawings/drawing_labels.h"
@@ -42,6 +44,24 @@ QColor scaledAlpha(QColor color, double factor)
     return color;
 }
 
+// Fonts and their metrics by size and weight: looking a font up costs more than a frame allows.
+struct LabelFont
+{
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+const LabelFont &labelFont(double pixelSize, int weight)
+{
+    static std::map<std::pair<double, int>, LabelFont> fonts;
+    auto it = fonts.find({pixelSize, weight});
+    if (it == fonts.end()) {
+        QFont font = chartFont(pixelSize, weight);
+        it = fonts.emplace(std::pair{pixelSize, weight}, LabelFont{font, QFontMetricsF(font)}).first;
+    }
+    return it->second;
+}
+
 QPolygonF rectPolygon(const QRectF &r)
 {
     return QPolygonF(r.normalized());
@@ -50,8 +70,9 @@ QPolygonF rectPolygon(const QRectF &r)
 class Builder
 {
 public:
-    Builder(const DrawingsPainterInput &input, const ChartCoordinateMapper &mapper, DrawingsRenderData &out)
-        : in(input), mapper(mapper), out(out), pane(mapper.size())
+    Builder(const DrawingsPainterInput &input, const ChartCoordinateMapper &mapper, DrawingsRenderData &out,
+            TextMetricsCache *texts)
+        : in(input), mapper(mapper), out(out), pane(mapper.size()), texts(texts)
     {
     }
 
@@ -108,16 +129,42 @@ private:
         return metrics.elidedText(text, Qt::ElideRight, maxWidth);
     }
 
+    double widthOf(const LabelFont &f, const QString &text) const
+    {
+        return texts ? texts->size(f.font, text).width() : f.metrics.horizontalAdvance(text);
+    }
+
+    // The text as it fits in one line of maxWidth.
+    QString fitted(const LabelFont &f, const QString &text, double maxWidth) const
+    {
+        return widthOf(f, text) > maxWidth ? elided(f.metrics, text, maxWidth) : text;
+    }
+
+    void shape(DrawingLabel &label) const
+    {
+        if (!texts)
+            return;
+        for (const QString &line : label.lines)
+            label.staticLines.append(texts->get(label.font, line).text);
+    }
+
+    void push(DrawingLabel label)
+    {
+        shape(label);
+        out.items.push_back(std::move(label));
+    }
+
     void pill(const QString &id, const QString &text, QColor color, QPointF anchor, bool above)
     {
-        const QFont font = chartFont(fontSize(10), 500);
-        const QFontMetricsF metrics(font);
+        const LabelFont &f = labelFont(fontSize(10), 500);
+        const QFont &font = f.font;
+        const QFontMetricsF &metrics = f.metrics;
         const double maxWidth = std::clamp(pane.width() - 8, 1.0, 260.0);
-        const QString shown = elided(metrics, text, maxWidth);
-        const QSizeF textSize(std::min(metrics.horizontalAdvance(shown), maxWidth), metrics.height());
+        const QString shown = fitted(f, text, maxWidth);
+        const QSizeF textSize(std::min(widthOf(f, shown), maxWidth), metrics.height());
         const QSizeF box(textSize.width() + 10, textSize.height() + 6);
         const QPointF topLeft = pillTopLeft(box, anchor, above, pane);
-        out.items.push_back(DrawingLabel{.kind = u"pill"_s,
+        push(DrawingLabel{.kind = u"pill"_s,
                                          .drawingId = id,
                                          .lines = {shown},
                                          .box = QRectF(topLeft, box),
@@ -131,13 +178,18 @@ private:
 
     void textBox(const QString &id, const QString &text, QColor color, QPointF anchor)
     {
-        const QFont font = chartFont(fontSize(11));
-        const QFontMetricsF metrics(font);
+        const LabelFont &f = labelFont(fontSize(11), 400);
+        const QFont &font = f.font;
+        const QFontMetricsF &metrics = f.metrics;
         const double maxWidth = std::clamp(pane.width(), 30.0, 220.0);
         QStringList lines;
         double width = 0;
         // Word wrap by hand, so the six-line cap and the box agree with what is painted.
         for (const QString &paragraph : text.split(u'\n')) {
+            if (widthOf(f, paragraph) <= maxWidth) {
+                lines.append(paragraph);
+                continue;
+            }
             QString current;
             for (const QString &word : paragraph.split(u' ')) {
                 const QString candidate = current.isEmpty() ? word : current + u' ' + word;
@@ -153,13 +205,12 @@ private:
         if (lines.size() > 6)
             lines = lines.mid(0, 6);
         for (QString &l : lines) {
-            if (metrics.horizontalAdvance(l) > maxWidth)
-                l = elided(metrics, l, maxWidth);
-            width = std::max(width, metrics.horizontalAdvance(l));
+            l = fitted(f, l, maxWidth);
+            width = std::max(width, widthOf(f, l));
         }
         const QSizeF size(std::min(width, maxWidth), metrics.height() * static_cast<double>(lines.size()));
         const QPointF topLeft = textBoxTopLeft(size, anchor, pane);
-        out.items.push_back(DrawingLabel{.kind = u"text"_s,
+        push(DrawingLabel{.kind = u"text"_s,
                                          .drawingId = id,
                                          .lines = lines,
                                          .box = QRectF(topLeft, size),
@@ -172,15 +223,16 @@ private:
 
     void fibLabel(const QString &id, const QString &text, QColor levelColor, QPointF anchor, bool atRight)
     {
-        const QFont font = chartFont(fontSize(11), 600);
-        const QFontMetricsF metrics(font);
+        const LabelFont &f = labelFont(fontSize(11), 600);
+        const QFont &font = f.font;
+        const QFontMetricsF &metrics = f.metrics;
         const double maxWidth = std::clamp(pane.width() - 16, 1.0, 240.0);
-        const QString shown = elided(metrics, text, maxWidth);
+        const QString shown = fitted(f, text, maxWidth);
         const double lineHeight = font.pixelSize() > 0 ? font.pixelSize() : metrics.height();
-        const QSizeF textSize(std::min(metrics.horizontalAdvance(shown), maxWidth), lineHeight);
+        const QSizeF textSize(std::min(widthOf(f, shown), maxWidth), lineHeight);
         const QSizeF box(textSize.width() + 8, textSize.height() + 4);
         const QPointF topLeft = fibLabelTopLeft(box, anchor, atRight, pane);
-        out.items.push_back(DrawingLabel{.kind = u"fib"_s,
+        push(DrawingLabel{.kind = u"fib"_s,
                                          .drawingId = id,
                                          .lines = {shown},
                                          .box = QRectF(topLeft, box),
@@ -197,15 +249,15 @@ private:
     void measureBox(const ChartDrawing &d, const QList<QPointF> &p, const QRectF &measured)
     {
         const RangeStats stats = computeRangeStats(d.points()[0], d.points()[1], mapper, in.candleVolumes);
-        const QFont font = chartFont(fontSize(11));
-        const QFontMetricsF metrics(font);
+        const LabelFont &f = labelFont(fontSize(11), 400);
+        const QFont &font = f.font;
+        const QFontMetricsF &metrics = f.metrics;
         const double maxWidth = std::clamp(pane.width() - 16, 1.0, 260.0);
         QStringList lines = measureLabelLines(stats);
         double width = 0;
         for (QString &l : lines) {
-            if (metrics.horizontalAdvance(l) > maxWidth)
-                l = elided(metrics, l, maxWidth);
-            width = std::max(width, metrics.horizontalAdvance(l));
+            l = fitted(f, l, maxWidth);
+            width = std::max(width, widthOf(f, l));
         }
         const double lineHeight = (font.pixelSize() > 0 ? font.pixelSize() : metrics.height()) * 1.4;
         const QSizeF box(std::min(width, maxWidth) + 12, lineHeight * static_cast<double>(lines.size()) + 10);
@@ -215,7 +267,7 @@ private:
         const auto toBlack = [](int c, int target) { return static_cast<int>(std::lround(c + (target - c) * 0.55)); };
         const QColor fillColor(toBlack(base.red(), 0), toBlack(base.green(), 0), toBlack(base.blue(), 0),
                                toBlack(base.alpha(), 255));
-        out.items.push_back(DrawingLabel{.kind = u"measure"_s,
+        push(DrawingLabel{.kind = u"measure"_s,
                                          .drawingId = d.id(),
                                          .lines = lines,
                                          .box = QRectF(topLeft, box),
@@ -473,6 +525,7 @@ private:
     const ChartCoordinateMapper &mapper;
     DrawingsRenderData &out;
     QSizeF pane;
+    TextMetricsCache *texts = nullptr;
 };
 
 } // namespace
@@ -519,11 +572,12 @@ QList<const DrawingLabel *> DrawingsRenderData::labels(const QString &kind) cons
     return found;
 }
 
-DrawingsRenderData buildDrawingsRenderData(const DrawingsPainterInput &input, const ChartCoordinateMapper &mapper)
+DrawingsRenderData buildDrawingsRenderData(const DrawingsPainterInput &input, const ChartCoordinateMapper &mapper,
+                                           TextMetricsCache *texts)
 {
     DrawingsRenderData data;
     data.pane = mapper.size();
-    Builder(input, mapper, data).run();
+    Builder(input, mapper, data, texts).run();
     return data;
 }
 
@@ -586,11 +640,15 @@ void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data)
                 painter.drawRect(t->box);
             painter.setFont(t->font);
             painter.setPen(t->textColor);
-            const QFontMetricsF metrics(t->font);
-            double y = t->textTopLeft.y() + (t->lineHeight - metrics.height()) / 2 + metrics.ascent();
-            for (const QString &text : t->lines) {
-                painter.drawText(QPointF(t->textTopLeft.x(), y), text);
-                y += t->lineHeight;
+            const QFontMetricsF &metrics = labelFont(t->font.pixelSize(), t->font.weight()).metrics;
+            const double offset = (t->lineHeight - metrics.height()) / 2;
+            double top = t->textTopLeft.y() + offset;
+            for (qsizetype i = 0; i < t->lines.size(); ++i) {
+                if (i < t->staticLines.size())
+                    painter.drawStaticText(QPointF(t->textTopLeft.x(), top), t->staticLines[i]);
+                else
+                    painter.drawText(QPointF(t->textTopLeft.x(), top + metrics.ascent()), t->lines[i]);
+                top += t->lineHeight;
             }
         }
     }

@@ -11,11 +11,16 @@
 #include <QList>
 #include <QPolygonF>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 
 #include "chart/drawings/chart_drawing.h"
 
 class QPainter;
+
+namespace vantorel {
+class TextMetricsCache;
+}
 
 namespace vantorel {
 
@@ -102,6 +107,8 @@ struct DrawingLabel
     double lineHeight = 0;
     QFont font;
     QColor textColor;
+    // The lines laid out once, when the frame had a text cache.
+    QList<QStaticText> staticLines;
 };
 
 using DrawingPaintItem = std::variant<DrawingStroke, DrawingLines, DrawingFill, DrawingArc, DrawingCircle, DrawingLabel>;
@@ -118,7 +125,9 @@ struct DrawingsRenderData
     QList<const DrawingLabel *> labels(const QString &kind = {}) const;
 };
 
-DrawingsRenderData buildDrawingsRenderData(const DrawingsPainterInput &input, const ChartCoordinateMapper &mapper);
+// With a text cache the labels' texts are measured and shaped once, not on every frame.
+DrawingsRenderData buildDrawingsRenderData(const DrawingsPainterInput &input, const ChartCoordinateMapper &mapper,
+                                           TextMetricsCache *texts = nullptr);
 // Paints the data with its origin at the painter's origin, clipped to the pane.
 void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data);
 

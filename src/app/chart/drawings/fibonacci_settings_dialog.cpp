@@ -166,7 +166,8 @@ QCheckBox *FibonacciSettingsDialog::switchRow(QVBoxLayout *layout, const QString
 void FibonacciSettingsDialog::buildStyleTab()
 {
     m_styleTab = new QWidget();
-    m_tabs->addTab(scrolling(m_styleTab, m_tabs), drawingText::styleAndLevels());
+    // "&" would mark a mnemonic in a tab's text.
+    m_tabs->addTab(scrolling(m_styleTab, m_tabs), drawingText::styleAndLevels().replace(u'&', u"&&"_s));
     new QVBoxLayout(m_styleTab);
     rebuildStyleTab();
 }
