@@ -205,7 +205,7 @@ DrawingColorPanel::DrawingColorPanel(qint64 initial, QWidget *parent) : QDialog(
     // The column's width plus the frame and a scroll bar; as tall as the window allows.
     const int frame = outer->contentsMargins().left() + outer->contentsMargins().right();
     setMinimumWidth(kContentWidth + frame + scroll->verticalScrollBar()->sizeHint().width() + 4);
-    resize(minimumWidth(), std::min(640, content->sizeHint().height() + 96));
+    resize(minimumWidth(), 600);
 }
 
 qint64 DrawingColorPanel::resultColor() const
