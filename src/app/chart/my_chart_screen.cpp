@@ -25,6 +25,8 @@
 #include "chart/base/chart_pinch_area.h"
 #include "chart/base/chart_zoom_config.h"
 #include "chart/chart_drawings_follower.h"
+#include "chart/drawings/chart_drawings_ui.h"
+#include "chart/drawings/drawing_sync_service.h"
 #include "alerts/price_alert_service.h"
 #include "alerts/price_alert_sheet.h"
 #include "chart/chart_card_header.h"
@@ -116,6 +118,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     stateInputs.drawingsStore = &PreferencesStore::shared();
     stateInputs.drawingsScope = m_scope;
     stateInputs.deviceStore = &PreferencesStore::shared();
+    stateInputs.syncDrawings = [this] { onDrawingsLoaded(); };
     if (adjust)
         adjust(stateInputs);
     m_state = std::make_unique<MyChartScreenState>(std::move(stateInputs));
@@ -230,7 +233,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_olderSpinner = makeChartBusyIndicator(16, m_paneWidget);
     m_olderSpinner->setObjectName(u"price-older-history-loading"_s);
     m_olderSpinner->hide();
-    priceLayout->addWidget(m_paneWidget, 1);
+    buildDrawingTools(readoutRow, priceLayout);
     m_columnEmpty = new QLabel(m_priceBox);
     m_columnEmpty->setObjectName(u"price-chart-no-rows"_s);
     m_columnEmpty->setAlignment(Qt::AlignCenter);
@@ -322,6 +325,8 @@ MyChartScreen::~MyChartScreen()
     disconnect(m_state.get(), nullptr, this, nullptr);
     // The pane widget, the pinch area and the gestures refer to the model and the transform:
     // they go first, while both still exist.
+    m_drawingSync.reset();
+    m_drawingsUi.reset();
     m_windowWatch.reset();
     delete m_pages;
     m_pages = nullptr;
@@ -879,6 +884,7 @@ void MyChartScreen::syncPricePane()
     m_model->crosshair().setSelectedIndex(selected ? std::optional<int>(static_cast<int>(*selected)) : std::nullopt);
     const PricePaneFrame frame = frameOf();
     m_lastBuild = m_assembler->sync(frame);
+    syncDrawingTools(frame);
     syncReadout(frame);
     if (m_lastBuild.range)
         m_state->setLastPriceRange(m_lastBuild.range->bottom, m_lastBuild.range->top);

@@ -19,11 +19,14 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace vantorel {
 
 class ChartCardHeader;
+class ChartDrawingSync;
+class ChartDrawingsUi;
 class ChartForecastStrip;
 class ChartToolbar;
 class IndicatorSelection;
@@ -66,6 +69,9 @@ public:
     // The column's scroll area in the split layout, else the body's.
     QScrollArea *scrollArea() const;
     bool usesSplitLayout() const { return m_split; }
+    // Null without a drawings store.
+    ChartDrawingsUi *drawingsUi() const { return m_drawingsUi.get(); }
+    ChartDrawingSync *drawingSync() const { return m_drawingSync.get(); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -100,6 +106,10 @@ private:
     void savePreferences();
     void toggleReadout();
     PricePaneFrame frameOf() const;
+    // The drawing tools (my_chart_drawings.cpp): built around the pane, synced with each build.
+    void buildDrawingTools(QHBoxLayout *headerRow, QVBoxLayout *priceLayout);
+    void syncDrawingTools(const PricePaneFrame &frame);
+    void onDrawingsLoaded();
     bool wide() const;
 
     AppServices &m_services;
@@ -141,6 +151,8 @@ private:
     QToolButton *m_backToTop = nullptr;
     QWidget *m_olderSpinner = nullptr;
     std::unique_ptr<WindowSizeWatch> m_windowWatch;
+    std::unique_ptr<ChartDrawingsUi> m_drawingsUi;
+    std::unique_ptr<ChartDrawingSync> m_drawingSync;
     bool m_split = true;
     QList<PanelSlotLayout> m_panelLayout;
     QSet<QString> m_visiblePanelKeys;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include "chart/drawings/drawing_storage_events.h"
@@ -20,6 +21,24 @@ ChartDrawingController::ChartDrawingController(PreferencesStore &store, QObject 
 }
 
 ChartDrawingController::~ChartDrawingController() = default;
+
+bool ChartDrawingController::adoptDrawings(QList<ChartDrawing> drawings, qint64 stamp)
+{
+    if (m_isLoading || m_isDisposed || stamp < 0)
+        return false;
+    m_drawings = std::move(drawings);
+    m_selectedDrawingId.reset();
+    m_previewDrawing.reset();
+    m_undoStack.clear();
+    m_redoStack.clear();
+    ++m_loadGeneration;
+    m_applyingRemoteDrawings = true;
+    // Cleared however the write or a listener ends, so the chart's own pushes resume.
+    const auto restore = qScopeGuard([this] { m_applyingRemoteDrawings = false; });
+    saveDrawings(stamp);
+    notify();
+    return true;
+}
 
 void ChartDrawingController::notify()
 {

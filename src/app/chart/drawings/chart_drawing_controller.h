@@ -80,6 +80,11 @@ public:
     void undoDrawings();
     void redoDrawings();
     void applyDrawingColor(qint64 color);
+    // Takes the account's drawings in place of the stored ones: the selection, any preview and
+    // the undo history go, the stamp becomes the account's and the load generation moves on, so
+    // dialogs opened on the old set do not save into it. Notifies while applyingRemoteDrawings
+    // is set. False (and nothing changes) while loading or for a negative stamp.
+    bool adoptDrawings(QList<ChartDrawing> drawings, qint64 stamp);
     // Completes when the write has run.
     QCoro::Task<> saveFibonacciDefaults(FibonacciSettings settings, qint64 baseColor);
 

@@ -1,0 +1,274 @@
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include "chart/drawings/chart_coordinate_mapper.h"
+#include "chart/drawings/drawing_labels.h"
+#include "chart/drawings/drawings_render_data.h"
+#include "l10n/app_localizations.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+
+
+namespace {
+
+constexpr double kT0 = 1.7e12;
+constexpr double kHour = 3'600'000;
+const QSizeF kPane(800, 400);
+
+// 100 hourly candles over 800 px between the prices 90 and 110.
+ChartCoordinateMapper mapper(QSizeF pane = kPane, double panX = 0)
+{
+    QList<double> times;
+    for (int i = 0; i < 100; ++i)
+        times.append(kT0 + i * kHour);
+    return ChartCoordinateMapper(times, pane, 90, 110, 1, panX);
+}
+
+DrawingPoint at(double index, double price)
+{
+    return {kT0 + index * kHour, price};
+}
+
+ChartDrawing drawing(const QString &id, DrawingTool tool, QList<DrawingPoint> points, qint64 color = 0xff2962ff)
+{
+    return newChartDrawing({.id = id, .tool = tool, .points = std::move(points), .color = color, .text = u"Note"_s});
+}
+
+QList<DrawingPoint> pointsFor(DrawingTool tool, double index)
+{
+    switch (pointsNeeded(tool)) {
+    case 1:
+        return {at(index, 100)};
+    case 3:
+        if (tool == DrawingTool::LongPosition)
+            return {at(index, 100), at(index + 5, 105), at(index, 95)};
+        if (tool == DrawingTool::ShortPosition)
+            return {at(index, 100), at(index + 5, 95), at(index, 105)};
+        return {at(index, 100), at(index + 5, 104), at(index + 8, 97)};
+    default:
+        return {at(index, 100), at(index + 6, 104)};
+    }
+}
+
+QColor pixelAt(const QImage &image, QPointF logical, double dpr)
+{
+    return image.pixelColor(static_cast<int>(logical.x() * dpr), static_cast<int>(logical.y() * dpr));
+}
+
+} // namespace
+
+class DrawingRenderTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { AppLocalizations::setCurrent(AppLanguage::English); }
+
+    void culling_data()
+    {
+        QTest::addColumn<DrawingTool>("tool");
+        QTest::addColumn<bool>("paintedWhenLeft");
+        for (const DrawingTool tool : {DrawingTool::Text, DrawingTool::Pen, DrawingTool::Horizontal, DrawingTool::Channel,
+                                       DrawingTool::Triangle, DrawingTool::Fibonacci, DrawingTool::LongPosition,
+                                       DrawingTool::DatePriceRange, DrawingTool::Measure, DrawingTool::AngleRuler}) {
+            const bool kept = tool == DrawingTool::Horizontal || tool == DrawingTool::Fibonacci || tool == DrawingTool::Channel;
+            QTest::newRow(qPrintable(drawingToolName(tool))) << tool << kept;
+        }
+    }
+
+    // A drawing wholly left of the pane is skipped before any of its labels is laid out.
+    void culling()
+    {
+        QFETCH(DrawingTool, tool);
+        QFETCH(bool, paintedWhenLeft);
+        DrawingsPainterInput in;
+        in.drawings = {drawing(u"off"_s, tool, pointsFor(tool, -40)), drawing(u"on"_s, tool, pointsFor(tool, 40))};
+        const DrawingsRenderData data = buildDrawingsRenderData(in, mapper());
+        QCOMPARE(data.paintedIds.contains(u"off"_s), paintedWhenLeft);
+        QVERIFY(data.paintedIds.contains(u"on"_s));
+        if (!paintedWhenLeft) {
+            for (const DrawingLabel *label : data.labels())
+                QVERIFY(label->drawingId != u"off"_s);
+        }
+    }
+
+    void rangePreviewShowsWithTwoPlacementPoints()
+    {
+        DrawingsPainterInput in;
+        in.activeTool = DrawingTool::PriceRange;
+        in.placementPoints = {at(10, 100)};
+        in.hoverPoint = at(20, 105);
+        DrawingsRenderData one = buildDrawingsRenderData(in, mapper());
+        QVERIFY(!one.paintedIds.contains(u"range-preview"_s));
+        QVERIFY(one.labels().isEmpty());
+
+        in.placementPoints = {at(10, 100), at(20, 105)};
+        const DrawingsRenderData two = buildDrawingsRenderData(in, mapper());
+        QVERIFY(two.paintedIds.contains(u"range-preview"_s));
+        const DrawingLabel *label = two.firstLabel(u"pill"_s, u"range-preview"_s);
+        QVERIFY(label);
+        QCOMPARE(label->lines.front(), u"+5.00 (+5.00%)"_s);
+    }
+
+    void fibonacciLevelsAndLabels()
+    {
+        FibonacciSettingsFields fields;
+        fields.levels = {FibonacciLevel(0, true, 0xffff0000), FibonacciLevel(0.618, true, 0xff00ff00),
+                         FibonacciLevel(1, true, 0xff0000ff), FibonacciLevel(0.5, false, 0xff000000)};
+        fields.decimal = true;
+        DrawingsPainterInput in;
+        in.drawings = {newChartDrawing({.id = u"f"_s, .tool = DrawingTool::Fibonacci,
+                                        .points = {at(10, 108), at(30, 98)}, .fib = newFibonacciSettings(fields)})};
+        const DrawingsRenderData data = buildDrawingsRenderData(in, mapper());
+        const QList<const DrawingLabel *> labels = data.labels(u"fib"_s);
+        QCOMPARE(labels.size(), 3);
+        QCOMPARE(labels[1]->lines.front(), u"61.80% · 0.618 · 104.18"_s);
+        QCOMPARE(labels[2]->lines.front(), u"100.00% · 1.0 · 108.00"_s);
+        QCOMPARE(labels[1]->outline, QColor(0, 255, 0));
+
+        fields.levels = {FibonacciLevel(0.5, false, 0xff000000)};
+        in.drawings = {newChartDrawing({.id = u"f"_s, .tool = DrawingTool::Fibonacci,
+                                        .points = {at(10, 108), at(30, 98)}, .fib = newFibonacciSettings(fields)})};
+        QVERIFY(buildDrawingsRenderData(in, mapper()).items.empty());
+    }
+
+    void positionLabelsCarryTheRewardToRisk_data()
+    {
+        QTest::addColumn<DrawingTool>("tool");
+        QTest::addColumn<QList<double>>("prices");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("long 2:1") << DrawingTool::LongPosition << QList<double>{100, 106, 97}
+                                  << u"Entry: 100.00  ·  R/R: 2.00"_s;
+        QTest::newRow("short 1:2") << DrawingTool::ShortPosition << QList<double>{100, 98, 104}
+                                   << u"Entry: 100.00  ·  R/R: 0.50"_s;
+    }
+
+    void positionLabelsCarryTheRewardToRisk()
+    {
+        QFETCH(DrawingTool, tool);
+        QFETCH(QList<double>, prices);
+        QFETCH(QString, entry);
+        DrawingsPainterInput in;
+        in.drawings = {drawing(u"p"_s, tool, {at(20, prices[0]), at(30, prices[1]), at(20, prices[2])})};
+        const QList<const DrawingLabel *> pills = buildDrawingsRenderData(in, mapper()).labels(u"pill"_s);
+        QCOMPARE(pills.size(), 3);
+        QCOMPARE(pills[1]->lines.front(), entry);
+    }
+
+    void labelsStayInsideThePane_data()
+    {
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<QPointF>("anchor");
+        QTest::addColumn<QPointF>("topLeft");
+        QTest::newRow("pill at the right edge ends there") << QSizeF(60, 20) << QPointF(195, 50) << QPointF(140, 27);
+        QTest::newRow("pill wider than the pane starts at 0") << QSizeF(260, 20) << QPointF(100, 50) << QPointF(0, 27);
+        QTest::newRow("pill above the top comes down to 0") << QSizeF(60, 20) << QPointF(100, 5) << QPointF(70, 0);
+    }
+
+    void labelsStayInsideThePane()
+    {
+        QFETCH(QSizeF, box);
+        QFETCH(QPointF, anchor);
+        QFETCH(QPointF, topLeft);
+        QCOMPARE(pillTopLeft(box, anchor, true, QSizeF(200, 100)), topLeft);
+    }
+
+    void fibonacciLabelGoesBelowItsLineAtTheTop()
+    {
+        QCOMPARE(fibLabelTopLeft(QSizeF(50, 16), QPointF(10, 8), false, QSizeF(200, 100)), QPointF(10, 11));
+        QCOMPARE(fibLabelTopLeft(QSizeF(50, 16), QPointF(190, 60), true, QSizeF(200, 100)), QPointF(140, 41));
+    }
+
+    void measureBoxBelowWhenThereIsRoomElseAbove()
+    {
+        const QSizeF pane(200, 100);
+        QCOMPARE(measureBoxTopLeft(QSizeF(40, 30), 100, QRectF(50, 10, 100, 20), pane), QPointF(80, 38));
+        QCOMPARE(measureBoxTopLeft(QSizeF(40, 30), 100, QRectF(50, 50, 100, 30), pane), QPointF(80, 12));
+    }
+
+    void rangeStats_data()
+    {
+        QTest::addColumn<DrawingPoint>("p0");
+        QTest::addColumn<DrawingPoint>("p1");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("elapsed");
+        QTest::addColumn<bool>("hasVolume");
+        QTest::newRow("a first price of 0") << at(10, 0) << at(12, 5) << u"+5.00"_s << u"—"_s << u"0d 2h 0m 0s"_s << true;
+        QTest::newRow("a span of one day") << at(10, 100) << at(34, 99) << u"-1.00"_s << u"-1.00%"_s << u"1d 0h 0m 0s"_s
+                                          << true;
+        QTest::newRow("left of the first candle") << at(-3, 100) << at(4, 101) << u"+1.00"_s << u"+1.00%"_s
+                                                  << u"0d 7h 0m 0s"_s << false;
+        QTest::newRow("over a candle without volume") << at(40, 100) << at(60, 101) << u"+1.00"_s << u"+1.00%"_s
+                                                      << u"0d 20h 0m 0s"_s << false;
+        QTest::newRow("right of the last candle") << at(95, 100) << at(101, 101) << u"+1.00"_s << u"+1.00%"_s
+                                                  << u"0d 6h 0m 0s"_s << false;
+    }
+
+    void rangeStats()
+    {
+        QFETCH(DrawingPoint, p0);
+        QFETCH(DrawingPoint, p1);
+        QFETCH(QString, change);
+        QFETCH(QString, percent);
+        QFETCH(QString, elapsed);
+        QFETCH(bool, hasVolume);
+        QList<std::optional<double>> volumes(100, 10.0);
+        volumes[50] = std::nullopt;
+        const RangeStats stats = computeRangeStats(p0, p1, mapper(), volumes);
+        QCOMPARE(rangeChangeText(stats.priceChange), change);
+        QCOMPARE(rangePercentText(stats.percentChange), percent);
+        QCOMPARE(rangeElapsedText(stats.elapsedMs), elapsed);
+        QCOMPARE(stats.volumeSum.has_value(), hasVolume);
+        if (hasVolume)
+            QCOMPARE(*stats.volumeSum, 10.0 * (stats.bars + 1));
+        QCOMPARE(measureLabelLines(stats).back(), hasVolume ? u"Candle volume: %1.00"_s.arg(10 * (stats.bars + 1))
+                                                            : u"Candle volume: —"_s);
+    }
+
+    // The line and the selection handle land on the same logical pixels at ratio 1 and 2.
+    void probesAtRatioOneAndTwo_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("2") << 2.0;
+    }
+
+    void probesAtRatioOneAndTwo()
+    {
+        QFETCH(double, dpr);
+        DrawingsPainterInput in;
+        in.drawings = {drawing(u"h"_s, DrawingTool::Horizontal, {at(50, 100)}, 0xffff0000),
+                       drawing(u"t"_s, DrawingTool::Triangle, {at(60, 108), at(80, 108), at(70, 92)}, 0xff0000ff)};
+        in.selectedDrawingId = u"h"_s;
+        const ChartCoordinateMapper map = mapper();
+        const DrawingsRenderData data = buildDrawingsRenderData(in, map);
+        QImage image((kPane * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintDrawingsRenderData(painter, data);
+        painter.end();
+        const QPointF onLine = map.pointToOffset(at(30, 100));
+        QVERIFY(pixelAt(image, onLine, dpr).red() > 200 && pixelAt(image, onLine, dpr).green() < 120);
+        const QPointF handle = map.pointToOffset(at(50, 100));
+        QCOMPARE(pixelAt(image, handle + QPointF(0, 3), dpr), QColor(255, 0, 0));
+        // Inside the triangle: its fill at a tenth of its colour over white.
+        const QColor fill = pixelAt(image, map.pointToOffset(at(70, 104)), dpr);
+        QVERIFY(fill.blue() == 255 && fill.red() > 200 && fill.red() < 250);
+        QCOMPARE(pixelAt(image, QPointF(780, 20), dpr), QColor(Qt::white));
+    }
+
+    void dashesAreClippedToThePaneFirst()
+    {
+        const QList<QLineF> pieces = styledLinePieces(QPointF(-1e6, 10), QPointF(100, 10), FibLineStyle::Dashed, QSizeF(100, 50));
+        QCOMPARE(pieces.size(), 9);
+        QCOMPARE(pieces.front().p1(), QPointF(0, 10));
+        QVERIFY(styledLinePieces(QPointF(0, 60), QPointF(100, 60), FibLineStyle::Dotted, QSizeF(100, 50)).isEmpty());
+    }
+};
+
+QTEST_MAIN(DrawingRenderTest)
+#include "test_drawing_render.moc"
