@@ -129,7 +129,8 @@ class TestOverlayRefresh : public QObject
 
 private slots:
     // Each change returns how many leading candles it kept; expected is how many candles each
-    // overlay computes again (the whole list where no state fits).
+    // overlay computes again: from eight before the end of the previous list, or the whole list
+    // where no state fits.
     void refreshedEqualsWholeList_data()
     {
         QTest::addColumn<Change>("change");
@@ -137,25 +138,29 @@ private slots:
         QTest::newRow("newest close moved") << Change([](CandleColumns &c) {
             c.close.back() += 0.37;
             return c.size() - 1;
-        }) << 1;
+        }) << 8;
         QTest::newRow("one candle appended") << Change([](CandleColumns &c) {
             const std::size_t kept = c.size();
             appendCandle(c, c.close.back() - 2);
             return kept;
-        }) << 2;
+        }) << 9;
         QTest::newRow("newest replaced and two appended") << Change([](CandleColumns &c) {
             c.close.back() -= 1.5;
             const std::size_t kept = c.size() - 1;
             appendCandle(c, c.close.back() + 3);
             appendCandle(c, c.close.back() + 3);
             return kept;
-        }) << 3;
+        }) << 10;
         QTest::newRow("newest close missing") << Change([](CandleColumns &c) {
             c.close.back() = N;
             const std::size_t kept = c.size() - 1;
             appendCandle(c, 101);
             return kept;
-        }) << 2;
+        }) << 9;
+        QTest::newRow("the second newest replaced") << Change([](CandleColumns &c) {
+            c.close[c.size() - 2] += 0.5;
+            return c.size() - 2;
+        }) << 8;
         QTest::newRow("a change further back") << Change([](CandleColumns &c) {
             c.close[c.size() - 30] += 4;
             return c.size() - 30;
@@ -167,7 +172,7 @@ private slots:
         QTest::newRow("a shorter list") << Change([](CandleColumns &c) {
             truncate(c, c.size() - 5);
             return c.size();
-        }) << 295;
+        }) << 3;
     }
 
     void refreshedEqualsWholeList()

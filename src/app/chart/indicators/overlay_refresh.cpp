@@ -13,7 +13,16 @@
 namespace vantorel {
 namespace {
 
-// One overlay's last result, and its running state before the newest candle of that list.
+// How many of the newest candles a refresh may change while the overlays carry on: each keeps
+// its state before that many candles from the end of its list.
+constexpr std::size_t kRefreshReach = 8;
+
+std::size_t checkpointFor(std::size_t n)
+{
+    return n > kRefreshReach ? n - kRefreshReach : 0;
+}
+
+// One overlay's last result, and its running state before one of the newest candles of that list.
 template<class Result, class State>
 struct Slot
 {
@@ -69,11 +78,13 @@ std::shared_ptr<const Result> resume(Slot<Result, State> &slot, std::size_t n, s
         state.emplace(fresh);
     }
     cutTo(out, from, n);
+    // Where the checkpoint would lie before the candles resumed from, the one resumed from stays.
     std::optional<State> saved;
     saved.emplace(*state);
     std::size_t savedAt = from;
+    const std::size_t checkpoint = checkpointFor(n);
     for (std::size_t j = from; j < n; ++j) {
-        if (j + 1 == n) {
+        if (j == checkpoint && j > from) {
             saved.emplace(*state);
             savedAt = j;
         }
@@ -261,7 +272,7 @@ std::shared_ptr<const DonchianSeries> OverlayRefresh::donchian(const CandleColum
     if (!(slot.onPrevious && slot.result && slot.at <= m_unchanged && slot.at <= n)) {
         slot.result = std::make_shared<const DonchianSeries>(computeDonchian(highs, lows, kPeriod));
         slot.checkpoint.emplace();
-        slot.at = n > 0 ? n - 1 : 0;
+        slot.at = checkpointFor(n);
         slot.length = n;
         slot.onCurrent = true;
         m_lastComputed = n;
@@ -326,7 +337,7 @@ std::shared_ptr<const IchimokuSeries> OverlayRefresh::ichimoku(const CandleColum
     if (!(slot.onPrevious && slot.result && slot.at <= m_unchanged && slot.at <= n)) {
         slot.result = std::make_shared<const IchimokuSeries>(computeIchimoku(highs, lows, closes, settings));
         slot.checkpoint.emplace();
-        slot.at = n > 0 ? n - 1 : 0;
+        slot.at = checkpointFor(n);
         slot.length = n;
         slot.onCurrent = true;
         m_lastComputed = n;
@@ -352,7 +363,7 @@ std::shared_ptr<const IchimokuSeries> OverlayRefresh::ichimoku(const CandleColum
     for (std::size_t j = from > shift ? from - shift : 0; j < n; ++j)
         out.chikou[j] = j + shift < n && hasValue(closes[j + shift]) ? closes[j + shift] : kNoValue;
     slot.result = std::make_shared<const IchimokuSeries>(std::move(out));
-    slot.at = n > 0 ? n - 1 : 0;
+    slot.at = checkpointFor(n);
     slot.length = n;
     slot.onCurrent = true;
     m_lastComputed = n - from;
