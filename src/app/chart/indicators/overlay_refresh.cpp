@@ -59,6 +59,27 @@ void cut(std::vector<std::optional<bool>> &flags, std::size_t from, std::size_t 
     flags.resize(n);
 }
 
+template<class Result, class State>
+bool canResume(const Slot<Result, State> &slot, std::size_t n, std::size_t unchanged)
+{
+    return slot.onPrevious && slot.result && slot.checkpoint && slot.at <= unchanged && slot.at <= n;
+}
+
+// A result of the overlays without running state (each value its own window's): any candle at
+// most as far back as the checkpoint's serves to start again from.
+template<class Result, class State>
+std::shared_ptr<const Result> keep(Slot<Result, State> &slot, Result result, std::size_t n, std::size_t computed,
+                                   std::size_t &lastComputed)
+{
+    slot.result = std::make_shared<const Result>(std::move(result));
+    slot.checkpoint.emplace();
+    slot.at = checkpointFor(n);
+    slot.length = n;
+    slot.onCurrent = true;
+    lastComputed = computed;
+    return slot.result;
+}
+
 // Runs step(j, state, result) over the candles from the checkpoint on when it lies within the
 // unchanged candles, else over every candle from the fresh state.
 template<class Result, class State, class Cut, class Step>
@@ -70,7 +91,7 @@ std::shared_ptr<const Result> resume(Slot<Result, State> &slot, std::size_t n, s
     std::size_t from = 0;
     std::optional<State> state;
     Result out;
-    if (slot.onPrevious && slot.result && slot.checkpoint && slot.at <= unchanged && slot.at <= n) {
+    if (canResume(slot, n, unchanged)) {
         from = slot.at;
         state.emplace(*slot.checkpoint);
         out = *slot.result;
@@ -269,15 +290,8 @@ std::shared_ptr<const DonchianSeries> OverlayRefresh::donchian(const CandleColum
     if (slot.onCurrent && slot.length == n)
         return slot.result;
     // Each value is its own window's: a whole list goes through the one-pass scan.
-    if (!(slot.onPrevious && slot.result && slot.at <= m_unchanged && slot.at <= n)) {
-        slot.result = std::make_shared<const DonchianSeries>(computeDonchian(highs, lows, kPeriod));
-        slot.checkpoint.emplace();
-        slot.at = checkpointFor(n);
-        slot.length = n;
-        slot.onCurrent = true;
-        m_lastComputed = n;
-        return slot.result;
-    }
+    if (!canResume(slot, n, m_unchanged))
+        return keep(slot, computeDonchian(highs, lows, kPeriod), n, n, m_lastComputed);
     return resume(
         slot, n, m_unchanged, NoState{},
         [](DonchianSeries &d, std::size_t from, std::size_t count) {
@@ -334,15 +348,8 @@ std::shared_ptr<const IchimokuSeries> OverlayRefresh::ichimoku(const CandleColum
     Slot<IchimokuSeries, NoState> &slot = m_slots->ichimoku;
     if (slot.onCurrent && slot.length == n)
         return slot.result;
-    if (!(slot.onPrevious && slot.result && slot.at <= m_unchanged && slot.at <= n)) {
-        slot.result = std::make_shared<const IchimokuSeries>(computeIchimoku(highs, lows, closes, settings));
-        slot.checkpoint.emplace();
-        slot.at = checkpointFor(n);
-        slot.length = n;
-        slot.onCurrent = true;
-        m_lastComputed = n;
-        return slot.result;
-    }
+    if (!canResume(slot, n, m_unchanged))
+        return keep(slot, computeIchimoku(highs, lows, closes, settings), n, n, m_lastComputed);
     const std::size_t from = slot.at;
     IchimokuSeries out = *slot.result;
     for (IndicatorLine *line : {&out.tenkan, &out.kijun, &out.spanA, &out.spanB})
@@ -362,12 +369,7 @@ std::shared_ptr<const IchimokuSeries> OverlayRefresh::ichimoku(const CandleColum
     out.chikou.resize(n, kNoValue);
     for (std::size_t j = from > shift ? from - shift : 0; j < n; ++j)
         out.chikou[j] = j + shift < n && hasValue(closes[j + shift]) ? closes[j + shift] : kNoValue;
-    slot.result = std::make_shared<const IchimokuSeries>(std::move(out));
-    slot.at = checkpointFor(n);
-    slot.length = n;
-    slot.onCurrent = true;
-    m_lastComputed = n - from;
-    return slot.result;
+    return keep(slot, std::move(out), n, n - from, m_lastComputed);
 }
 
 std::shared_ptr<const TdSetupCounts> OverlayRefresh::tdSetup(const CandleColumns &candles)
