@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "chart/indicators/input_series.h"
-#include "chart/indicators/price_overlay_cache.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,9 +23,9 @@ SeriesBuffer partOf(const std::shared_ptr<const Whole> &whole, const std::vector
 // previous columns were read from: a live refresh changes the newest rows and keeps the list's
 // other maps, which compare equal by identity.
 CandleColumns continuedColumns(const CandleColumns *previous, const QList<QJsonObject> &previousRows,
-                               const QList<QJsonObject> &rows)
+                               const QList<QJsonObject> &rows, qsizetype &same)
 {
-    qsizetype same = 0;
+    same = 0;
     if (previous && previous->size() == std::size_t(previousRows.size())) {
         const qsizetype limit = std::min(previousRows.size(), rows.size());
         while (same < limit && rows.at(same) == previousRows.at(same))
@@ -62,9 +61,11 @@ void PriceOverlayInputs::bind(const CandlePayload &payload, const QList<QJsonObj
     m_cache.clear();
     m_cache.bindSource(payload.get());
     // Stored under the key the indicators read their input columns from, before any of them runs.
+    qsizetype unchanged = 0;
     m_cache.cachedIndicator<CandleColumns>(u"candle-columns"_s, [&] {
-        return continuedColumns(previous.get(), previousRows, m_rows);
+        return continuedColumns(previous.get(), previousRows, m_rows, unchanged);
     });
+    m_refresh.nextList(std::size_t(unchanged));
     const auto columns = candleColumns(m_cache, m_rows);
     m_columns = columns;
     m_candles = CandleInputs{partOf(columns, columns->open), partOf(columns, columns->high), partOf(columns, columns->low),
@@ -98,6 +99,14 @@ std::shared_ptr<const PriceOverlayInputs::Swings> PriceOverlayInputs::swings()
     });
 }
 
+template<class T>
+std::shared_ptr<const T> PriceOverlayInputs::overlay(
+    const QString &key, std::shared_ptr<const T> (OverlayRefresh::*compute)(const CandleColumns &))
+{
+    // Under the key the cached overlay functions use, so every reader of the cache sees one value.
+    return m_cache.cachedIndicator<T>(key, [&] { return (m_refresh.*compute)(*m_columns); });
+}
+
 PriceOverlaySeries PriceOverlayInputs::overlays(const QSet<QString> &enabled)
 {
     PriceOverlaySeries o;
@@ -105,38 +114,38 @@ PriceOverlaySeries PriceOverlayInputs::overlays(const QSet<QString> &enabled)
         return o;
     const auto on = [&](const char *id) { return enabled.contains(QString::fromLatin1(id)); };
     if (on("ma")) {
-        const auto ma = cachedMaRibbon(m_cache, m_rows);
+        const auto ma = overlay<IndicatorRibbon>(u"ma"_s, &OverlayRefresh::maRibbon);
         for (std::size_t i = 0; i < 3; ++i)
             o.ma[i] = partOf(ma, (*ma)[i]);
     }
     if (on("ema")) {
-        const auto ema = cachedEmaRibbon(m_cache, m_rows);
+        const auto ema = overlay<IndicatorRibbon>(u"ema"_s, &OverlayRefresh::emaRibbon);
         for (std::size_t i = 0; i < 3; ++i)
             o.ema[i] = partOf(ema, (*ema)[i]);
     }
     if (on("bbi")) {
-        const auto bbi = cachedBbi(m_cache, m_rows);
+        const auto bbi = overlay<IndicatorLine>(u"bbi"_s, &OverlayRefresh::bbi);
         o.bbi = SeriesBuffer(bbi);
     }
     if (on("boll")) {
-        const auto boll = cachedBollinger(m_cache, m_rows);
+        const auto boll = overlay<BollingerSeries>(u"boll"_s, &OverlayRefresh::bollinger);
         o.boll = {partOf(boll, boll->upper), partOf(boll, boll->middle), partOf(boll, boll->lower)};
     }
     if (on("dc")) {
-        const auto dc = cachedDonchian(m_cache, m_rows);
+        const auto dc = overlay<DonchianSeries>(u"dc"_s, &OverlayRefresh::donchian);
         o.dc = {partOf(dc, dc->upper), partOf(dc, dc->middle), partOf(dc, dc->lower)};
     }
     if (on("kc")) {
-        const auto kc = cachedKeltner(m_cache, m_rows);
+        const auto kc = overlay<KeltnerSeries>(u"kc"_s, &OverlayRefresh::keltner);
         o.kc = {partOf(kc, kc->upper), partOf(kc, kc->middle), partOf(kc, kc->lower)};
     }
     if (on("ichimoku")) {
-        const auto ich = cachedIchimoku(m_cache, m_rows);
+        const auto ich = overlay<IchimokuSeries>(u"ichimoku"_s, &OverlayRefresh::ichimoku);
         o.ichimoku = {partOf(ich, ich->tenkan), partOf(ich, ich->kijun), partOf(ich, ich->spanA),
                       partOf(ich, ich->spanB), partOf(ich, ich->chikou)};
     }
     if (on("sar")) {
-        const auto sar = cachedParabolicSar(m_cache, m_rows);
+        const auto sar = overlay<ParabolicSarSeries>(u"sar"_s, &OverlayRefresh::parabolicSar);
         o.sar = partOf(sar, sar->values);
         // The trend as 1 (up), 0 (down) or NaN, once per result.
         o.sarRising = m_cache.cachedIndicator<std::vector<double>>(u"sar-rising"_s, [&sar] {
@@ -149,7 +158,7 @@ PriceOverlaySeries PriceOverlayInputs::overlays(const QSet<QString> &enabled)
         });
     }
     if (on("td")) {
-        const auto td = cachedTdSetup(m_cache, m_rows);
+        const auto td = overlay<TdSetupCounts>(u"td"_s, &OverlayRefresh::tdSetup);
         o.tdDown = std::shared_ptr<const std::vector<int>>(td, &td->buyCounts);
         o.tdUp = std::shared_ptr<const std::vector<int>>(td, &td->sellCounts);
     }

@@ -8,6 +8,7 @@
 #include "chart/base/series_buffer.h"
 #include "chart/indicators/candle_columns.h"
 #include "chart/indicators/indicator_result_cache.h"
+#include "chart/indicators/overlay_refresh.h"
 #include "chart/my_chart_screen_state.h"
 #include "chart/price_pane_assembler.h"
 
@@ -40,7 +41,13 @@ public:
     IndicatorResultCache &cache() { return m_cache; }
 
 private:
+    template<class T>
+    std::shared_ptr<const T> overlay(const QString &key,
+                                     std::shared_ptr<const T> (OverlayRefresh::*compute)(const CandleColumns &));
+
     IndicatorResultCache m_cache;
+    // Carries the overlays over from one payload to the next, a live refresh's tail only.
+    OverlayRefresh m_refresh;
     CandlePayload m_payload;
     QList<QJsonObject> m_rows;
     std::shared_ptr<const CandleColumns> m_columns;

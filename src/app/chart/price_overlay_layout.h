@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "alerts/brief/support_resistance.h"
+#include "chart/indicators/overlay_indicators.h"
 
 namespace vantorel {
 
@@ -44,16 +45,9 @@ QRectF placeLabel(const QList<QRectF> &candidates, const QList<QRectF> &placed, 
 // 4 px) left and 8.5 slots (at least 44 px) right, pushed back from the right edge; none off the plot.
 std::optional<QRectF> swingMarkerRect(const SwingPoint &point, bool isHigh, const OverlayFrame &frame);
 
-// A mark of another layer that the chips and labels keep clear of.
-struct ObstacleMark
-{
-    int index = 0;
-    double price = 0;
-    double dx = 0;
-    double dy = 0;
-    double width = 0;
-    double height = 0;
-};
+// A mark of another layer that the chips and labels keep clear of: a label box at a candle and
+// price, its centre dx, dy pixels away, as the TD label boxes are.
+using ObstacleMark = TdLabelBox;
 
 struct SwingMarker
 {

@@ -8,7 +8,6 @@
 #include "alerts/price_text.h"
 #include "chart/base/chart_font.h"
 #include "chart/base/chart_theme.h"
-#include "chart/base/marks_pane_view.h"
 #include "chart/base/text_metrics_cache.h"
 
 using namespace Qt::StringLiterals;
@@ -54,9 +53,11 @@ void PriceOverlaysView::setExtremes(std::optional<ExtremeCandle> highest, std::o
     update(UpdateKind::Data);
 }
 
-void PriceOverlaysView::setObstacles(const MarksPaneView *marks)
+void PriceOverlaysView::setTdLabels(TdLabelInputs inputs)
 {
-    m_obstacles = marks;
+    if (inputs == m_td)
+        return;
+    m_td = std::move(inputs);
     update(UpdateKind::Data);
 }
 
@@ -127,16 +128,12 @@ void PriceOverlaysView::convert(const PaneContext &context)
     in.chipTextSize = [&](const QString &text) { return texts.size(chipFont, text); };
     in.labelTextSize = [&](const QString &text) { return texts.size(labelFont, text); };
     in.priceText = [](double price) { return formatPrice(price); };
-    if (m_obstacles) {
-        // Only the marks over the visible candles can be in the way.
-        const auto &marks = m_obstacles->marks();
-        auto it = std::lower_bound(marks.begin(), marks.end(), context.visible.first,
-                                   [](const IndexedMark &m, int index) { return m.index < index; });
-        for (; it != marks.end() && it->index <= context.visible.last; ++it) {
-            const QSizeF box = markSize(it->mark, texts);
-            in.obstacles.append(
-                ObstacleMark{it->index, it->value, it->mark.offset.x(), it->mark.offset.y(), box.width(), box.height()});
-        }
+    if (m_td.buyCounts && m_td.sellCounts && m_td.highs && m_td.lows) {
+        // Only the counts over the visible candles can be in the way.
+        for (const TdLabelBox &box :
+             buildTdMarks(*m_td.buyCounts, *m_td.sellCounts, *m_td.highs, *m_td.lows, m_td.showAll, context.visible.first,
+                          context.visible.last, m_td.captionFontSize, context.value.top(), context.value.bottom()))
+            in.obstacles.append(box);
     }
     m_chips = layoutOverlayChips(in);
 }

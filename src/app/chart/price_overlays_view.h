@@ -6,11 +6,22 @@
 #include <QList>
 
 #include "chart/base/pane_view.h"
+#include "chart/base/series_buffer.h"
 #include "chart/price_overlay_layout.h"
 
 namespace vantorel {
 
-class MarksPaneView;
+// The TD counts (as shown) whose labels the chips and labels keep clear of.
+struct TdLabelInputs
+{
+    std::shared_ptr<const std::vector<int>> buyCounts;
+    std::shared_ptr<const std::vector<int>> sellCounts;
+    SeriesBuffer highs;
+    SeriesBuffer lows;
+    bool showAll = false;
+    double captionFontSize = 0;
+    bool operator==(const TdLabelInputs &) const = default;
+};
 
 // The three layers over the price pane's plot: support and resistance bands (key
 // "price-sr-zones"), the swing markers ("price-swing-markers") and the chips and labels that sit
@@ -38,8 +49,8 @@ public:
     void setZones(std::optional<QList<SupportResistanceZone>> zones);
     void setSwings(bool shown, std::optional<SwingPoint> high, std::optional<SwingPoint> low);
     void setExtremes(std::optional<ExtremeCandle> highest, std::optional<ExtremeCandle> lowest);
-    // The TD marks the chips and labels avoid.
-    void setObstacles(const MarksPaneView *marks);
+    // The TD counts whose label boxes, over the visible candles, the chips and labels avoid.
+    void setTdLabels(TdLabelInputs inputs);
 
     std::optional<QRectF> itemRect(const QString &key) const override;
     const OverlayChipsLayout &chips() const { return m_chips; }
@@ -59,7 +70,7 @@ private:
     std::optional<SwingPoint> m_swingLow;
     std::optional<ExtremeCandle> m_highest;
     std::optional<ExtremeCandle> m_lowest;
-    const MarksPaneView *m_obstacles = nullptr;
+    TdLabelInputs m_td;
 
     QRectF m_plot;
     OverlayFrame m_frame;

@@ -228,7 +228,6 @@ PricePaneAssembler::PricePaneAssembler(ChartModel &model, ChartPane &pane)
     m_sar = &pane.addView<MarksPaneView>(PaneLayer::Base, kSarZ);
     m_td = &pane.addView<MarksPaneView>(PaneLayer::Base, kTdZ);
     m_priceOverlays = &pane.addView<PriceOverlaysView>(kOverlaysZ);
-    m_priceOverlays->setObstacles(m_td);
     m_crosshair = &pane.addView<CrosshairPaneView>(model.crosshair(), pane.id(), 10);
     auto tag = std::make_unique<CurrentPriceTagView>(model.crosshair(), pane.id());
     m_tagView = tag.get();
@@ -608,6 +607,8 @@ void PricePaneAssembler::syncTd(const PricePaneFrame &frame, bool showAll)
     const double size = 1.35 * caption;
     // The gap of 3.5 % of the range is 3.5 % of the plot height in pixels, whatever the range.
     const double offset = m_pane.geometry().plotHeight() * 0.035 + 0.6 * size;
+    m_priceOverlays->setTdLabels(
+        TdLabelInputs{down, up, on ? frame.high : nullptr, on ? frame.low : nullptr, showAll, caption});
     if (a.tdDown == down && a.tdUp == up && a.tdShowAll == showAll && a.tdOffset == offset && a.tdFont == caption &&
         a.tdLow == frame.low && a.tdHigh == frame.high && a.tdColours[0] == frame.theme.rising &&
         a.tdColours[1] == frame.theme.falling)

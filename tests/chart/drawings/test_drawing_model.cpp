@@ -336,6 +336,12 @@ private Q_SLOTS:
         QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << u"0.30000000000000004"_s;
         QTest::newRow("tiny") << 1e-7 << u"1e-07"_s;
         QTest::newRow("huge") << 1e21 << u"1e+21"_s;
+        QTest::newRow("negative zero") << -0.0 << u"-0.0"_s;
+        QTest::newRow("a time in milliseconds") << 1.7e12 << u"1700000000000.0"_s;
+        QTest::newRow("negative whole") << -42.0 << u"-42.0"_s;
+        QTest::newRow("largest exact whole") << 9007199254740991.0 << u"9007199254740991.0"_s;
+        QTest::newRow("2^53") << 9007199254740992.0 << u"9007199254740992.0"_s;
+        QTest::newRow("whole past 2^53") << 123456789012345678.0 << u"123456789012345680.0"_s;
     }
 
     void writesShortestDoubles()

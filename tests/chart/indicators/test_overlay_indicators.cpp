@@ -8,6 +8,9 @@
 using namespace vantorel;
 using namespace indicator_lines;
 
+using Boxes = std::vector<TdLabelBox>;
+Q_DECLARE_METATYPE(Boxes)
+
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr std::optional<bool> U = true;
@@ -448,6 +451,61 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, shown);
         QCOMPARE(vantorel::tdCountShown(count), shown);
+    }
+
+    // Six candles, highs 10..15 and lows 5..10; the pane shows 100 to 120, so the boxes sit
+    // 0.7 beyond the candle; captions of 10 make boxes of 13.5, 20.925 wide for a 13.
+    void tdLabelBoxes_data()
+    {
+        QTest::addColumn<Counts>("buy");
+        QTest::addColumn<Counts>("sell");
+        QTest::addColumn<bool>("showAll");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<Boxes>("expected");
+        const double pad = (120 - 100) * 0.035;
+        const double s = 1.35 * 10;
+        const auto below = [&](int j, double w) { return TdLabelBox{j, 5 + j - pad, 0, 0.6 * s, w, s}; };
+        const auto above = [&](int j, double w) { return TdLabelBox{j, 10 + j + pad, 0, -0.6 * s, w, s}; };
+        const Counts buy{0, 3, 9, 0, 13, 0};
+        const Counts sell{2, 0, 0, 9, 0, 1};
+        QTest::newRow("every count over every candle")
+            << buy << sell << true << 0 << 5
+            << Boxes{above(0, s), below(1, s), below(2, s), above(3, s), below(4, 1.55 * s), above(5, s)};
+        QTest::newRow("only 9 and 13") << buy << sell << false << 0 << 5
+                                       << Boxes{below(2, s), above(3, s), below(4, 1.55 * s)};
+        QTest::newRow("the visible candles only") << buy << sell << true << 2 << 3 << Boxes{below(2, s), above(3, s)};
+        QTest::newRow("a window past both ends")
+            << buy << sell << true << -3 << 40
+            << Boxes{above(0, s), below(1, s), below(2, s), above(3, s), below(4, 1.55 * s), above(5, s)};
+        QTest::newRow("buy before sell on one candle")
+            << Counts{0, 0, 4, 0, 0, 0} << Counts{0, 0, 5, 0, 0, 0} << true << 0 << 5 << Boxes{below(2, s), above(2, s)};
+        QTest::newRow("empty window") << buy << sell << true << 4 << 3 << Boxes{};
+        QTest::newRow("no counts") << Counts(6, 0) << Counts(6, 0) << true << 0 << 5 << Boxes{};
+    }
+
+    void tdLabelBoxes()
+    {
+        QFETCH(Counts, buy);
+        QFETCH(Counts, sell);
+        QFETCH(bool, showAll);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(Boxes, expected);
+        const Line highs{10, 11, 12, 13, 14, 15};
+        const Line lows{5, 6, 7, 8, 9, 10};
+        const Boxes boxes = buildTdMarks(buy, sell, highs, lows, showAll, first, last, 10, 120, 100);
+        QCOMPARE(boxes.size(), expected.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const TdLabelBox &b = boxes[i];
+            QVERIFY2(b == expected[i], qPrintable(QStringLiteral("box %1: candle %2 at %3, dy %4, %5 x %6")
+                                                      .arg(i)
+                                                      .arg(b.index)
+                                                      .arg(b.price)
+                                                      .arg(b.dy)
+                                                      .arg(b.width)
+                                                      .arg(b.height)));
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 # Indicator computations, the result cache, the catalogue, the selection with its account sync, and the bar and sheet.
 vantorel_add_test(NAME test_indicator_primitives SOURCES test_indicator_primitives.cpp)
 vantorel_add_test(NAME test_overlay_indicators SOURCES test_overlay_indicators.cpp)
+vantorel_add_test(NAME test_overlay_refresh SOURCES test_overlay_refresh.cpp)
 vantorel_add_test(NAME test_indicator_cache SOURCES test_indicator_cache.cpp)
 vantorel_add_test(NAME test_panel_indicators SOURCES test_panel_indicators.cpp)
 vantorel_add_test(NAME test_indicator_catalogue SOURCES test_indicator_catalogue.cpp)

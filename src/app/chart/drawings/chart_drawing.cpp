@@ -84,7 +84,8 @@ void appendDrawingPointJson(QString &out, const DrawingPoint &point)
     out.append(u']');
 }
 
-void appendChartDrawingJson(QString &out, const ChartDrawing &d)
+namespace {
+void writeChartDrawingJson(QString &out, const ChartDrawing &d)
 {
     JsonObjectText o(out);
     appendJsonString(o.key(u"id"), d.id());
@@ -106,12 +107,29 @@ void appendChartDrawingJson(QString &out, const ChartDrawing &d)
     appendJsonBool(o.key(u"locked"), d.locked());
     o.close();
 }
+} // namespace
+
+const QString &ChartDrawing::jsonText() const
+{
+    // Immutable, so the text stays right: a save after one change writes only that drawing anew.
+    if (!m_json)
+        m_json = std::make_shared<std::optional<QString>>();
+    if (!*m_json) {
+        QString text;
+        writeChartDrawingJson(text, *this);
+        *m_json = std::move(text);
+    }
+    return **m_json;
+}
+
+void appendChartDrawingJson(QString &out, const ChartDrawing &d)
+{
+    out.append(d.jsonText());
+}
 
 QString chartDrawingToJson(const ChartDrawing &drawing)
 {
-    QString out;
-    appendChartDrawingJson(out, drawing);
-    return out;
+    return drawing.jsonText();
 }
 
 std::optional<ChartDrawing> readChartDrawing(const JsonNode &v)

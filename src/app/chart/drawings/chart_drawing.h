@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -54,9 +55,12 @@ public:
     bool locked() const { return m.locked; }
 
     bool operator==(const ChartDrawing &other) const;
+    // The drawing as stored, written once and shared by every copy of it.
+    const QString &jsonText() const;
 
 private:
     ChartDrawingFields m;
+    mutable std::shared_ptr<std::optional<QString>> m_json = std::make_shared<std::optional<QString>>();
 };
 
 struct ChartDrawingChanges

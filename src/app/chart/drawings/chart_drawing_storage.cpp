@@ -50,7 +50,11 @@ QCoro::Task<> ChartDrawingController::pendingWrites() const
 
 QString ChartDrawingController::encodeDrawingsJson() const
 {
+    qsizetype size = 2;
+    for (const ChartDrawing &d : m_drawings)
+        size += d.jsonText().size() + 1;
     QString out;
+    out.reserve(size);
     out.append(u'[');
     for (qsizetype i = 0; i < m_drawings.size(); ++i) {
         if (i > 0)
@@ -212,8 +216,11 @@ void ChartDrawingController::saveDrawings(std::optional<qint64> stamp)
     const qint64 written = stamp ? *stamp : std::max(Clock::nowEpochMs(), m_modifiedAt + 1);
     m_modifiedAt = written;
     m_hasStoredDrawings = true;
-    QString text = u"{\"version\":2,\"drawings\":"_s;
-    text.append(encodeDrawingsJson());
+    const QString drawings = encodeDrawingsJson();
+    QString text;
+    text.reserve(drawings.size() + 32);
+    text.append(u"{\"version\":2,\"drawings\":");
+    text.append(drawings);
     text.append(u'}');
     std::shared_ptr<PendingWrite> previous = m_pendingSave;
     std::shared_ptr<PendingWrite> mine = chainLink();

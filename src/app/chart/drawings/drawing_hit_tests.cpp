@@ -1,6 +1,7 @@
 #include "chart/drawings/drawing_hit_tests.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/drawings/drawing_geometry.h"
 
@@ -8,6 +9,7 @@ namespace vantorel {
 namespace {
 
 constexpr double kLineTolerance = 10;
+constexpr double kBandSlack = 1e-6;
 constexpr double kBoxGrowth = 8;
 constexpr double kTextBoxWidth = 180;
 constexpr double kTextBoxHeight = 70;
@@ -38,6 +40,18 @@ double squaredDistanceToSegment(QPointF p, QPointF a, QPointF b)
 // The segments between consecutive points, without building the segment list.
 bool nearPolyline(const ChartCoordinateMapper &mapper, const ChartDrawing &d, QPointF offset)
 {
+    // Every segment lies between the highest and the lowest point's y: a pointer farther than
+    // the tolerance above or below that band is near none of them, and the points go unmapped.
+    // The band is widened by a millionth of a pixel for the rounding of points between the ends.
+    const auto [lowest, highest] = std::minmax_element(
+        d.points().cbegin(), d.points().cend(),
+        [](const DrawingPoint &a, const DrawingPoint &b) { return a.price < b.price; });
+    const double y0 = mapper.priceToY(lowest->price);
+    const double y1 = mapper.priceToY(highest->price);
+    if (std::isfinite(y0) && std::isfinite(y1)
+        && (offset.y() <= std::min(y0, y1) - kLineTolerance - kBandSlack
+            || offset.y() >= std::max(y0, y1) + kLineTolerance + kBandSlack))
+        return false;
     const QList<QPointF> p = mapper.pointsToOffsets(d.points());
     for (qsizetype i = 1; i < p.size(); ++i) {
         if (squaredDistanceToSegment(offset, p[i - 1], p[i]) < kLineTolerance * kLineTolerance)

@@ -132,6 +132,8 @@ private:
     {
         ++m_at; // '['
         std::vector<JsonNode> items;
+        // Most arrays of a drawing are its points' [time, price] pairs.
+        items.reserve(2);
         skipBlanks();
         if (m_at < m_text.size() && m_text[m_at] == u']') {
             ++m_at;

@@ -11,6 +11,15 @@ namespace {
 qsizetype writeShortest(char *buffer, qsizetype capacity, double value)
 {
     const double magnitude = std::fabs(value);
+    // Whole numbers below 2^53 (times in milliseconds) have their own digits as the shortest
+    // text; the integer conversion is several times faster. -0 keeps its sign below.
+    if (magnitude < 9007199254740992.0 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        const auto result = std::to_chars(buffer, buffer + capacity, static_cast<qint64>(value));
+        qsizetype length = result.ptr - buffer;
+        buffer[length++] = '.';
+        buffer[length++] = '0';
+        return length;
+    }
     const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
     const auto result = std::to_chars(buffer, buffer + capacity, value,
                                       plain ? std::chars_format::fixed : std::chars_format::scientific);

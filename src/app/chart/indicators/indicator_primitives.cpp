@@ -2,30 +2,16 @@
 
 #include <algorithm>
 
+#include "chart/indicators/running_averages.h"
+
 namespace vantorel {
 namespace {
-// An average seeded with the mean of its first n inputs and then moved by step(previous, input)
-// for every later input. Missing inputs are skipped, as if that candle were not there.
-template<class Step>
-IndicatorLine seededAverage(const IndicatorLine &inputs, int n, Step step)
+template<class Running>
+IndicatorLine seededAverage(const IndicatorLine &inputs, Running running)
 {
-    IndicatorLine result(inputs.size(), kNoValue);
-    if (n < 1)
-        return result;
-    double average = 0;
-    int seen = 0;
-    for (std::size_t j = 0; j < inputs.size(); ++j) {
-        const double input = inputs[j];
-        if (!hasValue(input))
-            continue;
-        ++seen;
-        if (seen < n) {
-            average += input;
-            continue;
-        }
-        average = seen == n ? (average + input) / n : step(average, input);
-        result[j] = average;
-    }
+    IndicatorLine result(inputs.size());
+    for (std::size_t j = 0; j < inputs.size(); ++j)
+        result[j] = running.push(inputs[j]);
     return result;
 }
 } // namespace
@@ -40,64 +26,15 @@ std::size_t shortestLength(const IndicatorLine &a, const IndicatorLine &b, const
     return std::min({a.size(), b.size(), c.size()});
 }
 
-namespace {
-// Indices whose values only decrease (maximum) or only increase (minimum) from the front: the
-// front is the window's extreme. Indices leave at the front as the window moves on.
-class MonotonicWindow
-{
-public:
-    explicit MonotonicWindow(std::size_t capacity) { m_indices.reserve(capacity); }
-    template<class Before>
-    void push(const IndicatorLine &values, std::size_t index, Before keeps)
-    {
-        while (m_indices.size() > m_head && !keeps(values[m_indices.back()], values[index]))
-            m_indices.pop_back();
-        m_indices.push_back(index);
-    }
-    void dropBefore(std::size_t first)
-    {
-        while (m_indices[m_head] < first)
-            ++m_head;
-    }
-    std::size_t front() const { return m_indices[m_head]; }
-    void clear()
-    {
-        m_indices.clear();
-        m_head = 0;
-    }
-
-private:
-    std::vector<std::size_t> m_indices;
-    std::size_t m_head = 0;
-};
-} // namespace
-
 WindowExtremes slidingExtremes(const IndicatorLine &highs, const IndicatorLine &lows, int n, std::size_t count)
 {
     WindowExtremes result{.highest = IndicatorLine(count, kNoValue), .lowest = IndicatorLine(count, kNoValue)};
     if (n < 1)
         return result;
-    const auto window = std::size_t(n);
-    MonotonicWindow maxima(count);
-    MonotonicWindow minima(count);
-    // The window is complete once n candles have a high and a low since the last that has not.
-    std::size_t complete = 0;
-    for (std::size_t j = 0; j < count; ++j) {
-        if (!hasValue(highs[j]) || !hasValue(lows[j])) {
-            maxima.clear();
-            minima.clear();
-            complete = 0;
-            continue;
-        }
-        maxima.push(highs, j, [](double kept, double added) { return kept >= added; });
-        minima.push(lows, j, [](double kept, double added) { return kept <= added; });
-        if (++complete < window)
-            continue;
-        maxima.dropBefore(j + 1 - window);
-        minima.dropBefore(j + 1 - window);
-        result.highest[j] = highs[maxima.front()];
-        result.lowest[j] = lows[minima.front()];
-    }
+    slideExtremes(highs, lows, n, count, [&result](std::size_t j, double highest, double lowest) {
+        result.highest[j] = highest;
+        result.lowest[j] = lowest;
+    });
     return result;
 }
 
@@ -107,34 +44,20 @@ IndicatorLine computeSma(const IndicatorLine &values, int n)
     if (n < 1)
         return result;
     const auto window = std::size_t(n);
-    double sum = 0;
-    std::size_t missing = 0;
-    for (std::size_t j = 0; j < values.size(); ++j) {
-        if (hasValue(values[j]))
-            sum += values[j];
-        else
-            ++missing;
-        if (j >= window) {
-            if (hasValue(values[j - window]))
-                sum -= values[j - window];
-            else
-                --missing;
-        }
-        if (j + 1 >= window && missing == 0)
-            result[j] = sum / n;
-    }
+    RunningSma sma(n);
+    for (std::size_t j = 0; j < values.size(); ++j)
+        result[j] = sma.step(j, values[j], j >= window ? values[j - window] : 0);
     return result;
 }
 
 IndicatorLine computeEma(const IndicatorLine &values, int n)
 {
-    const double a = 2.0 / (double(n) + 1);
-    return seededAverage(values, n, [a](double ema, double value) { return value * a + ema * (1 - a); });
+    return seededAverage(values, runningEma(n));
 }
 
 IndicatorLine computeWilderRma(const IndicatorLine &values, int n)
 {
-    return seededAverage(values, n, [n](double average, double value) { return (average * (n - 1) + value) / n; });
+    return seededAverage(values, runningWilder(n));
 }
 
 double trueRangeAt(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes,
@@ -156,10 +79,11 @@ IndicatorLine computeWilderAtr(const IndicatorLine &highs, const IndicatorLine &
                                int period)
 {
     const std::size_t count = std::min({highs.size(), lows.size(), closes.size()});
-    IndicatorLine ranges(count);
+    IndicatorLine atr(count);
+    auto average = runningWilder(period);
     for (std::size_t i = 0; i < count; ++i)
-        ranges[i] = trueRangeAt(highs, lows, closes, i);
-    return computeWilderRma(ranges, period);
+        atr[i] = average.push(trueRangeAt(highs, lows, closes, i));
+    return atr;
 }
 
 } // namespace vantorel

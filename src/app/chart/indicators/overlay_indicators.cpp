@@ -4,25 +4,21 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "chart/indicators/indicator_primitives.h"
+#include "chart/indicators/running_averages.h"
 
 namespace vantorel {
 namespace {
 IndicatorLine midline(const IndicatorLine &highs, const IndicatorLine &lows, int n, std::size_t count)
 {
-    const WindowExtremes range = slidingExtremes(highs, lows, n, count);
     IndicatorLine result(count, kNoValue);
-    for (std::size_t j = 0; j < count; ++j)
-        result[j] = (range.highest[j] + range.lowest[j]) / 2;
+    slideExtremes(highs, lows, n, count,
+                  [&result](std::size_t j, double highest, double lowest) { result[j] = (highest + lowest) / 2; });
     return result;
 }
 
-// Comparisons of the TD counts: a missing close is neither above nor below anything.
-bool below(double a, double b)
-{
-    return hasValue(a) && hasValue(b) && a < b;
-}
 } // namespace
 
 IndicatorRibbon computeMaRibbon(const IndicatorLine &closes)
@@ -39,19 +35,10 @@ IndicatorRibbon computeEmaRibbon(const IndicatorLine &closes)
 
 IndicatorLine computeBbi(const IndicatorLine &closes)
 {
-    const std::array<IndicatorLine, 4> averages{computeSma(closes, 3), computeSma(closes, 6), computeSma(closes, 12),
-                                                computeSma(closes, 24)};
-    IndicatorLine result(closes.size(), kNoValue);
-    for (std::size_t j = 0; j < closes.size(); ++j) {
-        double sum = 0;
-        bool complete = true;
-        for (const IndicatorLine &average : averages) {
-            complete = complete && hasValue(average[j]);
-            sum += average[j];
-        }
-        if (complete)
-            result[j] = sum / 4;
-    }
+    RunningBbi bbi;
+    IndicatorLine result(closes.size());
+    for (std::size_t j = 0; j < closes.size(); ++j)
+        result[j] = bbi.step(closes, j);
     return result;
 }
 
@@ -60,19 +47,9 @@ BollingerSeries computeBollinger(const IndicatorLine &closes, int period)
     BollingerSeries result{.upper = IndicatorLine(closes.size(), kNoValue),
                            .middle = computeSma(closes, period),
                            .lower = IndicatorLine(closes.size(), kNoValue)};
-    for (std::size_t j = 0; j < closes.size(); ++j) {
-        const double middle = result.middle[j];
-        // A middle value means a full window of closes without a missing one.
-        if (!hasValue(middle))
-            continue;
-        double squares = 0;
-        for (std::size_t k = j + 1 - std::size_t(period); k <= j; ++k)
-            squares += (closes[k] - middle) * (closes[k] - middle);
-        const double variance = squares / period;
-        const double sigma = variance > 0 ? std::sqrt(variance) : 0;
-        result.upper[j] = middle + 2 * sigma;
-        result.lower[j] = middle - 2 * sigma;
-    }
+    // A middle value means a full window of closes without a missing one.
+    for (std::size_t j = 0; j < closes.size(); ++j)
+        std::tie(result.upper[j], result.lower[j]) = bollingerBandsAt(closes, j, period, result.middle[j]);
     return result;
 }
 
@@ -82,56 +59,12 @@ ParabolicSarSeries computeParabolicSar(const IndicatorLine &highs, const Indicat
     const std::size_t count = shortestLength(highs, lows, closes);
     ParabolicSarSeries result{.values = IndicatorLine(count, kNoValue),
                               .uptrend = std::vector<std::optional<bool>>(count)};
-    std::vector<std::size_t> usable;
-    usable.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (hasValue(highs[i]) && hasValue(lows[i]) && hasValue(closes[i]))
-            usable.push_back(i);
-    }
-    if (usable.size() < 2)
-        return result;
-    const auto high = [&](std::size_t p) { return highs[usable[p]]; };
-    const auto low = [&](std::size_t p) { return lows[usable[p]]; };
-
-    bool up = closes[usable[1]] >= closes[usable[0]];
-    double sar = up ? std::min(low(0), low(1)) : std::max(high(0), high(1));
-    double extreme = up ? std::max(high(0), high(1)) : std::min(low(0), low(1));
-    double acceleration = settings.start;
-    result.values[usable[1]] = sar;
-    result.uptrend[usable[1]] = up;
-    for (std::size_t p = 2; p < usable.size(); ++p) {
-        double candidate = sar + (extreme - sar) * acceleration;
-        if (up) {
-            candidate = std::min({candidate, low(p - 1), low(p - 2)});
-            if (low(p) < candidate) {
-                sar = extreme;
-                up = false;
-                extreme = low(p);
-                acceleration = settings.start;
-            } else {
-                sar = candidate;
-                if (high(p) > extreme) {
-                    extreme = high(p);
-                    acceleration = std::min(acceleration + settings.step, settings.maximum);
-                }
-            }
-        } else {
-            candidate = std::max({candidate, high(p - 1), high(p - 2)});
-            if (high(p) > candidate) {
-                sar = extreme;
-                up = true;
-                extreme = high(p);
-                acceleration = settings.start;
-            } else {
-                sar = candidate;
-                if (low(p) < extreme) {
-                    extreme = low(p);
-                    acceleration = std::min(acceleration + settings.step, settings.maximum);
-                }
-            }
+    RunningSar sar(settings.start, settings.step, settings.maximum);
+    for (std::size_t j = 0; j < count; ++j) {
+        if (const auto point = sar.step(highs, lows, closes, j)) {
+            result.values[j] = point->value;
+            result.uptrend[j] = point->up;
         }
-        result.values[usable[p]] = sar;
-        result.uptrend[usable[p]] = up;
     }
     return result;
 }
@@ -142,12 +75,11 @@ DonchianSeries computeDonchian(const IndicatorLine &highs, const IndicatorLine &
     DonchianSeries result{.upper = IndicatorLine(count, kNoValue),
                           .middle = IndicatorLine(count, kNoValue),
                           .lower = IndicatorLine(count, kNoValue)};
-    const WindowExtremes range = slidingExtremes(highs, lows, period, count);
-    for (std::size_t j = 0; j < count; ++j) {
-        result.upper[j] = range.highest[j];
-        result.lower[j] = range.lowest[j];
-        result.middle[j] = (range.highest[j] + range.lowest[j]) / 2;
-    }
+    slideExtremes(highs, lows, period, count, [&result](std::size_t j, double highest, double lowest) {
+        result.upper[j] = highest;
+        result.lower[j] = lowest;
+        result.middle[j] = (highest + lowest) / 2;
+    });
     return result;
 }
 
@@ -205,27 +137,40 @@ TdSetupCounts computeTdSetup(const IndicatorLine &closes)
 {
     const std::size_t count = closes.size();
     TdSetupCounts result{.buyCounts = std::vector<int>(count, 0), .sellCounts = std::vector<int>(count, 0)};
-    std::vector<int> &buy = result.buyCounts;
-    std::vector<int> &sell = result.sellCounts;
-    for (std::size_t j = 4; j < count; ++j) {
-        if (below(closes[j], closes[j - 4])) {
-            if (buy[j - 1] > 0)
-                buy[j] = buy[j - 1] + 1;
-            else if (j == 4 || below(closes[j - 5], closes[j - 1]))
-                buy[j] = 1;
-        } else if (below(closes[j - 4], closes[j])) {
-            if (sell[j - 1] > 0)
-                sell[j] = sell[j - 1] + 1;
-            else if (j == 4 || below(closes[j - 1], closes[j - 5]))
-                sell[j] = 1;
-        }
-    }
+    RunningTd td;
+    for (std::size_t j = 0; j < count; ++j)
+        std::tie(result.buyCounts[j], result.sellCounts[j]) = td.step(closes, j);
     return result;
 }
 
 int tdCountShown(int count)
 {
     return (count >= 1 && count <= 9) || count == 13 ? count : 0;
+}
+
+std::vector<TdLabelBox> buildTdMarks(const std::vector<int> &buyCounts, const std::vector<int> &sellCounts,
+                                     const IndicatorLine &highs, const IndicatorLine &lows, bool showAll, int first,
+                                     int last, double captionFontSize, double top, double bottom)
+{
+    std::vector<TdLabelBox> boxes;
+    const std::size_t count = std::min({buyCounts.size(), sellCounts.size(), highs.size(), lows.size()});
+    if (count == 0 || last < first || last < 0)
+        return boxes;
+    const auto from = std::size_t(std::max(first, 0));
+    const std::size_t to = std::min(std::size_t(last) + 1, count);
+    const double size = 1.35 * captionFontSize;
+    const double pad = (top - bottom) * 0.035;
+    const auto shown = [showAll](int n) { return n > 0 && (showAll || n == 9 || n == 13); };
+    const auto width = [size](int n) { return n == 13 ? 1.55 * size : size; };
+    for (std::size_t j = from; j < to; ++j) {
+        const int buy = buyCounts[j];
+        const int sell = sellCounts[j];
+        if (shown(buy))
+            boxes.push_back({int(j), lows[j] - pad, 0, 0.6 * size, width(buy), size});
+        if (shown(sell))
+            boxes.push_back({int(j), highs[j] + pad, 0, -0.6 * size, width(sell), size});
+    }
+    return boxes;
 }
 
 } // namespace vantorel

@@ -66,4 +66,24 @@ TdSetupCounts computeTdSetup(const IndicatorLine &closes);
 // The count as the chart shows it: 1 to 9 and 13, else 0.
 int tdCountShown(int count);
 
+// Where a shown TD count's label sits: at a price beside its candle, the box centre dx, dy pixels
+// from that point, width and height in pixels.
+struct TdLabelBox
+{
+    int index = 0;
+    double price = 0;
+    double dx = 0;
+    double dy = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const TdLabelBox &) const = default;
+};
+
+// The label boxes of the counts (as shown) over the visible candles first..last, both included:
+// a buy count below its low, a sell count above its high, each 3.5 % of the pane's price range
+// (top - bottom) away; with showAll false only 9 and 13. The buy box of a candle comes first.
+std::vector<TdLabelBox> buildTdMarks(const std::vector<int> &buyCounts, const std::vector<int> &sellCounts,
+                                     const IndicatorLine &highs, const IndicatorLine &lows, bool showAll, int first,
+                                     int last, double captionFontSize, double top, double bottom);
+
 } // namespace vantorel

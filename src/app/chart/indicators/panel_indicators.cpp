@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/indicators/indicator_primitives.h"
+#include "chart/indicators/running_averages.h"
 
 namespace vantorel {
 namespace {
@@ -73,14 +74,10 @@ IndicatorLine smaOfNullable(const IndicatorLine &values, int n)
 StochRsiSeries computeStochRsi(const IndicatorLine &closes)
 {
     const IndicatorLine rsi = computeRsi(closes, 14);
-    const WindowExtremes range = slidingExtremes(rsi, rsi, 14, rsi.size());
     IndicatorLine raw(rsi.size(), kNoValue);
-    for (std::size_t j = 0; j < rsi.size(); ++j) {
-        const double hi = range.highest[j];
-        const double lo = range.lowest[j];
-        if (hasValue(hi))
-            raw[j] = hi == lo ? 50 : (rsi[j] - lo) / (hi - lo) * 100;
-    }
+    slideExtremes(rsi, rsi, 14, rsi.size(), [&](std::size_t j, double hi, double lo) {
+        raw[j] = hi == lo ? 50 : (rsi[j] - lo) / (hi - lo) * 100;
+    });
     StochRsiSeries result;
     result.k = smaOfNullable(raw, 3);
     result.d = smaOfNullable(result.k, 3);
@@ -90,25 +87,22 @@ StochRsiSeries computeStochRsi(const IndicatorLine &closes)
 KdjSeries computeKdj(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes)
 {
     const std::size_t count = shortestLength(highs, lows, closes);
-    const WindowExtremes range = slidingExtremes(highs, lows, 9, count);
     KdjSeries result{.k = IndicatorLine(count, kNoValue),
                      .d = IndicatorLine(count, kNoValue),
                      .j = IndicatorLine(count, kNoValue)};
     double k = 50;
     double d = 50;
-    for (std::size_t j = 0; j < count; ++j) {
-        const double hi = range.highest[j];
-        const double lo = range.lowest[j];
+    slideExtremes(highs, lows, 9, count, [&](std::size_t j, double hi, double lo) {
         // A gap leaves the candle empty and K and D where they were, rather than NaN from then on.
-        if (!hasValue(hi) || !hasValue(closes[j]))
-            continue;
+        if (!hasValue(closes[j]))
+            return;
         const double rsv = hi == lo ? 50 : (closes[j] - lo) / (hi - lo) * 100;
         k = (2 * k + rsv) / 3;
         d = (2 * d + k) / 3;
         result.k[j] = k;
         result.d[j] = d;
         result.j[j] = 3 * k - 2 * d;
-    }
+    });
     return result;
 }
 
@@ -116,9 +110,15 @@ DmiSeries computeDmi(const IndicatorLine &highs, const IndicatorLine &lows, cons
 {
     constexpr int kPeriod = 14;
     const std::size_t count = shortestLength(highs, lows, closes);
-    IndicatorLine ranges(count, kNoValue);
-    IndicatorLine plusMoves(count, kNoValue);
-    IndicatorLine minusMoves(count, kNoValue);
+    auto atrAverage = runningWilder(kPeriod);
+    auto plusAverage = runningWilder(kPeriod);
+    auto minusAverage = runningWilder(kPeriod);
+    auto adxAverage = runningWilder(kPeriod);
+    DmiSeries result{.plusDi = IndicatorLine(count, kNoValue),
+                     .minusDi = IndicatorLine(count, kNoValue),
+                     .adx = IndicatorLine(count, kNoValue)};
+    double plusDi = kNoValue;
+    double minusDi = kNoValue;
     for (std::size_t j = 1; j < count; ++j) {
         if (!hasValue(highs[j - 1]) || !hasValue(lows[j - 1]))
             continue;
@@ -127,35 +127,23 @@ DmiSeries computeDmi(const IndicatorLine &highs, const IndicatorLine &lows, cons
             continue;
         const double up = highs[j] - highs[j - 1];
         const double down = lows[j - 1] - lows[j];
-        ranges[j] = range;
-        plusMoves[j] = up > down && up > 0 ? up : 0;
-        minusMoves[j] = down > up && down > 0 ? down : 0;
-    }
-    const IndicatorLine atr = computeWilderRma(ranges, kPeriod);
-    const IndicatorLine plus = computeWilderRma(plusMoves, kPeriod);
-    const IndicatorLine minus = computeWilderRma(minusMoves, kPeriod);
-    DmiSeries result{.plusDi = IndicatorLine(count, kNoValue),
-                     .minusDi = IndicatorLine(count, kNoValue),
-                     .adx = IndicatorLine(count, kNoValue)};
-    IndicatorLine dx(count, kNoValue);
-    double plusDi = kNoValue;
-    double minusDi = kNoValue;
-    for (std::size_t j = 0; j < count; ++j) {
-        if (!hasValue(atr[j]))
+        const double atr = atrAverage.push(range);
+        const double plus = plusAverage.push(up > down && up > 0 ? up : 0);
+        const double minus = minusAverage.push(down > up && down > 0 ? down : 0);
+        if (!hasValue(atr))
             continue;
         // A flat stretch (no range) keeps the last directions instead of dividing by zero.
-        if (atr[j] > 0) {
-            plusDi = 100 * plus[j] / atr[j];
-            minusDi = 100 * minus[j] / atr[j];
+        if (atr > 0) {
+            plusDi = 100 * plus / atr;
+            minusDi = 100 * minus / atr;
         }
         if (!hasValue(plusDi))
             continue;
         result.plusDi[j] = plusDi;
         result.minusDi[j] = minusDi;
         const double sum = plusDi + minusDi;
-        dx[j] = sum == 0 ? 0 : 100 * std::abs(plusDi - minusDi) / sum;
+        result.adx[j] = adxAverage.push(sum == 0 ? 0 : 100 * std::abs(plusDi - minusDi) / sum);
     }
-    result.adx = computeWilderRma(dx, kPeriod);
     return result;
 }
 
@@ -181,23 +169,29 @@ IndicatorLine computeObv(const IndicatorLine &closes, const IndicatorLine &volum
 
 IndicatorLine computeMaObv(const IndicatorLine &obv)
 {
-    IndicatorLine filled(obv.size());
-    std::transform(obv.begin(), obv.end(), filled.begin(), [](double v) { return hasValue(v) ? v : 0.0; });
-    return computeSma(filled, 30);
+    constexpr std::size_t kWindow = 30;
+    const auto filled = [&obv](std::size_t j) { return hasValue(obv[j]) ? obv[j] : 0.0; };
+    IndicatorLine result(obv.size());
+    RunningSma sma{int(kWindow)};
+    for (std::size_t j = 0; j < obv.size(); ++j)
+        result[j] = sma.step(j, filled(j), j >= kWindow ? filled(j - kWindow) : 0);
+    return result;
 }
 
 namespace {
 // The sum of the last n terms with the number of them that are not 0, so that an empty side is
 // recognised exactly however the running sum has rounded; none while a term is missing.
+// term(k) gives candle k's term; it is asked again when the term leaves the window.
+template<class Term>
 class WindowSum
 {
 public:
-    explicit WindowSum(const IndicatorLine &terms, std::size_t n) : m_terms(terms), m_n(n) {}
+    WindowSum(Term term, std::size_t n) : m_term(term), m_n(n) {}
     void add(std::size_t j)
     {
-        take(m_terms[j], 1);
+        take(m_term(j), 1);
         if (j >= m_n)
-            take(m_terms[j - m_n], -1);
+            take(m_term(j - m_n), -1);
     }
     bool complete() const { return m_missing == 0; }
     bool empty() const { return m_nonZero == 0; }
@@ -214,7 +208,7 @@ private:
         if (term != 0)
             m_nonZero += sign;
     }
-    const IndicatorLine &m_terms;
+    Term m_term;
     std::size_t m_n;
     double m_sum = 0;
     int m_missing = 0;
@@ -230,32 +224,24 @@ BrarSeries computeBrar(const IndicatorLine &opens, const IndicatorLine &highs, c
     BrarSeries result{.ar = IndicatorLine(count, kNoValue), .br = IndicatorLine(count, kNoValue)};
     // Terms of candle k; BR's need the close before, so candle 0 has none. std::max passes a
     // missing input through as NaN.
-    IndicatorLine arUp(count, kNoValue);
-    IndicatorLine arDown(count, kNoValue);
-    IndicatorLine brUp(count, kNoValue);
-    IndicatorLine brDown(count, kNoValue);
-    for (std::size_t k = 0; k < count; ++k) {
-        arUp[k] = positivePart(highs[k] - opens[k]);
-        arDown[k] = positivePart(opens[k] - lows[k]);
-        if (k > 0) {
-            brUp[k] = positivePart(highs[k] - closes[k - 1]);
-            brDown[k] = positivePart(closes[k - 1] - lows[k]);
-        }
-    }
-    WindowSum sums[4]{WindowSum(arUp, kWindow), WindowSum(arDown, kWindow), WindowSum(brUp, kWindow),
-                      WindowSum(brDown, kWindow)};
-    const auto ratio = [](const WindowSum &up, const WindowSum &down) {
+    WindowSum arUp([&](std::size_t k) { return positivePart(highs[k] - opens[k]); }, kWindow);
+    WindowSum arDown([&](std::size_t k) { return positivePart(opens[k] - lows[k]); }, kWindow);
+    WindowSum brUp([&](std::size_t k) { return k > 0 ? positivePart(highs[k] - closes[k - 1]) : kNoValue; }, kWindow);
+    WindowSum brDown([&](std::size_t k) { return k > 0 ? positivePart(closes[k - 1] - lows[k]) : kNoValue; }, kWindow);
+    const auto ratio = [](const auto &up, const auto &down) {
         return down.empty() ? 100.0 : 100 * up.sum() / down.sum();
     };
     for (std::size_t j = 0; j < count; ++j) {
-        for (WindowSum &sum : sums)
-            sum.add(j);
+        arUp.add(j);
+        arDown.add(j);
+        brUp.add(j);
+        brDown.add(j);
         if (j < kWindow)
             continue;
-        if (sums[0].complete() && sums[1].complete())
-            result.ar[j] = ratio(sums[0], sums[1]);
-        if (sums[2].complete() && sums[3].complete())
-            result.br[j] = ratio(sums[2], sums[3]);
+        if (arUp.complete() && arDown.complete())
+            result.ar[j] = ratio(arUp, arDown);
+        if (brUp.complete() && brDown.complete())
+            result.br[j] = ratio(brUp, brDown);
     }
     return result;
 }
@@ -263,44 +249,43 @@ BrarSeries computeBrar(const IndicatorLine &opens, const IndicatorLine &highs, c
 IndicatorLine computeAo(const IndicatorLine &highs, const IndicatorLine &lows)
 {
     const std::size_t count = shortestLength(highs, lows);
-    IndicatorLine medians(count);
-    for (std::size_t j = 0; j < count; ++j)
-        medians[j] = (highs[j] + lows[j]) / 2;
-    const IndicatorLine fast = computeSma(medians, 5);
-    const IndicatorLine slow = computeSma(medians, 34);
+    const auto median = [&](std::size_t j) { return (highs[j] + lows[j]) / 2; };
+    constexpr std::size_t kFast = 5;
+    constexpr std::size_t kSlow = 34;
+    RunningSma fast{int(kFast)};
+    RunningSma slow{int(kSlow)};
     IndicatorLine ao(count, kNoValue);
     for (std::size_t j = 0; j < count; ++j) {
-        if (hasValue(fast[j]) && hasValue(slow[j]))
-            ao[j] = fast[j] - slow[j];
+        const double m = median(j);
+        const double f = fast.step(j, m, j >= kFast ? median(j - kFast) : 0);
+        const double s = slow.step(j, m, j >= kSlow ? median(j - kSlow) : 0);
+        if (hasValue(f) && hasValue(s))
+            ao[j] = f - s;
     }
     return ao;
 }
 
 MacdSeries computeMacd(const IndicatorLine &closes)
 {
-    const IndicatorLine fast = computeEma(closes, 10);
-    const IndicatorLine slow = computeEma(closes, 22);
+    auto fast = runningEma(10);
+    auto slow = runningEma(22);
+    // The signal line averages the DIF values that exist, one after another.
+    auto signal = runningEma(8);
     const std::size_t count = closes.size();
     MacdSeries result{.dif = IndicatorLine(count, kNoValue),
                       .dea = IndicatorLine(count, kNoValue),
                       .bar = IndicatorLine(count, kNoValue)};
-    std::vector<std::size_t> at;
-    IndicatorLine compact;
-    at.reserve(count);
-    compact.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (hasValue(fast[i]) && hasValue(slow[i])) {
-            result.dif[i] = fast[i] - slow[i];
-            at.push_back(i);
-            compact.push_back(result.dif[i]);
-        }
-    }
-    const IndicatorLine signal = computeEma(compact, 8);
-    for (std::size_t k = 0; k < at.size(); ++k) {
-        const std::size_t i = at[k];
-        result.dea[i] = signal[k];
-        if (hasValue(signal[k]))
-            result.bar[i] = result.dif[i] - signal[k];
+        const double f = fast.push(closes[i]);
+        const double s = slow.push(closes[i]);
+        if (!hasValue(f) || !hasValue(s))
+            continue;
+        const double dif = f - s;
+        result.dif[i] = dif;
+        const double dea = signal.push(dif);
+        result.dea[i] = dea;
+        if (hasValue(dea))
+            result.bar[i] = dif - dea;
     }
     return result;
 }

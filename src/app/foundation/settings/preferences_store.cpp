@@ -102,15 +102,17 @@ void appendJsonText(QByteArray &out, QStringView text)
 
 // One entry as a line of the file: "key": {"type": ..., "value": ...}. Texts go through the
 // writer above; other values through the document writer, which owns the number format.
-QByteArray entryLine(const QString &key, const QJsonObject &entry)
+QByteArray entryLine(const QString &key, const QString &type, const QJsonValue &value,
+                     const QString *text = nullptr)
 {
     QByteArray line;
     appendJsonText(line, key);
     line.append(": {\"type\": ");
-    appendJsonText(line, entry.value(u"type"_s).toString());
+    appendJsonText(line, type);
     line.append(", \"value\": ");
-    const QJsonValue value = entry.value(u"value"_s);
-    if (value.isString()) {
+    if (text) {
+        appendJsonText(line, *text);
+    } else if (value.isString()) {
         appendJsonText(line, value.toString());
     } else {
         const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
@@ -120,26 +122,25 @@ QByteArray entryLine(const QString &key, const QJsonObject &entry)
     return line;
 }
 
-// {"values": {...}, "version": 1}, the entries in key order, one to a line.
-QByteArray fileText(const QJsonObject &entries)
+QByteArray entryLine(const QString &key, const QJsonObject &entry)
 {
-    std::vector<QByteArray> lines;
-    lines.reserve(std::size_t(entries.size()));
-    qsizetype size = 64;
-    for (auto it = entries.begin(); it != entries.end(); ++it) {
-        lines.push_back(entryLine(it.key(), it.value().toObject()));
-        size += lines.back().size() + 10;
+    return entryLine(key, entry.value(u"type"_s).toString(), entry.value(u"value"_s));
+}
+
+// {"values": {...}, "version": 1}, the entries in key order, one to a line, written piece by
+// piece so that a value of megabytes is not copied once more into one text.
+bool writeFileText(QIODevice &file, const QJsonObject &entries, const QHash<QString, QByteArray> &lines)
+{
+    bool ok = file.write("{\n    \"values\": {") >= 0;
+    bool first = true;
+    for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
+        ok = file.write(first ? "\n        " : ",\n        ") >= 0;
+        first = false;
+        const auto line = lines.constFind(it.key());
+        ok = ok && file.write(line != lines.cend() ? *line : entryLine(it.key(), it.value().toObject())) >= 0;
     }
-    QByteArray text;
-    text.reserve(size);
-    text.append("{\n    \"values\": {");
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text.append(i == 0 ? "\n        " : ",\n        ");
-        text.append(lines[i]);
-    }
-    text.append(lines.empty() ? "},\n" : "\n    },\n");
-    text.append("    \"version\": 1\n}\n");
-    return text;
+    ok = ok && file.write(first ? "},\n" : "\n    },\n") >= 0;
+    return ok && file.write("    \"version\": 1\n}\n") >= 0;
 }
 
 // Every store of the process by its file: a store that reads its file first has the others'
@@ -213,6 +214,7 @@ void PreferencesStore::reload()
     if (m_flushTimer)
         m_flushTimer->stop();
     m_entries = {};
+    m_lines.clear();
     m_dirty = false;
     m_writeFailed = false;
     m_writeBlocked = false;
@@ -356,7 +358,12 @@ bool PreferencesStore::setDouble(const QString &key, double value)
 
 bool PreferencesStore::setString(const QString &key, const QString &value)
 {
-    return put(key, kString, value);
+    const bool ok = put(key, kString, value);
+    // Encoded once from the caller's text: a value of megabytes is not read back out of the
+    // document's storage when the file is written.
+    if (m_entries.contains(key))
+        m_lines.insert(key, entryLine(key, kString, QJsonValue(), &value));
+    return ok;
 }
 
 bool PreferencesStore::setStringList(const QString &key, const QStringList &value)
@@ -369,6 +376,7 @@ bool PreferencesStore::remove(const QString &key)
     if (!m_entries.contains(key))
         return true;
     m_entries.remove(key);
+    m_lines.remove(key);
     return changed();
 }
 
@@ -378,6 +386,7 @@ bool PreferencesStore::removeAll(const QStringList &keys)
     for (const QString &key : keys) {
         if (m_entries.contains(key)) {
             m_entries.remove(key);
+            m_lines.remove(key);
             removed = true;
         }
     }
@@ -387,6 +396,7 @@ bool PreferencesStore::removeAll(const QStringList &keys)
 bool PreferencesStore::put(const QString &key, const QString &type, const QJsonValue &value)
 {
     m_entries.insert(key, QJsonObject{{u"type"_s, type}, {u"value"_s, value}});
+    m_lines.remove(key);
     return changed();
 }
 
@@ -460,7 +470,11 @@ bool PreferencesStore::write()
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
-    file.write(fileText(m_entries));
+    if (!writeFileText(file, m_entries, m_lines)) {
+        debugLog(u"Preferences could not be written: "_s + file.errorString());
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+#include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -86,6 +88,8 @@ private:
 
     QString m_filePath;
     QJsonObject m_entries; // key -> {"type": ..., "value": ...}
+    // The file lines of the texts set since the last read, by key.
+    QHash<QString, QByteArray> m_lines;
     QString m_unreadableCopy;
     bool m_resetNoticePending = false;
     // An unreadable file that could not be moved aside is not written over.

@@ -1,0 +1,393 @@
+#include "chart/indicators/overlay_refresh.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+#include "chart/indicators/indicator_primitives.h"
+#include "chart/indicators/overlay_indicators.h"
+#include "chart/indicators/running_averages.h"
+
+namespace vantorel {
+namespace {
+
+// How many of the newest candles a refresh may change while the overlays carry on: each keeps
+// its state before that many candles from the end of its list.
+constexpr std::size_t kRefreshReach = 8;
+
+std::size_t checkpointFor(std::size_t n)
+{
+    return n > kRefreshReach ? n - kRefreshReach : 0;
+}
+
+// One overlay's last result, and its running state before one of the newest candles of that list.
+template<class Result, class State>
+struct Slot
+{
+    std::shared_ptr<const Result> result;
+    std::optional<State> checkpoint;
+    std::size_t at = 0;
+    std::size_t length = 0;
+    bool onPrevious = false;
+    bool onCurrent = false;
+
+    void nextList()
+    {
+        onPrevious = onCurrent;
+        onCurrent = false;
+    }
+};
+
+// Lines cut back to the candles that stay and filled with none up to the new length.
+void cut(IndicatorLine &line, std::size_t from, std::size_t n)
+{
+    line.resize(from);
+    line.resize(n, kNoValue);
+}
+
+void cut(std::vector<int> &counts, std::size_t from, std::size_t n)
+{
+    counts.resize(from);
+    counts.resize(n, 0);
+}
+
+void cut(std::vector<std::optional<bool>> &flags, std::size_t from, std::size_t n)
+{
+    flags.resize(from);
+    flags.resize(n);
+}
+
+template<class Result, class State>
+bool canResume(const Slot<Result, State> &slot, std::size_t n, std::size_t unchanged)
+{
+    return slot.onPrevious && slot.result && slot.checkpoint && slot.at <= unchanged && slot.at <= n;
+}
+
+// A result of the overlays without running state (each value its own window's): any candle at
+// most as far back as the checkpoint's serves to start again from.
+template<class Result, class State>
+std::shared_ptr<const Result> keep(Slot<Result, State> &slot, Result result, std::size_t n, std::size_t computed,
+                                   std::size_t &lastComputed)
+{
+    slot.result = std::make_shared<const Result>(std::move(result));
+    slot.checkpoint.emplace();
+    slot.at = checkpointFor(n);
+    slot.length = n;
+    slot.onCurrent = true;
+    lastComputed = computed;
+    return slot.result;
+}
+
+// Runs step(j, state, result) over the candles from the checkpoint on when it lies within the
+// unchanged candles, else over every candle from the fresh state.
+template<class Result, class State, class Cut, class Step>
+std::shared_ptr<const Result> resume(Slot<Result, State> &slot, std::size_t n, std::size_t unchanged,
+                                     const State &fresh, Cut cutTo, Step step, std::size_t &computed)
+{
+    if (slot.onCurrent && slot.length == n)
+        return slot.result;
+    std::size_t from = 0;
+    std::optional<State> state;
+    Result out;
+    if (canResume(slot, n, unchanged)) {
+        from = slot.at;
+        state.emplace(*slot.checkpoint);
+        out = *slot.result;
+    } else {
+        state.emplace(fresh);
+    }
+    cutTo(out, from, n);
+    // Where the checkpoint would lie before the candles resumed from, the one resumed from stays.
+    std::optional<State> saved;
+    saved.emplace(*state);
+    std::size_t savedAt = from;
+    const std::size_t checkpoint = checkpointFor(n);
+    for (std::size_t j = from; j < n; ++j) {
+        if (j == checkpoint && j > from) {
+            saved.emplace(*state);
+            savedAt = j;
+        }
+        step(j, *state, out);
+    }
+    slot.result = std::make_shared<const Result>(std::move(out));
+    slot.checkpoint.emplace(*saved);
+    slot.at = savedAt;
+    slot.length = n;
+    slot.onCurrent = true;
+    computed = n - from;
+    return slot.result;
+}
+
+// The highest high and lowest low of the n candles ending at j, none while the window is short
+// or holds a candle without a high or a low: slidingExtremes at one index.
+std::optional<std::pair<double, double>> windowAt(const IndicatorLine &highs, const IndicatorLine &lows, int n,
+                                                  std::size_t j)
+{
+    if (n < 1 || j + 1 < std::size_t(n))
+        return std::nullopt;
+    double high = highs[j];
+    double low = lows[j];
+    for (std::size_t k = j + 1 - std::size_t(n); k <= j; ++k) {
+        if (!hasValue(highs[k]) || !hasValue(lows[k]))
+            return std::nullopt;
+        high = std::max(high, highs[k]);
+        low = std::min(low, lows[k]);
+    }
+    return std::pair(high, low);
+}
+
+double midlineAt(const IndicatorLine &highs, const IndicatorLine &lows, int n, std::size_t j)
+{
+    const auto range = windowAt(highs, lows, n, j);
+    return range ? (range->first + range->second) / 2 : kNoValue;
+}
+
+using Ema = decltype(runningEma(1));
+using Wilder = decltype(runningWilder(1));
+
+struct NoState
+{
+};
+
+struct KeltnerState
+{
+    Ema middle;
+    Wilder atr;
+};
+
+} // namespace
+
+struct OverlayRefresh::Slots
+{
+    Slot<IndicatorRibbon, std::array<RunningSma, 3>> ma;
+    Slot<IndicatorRibbon, std::array<Ema, 3>> ema;
+    Slot<IndicatorLine, RunningBbi> bbi;
+    Slot<BollingerSeries, RunningSma> boll;
+    Slot<ParabolicSarSeries, RunningSar> sar;
+    Slot<DonchianSeries, NoState> dc;
+    Slot<KeltnerSeries, KeltnerState> kc;
+    Slot<IchimokuSeries, NoState> ichimoku;
+    Slot<TdSetupCounts, RunningTd> td;
+};
+
+OverlayRefresh::OverlayRefresh() : m_slots(std::make_unique<Slots>()) {}
+
+OverlayRefresh::~OverlayRefresh() = default;
+
+void OverlayRefresh::nextList(std::size_t unchanged)
+{
+    m_unchanged = unchanged;
+    Slots &s = *m_slots;
+    s.ma.nextList();
+    s.ema.nextList();
+    s.bbi.nextList();
+    s.boll.nextList();
+    s.sar.nextList();
+    s.dc.nextList();
+    s.kc.nextList();
+    s.ichimoku.nextList();
+    s.td.nextList();
+}
+
+std::shared_ptr<const IndicatorRibbon> OverlayRefresh::maRibbon(const CandleColumns &candles)
+{
+    const IndicatorLine &closes = candles.close;
+    return resume(
+        m_slots->ma, closes.size(), m_unchanged,
+        std::array<RunningSma, 3>{RunningSma(kRibbonPeriods[0]), RunningSma(kRibbonPeriods[1]),
+                                  RunningSma(kRibbonPeriods[2])},
+        [](IndicatorRibbon &r, std::size_t from, std::size_t n) {
+            for (IndicatorLine &line : r)
+                cut(line, from, n);
+        },
+        [&closes](std::size_t j, std::array<RunningSma, 3> &averages, IndicatorRibbon &r) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto window = std::size_t(kRibbonPeriods[k]);
+                r[k][j] = averages[k].step(j, closes[j], j >= window ? closes[j - window] : 0);
+            }
+        },
+        m_lastComputed);
+}
+
+std::shared_ptr<const IndicatorRibbon> OverlayRefresh::emaRibbon(const CandleColumns &candles)
+{
+    const IndicatorLine &closes = candles.close;
+    return resume(
+        m_slots->ema, closes.size(), m_unchanged,
+        std::array<Ema, 3>{runningEma(kRibbonPeriods[0]), runningEma(kRibbonPeriods[1]), runningEma(kRibbonPeriods[2])},
+        [](IndicatorRibbon &r, std::size_t from, std::size_t n) {
+            for (IndicatorLine &line : r)
+                cut(line, from, n);
+        },
+        [&closes](std::size_t j, std::array<Ema, 3> &averages, IndicatorRibbon &r) {
+            for (std::size_t k = 0; k < 3; ++k)
+                r[k][j] = averages[k].push(closes[j]);
+        },
+        m_lastComputed);
+}
+
+std::shared_ptr<const IndicatorLine> OverlayRefresh::bbi(const CandleColumns &candles)
+{
+    const IndicatorLine &closes = candles.close;
+    return resume(
+        m_slots->bbi, closes.size(), m_unchanged, RunningBbi(),
+        [](IndicatorLine &line, std::size_t from, std::size_t n) { cut(line, from, n); },
+        [&closes](std::size_t j, RunningBbi &bbi, IndicatorLine &line) { line[j] = bbi.step(closes, j); },
+        m_lastComputed);
+}
+
+std::shared_ptr<const BollingerSeries> OverlayRefresh::bollinger(const CandleColumns &candles)
+{
+    constexpr int kPeriod = 20;
+    const IndicatorLine &closes = candles.close;
+    return resume(
+        m_slots->boll, closes.size(), m_unchanged, RunningSma(kPeriod),
+        [](BollingerSeries &b, std::size_t from, std::size_t n) {
+            cut(b.upper, from, n);
+            cut(b.middle, from, n);
+            cut(b.lower, from, n);
+        },
+        [&closes](std::size_t j, RunningSma &sma, BollingerSeries &b) {
+            const auto window = std::size_t(kPeriod);
+            const double middle = sma.step(j, closes[j], j >= window ? closes[j - window] : 0);
+            b.middle[j] = middle;
+            std::tie(b.upper[j], b.lower[j]) = bollingerBandsAt(closes, j, kPeriod, middle);
+        },
+        m_lastComputed);
+}
+
+std::shared_ptr<const ParabolicSarSeries> OverlayRefresh::parabolicSar(const CandleColumns &candles)
+{
+    const ParabolicSarSettings settings;
+    const IndicatorLine &highs = candles.high;
+    const IndicatorLine &lows = candles.low;
+    const IndicatorLine &closes = candles.close;
+    return resume(
+        m_slots->sar, shortestLength(highs, lows, closes), m_unchanged,
+        RunningSar(settings.start, settings.step, settings.maximum),
+        [](ParabolicSarSeries &r, std::size_t from, std::size_t n) {
+            cut(r.values, from, n);
+            cut(r.uptrend, from, n);
+        },
+        [&](std::size_t j, RunningSar &sar, ParabolicSarSeries &r) {
+            if (const auto point = sar.step(highs, lows, closes, j)) {
+                r.values[j] = point->value;
+                r.uptrend[j] = point->up;
+            }
+        },
+        m_lastComputed);
+}
+
+std::shared_ptr<const DonchianSeries> OverlayRefresh::donchian(const CandleColumns &candles)
+{
+    constexpr int kPeriod = 20;
+    const IndicatorLine &highs = candles.high;
+    const IndicatorLine &lows = candles.low;
+    Slot<DonchianSeries, NoState> &slot = m_slots->dc;
+    const std::size_t n = shortestLength(highs, lows);
+    if (slot.onCurrent && slot.length == n)
+        return slot.result;
+    // Each value is its own window's: a whole list goes through the one-pass scan.
+    if (!canResume(slot, n, m_unchanged))
+        return keep(slot, computeDonchian(highs, lows, kPeriod), n, n, m_lastComputed);
+    return resume(
+        slot, n, m_unchanged, NoState{},
+        [](DonchianSeries &d, std::size_t from, std::size_t count) {
+            cut(d.upper, from, count);
+            cut(d.middle, from, count);
+            cut(d.lower, from, count);
+        },
+        [&](std::size_t j, NoState &, DonchianSeries &d) {
+            if (const auto range = windowAt(highs, lows, kPeriod, j)) {
+                d.upper[j] = range->first;
+                d.lower[j] = range->second;
+                d.middle[j] = (range->first + range->second) / 2;
+            }
+        },
+        m_lastComputed);
+}
+
+std::shared_ptr<const KeltnerSeries> OverlayRefresh::keltner(const CandleColumns &candles)
+{
+    constexpr int kEmaPeriod = 20;
+    constexpr int kAtrPeriod = 10;
+    constexpr double kWidth = 2;
+    const IndicatorLine &highs = candles.high;
+    const IndicatorLine &lows = candles.low;
+    const IndicatorLine &closes = candles.close;
+    return resume(
+        m_slots->kc, std::min(closes.size(), shortestLength(highs, lows, closes)), m_unchanged,
+        KeltnerState{runningEma(kEmaPeriod), runningWilder(kAtrPeriod)},
+        [](KeltnerSeries &k, std::size_t from, std::size_t n) {
+            cut(k.upper, from, n);
+            cut(k.middle, from, n);
+            cut(k.lower, from, n);
+        },
+        [&](std::size_t j, KeltnerState &s, KeltnerSeries &k) {
+            const double middle = s.middle.push(closes[j]);
+            const double atr = s.atr.push(trueRangeAt(highs, lows, closes, j));
+            k.middle[j] = middle;
+            if (hasValue(middle) && hasValue(atr)) {
+                k.upper[j] = middle + kWidth * atr;
+                k.lower[j] = middle - kWidth * atr;
+            }
+        },
+        m_lastComputed);
+}
+
+std::shared_ptr<const IchimokuSeries> OverlayRefresh::ichimoku(const CandleColumns &candles)
+{
+    const IchimokuSettings settings;
+    const IndicatorLine &highs = candles.high;
+    const IndicatorLine &lows = candles.low;
+    const IndicatorLine &closes = candles.close;
+    const std::size_t n = shortestLength(highs, lows, closes);
+    const auto shift = std::size_t(std::max(0, settings.displacement));
+    Slot<IchimokuSeries, NoState> &slot = m_slots->ichimoku;
+    if (slot.onCurrent && slot.length == n)
+        return slot.result;
+    if (!canResume(slot, n, m_unchanged))
+        return keep(slot, computeIchimoku(highs, lows, closes, settings), n, n, m_lastComputed);
+    const std::size_t from = slot.at;
+    IchimokuSeries out = *slot.result;
+    for (IndicatorLine *line : {&out.tenkan, &out.kijun, &out.spanA, &out.spanB})
+        cut(*line, from, n);
+    for (std::size_t j = from; j < n; ++j) {
+        out.tenkan[j] = midlineAt(highs, lows, settings.tenkan, j);
+        out.kijun[j] = midlineAt(highs, lows, settings.kijun, j);
+        if (j >= shift) {
+            const double tenkan = out.tenkan[j - shift];
+            const double kijun = out.kijun[j - shift];
+            if (hasValue(tenkan) && hasValue(kijun))
+                out.spanA[j] = (tenkan + kijun) / 2;
+            out.spanB[j] = midlineAt(highs, lows, settings.base, j - shift);
+        }
+    }
+    // The lagging line reads the closes displacement candles later.
+    out.chikou.resize(n, kNoValue);
+    for (std::size_t j = from > shift ? from - shift : 0; j < n; ++j)
+        out.chikou[j] = j + shift < n && hasValue(closes[j + shift]) ? closes[j + shift] : kNoValue;
+    return keep(slot, std::move(out), n, n - from, m_lastComputed);
+}
+
+std::shared_ptr<const TdSetupCounts> OverlayRefresh::tdSetup(const CandleColumns &candles)
+{
+    const IndicatorLine &closes = candles.close;
+    return resume(
+        m_slots->td, closes.size(), m_unchanged, RunningTd(),
+        [](TdSetupCounts &t, std::size_t from, std::size_t n) {
+            cut(t.buyCounts, from, n);
+            cut(t.sellCounts, from, n);
+        },
+        // The state holds the raw counts of the candle before: the list holds them as shown.
+        [&closes](std::size_t j, RunningTd &td, TdSetupCounts &t) {
+            const auto [buy, sell] = td.step(closes, j);
+            t.buyCounts[j] = tdCountShown(buy);
+            t.sellCounts[j] = tdCountShown(sell);
+        },
+        m_lastComputed);
+}
+
+} // namespace vantorel
