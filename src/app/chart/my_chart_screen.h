@@ -29,6 +29,7 @@ class ChartToolbar;
 class IndicatorSelection;
 class IndicatorShortcutBar;
 class PriceReadoutView;
+class SmcPriceLayer;
 
 class ChartModel;
 class ChartPane;
@@ -57,6 +58,7 @@ public:
 
     MyChartScreenState &state() { return *m_state; }
     IndicatorSelection &indicatorSelection() { return *m_selection; }
+    SmcPriceLayer &smcLayer() { return *m_smcLayer; }
     ChartPaneWidget *pricePaneWidget() const { return m_paneWidget; }
     ChartToolbar *toolbar() const { return m_toolbar; }
     // Null in full screen.
@@ -81,6 +83,8 @@ private:
     void placeBody(bool split);
     void placeSlots();
     void syncPricePane();
+    void syncSmc(const PricePaneFrame &frame);
+    QCoro::Task<> onSmcBadgeTap();
     void syncCrosshair();
     void updateBackToTop();
     void onPanelScroll();
@@ -111,6 +115,7 @@ private:
     ChartPane *m_pane = nullptr;
     std::unique_ptr<PricePaneAssembler> m_assembler;
     std::unique_ptr<PriceOverlayInputs> m_overlays;
+    std::unique_ptr<SmcPriceLayer> m_smcLayer;
     PricePaneBuild m_lastBuild;
     bool m_started = false;
 

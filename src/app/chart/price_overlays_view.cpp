@@ -60,6 +60,18 @@ void PriceOverlaysView::setObstacles(const MarksPaneView *marks)
     update(UpdateKind::Data);
 }
 
+void PriceOverlaysView::setExtraObstacles(QList<ObstacleMark> marks)
+{
+    const auto same = [](const ObstacleMark &a, const ObstacleMark &b) {
+        return a.index == b.index && a.price == b.price && a.dx == b.dx && a.dy == b.dy && a.width == b.width &&
+               a.height == b.height;
+    };
+    if (std::equal(marks.begin(), marks.end(), m_extraObstacles.begin(), m_extraObstacles.end(), same))
+        return;
+    m_extraObstacles = std::move(marks);
+    update(UpdateKind::Data);
+}
+
 std::optional<QRectF> PriceOverlaysView::itemRect(const QString &key) const
 {
     const QPointF origin = m_plot.topLeft();
@@ -137,6 +149,10 @@ void PriceOverlaysView::convert(const PaneContext &context)
             in.obstacles.append(
                 ObstacleMark{it->index, it->value, it->mark.offset.x(), it->mark.offset.y(), box.width(), box.height()});
         }
+    }
+    for (const ObstacleMark &mark : m_extraObstacles) {
+        if (mark.index >= context.visible.first && mark.index <= context.visible.last)
+            in.obstacles.append(mark);
     }
     m_chips = layoutOverlayChips(in);
 }

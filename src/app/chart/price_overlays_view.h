@@ -40,6 +40,8 @@ public:
     void setExtremes(std::optional<ExtremeCandle> highest, std::optional<ExtremeCandle> lowest);
     // The TD marks the chips and labels avoid.
     void setObstacles(const MarksPaneView *marks);
+    // Marks of other layers (the SMC labels) the chips and labels avoid as well.
+    void setExtraObstacles(QList<ObstacleMark> marks);
 
     std::optional<QRectF> itemRect(const QString &key) const override;
     const OverlayChipsLayout &chips() const { return m_chips; }
@@ -60,6 +62,7 @@ private:
     std::optional<ExtremeCandle> m_highest;
     std::optional<ExtremeCandle> m_lowest;
     const MarksPaneView *m_obstacles = nullptr;
+    QList<ObstacleMark> m_extraObstacles;
 
     QRectF m_plot;
     OverlayFrame m_frame;
