@@ -276,7 +276,7 @@ HttpResponse setupsAnswer(const HttpRequest &request, SyntheticMarket &market)
                             {u"timeframe"_s, u"15m"_s},
                             {u"direction"_s, directionOf(s)},
                             {u"status"_s, s.status},
-                            {u"setup_time"_s, QDateTime::fromMSecsSinceEpoch(at + step, zone).toString(u"yyyy-MM-dd HH:mm"_s)},
+                            {u"setup_time"_s, QDateTime::fromMSecsSinceEpoch(at + step, zone).toString(u"MM-dd HH:mm"_s)},
                             {u"limit_price"_s, s.limit},
                             {u"stop_price"_s, priceText(s.stop)},
                             {u"target_price"_s, s.target}};

@@ -12,6 +12,7 @@
 #include "chart/indicators/smc/smc_settings_dialog.h"
 #include "chart/indicators/smc/smc_setups_controller.h"
 #include "chart/indicators/smc/smc_setups_list.h"
+#include "dashboard/ranked_summary.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 #include "smc_fixture.h"
@@ -92,8 +93,10 @@ void TestSmcRender::render()
 
     SmcSettingsDialog dialog(ApiClient(), m_fx.app->session, chart.window.get());
     dialog.show();
-    QVERIFY(QTest::qWaitFor([&] { return dialog.controller().settings().has_value(); }, 15000));
-    QTest::qWaitFor([&] { return dialog.isVisible(); }, 2000);
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *guide = dialog.findChild<QWidget *>(u"smc-guide"_s);
+        return dialog.controller().settings().has_value() && guide && guide->isVisible();
+    }, 15000));
     QVERIFY(dialog.grab().save(kShotsDir + u'/' + tag + u"_settings.png"_s));
     dialog.controller().setView(u"all"_s);
     SmcSetupsList *list = nullptr;
@@ -101,8 +104,25 @@ void TestSmcRender::render()
         list = dialog.findChild<SmcSetupsList *>();
         return list && list->controller().setups().has_value();
     }, 30000));
-    QVERIFY(QTest::qWaitFor([&] { return list->findChild<QWidget *>(u"smc-all-coins-window"_s) != nullptr; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *selector = list->findChild<QWidget *>(u"smc-all-coins-window"_s);
+        return selector && selector->isVisible();
+    }, 5000));
     QCOMPARE(list->height(), qRound(0.6 * chart.window->height()));
+    // The rows lay themselves out once they know their width.
+    QVERIFY(QTest::qWaitFor([&] {
+        const QList<RankedSummaryTile *> tiles = list->findChildren<RankedSummaryTile *>();
+        for (RankedSummaryTile *tile : tiles) {
+            int shown = 0;
+            for (QWidget *body : tile->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (body->isVisible() && body->width() >= tile->width() - 24)
+                    ++shown;
+            }
+            if (tile->isVisible() && (shown != 1 || tile->height() < tile->minimumSizeHint().height()))
+                return false;
+        }
+        return !tiles.isEmpty();
+    }, 10000));
     QVERIFY(dialog.grab().save(kShotsDir + u'/' + tag + u"_all.png"_s));
 }
 

@@ -21,6 +21,14 @@ namespace {
 const QString kOverlay = u"/dashboard/smc/overlay"_s;
 const QString kSettings = u"/dashboard/smc/settings"_s;
 
+// Loaded and drawn: the form is there and Save may be pressed.
+bool loaded(SmcSettingsDialog *dialog)
+{
+    auto *save = dialog->findChild<QPushButton *>(u"smc-save"_s);
+    return dialog->controller().settings().has_value() && save && save->isEnabled() &&
+           dialog->findChild<QComboBox *>(u"smc-setting-timeframe"_s);
+}
+
 QStringList itemsOf(const QComboBox *combo)
 {
     QStringList out;
@@ -66,7 +74,7 @@ std::unique_ptr<SmcSettingsDialog> TestSmcSettingsDialog::openDialog()
 {
     auto dialog = std::make_unique<SmcSettingsDialog>(ApiClient(), m_fx.app->session);
     dialog->show();
-    if (!QTest::qWaitFor([&] { return dialog->controller().settings().has_value(); }, 15000))
+    if (!QTest::qWaitFor([&] { return loaded(dialog.get()); }, 15000))
         return nullptr;
     return dialog;
 }
@@ -83,7 +91,7 @@ SmcSettingsDialog *TestSmcSettingsDialog::openFromBadge(MyChartScreen *screen)
         dialog = m_fx.app->root->findChild<SmcSettingsDialog *>(u"smc-settings-dialog"_s);
         if (!dialog)
             dialog = screen->window()->findChild<SmcSettingsDialog *>(u"smc-settings-dialog"_s);
-        return dialog && dialog->controller().settings().has_value();
+        return dialog && loaded(dialog);
     }, 15000);
     return dialog;
 }

@@ -170,6 +170,11 @@ void SmcSettingsDialog::render()
     // A window smaller than the dialog scrolls its content instead.
     const int limit = static_cast<int>(0.9 * windowHeightOf(parentWidget() ? parentWidget() : this));
     setMaximumHeight(std::max(240, limit));
+    // The new content's sizes reach the dialog now, not after the next layout pass.
+    m_pages->layout()->invalidate();
+    m_pages->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
     adjustSize();
 }
 
@@ -252,6 +257,10 @@ void SmcSettingsDialog::renderSettings()
     column->addStretch(1);
     m_settingsScroll->setWidget(content);
     m_settingsScroll->verticalScrollBar()->setValue(scroll);
+    // As tall as the form, up to what the window leaves; the rest scrolls.
+    const int room = static_cast<int>(0.9 * windowHeightOf(parentWidget() ? parentWidget() : this)) - 140;
+    const int wanted = content->heightForWidth(kSettingsWidth - 8);
+    m_settingsScroll->setMinimumHeight(std::max(160, std::min(room, wanted > 0 ? wanted : content->sizeHint().height())));
 }
 
 QWidget *SmcSettingsDialog::ruleSettings(QWidget *parent)

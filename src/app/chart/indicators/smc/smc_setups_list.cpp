@@ -88,7 +88,8 @@ SmcSetupsList::SmcSetupsList(ApiClient api, const SessionStore &session, QWidget
 {
     setObjectName(u"smc-setups-list"_s);
     m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    // Below the summary's wide width the metrics take a line of their own and fit the dialog.
+    m_layout->setContentsMargins(0, 0, 16, 0);
     connect(m_controller.get(), &SmcSetupsController::changed, this, &SmcSetupsList::render, Qt::QueuedConnection);
     render();
     auto load = m_controller->loadSmcSetups();
