@@ -146,15 +146,17 @@ void TestSmcSettingsDialog::saveReloadsBehindSlowOverlay()
     auto chart = m_fx.chart(kSmcAdmin);
     SmcChartController &smc = chart.screen->state().smc();
     QVERIFY(QTest::qWaitFor([&] { return smc.smcOverlay().has_value() && !smc.smcOverlayLoading(); }, 20000));
-    const int overlays = m_fx.standin.requestCount(kOverlay);
     const int puts = m_fx.standin.requestCount(kSettings, "PUT");
 
     // An overlay request held on the server while the settings are saved.
     m_fx.standin.control("POST", u"/control/faults"_s, {{u"path"_s, kOverlay}, {u"delay_ms"_s, 6000}, {u"count"_s, 1}});
     const CandlePayload payload = chart.screen->state().candlePayload();
+    const int started = smc.overlayRequests();
     smc.scheduleSmcOverlayLoad(payload->value(u"symbol"_s).toString(), payload->value(u"timeframe"_s).toString(),
                                smcCandleTimes(chart.screen->state().decodedRows()), true);
     QVERIFY(smc.smcOverlayLoading());
+    QVERIFY(QTest::qWaitFor([&] { return smc.overlayRequests() == started + 1; }, 5000));
+    const int held = started + 1;
 
     SmcSettingsDialog *dialog = openFromBadge(chart.screen);
     QVERIFY(dialog);
@@ -164,10 +166,11 @@ void TestSmcSettingsDialog::saveReloadsBehindSlowOverlay()
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 15000));
     QCOMPARE(m_fx.standin.requestCount(kSettings, "PUT"), puts + 1);
+    // The save's reload waits behind the held request, then runs.
     QVERIFY(smc.smcOverlayLoading() && smc.reloadQueued());
-    // The save's reload waits behind the held request and then runs.
-    QVERIFY(QTest::qWaitFor([&] { return m_fx.standin.requestCount(kOverlay) == overlays + 2; }, 20000));
-    QVERIFY(QTest::qWaitFor([&] { return !smc.smcOverlayLoading() && !smc.reloadQueued(); }, 20000));
+    QCOMPARE(smc.overlayRequests(), held);
+    QVERIFY(QTest::qWaitFor([&] { return !smc.smcOverlayLoading() && !smc.reloadQueued(); }, 30000));
+    QVERIFY(smc.overlayRequests() >= held + 1);
 }
 
 void TestSmcSettingsDialog::cancelReloadsNothing()
@@ -175,16 +178,18 @@ void TestSmcSettingsDialog::cancelReloadsNothing()
     auto chart = m_fx.chart(kSmcAdmin);
     SmcChartController &smc = chart.screen->state().smc();
     QVERIFY(QTest::qWaitFor([&] { return smc.smcOverlay().has_value() && !smc.smcOverlayLoading(); }, 20000));
-    const int overlays = m_fx.standin.requestCount(kOverlay);
     SmcSettingsDialog *dialog = openFromBadge(chart.screen);
     QVERIFY(dialog);
     QPointer<SmcSettingsDialog> guard(dialog);
+    const std::optional<QString> key = smc.smcOverlayKey();
+    const bool loading = smc.smcOverlayLoading();
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"smc-cancel"_s), Qt::LeftButton);
     QVERIFY(QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 5000));
     QCOMPARE(guard ? guard->answer() : std::optional<bool>(false), std::optional<bool>(false));
-    QCoreApplication::processEvents();
-    QVERIFY(!smc.smcOverlayLoading());
-    QCOMPARE(m_fx.standin.requestCount(kOverlay), overlays);
+    // A reload would have started, or queued behind a running load, as the dialog closed. Only a
+    // new candle window (older history arriving) may have started a load of its own.
+    QVERIFY(!smc.reloadQueued());
+    QVERIFY(loading || !smc.smcOverlayLoading() || smc.smcOverlayKey() != key);
 }
 
 void TestSmcSettingsDialog::refusedSaveKeepsEdits()

@@ -99,6 +99,7 @@ QCoro::Task<> SmcChartController::runOverlayLoad(QString symbol, QString timefra
         loadEnded();
         co_return;
     }
+    ++m_requests;
     try {
         const ApiClient api = m_inputs.api;
         QJsonObject answer = co_await fetchSmcOverlay(api, token, startMs, endMs, symbol, timeframe);

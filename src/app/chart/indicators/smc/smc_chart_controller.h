@@ -53,6 +53,8 @@ public:
     const std::optional<QString> &smcOverlayKey() const { return m_overlayKey; }
     bool smcOverlayLoading() const { return m_overlayLoading; }
     bool reloadQueued() const { return m_queued.has_value(); }
+    // How many overlay requests this chart has sent.
+    int overlayRequests() const { return m_requests; }
     QString sessionToken() const;
     const ApiClient &api() const { return m_inputs.api; }
 
@@ -74,6 +76,7 @@ private:
     std::optional<QString> m_overlayKey;
     bool m_overlayLoading = false;
     std::optional<Load> m_queued;
+    int m_requests = 0;
 };
 
 } // namespace vantorel
