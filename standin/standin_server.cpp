@@ -16,6 +16,7 @@
 #include "backend/price_alert_routes.h"
 #include "backend/price_candle_routes.h"
 #include "backend/release_routes.h"
+#include "backend/smc_routes.h"
 #include "backend/telegram_routes.h"
 #include "backend/agreement_routes.h"
 #include "backend/ui_preference_routes.h"
@@ -141,6 +142,7 @@ bool StandinServer::start(QString &error)
     registerPriceAlertRoutes(m_backendRoutes, backend, alertRules);
     registerPriceCandleRoutes(m_backendRoutes, backend, m_market);
     registerForecastRoutes(m_backendRoutes, backend, m_market);
+    const auto smc = registerSmcRoutes(m_backendRoutes, backend, m_database, m_market);
     const auto alertFeed = std::make_shared<AlertFeedState>();
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);
     const auto briefState = std::make_shared<DashboardBriefState>();
@@ -163,6 +165,7 @@ bool StandinServer::start(QString &error)
     registerPriceAlertControlRoutes(m_controlRoutes, m_database, m_users, alertRules);
     registerAlertFeedControlRoutes(m_controlRoutes, alertFeed);
     registerDashboardBriefControlRoutes(m_controlRoutes, briefState);
+    registerSmcControlRoutes(m_controlRoutes, smc);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);

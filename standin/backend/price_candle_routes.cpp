@@ -7,6 +7,7 @@
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "backend/local_day.h"
+#include "backend/symbol_forms.h"
 #include "exchange/exchange_answers.h"
 #include "exchange/kline_answer.h"
 #include "exchange/page_window.h"
@@ -24,7 +25,6 @@ constexpr qint64 kMaxLimit = 1500;
 constexpr qint64 kMinuteMs = 60000;
 const QString kDefaultSymbol = u"BTC/USDT"_s;
 const QString kDefaultTimeframe = u"15m"_s;
-const QString kQuote = u"USDT"_s;
 
 // The minute timeframes are the exchange's alone.
 const QStringList &servedTimeframes()
@@ -32,20 +32,6 @@ const QStringList &servedTimeframes()
     static const QStringList timeframes{u"15m"_s, u"30m"_s, u"1h"_s, u"2h"_s, u"4h"_s,
                                         u"6h"_s,  u"8h"_s,  u"12h"_s, u"1d"_s};
     return timeframes;
-}
-
-// "btc", "BTCUSDT" and "BTC/USDT" all name "BTCUSDT".
-QString exchangeSymbolOf(const QString &symbol)
-{
-    QString plain = symbol.trimmed().toUpper().remove(u'/');
-    if (!plain.endsWith(kQuote))
-        plain.append(kQuote);
-    return plain;
-}
-
-QString displaySymbolOf(const QString &exchangeSymbol)
-{
-    return exchangeSymbol.chopped(kQuote.size()) + u'/' + kQuote;
 }
 
 QString timestampText(qint64 epochMs, const QTimeZone &zone)

@@ -37,6 +37,10 @@
 #include "chart/indicators/indicator_selection.h"
 #include "chart/indicators/indicator_shortcut_bar.h"
 #include "chart/indicators/indicators_sheet.h"
+#include "chart/indicators/smc/smc_chart_controller.h"
+#include "chart/indicators/smc/smc_overlay_data.h"
+#include "chart/indicators/smc/smc_price_layer.h"
+#include "chart/indicators/smc/smc_settings_dialog.h"
 #include "chart/candles/chart_timeframes.h"
 #include "chart/market/agg_trade_feed_hub.h"
 #include "chart/my_chart_screen_state.h"
@@ -133,7 +137,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     selectionInputs.store = &PreferencesStore::shared();
     selectionInputs.scope = m_scope;
     selectionInputs.token = [this] { return m_services.session.token().value_or(QString()); };
-    selectionInputs.smcAvailable = [] { return false; };
+    selectionInputs.smcAvailable = [this] { return m_state->smc().smcAvailable(); };
     selectionInputs.showMessage = [](const QString &text) {
         if (Messenger *messenger = Messenger::current()) {
             messenger->hideCurrent();
@@ -234,6 +238,10 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_olderSpinner->setObjectName(u"price-older-history-loading"_s);
     m_olderSpinner->hide();
     buildDrawingTools(readoutRow, priceLayout);
+    m_smcLayer = std::make_unique<SmcPriceLayer>(*m_pane, m_paneWidget, m_state->smc(), m_model->texts(), [this] {
+        auto tap = onSmcBadgeTap();
+        Q_UNUSED(tap);
+    });
     m_columnEmpty = new QLabel(m_priceBox);
     m_columnEmpty->setObjectName(u"price-chart-no-rows"_s);
     m_columnEmpty->setAlignment(Qt::AlignCenter);
@@ -885,11 +893,46 @@ void MyChartScreen::syncPricePane()
     const PricePaneFrame frame = frameOf();
     m_lastBuild = m_assembler->sync(frame);
     syncDrawingTools(frame);
+    syncSmc(frame);
     syncReadout(frame);
     if (m_lastBuild.range)
         m_state->setLastPriceRange(m_lastBuild.range->bottom, m_lastBuild.range->top);
     else
         m_state->setLastPriceRange(std::nullopt, std::nullopt);
+}
+
+void MyChartScreen::syncSmc(const PricePaneFrame &frame)
+{
+    const CandlePayload &payload = m_state->candlePayload();
+    SmcPriceFrame smc;
+    smc.symbol = payload->value(u"symbol"_s).toString();
+    smc.timeframe = payload->value(u"timeframe"_s).toString();
+    const QList<QJsonObject> &rows = m_state->decodedRows();
+    smc.openTimes = m_overlays->cache().cachedIndicator<std::vector<qint64>>(u"smc-times"_s, [&rows] {
+        return smcCandleTimes(rows);
+    });
+    smc.rising = frame.theme.rising;
+    smc.falling = frame.theme.falling;
+    smc.surface = frame.theme.surface;
+    smc.onSurfaceVariant = frame.theme.onSurfaceVariant;
+    smc.captionFontSize = captionFontSize(frame.compactLayout, frame.textScale);
+    smc.lineWidth = chartStrokeScale(frame.wide) * 0.75;
+    smc.badgeFontSize = scaledFontSize(frame.screen, 10);
+    m_assembler->setSmcObstacles(m_smcLayer->sync(smc));
+}
+
+QCoro::Task<> MyChartScreen::onSmcBadgeTap()
+{
+    QPointer self(this);
+    const std::optional<bool> saved = co_await showSmcSettingsDialog(this, m_state->smc().api(), m_services.session);
+    if (!self || saved != true || !m_state->attached() || !m_state->candlePayload())
+        co_return;
+    const CandlePayload &payload = m_state->candlePayload();
+    const std::vector<qint64> times = smcCandleTimes(m_state->decodedRows());
+    if (times.empty())
+        co_return;
+    m_state->smc().scheduleSmcOverlayLoad(payload->value(u"symbol"_s).toString(), payload->value(u"timeframe"_s).toString(),
+                                          times, true);
 }
 
 void MyChartScreen::syncReadout(const PricePaneFrame &frame)

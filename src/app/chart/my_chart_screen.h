@@ -32,6 +32,7 @@ class ChartToolbar;
 class IndicatorSelection;
 class IndicatorShortcutBar;
 class PriceReadoutView;
+class SmcPriceLayer;
 
 class ChartModel;
 class ChartPane;
@@ -60,6 +61,7 @@ public:
 
     MyChartScreenState &state() { return *m_state; }
     IndicatorSelection &indicatorSelection() { return *m_selection; }
+    SmcPriceLayer &smcLayer() { return *m_smcLayer; }
     ChartPaneWidget *pricePaneWidget() const { return m_paneWidget; }
     ChartToolbar *toolbar() const { return m_toolbar; }
     // Null in full screen.
@@ -87,6 +89,8 @@ private:
     void placeBody(bool split);
     void placeSlots();
     void syncPricePane();
+    void syncSmc(const PricePaneFrame &frame);
+    QCoro::Task<> onSmcBadgeTap();
     void syncCrosshair();
     void updateBackToTop();
     void onPanelScroll();
@@ -121,6 +125,7 @@ private:
     ChartPane *m_pane = nullptr;
     std::unique_ptr<PricePaneAssembler> m_assembler;
     std::unique_ptr<PriceOverlayInputs> m_overlays;
+    std::unique_ptr<SmcPriceLayer> m_smcLayer;
     PricePaneBuild m_lastBuild;
     bool m_started = false;
     // A restyle's render waits for the restyle to end (see changeEvent).

@@ -5,6 +5,7 @@
 #include "chart/base/frame_scheduler.h"
 #include "chart/chart_drawings_follower.h"
 #include "chart/drawings/chart_drawing_controller.h"
+#include "chart/indicators/smc/smc_chart_controller.h"
 #include "chart/market/agg_trade_feed.h"
 #include "chart/market/agg_trade_feed_hub.h"
 #include "chart/market/exchange_symbol.h"
@@ -55,6 +56,13 @@ MyChartScreenState::MyChartScreenState(Inputs inputs, QObject *parent)
                                          .afterFrame = [this](std::function<void()> work) { afterNextFrame(std::move(work)); },
                                          .syncDrawings = m_inputs.syncDrawings});
     }
+    m_smc = std::make_unique<SmcChartController>(
+        SmcChartController::Inputs{.session = m_inputs.session,
+                                   .api = m_inputs.api,
+                                   .publicLive = m_inputs.publicLive,
+                                   .attached = [this] { return m_attached; },
+                                   .enabledIndicators = [this] { return m_enabledIndicators; },
+                                   .redraw = [this] { redraw(); }});
 }
 
 MyChartScreenState::~MyChartScreenState()
@@ -117,6 +125,11 @@ void MyChartScreenState::initMyChartState()
     checkTourFlag();
     connect(&m_viewTransform, &ViewTransformController::changed, this, &MyChartScreenState::onViewTransformChanged);
     m_liveRefreshTimer.start();
+    // Who may see SMC is asked once the first frame is up.
+    afterNextFrame([this] {
+        auto access = m_smc->loadSmcAccess();
+        Q_UNUSED(access);
+    });
 }
 
 void MyChartScreenState::disposeMyChartState()

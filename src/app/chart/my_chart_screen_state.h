@@ -38,6 +38,7 @@ class FrameScheduler;
 class LiquidationFeed;
 class PreferencesStore;
 class SessionStore;
+class SmcChartController;
 
 // The candle payload is shared by identity: a load or a page that started on one payload drops
 // its answer when another has been installed meanwhile.
@@ -243,6 +244,8 @@ public:
     void checkTourFlag();
     void dismissTour();
     ChartDrawingController *drawingController() const { return m_drawingController.get(); }
+    // Who may see SMC and the chart's overlay of setups.
+    SmcChartController &smc() const { return *m_smc; }
     // The price pane's build calls its followChartDrawings.
     ChartDrawingsFollower *drawingsFollower() const { return m_drawingsFollower.get(); }
     // Bumped whenever an indicator's cached result must be dropped.
@@ -347,6 +350,7 @@ private:
 
     std::unique_ptr<ChartDrawingController> m_drawingController;
     std::unique_ptr<ChartDrawingsFollower> m_drawingsFollower;
+    std::unique_ptr<SmcChartController> m_smc;
     bool m_tourVisible = false;
 };
 

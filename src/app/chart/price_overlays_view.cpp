@@ -61,6 +61,18 @@ void PriceOverlaysView::setTdLabels(TdLabelInputs inputs)
     update(UpdateKind::Data);
 }
 
+void PriceOverlaysView::setExtraObstacles(QList<ObstacleMark> marks)
+{
+    const auto same = [](const ObstacleMark &a, const ObstacleMark &b) {
+        return a.index == b.index && a.price == b.price && a.dx == b.dx && a.dy == b.dy && a.width == b.width &&
+               a.height == b.height;
+    };
+    if (std::equal(marks.begin(), marks.end(), m_extraObstacles.begin(), m_extraObstacles.end(), same))
+        return;
+    m_extraObstacles = std::move(marks);
+    update(UpdateKind::Data);
+}
+
 std::optional<QRectF> PriceOverlaysView::itemRect(const QString &key) const
 {
     const QPointF origin = m_plot.topLeft();
@@ -134,6 +146,10 @@ void PriceOverlaysView::convert(const PaneContext &context)
              buildTdMarks(*m_td.buyCounts, *m_td.sellCounts, *m_td.highs, *m_td.lows, m_td.showAll, context.visible.first,
                           context.visible.last, m_td.captionFontSize, context.value.top(), context.value.bottom()))
             in.obstacles.append(box);
+    }
+    for (const ObstacleMark &mark : m_extraObstacles) {
+        if (mark.index >= context.visible.first && mark.index <= context.visible.last)
+            in.obstacles.append(mark);
     }
     m_chips = layoutOverlayChips(in);
 }

@@ -51,6 +51,8 @@ public:
     void setExtremes(std::optional<ExtremeCandle> highest, std::optional<ExtremeCandle> lowest);
     // The TD counts whose label boxes, over the visible candles, the chips and labels avoid.
     void setTdLabels(TdLabelInputs inputs);
+    // Marks of other layers (the SMC labels) the chips and labels avoid as well.
+    void setExtraObstacles(QList<ObstacleMark> marks);
 
     std::optional<QRectF> itemRect(const QString &key) const override;
     const OverlayChipsLayout &chips() const { return m_chips; }
@@ -71,6 +73,7 @@ private:
     std::optional<ExtremeCandle> m_highest;
     std::optional<ExtremeCandle> m_lowest;
     TdLabelInputs m_td;
+    QList<ObstacleMark> m_extraObstacles;
 
     QRectF m_plot;
     OverlayFrame m_frame;

@@ -236,6 +236,11 @@ PricePaneAssembler::PricePaneAssembler(ChartModel &model, ChartPane &pane)
 
 PricePaneAssembler::~PricePaneAssembler() = default;
 
+void PricePaneAssembler::setSmcObstacles(QList<ObstacleMark> marks)
+{
+    m_priceOverlays->setExtraObstacles(std::move(marks));
+}
+
 const LinePaneView &PricePaneAssembler::lineView(int i) const
 {
     return *m_lines.at(static_cast<std::size_t>(i))->view;

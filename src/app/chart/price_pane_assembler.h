@@ -16,6 +16,7 @@
 #include "chart/base/series_extremes_cache.h"
 #include "chart/base/view_transform.h"
 #include "chart/my_chart_layout.h"
+#include "chart/price_overlay_layout.h"
 #include "chart/price_pane_rules.h"
 
 namespace vantorel {
@@ -114,6 +115,8 @@ public:
     PricePaneAssembler &operator=(const PricePaneAssembler &) = delete;
 
     PricePaneBuild sync(const PricePaneFrame &frame);
+    // The SMC label boxes the price chips keep clear of.
+    void setSmcObstacles(QList<ObstacleMark> marks);
 
     // The reserved bottom axis of this layout: 22, times 14/11 off a compact layout.
     static double bottomAxisHeight(bool compactLayout);

@@ -9,3 +9,4 @@ vantorel_add_test(NAME test_indicator_selection SOURCES test_indicator_selection
 vantorel_add_test(NAME test_indicator_shortcut_sync SOURCES test_indicator_shortcut_sync.cpp)
 vantorel_add_test(NAME test_indicator_widgets SOURCES test_indicator_widgets.cpp selection_fixture.h)
 vantorel_add_test(NAME test_indicator_render SOURCES test_indicator_render.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/smc/tests.cmake)
