@@ -26,6 +26,7 @@ namespace vantorel {
 class ChartCardHeader;
 class ChartForecastStrip;
 class ChartToolbar;
+class IndicatorPanelsArea;
 class IndicatorSelection;
 class IndicatorShortcutBar;
 class PriceReadoutView;
@@ -135,6 +136,7 @@ private:
     QLabel *m_columnEmpty = nullptr;
     ChartPaneWidget *m_paneWidget = nullptr;
     QWidget *m_slots = nullptr;
+    IndicatorPanelsArea *m_panels = nullptr;
     QWidget *m_editBar = nullptr;
     QToolButton *m_backToTop = nullptr;
     QWidget *m_olderSpinner = nullptr;
@@ -144,7 +146,6 @@ private:
     QSet<QString> m_visiblePanelKeys;
     std::optional<QString> m_focusedPanel;
     bool m_panelEditMode = false;
-    QString m_slotsKey;
     QString m_look;
 };
 
