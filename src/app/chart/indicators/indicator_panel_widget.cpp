@@ -215,7 +215,12 @@ QToolButton *IndicatorPanelWidget::headerButton(const QString &key, const QStrin
 void IndicatorPanelWidget::rebuildHeader(const PanelHeaderState &header)
 {
     m_header = header;
-    qDeleteAll(m_actionsBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    // Later, not now: a key press that led here may still be inside one of these buttons.
+    for (QWidget *old : m_actionsBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        old->setObjectName(QString());
+        old->hide();
+        old->deleteLater();
+    }
     delete m_actionsBox->layout();
     auto *row = new QHBoxLayout(m_actionsBox);
     row->setContentsMargins(0, 0, 0, 0);

@@ -30,14 +30,6 @@ using namespace Qt::StringLiterals;
 namespace vantorel {
 namespace {
 
-// The ids that have a panel here; other ids keep an empty slot of their height.
-bool hasPanel(const QString &id)
-{
-    static const QSet<QString> ids{u"volume"_s, u"macd"_s, u"ao"_s,  u"rsi"_s,     u"kdj"_s,
-                                   u"brar"_s,   u"obv"_s,  u"dmi"_s, u"stochrsi"_s};
-    return ids.contains(id);
-}
-
 // The ids of the panel order that are on: the list the order operations count in.
 QStringList activeOrder(const IndicatorSelection &selection)
 {
@@ -131,7 +123,12 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
     // Panels far from the viewport, or no longer shown, are let go; near ones are built.
     for (auto it = m_panels.begin(); it != m_panels.end();) {
         if (!m_slots.contains(it->first) || !built.contains(it->first)) {
-            clearPanelPointer(it->first);
+            if (m_panelReadout && m_panelReadout->paneId == it->first) {
+                m_panelReadout.reset();
+                m_model.crosshair().setPointer(std::nullopt);
+            }
+            if (m_hoveredPanel == it->first)
+                m_hoveredPanel.reset();
             delete it->second;
             it = m_panels.erase(it);
         } else {
@@ -139,7 +136,7 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
         }
     }
     for (const PanelSlotLayout &slot : layout) {
-        if (!built.contains(slot.id) || !hasPanel(slot.id))
+        if (!built.contains(slot.id) || !hasIndicatorPanel(slot.id))
             continue;
         IndicatorPanelWidget *panel = this->panel(slot.id);
         if (!panel) {
@@ -157,13 +154,21 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
 
 IndicatorPanelWidget *IndicatorPanelsArea::makePanel(const QString &id)
 {
+    // The actions run after the event that fired them: they rebuild the header (and may remove
+    // the panel) whose button is still handling its click.
+    const auto later = [this](std::function<void()> work) {
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    };
     PanelHeaderActions actions;
-    actions.toggleFullScreen = [this, id](QWidget *button) { toggleFullScreenPanel(id, button); };
-    actions.moveUp = [this, id] { movePanel(id, -1); };
-    actions.moveDown = [this, id] { movePanel(id, 1); };
-    actions.remove = [this, id] { m_selection.toggleIndicator(id, false); };
+    actions.toggleFullScreen = [this, id, later](QWidget *button) {
+        QPointer<QWidget> from(button);
+        later([this, id, from] { toggleFullScreenPanel(id, from); });
+    };
+    actions.moveUp = [this, id, later] { later([this, id] { movePanel(id, -1); }); };
+    actions.moveDown = [this, id, later] { later([this, id] { movePanel(id, 1); }); };
+    actions.remove = [this, id, later] { later([this, id] { m_selection.toggleIndicator(id, false); }); };
     actions.dragStarted = [this, id](int) { m_dragging = id; };
-    actions.dragEnded = [this, id](int globalY) { dragTo(id, globalY); };
+    actions.dragEnded = [this, id, later](int globalY) { later([this, id, globalY] { dragTo(id, globalY); }); };
     auto *panel = new IndicatorPanelWidget(m_model, id, std::move(actions));
     panel->setChartInsets(m_chartLeft, m_chartRight);
     panel->chart()->setGestures(m_state.viewTransform(), ChartZoomConfig{.minScale = 1, .maxScale = m_state.maxZoom()});

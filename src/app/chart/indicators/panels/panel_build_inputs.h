@@ -48,6 +48,8 @@ SeriesBuffer sharedSeries(const std::shared_ptr<const Owner> &owner, const std::
     return SeriesBuffer(owner, &member);
 }
 
+// Whether the id has a panel builder here.
+bool hasIndicatorPanel(const QString &id);
 // The panel of one id, or none for an id without a builder.
 std::optional<IndicatorPanelChart> describeIndicatorPanel(const QString &id, const PanelBuildInputs &in);
 
