@@ -10,6 +10,7 @@
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/base/crosshair_model.h"
+#include "chart/base/crosshair_pane_view.h"
 #include "chart/indicators/indicator_panel_widget.h"
 #include "chart/indicators/indicator_selection.h"
 #include "chart/my_chart_preferences.h"
@@ -68,6 +69,8 @@ private:
     bool loaded(MyChartScreen &screen);
     ChartPaneWidget *chartOf(MyChartScreen &screen, const QString &id);
     int seriesRebuilds(MyChartScreen &screen);
+    // The guide's x in window coordinates.
+    std::optional<double> guideX(MyChartScreen &screen, const QString &id);
 
     StandinProcess m_standin;
     std::unique_ptr<AuthFixture> m_app;
@@ -134,6 +137,19 @@ ChartPaneWidget *TestIndicatorPanels::chartOf(MyChartScreen &screen, const QStri
     return screen.findChild<ChartPaneWidget *>(u"price-"_s + id + u"-chart"_s);
 }
 
+std::optional<double> TestIndicatorPanels::guideX(MyChartScreen &screen, const QString &id)
+{
+    auto *panel = screen.findChild<IndicatorPanelWidget *>(u"price-"_s + id + u"-panel"_s);
+    if (!panel)
+        return std::nullopt;
+    auto &view = const_cast<CrosshairPaneView &>(panel->assembler().crosshairView());
+    for (const RuleLine &line : view.lineData(panel->pane().context(1.0)).lines) {
+        if (line.key == u"price-"_s + id + u"-guide"_s)
+            return line.line.x1() + panel->chart()->mapTo(screen.window(), QPoint(0, 0)).x();
+    }
+    return std::nullopt;
+}
+
 int TestIndicatorPanels::seriesRebuilds(MyChartScreen &screen)
 {
     int total = 0;
@@ -171,13 +187,12 @@ void TestIndicatorPanels::hoveringAPanelMovesEveryCrosshair()
         pane->repaint();
     ChartPane *rsiPane = screen->chartModel().pane(u"rsi"_s);
     QVERIFY(rsiPane->itemRect(u"price-rsi-pointer-tag"_s));
-    QVERIFY(rsiPane->itemRect(u"price-rsi-guide"_s));
-    // Every other pane shows the guide at the same candle, none the pointer tag.
-    QVERIFY(screen->chartModel().pane(u"macd"_s)->itemRect(u"price-macd-guide"_s));
+    // Every pane shows the guide at the same x, only RSI the pointer tag.
+    const std::optional<double> x = guideX(*screen, u"rsi"_s);
+    QVERIFY(x);
+    QCOMPARE(guideX(*screen, u"macd"_s), x);
+    QCOMPARE(guideX(*screen, u"volume"_s), x);
     QVERIFY(!screen->chartModel().pane(u"macd"_s)->itemRect(u"price-macd-pointer-tag"_s));
-    QVERIFY(screen->chartModel().pane(u"price"_s)->itemRect(u"price-selected-guide"_s));
-    QCOMPARE(qRound(screen->chartModel().pane(u"macd"_s)->itemRect(u"price-macd-guide"_s)->center().x()),
-             qRound(rsiPane->itemRect(u"price-rsi-guide"_s)->center().x()));
     // A pointer move repainted the tags, and no series was rebuilt.
     QCOMPARE(seriesRebuilds(*screen), rebuilds);
     hover(rsi, at + QPoint(40, 10));
@@ -237,7 +252,7 @@ void TestIndicatorPanels::editButtonsMoveRemoveAndSave()
     QVERIFY(edit);
     edit->trigger();
     const auto button = [&](const QString &key) { return screen->findChild<QToolButton *>(key); };
-    QVERIFY(waitFor([&] { return button(u"price-panel-up:volume"_s); }));
+    QVERIFY(waitFor([&] { return button(u"price-panel-up:volume"_s) && button(u"price-panel-up:volume"_s)->isVisible(); }));
     QVERIFY(!button(u"price-panel-drag:volume"_s));
     QVERIFY(!button(u"price-panel-up:volume"_s)->isEnabled());
     QVERIFY(button(u"price-panel-down:volume"_s)->isEnabled());

@@ -94,7 +94,7 @@ void TestIndicatorPanelsRender::panels()
 
     // Full screen and lower than the least split height: one column with every panel built.
     QWidget window;
-    window.resize(width, 480);
+    window.resize(width, 440);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     PanelHostInputs inputs;
@@ -119,13 +119,21 @@ void TestIndicatorPanelsRender::panels()
         QVERIFY(menu);
         Q_EMIT menu->aboutToShow();
         menu->findChild<QAction *>(u"price-chart-more:edit-panels"_s)->trigger();
-        QVERIFY(QTest::qWaitFor([&] { return screen->findChild<QToolButton *>(u"price-panel-remove:ao"_s) != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] {
+            auto *remove = screen->findChild<QToolButton *>(u"price-panel-remove:ao"_s);
+            return remove && remove->isVisible();
+        }, 5000));
     } else if (mode == u"fullscreen"_s) {
         screen->findChild<QToolButton *>(u"price-panel-fullscreen:macd"_s)->click();
         QVERIFY(QTest::qWaitFor([&] { return !screen->findChild<QWidget *>(u"price-volume-panel-slot"_s); }, 5000));
     }
     QWidget *column = screen->findChild<QWidget *>(u"price-chart-column"_s);
     QVERIFY(column);
+    // New slots show one turn of the event loop after they are laid out.
+    QVERIFY(QTest::qWaitFor([&] {
+        auto *macd = screen->findChild<ChartPaneWidget *>(u"price-macd-chart"_s);
+        return macd && macd->isVisible() && (mode != u"fullscreen"_s || column->height() < 900);
+    }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return column->height() > 400; }, 5000));
     const QImage shot = column->grab().toImage();
     QVERIFY(shot.save(kShotsDir + u'/' + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));

@@ -209,6 +209,8 @@ QToolButton *IndicatorPanelWidget::headerButton(const QString &key, const QStrin
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     m_actionsBox->layout()->addWidget(button);
+    // Made after the header was shown: shown now, not a turn of the event loop later.
+    button->show();
     return button;
 }
 

@@ -115,6 +115,7 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
             auto *inside = new QVBoxLayout(box);
             inside->setContentsMargins(0, 0, 0, 0);
             m_list->addWidget(box);
+            box->show();
             m_slots.emplace(slot.id, box);
             total += slot.height;
         }
