@@ -6,9 +6,6 @@
 // repainted) under 10 ms.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include <QGuiApplication>
@@ -17,6 +14,7 @@
 #include <QList>
 #include <QPainter>
 
+#include "bench_candles.h"
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/crosshair_model.h"
@@ -42,23 +40,7 @@ const QStringList kPanels{u"volume"_s, u"macd"_s, u"rsi"_s,  u"stochrsi"_s, u"kd
 
 QList<QJsonObject> benchRows()
 {
-    QList<QJsonObject> rows;
-    std::ifstream file(VANTOREL_BENCH_CANDLES);
-    std::string line;
-    std::getline(file, line);
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
-        std::string cell;
-        double v[6];
-        for (double &value : v) {
-            std::getline(fields, cell, ',');
-            value = std::stod(cell);
-        }
-        rows.append(QJsonObject{{u"open_time_ms"_s, qint64(v[0] * 1000)}, {u"timestamp"_s, u"2024-01-01T00:00:00"_s},
-                                {u"open"_s, v[1]}, {u"high"_s, v[2]}, {u"low"_s, v[3]}, {u"close"_s, v[4]},
-                                {u"volume"_s, v[5]}});
-    }
-    return rows;
+    return bench::candleRows(bench::readBenchCandles(VANTOREL_BENCH_CANDLES));
 }
 
 ChartTheme benchTheme()

@@ -5,6 +5,7 @@
 
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
+#include "chart/base/crosshair_pane_view.h"
 #include "chart/base/histogram_pane_view.h"
 #include "chart/base/rules_pane_view.h"
 #include "chart/base/view_transform_controller.h"
@@ -16,6 +17,7 @@
 #include "chart/indicators/panels/volume_panel.h"
 #include "chart/price_pane_rules.h"
 #include "foundation/values/compact_number.h"
+#include "foundation/values/layout_scale.h"
 #include "panel_candles.h"
 
 using namespace Qt::StringLiterals;
@@ -279,20 +281,38 @@ void TestPanelFrame::referenceLabelsStayOffTheTopFifth()
 void TestPanelFrame::pointerTagStaysInside_data()
 {
     QTest::addColumn<double>("y");
-    QTest::addColumn<double>("layer");
-    QTest::addColumn<double>("top");
-    QTest::newRow("middle") << 50.0 << 100.0 << 41.0;
-    QTest::newRow("at the top edge") << 2.0 << 100.0 << 0.0;
-    QTest::newRow("at the bottom edge") << 99.0 << 100.0 << 82.0;
-    QTest::newRow("layer lower than the tag") << 5.0 << 10.0 << 0.0;
+    QTest::addColumn<QString>("place");
+    // The pane is 140 high.
+    QTest::newRow("middle") << 70.0 << u"centred"_s;
+    QTest::newRow("at the top edge") << 2.0 << u"top"_s;
+    QTest::newRow("at the bottom edge") << 139.0 << u"bottom"_s;
 }
 
 void TestPanelFrame::pointerTagStaysInside()
 {
     QFETCH(double, y);
-    QFETCH(double, layer);
-    QFETCH(double, top);
-    QCOMPARE(pointerTagTop(y, 18, layer), top);
+    QFETCH(QString, place);
+    ViewTransformController transform;
+    ChartModel model(transform);
+    model.setTimeAxis(10, -0.6, 9.4);
+    ChartPane &pane = model.addPane(u"obv"_s);
+    pane.setGeometry(PaneGeometry{QSizeF(400, 140), 0, 60, 0, 0});
+    IndicatorPanelAssembler assembler(model, pane);
+    IndicatorPanelChart chart;
+    chart.panelId = u"obv"_s;
+    chart.count = 10;
+    PanelChartFrame frame;
+    frame.screen = QSizeF(1200, 800);
+    assembler.sync(chart, frame);
+    model.crosshair().setPointer(CrosshairPointer{u"obv"_s, 50, y});
+    const_cast<CrosshairPaneView &>(assembler.crosshairView()).labelData(pane.context(1.0));
+    const std::optional<QRectF> tag = assembler.crosshairView().itemRect(u"price-obv-pointer-tag"_s);
+    QVERIFY(tag);
+    const double h = scaledFontSize(frame.screen, 10) + 8;
+    QCOMPARE(tag->height(), h);
+    QCOMPARE(tag->top(), place == u"centred"_s ? y - h / 2 : place == u"top"_s ? 0.0 : 140 - h);
+    QVERIFY(tag->top() >= 0 && tag->bottom() <= 140);
+    QCOMPARE(tag->right(), 400.0);
 }
 
 void TestPanelFrame::crosshairTime_data()

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include "../base/chart_fixture.h"
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/histogram_pane_view.h"
@@ -24,28 +25,13 @@ const QColor kGreen(0, 160, 0);
 const QColor kRed(210, 0, 0);
 constexpr int kCount = 40;
 
-ChartTheme probeTheme()
-{
-    ChartTheme theme;
-    theme.outlineVariant = QColor(120, 120, 120);
-    theme.onSurface = QColor(20, 20, 20);
-    theme.onSurfaceVariant = QColor(60, 60, 60);
-    theme.primary = QColor(0, 0, 200);
-    theme.onPrimary = Qt::white;
-    theme.surface = Qt::white;
-    theme.rising = kGreen;
-    theme.falling = kRed;
-    theme.generation = 1;
-    return theme;
-}
-
 // A price pane and one sub-panel on the same model: the panel takes the price pane's right axis
 // width, as the screen gives it.
 struct PanelFixture
 {
     PanelFixture()
     {
-        model.setTheme(probeTheme());
+        model.setTheme(test::probeTheme());
         model.setTimeAxis(kCount, -0.6, kCount - 0.4);
         price.setGeometry(PaneGeometry{QSizeF(600, 300), 0, 60, 0, 22});
         price.setValueRange(0, 1);
@@ -53,22 +39,11 @@ struct PanelFixture
         frame.layout.chartSidePadding = 24;
         frame.layout.priceAxisWidth = 36;
         frame.barWidth = 6;
-        frame.theme = probeTheme();
+        frame.theme = test::probeTheme();
         frame.screen = QSizeF(1200, 800);
     }
 
-    QImage render(double dpr)
-    {
-        const QSizeF size = panel.geometry().size;
-        QImage image(static_cast<int>(size.width() * dpr), static_cast<int>(size.height() * dpr),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        panel.paint(PaneLayer::Base, painter, dpr);
-        panel.paint(PaneLayer::Overlay, painter, dpr);
-        return image;
-    }
+    QImage render(double dpr) { return test::ChartFixture::render(panel, dpr); }
 
     ViewTransformController transform;
     ChartModel model{transform};
@@ -77,12 +52,6 @@ struct PanelFixture
     IndicatorPanelAssembler assembler{model, panel};
     PanelChartFrame frame;
 };
-
-QColor probe(const QImage &image, double x, double y)
-{
-    const double dpr = image.devicePixelRatio();
-    return image.pixelColor(static_cast<int>(x * dpr), static_cast<int>(y * dpr));
-}
 
 bool near(const QColor &a, const QColor &b)
 {
@@ -202,13 +171,13 @@ void TestPanelRender::probedPixels()
     const QImage image = f.render(dpr);
     const double zeroY = context.yOf(0);
     // A rising bar above zero, a falling one below, nothing at the gap.
-    QVERIFY2(near(probe(image, context.xOf(8), context.yOf(2)), kGreen),
-             qPrintable(probe(image, context.xOf(8), context.yOf(2)).name()));
-    QVERIFY2(near(probe(image, context.xOf(30), context.yOf(-10)), kRed),
-             qPrintable(probe(image, context.xOf(30), context.yOf(-10)).name()));
-    QCOMPARE(probe(image, context.xOf(10), zeroY - 2), QColor(Qt::white));
+    QVERIFY2(near(test::probe(image, context.xOf(8), context.yOf(2)), kGreen),
+             qPrintable(test::probe(image, context.xOf(8), context.yOf(2)).name()));
+    QVERIFY2(near(test::probe(image, context.xOf(30), context.yOf(-10)), kRed),
+             qPrintable(test::probe(image, context.xOf(30), context.yOf(-10)).name()));
+    QCOMPARE(test::probe(image, context.xOf(10), zeroY - 2), QColor(Qt::white));
     // Between two bars the background shows.
-    QCOMPARE(probe(image, (context.xOf(5) + context.xOf(6)) / 2, zeroY - 2), QColor(Qt::white));
+    QCOMPARE(test::probe(image, (context.xOf(5) + context.xOf(6)) / 2, zeroY - 2), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestPanelRender)

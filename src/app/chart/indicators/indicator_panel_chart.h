@@ -132,9 +132,7 @@ public:
     // nothing.
     void markTouchedPoint(std::optional<QPointF> pointer);
     // For tests and the benchmark.
-    int histogramCount() const { return static_cast<int>(m_bars.size()); }
     const HistogramPaneView &histogramView(int i) const;
-    int lineCount() const { return static_cast<int>(m_lines.size()); }
     const LinePaneView &lineView(int i) const;
     const RulesPaneView &rulesView() const { return *m_rules; }
     const CrosshairPaneView &crosshairView() const { return *m_crosshair; }

@@ -38,21 +38,14 @@ PanelValueRange panelValueRange(IndexRange window, const std::vector<SeriesBuffe
         hi = 0;
     }
     const auto widen = [&](double v) {
-        if (!std::isfinite(v))
-            return;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     };
-    for (const double v : options.extraValues)
-        widen(v);
-    for (const SeriesBuffer &values : series) {
-        if (!values)
-            continue;
-        const int first = std::max(window.first, 0);
-        const int last = std::min(window.last, static_cast<int>(values->size()) - 1);
-        for (int i = first; i <= last; ++i)
-            widen((*values)[static_cast<std::size_t>(i)]);
+    for (const double v : options.extraValues) {
+        if (std::isfinite(v))
+            widen(v);
     }
+    forEachFiniteInWindow(window, series, widen);
     if (!std::isfinite(lo) || !std::isfinite(hi))
         return PanelValueRange{};
     const double pad = hi != lo ? 0.08 * (hi - lo) : std::max(0.01 * std::abs(lo), 1.0);
@@ -72,11 +65,6 @@ bool showsCrosshairTime(const QString &panelId, const QStringList &shownPanels,
     if (fullScreenPanel && *fullScreenPanel == panelId)
         return true;
     return !shownPanels.contains(panelId) || shownPanels.last() == panelId;
-}
-
-double pointerTagTop(double y, double tagHeight, double layerHeight)
-{
-    return std::clamp(y - tagHeight / 2, 0.0, std::max(0.0, layerHeight - tagHeight));
 }
 
 QString missingReadoutValue()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -61,13 +63,26 @@ PanelValueRange guardedPanelRange(double minY, double maxY, PanelValueRange fall
 bool showsCrosshairTime(const QString &panelId, const QStringList &shownPanels,
                         const std::optional<QString> &fullScreenPanel);
 
-// Top of a tag of height h centred at y, kept inside a layer that high (never above 0).
-double pointerTagTop(double y, double tagHeight, double layerHeight);
-
 // A readout value: two decimals, or formatNumberText when compact; "—" without one.
 QString panelReadoutValue(double value, bool compact);
 // The frame's text for a missing value.
 QString missingReadoutValue();
+
+// Calls visit with every finite value of the series inside the window (both ends included).
+template<class Visit>
+void forEachFiniteInWindow(IndexRange window, const std::vector<SeriesBuffer> &series, Visit &&visit)
+{
+    for (const SeriesBuffer &values : series) {
+        if (!values)
+            continue;
+        const int last = std::min(window.last, static_cast<int>(values->size()) - 1);
+        for (int i = std::max(window.first, 0); i <= last; ++i) {
+            const double v = (*values)[static_cast<std::size_t>(i)];
+            if (std::isfinite(v))
+                visit(v);
+        }
+    }
+}
 
 // The value at index of a series; NaN outside it or without one.
 double seriesValueAt(const SeriesBuffer &series, int index);

@@ -40,7 +40,7 @@ QIcon dragDotsIcon(const QColor &colour, int side)
     return QIcon(pixmap);
 }
 
-// The drag handle reports its press, moves and release at global heights.
+// The drag handle reports its press and its release at global heights.
 class DragHandleFilter final : public QObject
 {
 public:
@@ -61,8 +61,6 @@ protected:
             return true;
         }
         case QEvent::MouseMove:
-            if (m_dragging && m_actions.dragMoved)
-                m_actions.dragMoved(qRound(static_cast<QMouseEvent *>(event)->globalPosition().y()));
             return m_dragging;
         case QEvent::MouseButtonRelease:
             if (!m_dragging)

@@ -41,9 +41,8 @@ struct PanelHeaderActions
     std::function<void()> moveUp;
     std::function<void()> moveDown;
     std::function<void()> remove;
-    // The drag handle: pressed, moved and released at a global y.
+    // The drag handle: pressed, then released at a global y.
     std::function<void(int globalY)> dragStarted;
-    std::function<void(int globalY)> dragMoved;
     std::function<void(int globalY)> dragEnded;
 };
 

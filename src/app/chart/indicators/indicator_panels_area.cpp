@@ -75,14 +75,6 @@ IndicatorPanelWidget *IndicatorPanelsArea::panel(const QString &id) const
     return found == m_panels.end() ? nullptr : found->second;
 }
 
-QStringList IndicatorPanelsArea::builtPanels() const
-{
-    QStringList ids;
-    for (const auto &[id, panel] : m_panels)
-        ids.append(id);
-    return ids;
-}
-
 void IndicatorPanelsArea::setChartSpan(int left, int right)
 {
     if (left == m_chartLeft && right == m_chartRight)
@@ -264,7 +256,6 @@ bool IndicatorPanelsArea::onPanelPointer(const QString &id, const ChartPointerEv
     if (m_hoveredPanel != id) {
         m_hoveredPanel = id;
         sync();
-        Q_EMIT hoveredPanelChanged();
     }
     std::optional<int> index;
     const TouchResponse touched = pane.touch(event.pos, kPanelTouchRadius);
@@ -295,7 +286,6 @@ void IndicatorPanelsArea::clearPanelPointer(const QString &id)
     if (m_hoveredPanel == id) {
         m_hoveredPanel.reset();
         sync();
-        Q_EMIT hoveredPanelChanged();
     }
 }
 

@@ -64,11 +64,7 @@ public:
     const std::optional<CrosshairPointer> &panelReadout() const { return m_panelReadout; }
     const std::optional<QString> &hoveredPanel() const { return m_hoveredPanel; }
     IndicatorPanelWidget *panel(const QString &id) const;
-    QStringList builtPanels() const;
     void toggleFullScreenPanel(const QString &id, QWidget *button);
-
-Q_SIGNALS:
-    void hoveredPanelChanged();
 
 private:
     bool onPanelPointer(const QString &id, const ChartPointerEvent &event);

@@ -12,32 +12,15 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-namespace {
-
-QString macdValue(double value)
-{
-    return std::isfinite(value) ? formatNumberText(value) : missingReadoutValue();
-}
-
-} // namespace
-
 PanelValueRange macdValueRange(IndexRange window, const std::vector<SeriesBuffer> &series)
 {
     // Zero is always inside the scale.
     double lo = 0;
     double hi = 0;
-    for (const SeriesBuffer &values : series) {
-        if (!values)
-            continue;
-        const int last = std::min(window.last, static_cast<int>(values->size()) - 1);
-        for (int i = std::max(window.first, 0); i <= last; ++i) {
-            const double v = (*values)[static_cast<std::size_t>(i)];
-            if (!std::isfinite(v))
-                continue;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    }
+    forEachFiniteInWindow(window, series, [&](double v) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    });
     if (lo == hi) {
         lo -= 1;
         hi += 1;
@@ -51,9 +34,9 @@ QList<ReadoutPiece> macdReadout(double dif, double dea, double bar, const QColor
 {
     const QColor barColour = !std::isfinite(bar) ? base : bar >= 0 ? rising : falling;
     return {ReadoutPiece{u"MACD(10,22,8)  "_s, muted, false},
-            ReadoutPiece{u"DIF: "_s + macdValue(dif) + u"  "_s, kPanelOrange, false},
-            ReadoutPiece{u"DEA: "_s + macdValue(dea) + u"  "_s, kPanelBlue, false},
-            ReadoutPiece{u"MACD: "_s + macdValue(bar), barColour, false}};
+            ReadoutPiece{u"DIF: "_s + panelReadoutValue(dif, true) + u"  "_s, kPanelOrange, false},
+            ReadoutPiece{u"DEA: "_s + panelReadoutValue(dea, true) + u"  "_s, kPanelBlue, false},
+            ReadoutPiece{u"MACD: "_s + panelReadoutValue(bar, true), barColour, false}};
 }
 
 IndicatorPanelChart describeMacdPanel(const PanelBuildInputs &in)

@@ -13,15 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-namespace {
-
-QString volumeValue(double value)
-{
-    return std::isfinite(value) ? formatNumberText(value) : missingReadoutValue();
-}
-
-} // namespace
-
 std::array<SeriesBuffer, 2> volumeAverages(IndicatorResultCache &cache, const QList<QJsonObject> &candles)
 {
     const auto volume = inputSeries(cache, candles, CandleField::Volume);
@@ -33,16 +24,7 @@ std::array<SeriesBuffer, 2> volumeAverages(IndicatorResultCache &cache, const QL
 double volumeTop(IndexRange window, const std::vector<SeriesBuffer> &series)
 {
     double top = 0;
-    for (const SeriesBuffer &values : series) {
-        if (!values)
-            continue;
-        const int last = std::min(window.last, static_cast<int>(values->size()) - 1);
-        for (int i = std::max(window.first, 0); i <= last; ++i) {
-            const double v = (*values)[static_cast<std::size_t>(i)];
-            if (std::isfinite(v))
-                top = std::max(top, v);
-        }
-    }
+    forEachFiniteInWindow(window, series, [&](double v) { top = std::max(top, v); });
     return top;
 }
 
@@ -54,9 +36,9 @@ PanelValueRange volumeRange(double top)
 QList<ReadoutPiece> volumeReadout(double volume, double ma5, double ma10, const QColor &muted, const QColor &base)
 {
     return {ReadoutPiece{u"VOLUME  "_s, muted, false},
-            ReadoutPiece{u"Vol: "_s + volumeValue(volume) + u"  "_s, base, false},
-            ReadoutPiece{u"MA(5): "_s + volumeValue(ma5) + u"  "_s, kPanelOrange, false},
-            ReadoutPiece{u"MA(10): "_s + volumeValue(ma10), kPanelBlue, false}};
+            ReadoutPiece{u"Vol: "_s + panelReadoutValue(volume, true) + u"  "_s, base, false},
+            ReadoutPiece{u"MA(5): "_s + panelReadoutValue(ma5, true) + u"  "_s, kPanelOrange, false},
+            ReadoutPiece{u"MA(10): "_s + panelReadoutValue(ma10, true), kPanelBlue, false}};
 }
 
 IndicatorPanelChart describeVolumePanel(const PanelBuildInputs &in)
