@@ -117,6 +117,9 @@ std::unique_ptr<MyChartScreen> TestIndicatorPanels::makeScreen()
     auto screen = std::make_unique<MyChartScreen>(m_app->services, inputs, [this](MyChartScreenState::Inputs &in) {
         in.exchange.futuresBase = m_standin.futuresRestUrl();
         in.exchange.spotBase = m_standin.spotRestUrl();
+        // No live refresh: a new payload in the middle would rebuild the series that the hover
+        // test counts.
+        in.panelVisible = [] { return false; };
     });
     layout->addWidget(screen.get());
     layout->addStretch();
