@@ -68,6 +68,8 @@ private:
     std::unique_ptr<MyChartScreen> makeScreen();
     bool loaded(MyChartScreen &screen);
     ChartPaneWidget *chartOf(MyChartScreen &screen, const QString &id);
+    // The panel's chart once the page is scrolled to the end and the chart has painted.
+    ChartPaneWidget *scrolledTo(MyChartScreen &screen, const QString &id);
     int seriesRebuilds(MyChartScreen &screen);
     // The guide's x in window coordinates.
     std::optional<double> guideX(MyChartScreen &screen, const QString &id);
@@ -135,6 +137,18 @@ bool TestIndicatorPanels::loaded(MyChartScreen &screen)
     });
 }
 
+ChartPaneWidget *TestIndicatorPanels::scrolledTo(MyChartScreen &screen, const QString &id)
+{
+    if (!loaded(screen) || !QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    QScrollBar *bar = screen.scrollArea()->verticalScrollBar();
+    if (!waitFor([&] { return bar->maximum() > 0; }))
+        return nullptr;
+    bar->setValue(bar->maximum());
+    ChartPaneWidget *chart = chartOf(screen, id);
+    return chart && waitFor([&] { return chart->isVisible() && chart->baseRepaints() > 0; }) ? chart : nullptr;
+}
+
 ChartPaneWidget *TestIndicatorPanels::chartOf(MyChartScreen &screen, const QString &id)
 {
     return screen.findChild<ChartPaneWidget *>(u"price-"_s + id + u"-chart"_s);
@@ -164,13 +178,8 @@ int TestIndicatorPanels::seriesRebuilds(MyChartScreen &screen)
 void TestIndicatorPanels::hoveringAPanelMovesEveryCrosshair()
 {
     auto screen = makeScreen();
-    QVERIFY(loaded(*screen));
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
-    QVERIFY(waitFor([&] { return bar->maximum() > 0; }));
-    bar->setValue(bar->maximum());
-    ChartPaneWidget *rsi = chartOf(*screen, u"rsi"_s);
-    QVERIFY(waitFor([&] { return rsi->isVisible() && rsi->baseRepaints() > 0; }));
+    ChartPaneWidget *rsi = scrolledTo(*screen, u"rsi"_s);
+    QVERIFY(rsi);
     // Let every pane paint once, so that the counts below only see the hover.
     for (ChartPaneWidget *pane : screen->findChildren<ChartPaneWidget *>())
         pane->repaint();
@@ -228,13 +237,8 @@ void TestIndicatorPanels::anEmptyStretchClearsTheCrosshair()
     QFETCH(QString, id);
     QFETCH(bool, clears);
     auto screen = makeScreen();
-    QVERIFY(loaded(*screen));
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QScrollBar *bar = screen->scrollArea()->verticalScrollBar();
-    QVERIFY(waitFor([&] { return bar->maximum() > 0; }));
-    bar->setValue(bar->maximum());
-    ChartPaneWidget *chart = chartOf(*screen, id);
-    QVERIFY(waitFor([&] { return chart->isVisible() && chart->baseRepaints() > 0; }));
+    ChartPaneWidget *chart = scrolledTo(*screen, id);
+    QVERIFY(chart);
     hover(chart, QPoint(chart->width() / 2, chart->height() / 2));
     QVERIFY(screen->state().selectedCandle());
     chart->repaint();

@@ -51,6 +51,23 @@ PanelBuildInputs inputsOver(IndicatorResultCache &cache, const QList<QJsonObject
     in.onSurfaceVariant = Qt::darkGray;
     return in;
 }
+
+// One sub-panel pane of n candles on its own model, with its assembler.
+struct PanelPane
+{
+    PanelPane(const QString &id, int count, QSizeF size, double right) : pane(model.addPane(id)), assembler(model, pane)
+    {
+        model.setTimeAxis(count, -0.6, count - 0.4);
+        pane.setGeometry(PaneGeometry{size, 0, right, 0, 0});
+        chart.panelId = id;
+        chart.count = count;
+    }
+    ViewTransformController transform;
+    ChartModel model{transform};
+    ChartPane &pane;
+    IndicatorPanelAssembler assembler;
+    IndicatorPanelChart chart;
+};
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<double>)
@@ -144,19 +161,11 @@ void TestPanelFrame::aBuilderRangeThatIsNotFiniteFallsBack()
         QCOMPARE(range, (PanelValueRange{0, 1}));
 
     // The frame itself applies the guard, whatever the builder handed it.
-    ViewTransformController transform;
-    ChartModel model(transform);
-    model.setTimeAxis(3, -0.6, 2.4);
-    ChartPane &pane = model.addPane(u"fr"_s);
-    pane.setGeometry(PaneGeometry{QSizeF(300, 100), 0, 40, 0, 0});
-    IndicatorPanelAssembler assembler(model, pane);
-    IndicatorPanelChart chart;
-    chart.panelId = u"fr"_s;
-    chart.count = 3;
-    chart.minY = minY;
-    chart.maxY = maxY;
-    assembler.sync(chart, PanelChartFrame{});
-    const ValueScale scale = pane.valueScale();
+    PanelPane f(u"fr"_s, 3, QSizeF(300, 100), 40);
+    f.chart.minY = minY;
+    f.chart.maxY = maxY;
+    f.assembler.sync(f.chart, PanelChartFrame{});
+    const ValueScale scale = f.pane.valueScale();
     QVERIFY(std::isfinite(scale.bottom()) && std::isfinite(scale.top()) && scale.top() > scale.bottom());
 }
 
@@ -253,22 +262,14 @@ void TestPanelFrame::referenceLabelsStayOffTheTopFifth()
 {
     QFETCH(double, level);
     QFETCH(bool, below);
-    ViewTransformController transform;
-    ChartModel model(transform);
-    model.setTimeAxis(10, -0.6, 9.4);
-    ChartPane &pane = model.addPane(u"rsi"_s);
-    pane.setGeometry(PaneGeometry{QSizeF(400, 140), 0, 60, 0, 0});
-    IndicatorPanelAssembler assembler(model, pane);
-    IndicatorPanelChart chart;
-    chart.panelId = u"rsi"_s;
-    chart.count = 10;
-    chart.minY = 0;
-    chart.maxY = 100;
-    chart.referenceLevels = {level};
-    assembler.sync(chart, PanelChartFrame{});
-    const PaneContext context = pane.context(1.0);
-    const_cast<RulesPaneView &>(assembler.rulesView()).labelData(context);
-    const std::optional<QRectF> label = assembler.rulesView().itemRect(u"price-rsi-level-"_s + QString::number(level) + u"-label"_s);
+    PanelPane f(u"rsi"_s, 10, QSizeF(400, 140), 60);
+    f.chart.minY = 0;
+    f.chart.maxY = 100;
+    f.chart.referenceLevels = {level};
+    f.assembler.sync(f.chart, PanelChartFrame{});
+    const PaneContext context = f.pane.context(1.0);
+    const_cast<RulesPaneView &>(f.assembler.rulesView()).labelData(context);
+    const std::optional<QRectF> label = f.assembler.rulesView().itemRect(u"price-rsi-level-"_s + QString::number(level) + u"-label"_s);
     QVERIFY(label);
     const double y = context.yOf(level);
     if (below)
@@ -292,21 +293,13 @@ void TestPanelFrame::pointerTagStaysInside()
 {
     QFETCH(double, y);
     QFETCH(QString, place);
-    ViewTransformController transform;
-    ChartModel model(transform);
-    model.setTimeAxis(10, -0.6, 9.4);
-    ChartPane &pane = model.addPane(u"obv"_s);
-    pane.setGeometry(PaneGeometry{QSizeF(400, 140), 0, 60, 0, 0});
-    IndicatorPanelAssembler assembler(model, pane);
-    IndicatorPanelChart chart;
-    chart.panelId = u"obv"_s;
-    chart.count = 10;
+    PanelPane f(u"obv"_s, 10, QSizeF(400, 140), 60);
     PanelChartFrame frame;
     frame.screen = QSizeF(1200, 800);
-    assembler.sync(chart, frame);
-    model.crosshair().setPointer(CrosshairPointer{u"obv"_s, 50, y});
-    const_cast<CrosshairPaneView &>(assembler.crosshairView()).labelData(pane.context(1.0));
-    const std::optional<QRectF> tag = assembler.crosshairView().itemRect(u"price-obv-pointer-tag"_s);
+    f.assembler.sync(f.chart, frame);
+    f.model.crosshair().setPointer(CrosshairPointer{u"obv"_s, 50, y});
+    const_cast<CrosshairPaneView &>(f.assembler.crosshairView()).labelData(f.pane.context(1.0));
+    const std::optional<QRectF> tag = f.assembler.crosshairView().itemRect(u"price-obv-pointer-tag"_s);
     QVERIFY(tag);
     const double h = scaledFontSize(frame.screen, 10) + 8;
     QCOMPARE(tag->height(), h);
