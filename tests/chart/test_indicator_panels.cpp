@@ -61,6 +61,7 @@ private Q_SLOTS:
     void anEmptyStretchClearsTheCrosshair_data();
     void anEmptyStretchClearsTheCrosshair();
     void editButtonsMoveRemoveAndSave();
+    void theDragHandleReorders();
     void fullScreenRestoresTheOffset_data();
     void fullScreenRestoresTheOffset();
 
@@ -281,6 +282,25 @@ void TestIndicatorPanels::editButtonsMoveRemoveAndSave()
     QVERIFY(waitFor([&] {
         return !loadMyChartPreferences(PreferencesStore::shared(), m_scope).enabledIndicators.contains(u"rsi"_s);
     }));
+}
+
+void TestIndicatorPanels::theDragHandleReorders()
+{
+    auto screen = makeScreen();
+    QVERIFY(loaded(*screen));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *handle = screen->findChild<QToolButton *>(u"price-panel-drag:volume"_s);
+    auto *target = screen->findChild<QWidget *>(u"price-rsi-panel-slot"_s);
+    QVERIFY(handle && target);
+    QCOMPARE(handle->cursor().shape(), Qt::OpenHandCursor);
+    // Dropped over the RSI slot, the volume panel takes its place.
+    const QPoint drop = handle->mapFromGlobal(target->mapToGlobal(QPoint(20, target->height() / 2)));
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(handle, drop);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, drop);
+    const QStringList moved{u"macd"_s, u"rsi"_s, u"volume"_s};
+    QVERIFY(waitFor([&] { return screen->indicatorSelection().panelOrder() == moved; }));
+    QVERIFY(waitFor([&] { return loadMyChartPreferences(PreferencesStore::shared(), m_scope).panelOrder == moved; }));
 }
 
 void TestIndicatorPanels::fullScreenRestoresTheOffset_data()
