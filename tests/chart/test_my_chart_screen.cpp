@@ -36,6 +36,7 @@
 #include "dashboard/linked_coin_controller.h"
 #include "fake_stream_channel.h"
 #include "foundation/settings/preferences_store.h"
+#include "foundation/settings/theme_apply.h"
 #include "standin_process.h"
 
 using namespace Qt::StringLiterals;
@@ -124,6 +125,7 @@ private Q_SLOTS:
     void theBellCountsEnabledAlertsAndOpensTheSheet();
     void aFailedShareSaysSo();
     void signedOutShowsNoBellTourOrStrip();
+    void aThemeSwitchUnderTheOpenChartIsSafe();
 
 private:
     std::unique_ptr<MyChartScreen> makeScreen(double cardHeight, QSize window = QSize(1400, 900));
@@ -722,6 +724,21 @@ void TestMyChartScreen::signedOutShowsNoBellTourOrStrip()
     screen.reset();
     m_window.reset();
     test::runTask(m_app->session.signInSession({.token = token, .email = kUser}));
+}
+
+// Qt restyles a copy of the application's widget list: a chart that rebuilt its children while
+// being restyled left dangling entries in that copy and brought the program down.
+void TestMyChartScreen::aThemeSwitchUnderTheOpenChartIsSafe()
+{
+    auto screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QVERIFY(screen->findChild<QWidget *>(u"price-volume-panel-slot"_s));
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark, ThemeMode::Light, ThemeMode::Dark}) {
+        applyTheme(mode);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(waitFor([&] { return screen->findChild<QWidget *>(u"price-volume-panel-slot"_s) != nullptr; }));
+    QVERIFY(screen->pricePaneWidget()->isVisible());
 }
 
 QTEST_MAIN(TestMyChartScreen)

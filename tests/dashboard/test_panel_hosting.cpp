@@ -217,6 +217,25 @@ private Q_SLOTS:
         }
     }
 
+    // The narrow layout's section header and bottom bar take height; crossing back over the
+    // wide-layout width must hand the panel the taller viewport, not the narrow one's height.
+    void panelHeightFollowsTheViewportAcrossTheWideLine()
+    {
+        registerFake(u"trend_tracker"_s, QString());
+        Page page({1200, 900});
+        page.open(u"trend_tracker"_s);
+        FakePanel *fake = fakeOf(page.panel());
+        QVERIFY(fake);
+        const std::optional<double> wide = fake->inputs.panelHeight;
+        QVERIFY(wide);
+        page.fixture.root->resize(500, 900);
+        QVERIFY(QTest::qWaitFor([&] { return fakeOf(page.panel()) && fakeOf(page.panel())->inputs.panelHeight < wide; }, 5000));
+        page.fixture.root->resize(1200, 900);
+        QVERIFY(QTest::qWaitFor([&] { return fakeOf(page.panel()) && fakeOf(page.panel())->inputs.panelHeight == wide; }, 5000));
+        QCOMPARE(fakeOf(page.panel())->inputs.panelHeight,
+                 std::optional<double>(page.page->availablePanelHeight()));
+    }
+
     void generationsMakeKeyedPanelsAnew()
     {
         registerFake(u"trend_tracker"_s, QString());

@@ -401,10 +401,20 @@ void MyChartScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     // Theme, rising colour and language reach the chart as style and language changes.
+    // Qt restyles a copy of the application's widget list, so children rebuilt from inside the
+    // restyle would leave dangling entries in it: render once after it instead.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::LanguageChange ||
         event->type() == QEvent::PaletteChange) {
-        if (m_started)
-            render();
+        if (m_started && !m_renderQueued) {
+            m_renderQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_renderQueued = false;
+                    render();
+                },
+                Qt::QueuedConnection);
+        }
     }
 }
 

@@ -114,6 +114,8 @@ private:
     std::unique_ptr<PriceOverlayInputs> m_overlays;
     PricePaneBuild m_lastBuild;
     bool m_started = false;
+    // A restyle's render waits for the restyle to end (see changeEvent).
+    bool m_renderQueued = false;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_spinnerPage = nullptr;

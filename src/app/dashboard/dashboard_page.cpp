@@ -101,6 +101,7 @@ DashboardPage::DashboardPage(AppServices &services, QString identity, bool showF
     m_content = new KeyedSlot();
     m_content->setObjectName(u"dashboard_content"_s);
     m_scroll->setWidget(m_content);
+    m_scroll->viewport()->installEventFilter(this);
     column->addWidget(m_compactHeader);
     column->addWidget(m_scroll, 1);
     body->addWidget(m_rail);
@@ -323,6 +324,7 @@ void DashboardPage::renderContent(bool narrow)
     if (m_content->setContent(key, make))
         ++m_contentBuilds;
     const int available = availablePanelHeight();
+    m_givenHeight = available;
     if (state.detailPage) {
         for (FramedPanelCard *card : m_content->findChildren<FramedPanelCard *>())
             card->setAvailableHeight(available);
@@ -582,6 +584,16 @@ void DashboardPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     render();
+}
+
+// Crossing the wide-layout width swaps the header and bottom bar, so the viewport only takes its
+// new height after the page's own resize has rendered: give the panels that height too.
+bool DashboardPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_givenHeight >= 0 &&
+        availablePanelHeight() != m_givenHeight)
+        renderContent(windowWidth() < kWideLayoutWidth);
+    return QWidget::eventFilter(watched, event);
 }
 
 void DashboardPage::showEvent(QShowEvent *event)

@@ -56,6 +56,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // DashboardPageHost
@@ -97,6 +98,8 @@ private:
     DashboardBottomBar *m_bottomBar = nullptr;
     QPointer<SectionWorkspace> m_workspace;
     int m_contentBuilds = 0;
+    // The height the panels were last given; the viewport settles after a layout switch.
+    int m_givenHeight = -1;
     bool m_started = false;
 };
 

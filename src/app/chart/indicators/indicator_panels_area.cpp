@@ -96,8 +96,12 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
         // The panels move to their new slots; only the boxes are made anew.
         for (auto &[id, panel] : m_panels)
             panel->setParent(nullptr);
-        for (auto &[id, box] : m_slots)
-            delete box;
+        // The old boxes go later: this can run while Qt walks the widget list.
+        for (auto &[id, box] : m_slots) {
+            box->hide();
+            box->setObjectName(QString());
+            box->deleteLater();
+        }
         m_slots.clear();
         double total = 0;
         for (const PanelSlotLayout &slot : layout) {

@@ -231,7 +231,9 @@ QWidget *IndicatorsSheet::settingRow(const QString &id, bool pinLimitReached, QW
     pin->setIcon(glyphIcon(pinned ? Glyph::PushPin : Glyph::PushPinOutlined,
                            pinned ? theme.primary : theme.onSurfaceVariant));
     pin->setIconSize(QSize(18, 18));
-    pin->setStyleSheet(u"QToolButton{border:none;background:transparent;padding:4px;}"_s);
+    // A transparent border keeps the size steady when the focus ring appears.
+    pin->setStyleSheet(u"QToolButton{border:1px solid transparent;border-radius:4px;background:transparent;padding:3px;}"
+                       u"QToolButton:focus{border-color:%1;}"_s.arg(theme.primary.name()));
     pin->setToolTip(indicatorText::showAsShortcut());
     pin->setAccessibleName(indicatorText::showAsShortcut());
     pin->setEnabled(pinned || !pinLimitReached);
