@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <QJsonObject>
 #include <QList>
 
+#include "bench_candles.h"
 #include "chart/indicators/candle_columns.h"
 #include "chart/indicators/indicator_result_cache.h"
 #include "chart/indicators/input_series.h"
@@ -28,44 +27,15 @@ using Clock = std::chrono::steady_clock;
 constexpr double kComputeTargetMs = 60;
 constexpr double kReadTargetUs = 1;
 
-// The published file, time,open,high,low,close,volume per line after the header.
 const CandleColumns &benchCandles()
 {
-    static const CandleColumns columns = [] {
-        CandleColumns c;
-        std::ifstream file(VANTOREL_BENCH_CANDLES);
-        std::string line;
-        std::getline(file, line);
-        while (std::getline(file, line)) {
-            std::istringstream fields(line);
-            std::string cell;
-            double values[6];
-            for (double &value : values) {
-                std::getline(fields, cell, ',');
-                value = std::stod(cell);
-            }
-            c.openTime.push_back(values[0] * 1000);
-            c.open.push_back(values[1]);
-            c.high.push_back(values[2]);
-            c.low.push_back(values[3]);
-            c.close.push_back(values[4]);
-            c.volume.push_back(values[5]);
-        }
-        return c;
-    }();
+    static const CandleColumns columns = bench::readBenchCandles(VANTOREL_BENCH_CANDLES);
     return columns;
 }
 
 QList<QJsonObject> benchRows()
 {
-    const CandleColumns &c = benchCandles();
-    QList<QJsonObject> rows;
-    rows.reserve(qsizetype(c.size()));
-    for (std::size_t i = 0; i < c.size(); ++i)
-        rows.append(QJsonObject{{u"open_time_ms"_s, qint64(c.openTime[i])}, {u"open"_s, c.open[i]},
-                                {u"high"_s, c.high[i]}, {u"low"_s, c.low[i]}, {u"close"_s, c.close[i]},
-                                {u"volume"_s, c.volume[i]}});
-    return rows;
+    return bench::candleRows(benchCandles());
 }
 
 bool haveData(benchmark::State &state)

@@ -48,9 +48,4 @@ QString lowestVisiblePrice()
     return pickText(u"Lowest visible candle price", u"Harga lilin terendah yang kelihatan", u"可见K线最低价",
                     u"可見K線最低價");
 }
-QString subPanelComing(const QString &id)
-{
-    return pickText(u"%1 panel: coming soon", u"Panel %1: akan datang", u"%1 面板：即将推出", u"%1 面板：即將推出").arg(id.toUpper());
-}
-
 } // namespace vantorel::chartText

@@ -24,7 +24,5 @@ QString swingHigh();
 QString swingLow();
 QString highestVisiblePrice();
 QString lowestVisiblePrice();
-// What an indicator sub-panel's slot says until its chart is drawn there.
-QString subPanelComing(const QString &id);
 
 } // namespace vantorel::chartText

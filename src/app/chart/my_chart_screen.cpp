@@ -34,6 +34,7 @@
 #include "chart/chart_texts.h"
 #include "chart/chart_toolbar.h"
 #include "chart/forecast/chart_forecast_strip.h"
+#include "chart/indicators/indicator_panels_area.h"
 #include "chart/indicators/indicator_selection.h"
 #include "chart/indicators/indicator_shortcut_bar.h"
 #include "chart/indicators/indicators_sheet.h"
@@ -275,8 +276,22 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_editBar->hide();
     m_columnLayout->addWidget(m_editBar);
 
-    m_slots = new QWidget(m_column);
-    m_slots->setObjectName(u"price-reorderable-panels"_s);
+    m_panels = new IndicatorPanelsArea(
+        *m_model, *m_state, *m_selection, m_overlays->cache(),
+        IndicatorPanelsArea::Host{
+            .focusedPanel = [this] { return m_focusedPanel; },
+            .setFocusedPanel =
+                [this](std::optional<QString> id) {
+                    m_focusedPanel = std::move(id);
+                    render();
+                },
+            .editMode = [this] { return m_panelEditMode; },
+            .wideBodies = [this] { return m_lastBuild.tdMarksDrawn; },
+            .pricePaneWidth = [this] { return m_paneWidget->width() > 0 ? std::optional<double>(m_paneWidget->width()) : std::nullopt; },
+            .shortcutScope = this,
+        },
+        m_column);
+    m_slots = m_panels;
     m_columnLayout->addWidget(m_slots);
     m_columnLayout->addStretch(1);
 
@@ -695,12 +710,12 @@ void MyChartScreen::renderBody()
     m_priceBox->setVisible(showPrice);
     m_priceBox->setFixedHeight(static_cast<int>(count > 0 ? pricePane : base));
     m_editBar->setVisible(m_panelEditMode && showPrice);
-    placeSlots();
     m_visiblePanelKeys = visiblePanelSet(m_panelLayout, split ? std::optional<double>(m_scroll->verticalScrollBar()->value())
                                                               : std::nullopt,
                                          split && m_scroll->viewport()->height() > 0
                                              ? std::optional<double>(m_scroll->viewport()->height())
                                              : std::nullopt);
+    placeSlots();
 
     applyLook();
 
@@ -745,7 +760,6 @@ void MyChartScreen::applyLook()
     m_editBar->setStyleSheet(u"#price-edit-panels-bar { background-color: %1; }"_s.arg(theme.secondaryContainer.name()));
     m_emptyPage->setStyleSheet(u"color: %1;"_s.arg(theme.onSurfaceVariant.name()));
     m_columnEmpty->setText(chartText::noDataAvailable());
-    m_slotsKey.clear();
     placeSlots();
 }
 
@@ -770,36 +784,7 @@ void MyChartScreen::placeBody(bool split)
 
 void MyChartScreen::placeSlots()
 {
-    QString key;
-    for (const PanelSlotLayout &slot : m_panelLayout)
-        key += slot.id + u':' + QString::number(slot.height) + u';';
-    key += QString::number(static_cast<int>(currentAppLanguage()));
-    if (key == m_slotsKey)
-        return;
-    m_slotsKey = key;
-    // The old slots go later: this can run while Qt walks the widget list.
-    for (QWidget *old : m_slots->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->setObjectName(QString());
-        old->deleteLater();
-    }
-    delete m_slots->layout();
-    auto *list = new QVBoxLayout(m_slots);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(0);
-    double total = 0;
-    for (const PanelSlotLayout &slot : m_panelLayout) {
-        // The sub-panels' charts are not built yet: each slot keeps its place and height.
-        auto *box = new QLabel(m_slots);
-        box->setObjectName(u"price-"_s + slot.id + u"-panel-slot"_s);
-        box->setFixedHeight(static_cast<int>(slot.height));
-        box->setAlignment(Qt::AlignCenter);
-        box->setText(chartText::subPanelComing(slot.id));
-        box->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().onSurfaceVariant.name()));
-        list->addWidget(box);
-        total += slot.height;
-    }
-    m_slots->setFixedHeight(static_cast<int>(total));
+    m_panels->layoutSlots(m_panelLayout, m_visiblePanelKeys);
 }
 
 void MyChartScreen::onPanelScroll()
@@ -895,6 +880,11 @@ void MyChartScreen::syncPricePane()
     syncDrawingTools(frame);
     syncSmc(frame);
     syncReadout(frame);
+    if (m_priceBox->isVisible() && m_paneWidget->width() > 0) {
+        const int left = m_paneWidget->mapTo(m_column, QPoint(0, 0)).x();
+        m_panels->setChartSpan(left, m_column->width() - left - m_paneWidget->width());
+    }
+    m_panels->sync();
     if (m_lastBuild.range)
         m_state->setLastPriceRange(m_lastBuild.range->bottom, m_lastBuild.range->top);
     else
@@ -969,8 +959,9 @@ void MyChartScreen::syncCrosshair()
     CrosshairModel &crosshair = m_model->crosshair();
     const auto &position = m_state->crosshairPosition();
     const auto &line = m_state->crosshairLine();
+    // Without a price-pane pointer the sub-panel under the pointer keeps its own.
     crosshair.setPointer(position ? std::optional(CrosshairPointer{u"price"_s, position->price, position->y})
-                                  : std::nullopt);
+                                  : m_panels->panelReadout());
     crosshair.setTimeTag(line ? std::optional(CrosshairTimeTag{line->text, line->x}) : std::nullopt);
 }
 

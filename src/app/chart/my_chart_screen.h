@@ -29,6 +29,7 @@ class ChartDrawingSync;
 class ChartDrawingsUi;
 class ChartForecastStrip;
 class ChartToolbar;
+class IndicatorPanelsArea;
 class IndicatorSelection;
 class IndicatorShortcutBar;
 class PriceReadoutView;
@@ -152,6 +153,7 @@ private:
     QLabel *m_columnEmpty = nullptr;
     ChartPaneWidget *m_paneWidget = nullptr;
     QWidget *m_slots = nullptr;
+    IndicatorPanelsArea *m_panels = nullptr;
     QWidget *m_editBar = nullptr;
     QToolButton *m_backToTop = nullptr;
     QWidget *m_olderSpinner = nullptr;
@@ -163,7 +165,6 @@ private:
     QSet<QString> m_visiblePanelKeys;
     std::optional<QString> m_focusedPanel;
     bool m_panelEditMode = false;
-    QString m_slotsKey;
     QString m_look;
 };
 

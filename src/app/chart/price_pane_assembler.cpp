@@ -81,7 +81,8 @@ int firstValue(const SeriesBuffer &series)
     return -1;
 }
 
-// The label of a value axis at one of its ticks, or nothing when it would collide with an end.
+} // namespace
+
 std::optional<AxisLabel> priceAxisLabel(double value, const AxisFacts &facts, double fontSize, double boxWidth,
                                         double padding)
 {
@@ -94,8 +95,6 @@ std::optional<AxisLabel> priceAxisLabel(double value, const AxisFacts &facts, do
     label.inset = padding;
     return label;
 }
-
-} // namespace
 
 struct PricePaneAssembler::LineSlot
 {

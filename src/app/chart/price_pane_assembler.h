@@ -100,6 +100,13 @@ struct PricePaneBuild
     int labelStep = 1;
 };
 
+struct AxisFacts;
+struct AxisLabel;
+// The label of a value axis at one of its ticks (formatNumberText), or nothing when it would
+// collide with an end; the sub-panels' axes use it too.
+std::optional<AxisLabel> priceAxisLabel(double value, const AxisFacts &facts, double fontSize, double boxWidth,
+                                        double padding);
+
 // Keeps the price pane's views in their stacking order and feeds them from a frame: only what
 // changed is passed on, so a pan repaints without rebuilding the items of any series.
 class PriceOverlaysView;

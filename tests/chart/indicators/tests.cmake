@@ -10,3 +10,5 @@ vantorel_add_test(NAME test_indicator_shortcut_sync SOURCES test_indicator_short
 vantorel_add_test(NAME test_indicator_widgets SOURCES test_indicator_widgets.cpp selection_fixture.h)
 vantorel_add_test(NAME test_indicator_render SOURCES test_indicator_render.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/smc/tests.cmake)
+vantorel_add_test(NAME test_panel_frame SOURCES test_panel_frame.cpp panel_candles.h)
+vantorel_add_test(NAME test_panel_render SOURCES test_panel_render.cpp panel_candles.h ../base/chart_fixture.h)

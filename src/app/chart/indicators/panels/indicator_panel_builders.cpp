@@ -1,0 +1,39 @@
+#include "chart/indicators/panels/panel_build_inputs.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+
+using Builder = IndicatorPanelChart (*)(const PanelBuildInputs &);
+
+const QHash<QString, Builder> &builders()
+{
+    static const QHash<QString, Builder> byId{
+        {u"volume"_s, &describeVolumePanel}, {u"macd"_s, &describeMacdPanel}, {u"ao"_s, &describeAoPanel},
+        {u"rsi"_s, &describeRsiPanel},       {u"kdj"_s, &describeKdjPanel},   {u"brar"_s, &describeBrarPanel},
+        {u"obv"_s, &describeObvPanel},       {u"dmi"_s, &describeDmiPanel},   {u"stochrsi"_s, &describeStochRsiPanel},
+    };
+    return byId;
+}
+
+} // namespace
+
+bool hasIndicatorPanel(const QString &id)
+{
+    return builders().contains(id);
+}
+
+std::optional<IndicatorPanelChart> describeIndicatorPanel(const QString &id, const PanelBuildInputs &in)
+{
+    if (!in.cache || !in.rows || in.count < 1)
+        return std::nullopt;
+    const auto found = builders().constFind(id);
+    if (found == builders().cend())
+        return std::nullopt;
+    return (*found)(in);
+}
+
+} // namespace vantorel
