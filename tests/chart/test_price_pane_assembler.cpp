@@ -10,10 +10,12 @@
 #include "chart/base/candle_pane_view.h"
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
+#include "chart/base/crosshair_pane_view.h"
 #include "chart/base/line_pane_view.h"
 #include "chart/base/marks_pane_view.h"
 #include "chart/price_overlay_inputs.h"
 #include "chart/price_pane_assembler.h"
+#include "chart/price_pane_rules.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -138,6 +140,7 @@ private Q_SLOTS:
     void aDojiIsFallingWithARisingTag();
     void thePointerTagReplacesTheCurrentOne();
     void currentPriceLineDashes();
+    void theGuideLabelReadsTheLatestRows();
     void aLiveRefreshEndsAsAFreshBuild_data();
     void aLiveRefreshEndsAsAFreshBuild();
 };
@@ -264,6 +267,27 @@ void TestPricePaneAssembler::thePointerTagReplacesTheCurrentOne()
     f.model.crosshair().setPointer(std::nullopt);
     f.render(1);
     QVERIFY(f.pane.itemRect(u"price-current-tag"_s));
+}
+
+// The crosshair style is kept while its look stays the same: its guide label must still read the
+// rows of the latest build, or a page of older candles put in front shifts every label.
+void TestPricePaneAssembler::theGuideLabelReadsTheLatestRows()
+{
+    AssemblerFixture f(candlesOf({{100, 112, 90, 95}, {104, 110, 100, 104}, {104, 110, 100, 104}}));
+    f.frame.anySubPanel = false;
+    f.sync();
+    const auto shifted = [](int by) {
+        return [by](int index) {
+            return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL + (index - by) * 3'600'000LL, QTimeZone::utc())
+                .toString(Qt::ISODate);
+        };
+    };
+    f.frame.timestampAt = shifted(2);
+    f.sync();
+    const CrosshairStyle &style = f.assembler.crosshairView().style();
+    QVERIFY(style.guideLabel);
+    QCOMPARE(style.guideLabel(0), shortCandleTime(shifted(2)(0), true));
+    QVERIFY(style.guideLabel(0) != shortCandleTime(shifted(0)(0), true));
 }
 
 void TestPricePaneAssembler::currentPriceLineDashes()

@@ -106,6 +106,9 @@ struct PricePaneAssembler::LineSlot
 
 struct PricePaneAssembler::Applied
 {
+    // The rows' time texts as of the latest build: the kept crosshair style reads them, so a page
+    // of older candles put in front does not shift its labels.
+    std::shared_ptr<std::function<QString(int)>> timestampAt = std::make_shared<std::function<QString(int)>>();
     SeriesBuffer open;
     SeriesBuffer high;
     SeriesBuffer low;
@@ -572,16 +575,16 @@ void PricePaneAssembler::syncTags(const PricePaneFrame &frame, const std::option
     }
 
     const bool guideLabel = !frame.anySubPanel;
+    *a.timestampAt = frame.timestampAt;
     if (a.tagFont != font || a.tagWidth != tagWidth || a.guideLabel != guideLabel) {
         a.tagFont = font;
         a.tagWidth = tagWidth;
         a.guideLabel = guideLabel;
         CrosshairStyle style;
         style.guideDash = DashPattern{4, 4};
-        const auto timestampAt = frame.timestampAt;
         if (guideLabel) {
-            style.guideLabel = [timestampAt](int index) {
-                return timestampAt ? shortCandleTime(timestampAt(index), true) : QString();
+            style.guideLabel = [timestampAt = a.timestampAt](int index) {
+                return *timestampAt ? shortCandleTime((*timestampAt)(index), true) : QString();
             };
         }
         style.guideLabelStyle = LabelStyle{font, 600, {}, {}, 0, 6, 3};

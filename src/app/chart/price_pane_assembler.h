@@ -134,6 +134,7 @@ public:
     const LinePaneView &lineView(int i) const;
     const MarksPaneView &sarView() const { return *m_sar; }
     const MarksPaneView &tdView() const { return *m_td; }
+    const CrosshairPaneView &crosshairView() const { return *m_crosshair; }
 
 private:
     struct LineSlot;

@@ -60,6 +60,7 @@ public:
     CrosshairPaneView(const CrosshairModel &crosshair, QString paneId, int zOrder = 0);
 
     void setStyle(const CrosshairStyle &style);
+    const CrosshairStyle &style() const { return m_style; }
     void setTouchedSpot(std::optional<QPointF> spot);
 
     const RuleRenderData &lineData(const PaneContext &context);

@@ -83,6 +83,9 @@ struct IndicatorPanelAssembler::Applied
 {
     QString furniture;
     QString crosshair;
+    // The rows' time texts as of the latest sync: the kept crosshair style reads them, so a
+    // page of older candles put in front does not shift its labels.
+    std::shared_ptr<std::function<QString(int)>> timestampAt = std::make_shared<std::function<QString(int)>>();
     std::optional<std::pair<double, double>> range;
     CrosshairStyle crosshairStyle;
     QColor markColour;
@@ -347,14 +350,14 @@ void IndicatorPanelAssembler::syncFurniture(const IndicatorPanelChart &chart, co
 
     const QString crosshairKey = chart.panelId + u'|' + (frame.crosshairTime ? u't' : u'-') + QString::number(fontSize) +
                                  u'|' + QString::number(layout.priceAxisWidth + layout.chartSidePadding);
+    *m_applied->timestampAt = frame.timestampAt;
     if (crosshairKey != m_applied->crosshair) {
         m_applied->crosshair = crosshairKey;
         CrosshairStyle style;
         style.guideDash = DashPattern{4, 4};
-        const auto timestampAt = frame.timestampAt;
         if (frame.crosshairTime) {
-            style.guideLabel = [timestampAt](int index) {
-                return timestampAt ? shortCandleTime(timestampAt(index)) : QString();
+            style.guideLabel = [timestampAt = m_applied->timestampAt](int index) {
+                return *timestampAt ? shortCandleTime((*timestampAt)(index)) : QString();
             };
         }
         style.guideLabelStyle = LabelStyle{fontSize, 600, {}, {}, 0, 6, 3};
