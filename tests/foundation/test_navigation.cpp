@@ -159,6 +159,29 @@ private Q_SLOTS:
         QCOMPARE(clicks, 1);
     }
 
+    // A dialog whose content arrives after it showed grows downwards from where Qt centred it: it
+    // is moved back inside the window, so its buttons stay reachable.
+    void aDialogThatGrowsStaysInsideTheWindow()
+    {
+        RootView root;
+        root.resize(600, 500);
+        root.navigator()->replaceAll(new QWidget());
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        auto *dialog = new QDialog();
+        dialog->resize(300, 100);
+        auto shown = [](Navigator *nav, QDialog *d) -> QCoro::Task<> { co_await nav->showDialog(d); }(root.navigator(), dialog);
+        QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+        dialog->move(root.geometry().left() + 100, root.geometry().top() + 250);
+        dialog->resize(300, 400);
+        const QRect area = root.geometry();
+        QVERIFY(QTest::qWaitFor([&] {
+            const QRect frame = dialog->frameGeometry();
+            return frame.top() >= area.top() && frame.bottom() <= area.bottom();
+        }));
+        dialog->reject();
+    }
+
     // Deferred work runs once: after the first paint when the widget is shown, by the latest time
     // when it is never painted, and not at all when the widget has gone first.
     void afterFirstPaint()

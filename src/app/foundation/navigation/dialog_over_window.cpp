@@ -1,5 +1,7 @@
 #include "foundation/navigation/dialog_over_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -86,6 +88,14 @@ protected:
             }
             return false;
         }
+        if (type == QEvent::Resize && m_dialogs.contains(watched) && !watched->property("sheet").toBool()) {
+            // After the turn: a dialog that places itself does so right after its resize.
+            QTimer::singleShot(0, this, [this, dialog = QPointer<QDialog>(static_cast<QDialog *>(watched))] {
+                if (dialog)
+                    keepInsideWindow(dialog);
+            });
+            return false;
+        }
         if (type == QEvent::Hide && watched == m_window && !event->spontaneous()) {
             const QList<QPointer<QObject>> dialogs = m_dialogs; // each hide takes its dialog off the list
             for (const QPointer<QObject> &dialog : dialogs) {
@@ -105,6 +115,24 @@ protected:
     }
 
 private:
+    // Qt centres a dialog once, when it shows: one whose content arrives later grows downwards and
+    // could leave its buttons below the window. It is moved back inside, centred on the side
+    // that spilled over; dialogs already inside stay where they are, and sheets place themselves.
+    void keepInsideWindow(QDialog *dialog) const
+    {
+        if (!m_window || !dialog->isVisible())
+            return;
+        const QRect area = m_window->geometry();
+        const QRect frame = dialog->frameGeometry();
+        QPoint to = frame.topLeft();
+        if (frame.bottom() > area.bottom() || frame.top() < area.top())
+            to.setY(std::max(area.top(), area.top() + (area.height() - frame.height()) / 2));
+        if (frame.right() > area.right() || frame.left() < area.left())
+            to.setX(std::max(area.left(), area.left() + (area.width() - frame.width()) / 2));
+        if (to != frame.topLeft())
+            dialog->move(to);
+    }
+
     void activateNewest()
     {
         m_dialogs.removeAll(nullptr);
