@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void anEmptyStretchClearsTheCrosshair_data();
     void anEmptyStretchClearsTheCrosshair();
     void editButtonsMoveRemoveAndSave();
+    void keyboardEditKeepsFocusInTheHeaders();
     void theDragHandleReorders();
     void fullScreenRestoresTheOffset_data();
     void fullScreenRestoresTheOffset();
@@ -282,6 +284,45 @@ void TestIndicatorPanels::editButtonsMoveRemoveAndSave()
     QVERIFY(waitFor([&] {
         return !loadMyChartPreferences(PreferencesStore::shared(), m_scope).enabledIndicators.contains(u"rsi"_s);
     }));
+}
+
+void TestIndicatorPanels::keyboardEditKeepsFocusInTheHeaders()
+{
+    auto screen = makeScreen();
+    QVERIFY(loaded(*screen));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto *menu = screen->findChild<QMenu *>(u"price-chart-more-menu"_s);
+    QVERIFY(menu);
+    Q_EMIT menu->aboutToShow();
+    menu->findChild<QAction *>(u"price-chart-more:edit-panels"_s)->trigger();
+    const auto button = [&](const QString &key) { return screen->findChild<QToolButton *>(key); };
+    const auto focusedOn = [&](const QString &key) {
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == key; });
+    };
+    const auto press = [&](const QString &key) {
+        QVERIFY(QTest::qWaitFor([&] { return button(key) && button(key)->isVisible(); }));
+        button(key)->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusedOn(key));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    };
+
+    // Volume goes down twice: the second time its down arrow turns off and up takes the focus.
+    press(u"price-panel-down:volume"_s);
+    QVERIFY(waitFor([&] { return screen->indicatorSelection().panelOrder() == QStringList{u"macd"_s, u"volume"_s, u"rsi"_s}; }));
+    QVERIFY(focusedOn(u"price-panel-down:volume"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(waitFor([&] { return screen->indicatorSelection().panelOrder() == QStringList{u"macd"_s, u"rsi"_s, u"volume"_s}; }));
+    QVERIFY(focusedOn(u"price-panel-up:volume"_s));
+
+    // Removing the middle panel hands the focus to the panel that takes its place.
+    press(u"price-panel-remove:rsi"_s);
+    QVERIFY(waitFor([&] { return !screen->indicatorSelection().activeIndicators().contains(u"rsi"_s); }));
+    QVERIFY(focusedOn(u"price-panel-remove:volume"_s));
+    // The last one: its neighbour above.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(waitFor([&] { return !screen->indicatorSelection().activeIndicators().contains(u"volume"_s); }));
+    QVERIFY(focusedOn(u"price-panel-remove:macd"_s));
 }
 
 void TestIndicatorPanels::theDragHandleReorders()

@@ -1,5 +1,6 @@
 #include "chart/indicators/indicator_panel_widget.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -215,6 +216,10 @@ QToolButton *IndicatorPanelWidget::headerButton(const QString &key, const QStrin
 void IndicatorPanelWidget::rebuildHeader(const PanelHeaderState &header)
 {
     m_header = header;
+    // Hiding a focused button would pass the focus on from inside this rebuild, and the widget
+    // that takes it can scroll the panels and delete this one. The area gives the focus back.
+    if (QWidget *focus = QApplication::focusWidget(); focus && m_actionsBox->isAncestorOf(focus))
+        focus->clearFocus();
     // Later, not now: a key press that led here may still be inside one of these buttons.
     for (QWidget *old : m_actionsBox->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         old->setObjectName(QString());

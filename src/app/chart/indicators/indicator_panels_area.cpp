@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -91,6 +92,10 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
     QString key;
     for (const PanelSlotLayout &slot : layout)
         key += slot.id + u':' + QString::number(slot.height) + u';';
+    // Moving a panel to its new box drops the focus inside it; it is given back once placed.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && !isAncestorOf(focus))
+        focus = nullptr;
     if (key != m_slotsKey) {
         m_slotsKey = key;
         // The panels move to their new slots; only the boxes are made anew.
@@ -147,6 +152,8 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
             panel->show();
         }
     }
+    if (focus && !focus->hasFocus() && focus->isVisibleTo(window()) && isAncestorOf(focus))
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 IndicatorPanelWidget *IndicatorPanelsArea::makePanel(const QString &id)
@@ -163,7 +170,7 @@ IndicatorPanelWidget *IndicatorPanelsArea::makePanel(const QString &id)
     };
     actions.moveUp = [this, id, later] { later([this, id] { movePanel(id, -1); }); };
     actions.moveDown = [this, id, later] { later([this, id] { movePanel(id, 1); }); };
-    actions.remove = [this, id, later] { later([this, id] { m_selection.toggleIndicator(id, false); }); };
+    actions.remove = [this, id, later] { later([this, id] { removePanel(id); }); };
     actions.dragStarted = [this, id](int) { m_dragging = id; };
     actions.dragEnded = [this, id, later](int globalY) { later([this, id, globalY] { dragTo(id, globalY); }); };
     auto *panel = new IndicatorPanelWidget(m_model, id, std::move(actions));
@@ -233,6 +240,7 @@ void IndicatorPanelsArea::sync()
         if (panel->chart()->gestures() && panel->chart()->gestures()->config().maxScale != m_state.maxZoom())
             panel->chart()->gestures()->setConfig(ChartZoomConfig{.minScale = 1, .maxScale = m_state.maxZoom()});
     }
+    applyKeptFocus();
 }
 
 bool IndicatorPanelsArea::onPanelPointer(const QString &id, const ChartPointerEvent &event)
@@ -302,7 +310,61 @@ void IndicatorPanelsArea::movePanel(const QString &id, int step)
     if (at < 0 || target < 0 || target >= shown.size())
         return;
     const QStringList active = activeOrder(m_selection);
+    // At an end the same arrow is off: the other one takes the focus.
+    const QString same = step < 0 ? u"up"_s : u"down"_s;
+    const QString other = step < 0 ? u"down"_s : u"up"_s;
+    keepFocusOn({u"price-panel-"_s + same + u':' + id, u"price-panel-"_s + other + u':' + id});
     m_selection.reorderChartPanels(static_cast<int>(active.indexOf(id)), static_cast<int>(active.indexOf(shown.at(target))));
+}
+
+void IndicatorPanelsArea::removePanel(const QString &id)
+{
+    // The panel that moves into the gap offers the same action.
+    const QStringList shown = m_selection.visibleIndicatorPanels();
+    const int at = static_cast<int>(shown.indexOf(id));
+    QStringList keys;
+    if (at >= 0 && at + 1 < shown.size())
+        keys.append(u"price-panel-remove:"_s + shown.at(at + 1));
+    if (at > 0)
+        keys.append(u"price-panel-remove:"_s + shown.at(at - 1));
+    keepFocusOn(keys);
+    m_selection.toggleIndicator(id, false);
+}
+
+void IndicatorPanelsArea::keepFocusOn(QStringList keys)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus)) {
+        m_focusKeys.clear();
+        return;
+    }
+    // The buttons on screen now are about to go; only their rebuilt namesakes count.
+    m_focusStale.clear();
+    for (const QString &key : keys)
+        m_focusStale.append(findChild<QWidget *>(key));
+    m_focusKeys = std::move(keys);
+}
+
+void IndicatorPanelsArea::applyKeptFocus()
+{
+    if (m_focusKeys.isEmpty())
+        return;
+    bool rebuilt = false;
+    for (qsizetype i = 0; i < m_focusKeys.size(); ++i) {
+        QWidget *button = findChild<QWidget *>(m_focusKeys.at(i));
+        if (!button || button == m_focusStale.value(i))
+            continue;
+        rebuilt = true;
+        if (button->isEnabled() && button->isVisibleTo(window())) {
+            button->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    // Until the headers are rebuilt the old buttons are still there; wait for the next sync.
+    if (!rebuilt)
+        return;
+    m_focusKeys.clear();
+    m_focusStale.clear();
 }
 
 void IndicatorPanelsArea::dragTo(const QString &id, int globalY)

@@ -71,6 +71,10 @@ private:
     void clearPanelPointer(const QString &id);
     IndicatorPanelWidget *makePanel(const QString &id);
     void movePanel(const QString &id, int step);
+    void removePanel(const QString &id);
+    // Keyboard focus in a header survives the rebuild its own button starts.
+    void keepFocusOn(QStringList keys);
+    void applyKeptFocus();
     void dragTo(const QString &id, int globalY);
     void leaveFullScreen();
 
@@ -91,6 +95,8 @@ private:
     QList<std::pair<QPointer<QScrollArea>, int>> m_savedScrollOffsets;
     QShortcut *m_escape = nullptr;
     std::optional<QString> m_dragging;
+    QStringList m_focusKeys;
+    QList<QPointer<QWidget>> m_focusStale;
 };
 
 } // namespace vantorel
