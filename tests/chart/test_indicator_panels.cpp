@@ -63,6 +63,7 @@ private Q_SLOTS:
     void anEmptyStretchClearsTheCrosshair();
     void editButtonsMoveRemoveAndSave();
     void keyboardEditKeepsFocusInTheHeaders();
+    void fullScreenByKeyboardAndBackByEscape();
     void theDragHandleReorders();
     void fullScreenRestoresTheOffset_data();
     void fullScreenRestoresTheOffset();
@@ -323,6 +324,31 @@ void TestIndicatorPanels::keyboardEditKeepsFocusInTheHeaders()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(waitFor([&] { return !screen->indicatorSelection().activeIndicators().contains(u"volume"_s); }));
     QVERIFY(focusedOn(u"price-panel-remove:macd"_s));
+}
+
+void TestIndicatorPanels::fullScreenByKeyboardAndBackByEscape()
+{
+    auto screen = makeScreen();
+    QVERIFY(loaded(*screen));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const QString key = u"price-panel-fullscreen:rsi"_s;
+    const auto toggle = [&] { return screen->findChild<QToolButton *>(key); };
+    const auto focusedOnToggle = [&] {
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == key; });
+    };
+    auto *price = screen->findChild<QWidget *>(u"price-chart-pane"_s);
+    QVERIFY(toggle());
+    toggle()->setFocus(Qt::TabFocusReason);
+    QVERIFY(focusedOnToggle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(waitFor([&] { return !price->isVisible(); }));
+    QVERIFY(waitFor([&] { return toggle() && toggle()->toolTip() == u"Back to all panels"_s; }));
+    QVERIFY(focusedOnToggle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(waitFor([&] { return price->isVisible(); }));
+    QVERIFY(waitFor([&] { return toggle() && toggle()->toolTip() != u"Back to all panels"_s; }));
+    QVERIFY(focusedOnToggle());
 }
 
 void TestIndicatorPanels::theDragHandleReorders()

@@ -400,6 +400,7 @@ void IndicatorPanelsArea::toggleFullScreenPanel(const QString &id, QWidget *butt
                 m_savedScrollOffsets.append({QPointer<QScrollArea>(scroll), scroll->verticalScrollBar()->value()});
         }
     }
+    keepFocusOn({u"price-panel-fullscreen:"_s + id});
     m_host.setFocusedPanel(entering ? std::optional<QString>(id) : std::nullopt);
     // After the frame that laid the new mode out, and only while the screen is still shown.
     QPointer<IndicatorPanelsArea> self(this);
