@@ -8,6 +8,7 @@
 #include "chart/drawings/drawing_texts.h"
 #include "chart/drawings/drawing_tools_panel.h"
 #include "drawing_store_fixture.h"
+#include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -175,6 +176,35 @@ private Q_SLOTS:
         QCOMPARE(rig.controller.selectedDrawingId(), copy.id());
         rig.actions.toggleDrawingLock();
         QVERIFY(rig.controller.drawings().back().locked());
+    }
+
+    // The strip is made once per chart: its icons and tips follow a theme or language switch.
+    void thePanelFollowsTheThemeAndLanguage()
+    {
+        applyTheme(ThemeMode::Dark);
+        ActionsRig rig;
+        DrawingToolsPanel panel(rig.actions, DrawingToolsPanel::Form::Strip);
+        panel.show();
+        QToolButton *pen = panel.findChild<QToolButton *>(u"drawing-tool-horizontal"_s);
+        QAction *ruler = panel.positionMenu()->findChild<QAction *>(u"drawing-tool-angleRuler"_s);
+        QVERIFY(pen && ruler);
+        const auto image = [&] { return pen->icon().pixmap(20, 20).toImage(); };
+        const QImage dark = image();
+        const QString english = pen->toolTip();
+        const QString englishRuler = ruler->text();
+        applyTheme(ThemeMode::Light);
+        QVERIFY(QTest::qWaitFor([&] { return image() != dark; }));
+        AppLocalizations::setCurrent(AppLanguage::Malay);
+        // What installing the language's translator delivers to every widget.
+        QEvent languageChange(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&panel, &languageChange);
+        QVERIFY(QTest::qWaitFor([&] { return pen->toolTip() == drawingText::toolLabel(DrawingTool::Horizontal); }));
+        QVERIFY(pen->toolTip() != english);
+        QCOMPARE(pen->accessibleName(), pen->toolTip());
+        QCOMPARE(ruler->text(), drawingText::toolLabel(DrawingTool::AngleRuler));
+        QVERIFY(ruler->text() != englishRuler);
+        AppLocalizations::setCurrent(AppLanguage::English);
+        applyTheme(ThemeMode::Dark);
     }
 
     void thePanelFollowsTheController()

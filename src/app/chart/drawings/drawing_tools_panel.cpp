@@ -140,7 +140,7 @@ DrawingToolsPanel::DrawingToolsPanel(DrawingEditActions &actions, Form form, QWi
     if (form == Form::Compact) {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_compact = iconButton(u"drawing-tools-button"_s, drawingText::drawingTools());
+        m_compact = iconButton(u"drawing-tools-button"_s, &drawingText::drawingTools);
         m_compact->setFixedSize(48, 48);
         connect(m_compact, &QToolButton::clicked, this, &DrawingToolsPanel::openSheet);
         layout->addWidget(m_compact);
@@ -164,7 +164,7 @@ DrawingToolsPanel::DrawingToolsPanel(DrawingEditActions &actions, Form form, QWi
         for (const DrawingTool tool : kAllTools) {
             if (positionRangeTools().contains(tool))
                 continue;
-            QToolButton *button = iconButton(u"drawing-tool-"_s + drawingToolName(tool), drawingText::toolLabel(tool));
+            QToolButton *button = iconButton(u"drawing-tool-"_s + drawingToolName(tool), [tool] { return drawingText::toolLabel(tool); });
             button->setCheckable(true);
             connect(button, &QToolButton::clicked, this, [this, tool] {
                 if (m_controller)
@@ -173,7 +173,7 @@ DrawingToolsPanel::DrawingToolsPanel(DrawingEditActions &actions, Form form, QWi
             column->addWidget(button, 0, Qt::AlignHCenter);
             m_toolButtons.append({tool, button});
         }
-        m_positionButton = iconButton(u"drawing-position-range-menu"_s, drawingText::positionRangeTools());
+        m_positionButton = iconButton(u"drawing-position-range-menu"_s, &drawingText::positionRangeTools);
         m_positionButton->setPopupMode(QToolButton::InstantPopup);
         m_positionMenu = new QMenu(m_positionButton);
         m_positionMenu->setObjectName(u"drawing-position-range-items"_s);
@@ -181,6 +181,7 @@ DrawingToolsPanel::DrawingToolsPanel(DrawingEditActions &actions, Form form, QWi
                                           .arg(kMenuRowHeight - 8));
         for (const DrawingTool tool : positionRangeTools()) {
             QAction *item = m_positionMenu->addAction(drawingText::toolLabel(tool));
+            m_retranslate.append([item, tool] { item->setText(drawingText::toolLabel(tool)); });
             item->setObjectName(u"drawing-tool-"_s + drawingToolName(tool));
             item->setCheckable(true);
             connect(item, &QAction::triggered, this, [this, tool] {
@@ -204,12 +205,18 @@ DrawingToolsPanel::DrawingToolsPanel(DrawingEditActions &actions, Form form, QWi
     refresh();
 }
 
-QToolButton *DrawingToolsPanel::iconButton(const QString &key, const QString &tip)
+QToolButton *DrawingToolsPanel::iconButton(const QString &key, std::function<QString()> tip)
 {
     auto *button = new QToolButton(this);
     button->setObjectName(key);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
+    if (tip) {
+        const auto name = [button, tip] {
+            button->setToolTip(tip());
+            button->setAccessibleName(tip());
+        };
+        name();
+        m_retranslate.append(name);
+    }
     button->setAutoRaise(true);
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setFixedSize(36, 36);
@@ -225,34 +232,34 @@ void DrawingToolsPanel::addActionButtons(QLayout *layout)
         else
             layout->addWidget(w);
     };
-    m_fibSettings = iconButton(u"drawing-fibonacci-settings"_s, drawingText::fibonacciSettings());
+    m_fibSettings = iconButton(u"drawing-fibonacci-settings"_s, &drawingText::fibonacciSettings);
     connect(m_fibSettings, &QToolButton::clicked, this, [this] { m_actions.openSelectedFibonacciSettings(); });
     add(m_fibSettings);
-    m_undo = iconButton(u"drawing-undo"_s, drawingText::undo());
+    m_undo = iconButton(u"drawing-undo"_s, &drawingText::undo);
     connect(m_undo, &QToolButton::clicked, this, [this] {
         if (m_controller)
             m_controller->undoDrawings();
     });
     add(m_undo);
-    m_redo = iconButton(u"drawing-redo"_s, drawingText::redo());
+    m_redo = iconButton(u"drawing-redo"_s, &drawingText::redo);
     connect(m_redo, &QToolButton::clicked, this, [this] {
         if (m_controller)
             m_controller->redoDrawings();
     });
     add(m_redo);
-    m_editText = iconButton(u"drawing-edit-text"_s, drawingText::editText());
+    m_editText = iconButton(u"drawing-edit-text"_s, &drawingText::editText);
     connect(m_editText, &QToolButton::clicked, this, [this] {
         auto task = m_actions.editSelectedText(this);
         Q_UNUSED(task);
     });
     add(m_editText);
-    m_delete = iconButton(u"drawing-delete-selected"_s, drawingText::deleteSelected());
+    m_delete = iconButton(u"drawing-delete-selected"_s, &drawingText::deleteSelected);
     connect(m_delete, &QToolButton::clicked, this, [this] {
         if (m_controller)
             m_controller->deleteSelectedDrawing();
     });
     add(m_delete);
-    m_palette = iconButton(u"drawing-color-menu"_s, drawingText::colourHelp());
+    m_palette = iconButton(u"drawing-color-menu"_s, &drawingText::colourHelp);
     m_palette->setPopupMode(QToolButton::InstantPopup);
     m_colorMenu = new QMenu(m_palette);
     m_colorMenu->setObjectName(u"drawing-color-items"_s);
@@ -261,15 +268,41 @@ void DrawingToolsPanel::addActionButtons(QLayout *layout)
     // Built as it opens: a rebuild from a swatch's own trigger would delete the action in use.
     connect(m_colorMenu, &QMenu::aboutToShow, this, &DrawingToolsPanel::rebuildColorMenu);
     add(m_palette);
-    m_clear = iconButton(u"drawing-clear-all"_s, drawingText::clearAllDrawings());
+    m_clear = iconButton(u"drawing-clear-all"_s, &drawingText::clearAllDrawings);
     connect(m_clear, &QToolButton::clicked, this, [this] {
         auto task = m_actions.confirmClearDrawings(this);
         Q_UNUSED(task);
     });
     add(m_clear);
-    m_info = iconButton(u"drawing-info"_s, QString());
+    m_info = iconButton(u"drawing-info"_s, {});
     m_info->setIconSize(QSize(18, 18));
     add(m_info);
+}
+
+void DrawingToolsPanel::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // The icons are tinted with the theme's ink and the tips are in the user's language: both
+    // follow a change. Not from inside Qt's restyle, which walks a copy of the widget list.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::LanguageChange && type != QEvent::StyleChange && type != QEvent::PaletteChange)
+        return;
+    if (type == QEvent::LanguageChange)
+        m_retranslatePending = true;
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshQueued = false;
+            if (std::exchange(m_retranslatePending, false)) {
+                for (const auto &name : std::as_const(m_retranslate))
+                    name();
+            }
+            refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 QString DrawingToolsPanel::infoText() const

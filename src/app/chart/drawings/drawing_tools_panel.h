@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFrame>
 #include <QList>
 #include <QPointer>
@@ -39,10 +41,13 @@ public:
     // Opens the bottom sheet (the compact form's button does this).
     void openSheet();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void refresh();
     void addActionButtons(QLayout *layout);
-    QToolButton *iconButton(const QString &key, const QString &tip);
+    QToolButton *iconButton(const QString &key, std::function<QString()> tip);
     void rebuildColorMenu();
 
     QPointer<ChartDrawingController> m_controller;
@@ -50,6 +55,9 @@ private:
     Form m_form;
     QList<std::pair<DrawingTool, QToolButton *>> m_toolButtons;
     QToolButton *m_compact = nullptr;
+    QList<std::function<void()>> m_retranslate;
+    bool m_refreshQueued = false;
+    bool m_retranslatePending = false;
     QToolButton *m_positionButton = nullptr;
     QMenu *m_positionMenu = nullptr;
     QToolButton *m_fibSettings = nullptr;
