@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "chart/indicators/smc/smc_badge.h"
 #include "chart/indicators/smc/smc_chart_controller.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void saveReloadsBehindSlowOverlay();
     void cancelReloadsNothing();
     void refusedSaveKeepsEdits();
+    void theAllCoinsViewFitsItsList();
 
 private:
     std::unique_ptr<SmcSettingsDialog> openDialog();
@@ -211,6 +213,37 @@ void TestSmcSettingsDialog::refusedSaveKeepsEdits()
     QCOMPARE(dialog->answer(), std::optional<bool>());
     QCOMPARE(dialog->controller().settings()->value(u"swing_bars"_s).toInt(), 5);
     QVERIFY(QTest::qWaitFor([&] { return save->isEnabled(); }, 5000));
+}
+
+// The list is shorter than the settings form: the dialog shrinks to it rather than leaving an
+// empty band between the list and the buttons.
+void TestSmcSettingsDialog::theAllCoinsViewFitsItsList()
+{
+    QWidget window;
+    window.resize(1400, 880);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *dialog = new SmcSettingsDialog(ApiClient(), m_fx.app->session, &window);
+    dialog->show();
+    QVERIFY(QTest::qWaitFor([&] { return loaded(dialog); }, 15000));
+    auto *cancel = dialog->findChild<QPushButton *>(u"smc-cancel"_s);
+    auto *form = dialog->findChild<QWidget *>(u"smc-settings-scroll"_s);
+    const auto gapBelow = [&](const QWidget *page) {
+        return cancel->mapTo(dialog, QPoint(0, 0)).y() - (page->mapTo(dialog, QPoint(0, 0)).y() + page->height());
+    };
+    QVERIFY(QTest::qWaitFor([&] { return gapBelow(form) < 40; }));
+    const int formHeight = form->height();
+    dialog->findChild<QToolButton *>(u"smc-view:all"_s)->click();
+    QWidget *list = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        list = dialog->findChild<QWidget *>(u"smc-setups-list"_s);
+        return list && list->isVisible();
+    }));
+    QVERIFY(list->height() < formHeight);
+    QVERIFY(QTest::qWaitFor([&] { return gapBelow(list) < 40; }));
+    // And back: the form has its height again.
+    dialog->findChild<QToolButton *>(u"smc-view:settings"_s)->click();
+    QVERIFY(QTest::qWaitFor([&] { return form->isVisible() && gapBelow(form) < 40 && form->height() == formHeight; }));
 }
 
 QTEST_MAIN(TestSmcSettingsDialog)

@@ -167,6 +167,16 @@ void SmcSettingsDialog::render()
         renderSettings();
         m_pages->setCurrentWidget(m_settingsScroll);
     }
+    // The stack sizes to the page shown, not to the tallest page: otherwise the shorter list
+    // leaves an empty band above the buttons.
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *page = m_pages->widget(i);
+        const QSizePolicy::Policy policy = page == m_pages->currentWidget() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        page->setSizePolicy(policy, policy);
+    }
+    // The form's own minimum would still hold the stack open; it is set again when it shows.
+    if (all)
+        m_settingsScroll->setMinimumHeight(0);
     // A window smaller than the dialog scrolls its content instead.
     const int limit = static_cast<int>(0.9 * windowHeightOf(parentWidget() ? parentWidget() : this));
     setMaximumHeight(std::max(240, limit));
