@@ -179,6 +179,12 @@ private Q_SLOTS:
             const QRect frame = dialog->frameGeometry();
             return frame.top() >= area.top() && frame.bottom() <= area.bottom();
         }));
+        // The window made narrower under it takes it along.
+        root.resize(360, 500);
+        QVERIFY(QTest::qWaitFor([&] {
+            const QRect frame = dialog->frameGeometry();
+            return frame.left() >= root.geometry().left() && frame.right() <= root.geometry().right();
+        }));
         dialog->reject();
     }
 

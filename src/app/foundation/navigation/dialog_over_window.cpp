@@ -96,6 +96,16 @@ protected:
             });
             return false;
         }
+        if (type == QEvent::Resize && watched == m_window) {
+            // A window made smaller under its dialogs takes them along.
+            QTimer::singleShot(0, this, [this] {
+                for (const QPointer<QObject> &dialog : std::as_const(m_dialogs)) {
+                    if (dialog && !dialog->property("sheet").toBool())
+                        keepInsideWindow(static_cast<QDialog *>(dialog.data()));
+                }
+            });
+            return false;
+        }
         if (type == QEvent::Hide && watched == m_window && !event->spontaneous()) {
             const QList<QPointer<QObject>> dialogs = m_dialogs; // each hide takes its dialog off the list
             for (const QPointer<QObject> &dialog : dialogs) {

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void saveReloadsBehindSlowOverlay();
     void cancelReloadsNothing();
     void refusedSaveKeepsEdits();
+    void theAllCoinsViewFitsItsList_data();
     void theAllCoinsViewFitsItsList();
 
 private:
@@ -217,10 +218,19 @@ void TestSmcSettingsDialog::refusedSaveKeepsEdits()
 
 // The list is shorter than the settings form: the dialog shrinks to it rather than leaving an
 // empty band between the list and the buttons.
+void TestSmcSettingsDialog::theAllCoinsViewFitsItsList_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::newRow("wide") << 1400;
+    // Narrower than the list's 640 px: the dialog keeps inside the window.
+    QTest::newRow("600 px") << 600;
+}
+
 void TestSmcSettingsDialog::theAllCoinsViewFitsItsList()
 {
+    QFETCH(int, windowWidth);
     QWidget window;
-    window.resize(1400, 880);
+    window.resize(windowWidth, 880);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *dialog = new SmcSettingsDialog(ApiClient(), m_fx.app->session, &window);
@@ -241,6 +251,7 @@ void TestSmcSettingsDialog::theAllCoinsViewFitsItsList()
     }));
     QVERIFY(list->height() < formHeight);
     QVERIFY(QTest::qWaitFor([&] { return gapBelow(list) < 40; }));
+    QVERIFY(dialog->frameGeometry().width() <= windowWidth);
     // And back: the form has its height again.
     dialog->findChild<QToolButton *>(u"smc-view:settings"_s)->click();
     QVERIFY(QTest::qWaitFor([&] { return form->isVisible() && gapBelow(form) < 40 && form->height() == formHeight; }));

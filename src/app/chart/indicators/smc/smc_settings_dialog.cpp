@@ -152,7 +152,10 @@ void SmcSettingsDialog::render()
     const bool all = c.view() == u"all"_s;
     m_settingsTab->setChecked(!all);
     m_allTab->setChecked(all);
-    const int width = all ? kAllWidth : kSettingsWidth;
+    // A window narrower than the content gets a narrower dialog, not one that spills over it.
+    const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    const int room = window && window->width() > 0 ? window->width() - 48 : kAllWidth;
+    const int width = std::max(300, std::min(all ? kAllWidth : kSettingsWidth, room));
     m_pages->setFixedWidth(width);
     m_save->setVisible(!all);
     m_save->setEnabled(c.settings().has_value() && !c.saving());
