@@ -89,6 +89,12 @@ private Q_SLOTS:
         QCOMPARE(tile.findChild<QLabel *>(u"summary-row-rank:SOL/USDT"_s)->text(), u"3"_s);
         QTest::mouseClick(&tile, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(taps, tappable ? 1 : 0);
+        // Narrow, the badges may take half the row: the row's width, not the one it was made with.
+        if (!wide) {
+            auto *badges = tile.findChild<QWidget *>(u"summary-row-badges:SOL/USDT"_s);
+            QVERIFY(badges);
+            QCOMPARE(badges->maximumWidth(), width / 2);
+        }
     }
 
     void countsAndEmptySide()

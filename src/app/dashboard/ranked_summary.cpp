@@ -261,12 +261,15 @@ void RankedSummaryTile::resizeEvent(QResizeEvent *event)
     const bool wide = width() >= kWideWidth;
     if (wide != m_wide || !m_built)
         build(wide);
+    else if (!wide && m_narrowBadges)
+        m_narrowBadges->setMaximumWidth(std::max(0, width() / 2));
 }
 
 void RankedSummaryTile::build(bool wide)
 {
     m_wide = wide;
     m_built = true;
+    m_narrowBadges = nullptr;
     if (m_body) {
         layout()->removeWidget(m_body);
         m_body->hide();
@@ -322,7 +325,9 @@ void RankedSummaryTile::build(bool wide)
         first->addLayout(titleRow, 1);
         if (badges) {
             first->addSpacing(8);
+            // Half the row: set again as the row takes its width, which it has not yet here.
             badges->setMaximumWidth(std::max(0, width() / 2));
+            m_narrowBadges = badges;
             first->addWidget(badges, 0, Qt::AlignRight);
         }
         column->addLayout(first);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 class QBoxLayout;
@@ -101,6 +102,7 @@ private:
     bool m_wide = false;
     bool m_built = false;
     QWidget *m_body = nullptr;
+    QPointer<QWidget> m_narrowBadges;
 };
 
 } // namespace vantorel
