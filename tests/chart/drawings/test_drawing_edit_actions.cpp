@@ -1,3 +1,6 @@
+#include <QRegularExpression>
+#include <QDialog>
+#include <QApplication>
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -205,6 +208,35 @@ private Q_SLOTS:
         QVERIFY(ruler->text() != englishRuler);
         AppLocalizations::setCurrent(AppLanguage::English);
         applyTheme(ThemeMode::Dark);
+    }
+
+    // The sheet's tool buttons fit their names, Malay's long ones too.
+    void theSheetShowsWholeToolNames()
+    {
+        AppLocalizations::setCurrent(AppLanguage::Malay);
+        ActionsRig rig;
+        QWidget window;
+        window.resize(599, 800);
+        auto *panel = new DrawingToolsPanel(rig.actions, DrawingToolsPanel::Form::Compact, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        panel->openSheet();
+        QDialog *sheet = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == u"drawing-tools-sheet"_s && top->isVisible())
+                    sheet = qobject_cast<QDialog *>(top);
+            }
+            return sheet != nullptr;
+        }));
+        const QList<QToolButton *> buttons = sheet->findChildren<QToolButton *>(QRegularExpression(u"^drawing-sheet-tool-"_s));
+        QCOMPARE(buttons.size(), 15);
+        for (const QToolButton *button : buttons) {
+            const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+            QVERIFY2(button->width() >= text + 12, qPrintable(button->text()));
+        }
+        sheet->reject();
+        AppLocalizations::setCurrent(AppLanguage::English);
     }
 
     void thePanelFollowsTheController()

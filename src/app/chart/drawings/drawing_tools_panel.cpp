@@ -1,8 +1,11 @@
 #include "chart/drawings/drawing_tools_panel.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -76,14 +79,21 @@ public:
         auto *tools = new QWidget(content);
         auto *flow = new CenteredFlowLayout(tools, 4, 4);
         ChartDrawingController *controller = actions.controller();
+        // One width for all, wide enough for the longest name: Malay names are long, and a
+        // cut name on a tool button says little.
+        int widest = 0;
+        for (const DrawingTool tool : kAllTools)
+            widest = std::max(widest, QFontMetrics(font()).horizontalAdvance(drawingText::toolLabel(tool)));
+        const int buttonWidth = std::clamp(widest + 24, 96, 180);
         for (const DrawingTool tool : kAllTools) {
             auto *button = new QToolButton(tools);
             button->setObjectName(u"drawing-sheet-tool-"_s + drawingToolName(tool));
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setText(drawingText::toolLabel(tool));
+            button->setToolTip(drawingText::toolLabel(tool));
             button->setIconSize(QSize(20, 20));
             button->setCheckable(true);
-            button->setFixedWidth(96);
+            button->setFixedWidth(buttonWidth);
             connect(button, &QToolButton::clicked, this, [this, controller, tool] {
                 if (controller)
                     controller->setActiveTool(tool);
