@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include "alerts/price_alert_sheet.h"
 #include "alerts/price_alert_sheet_state.h"
 #include "auth_fixture.h"
+#include "dashboard/quick_pick_chip.h"
 #include "chart/chart_card_header.h"
 #include "chart/chart_toolbar.h"
 #include "chart/chart_tour_card.h"
@@ -119,6 +121,8 @@ private Q_SLOTS:
     void theToolbarFollowsItsWidth_data();
     void theToolbarFollowsItsWidth();
     void aTimeframeChipPicksAndSaves();
+    void aTimeframePickKeepsTheKeyboardInTheControls_data();
+    void aTimeframePickKeepsTheKeyboardInTheControls();
     void theCardHeaderSpinsWhileAFullLoadRuns();
     void theTourShowsOnceForTheDevice_data();
     void theTourShowsOnceForTheDevice();
@@ -549,6 +553,50 @@ void TestMyChartScreen::aTimeframeChipPicksAndSaves()
     QCOMPARE(LinkedCoinController::instance().linkedSymbol(), linked);
     QTRY_VERIFY(screen->toolbar()->controls()->inlineContent()->findChild<AppChip *>(
                     u"candlestick-timeframe-option:1h"_s)->isTappable());
+}
+
+// Picking a timeframe by keyboard rebuilds the controls: the focus stays in them rather than
+// falling to the page's first control.
+void TestMyChartScreen::aTimeframePickKeepsTheKeyboardInTheControls_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("chips") << 1200;
+    QTest::newRow("quick pick") << 599;
+}
+
+void TestMyChartScreen::aTimeframePickKeepsTheKeyboardInTheControls()
+{
+    QFETCH(int, width);
+    auto screen = makeScreen(900, QSize(width, 900));
+    QVERIFY(loaded(*screen));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    CollapsibleControls *controls = screen->toolbar()->controls();
+    QWidget *focus = nullptr;
+    if (width >= 600) {
+        QWidget *content = nullptr;
+        QTRY_VERIFY((content = controls->inlineContent()) != nullptr);
+        focus = content->findChild<AppChip *>(u"candlestick-timeframe-option:4h"_s);
+    } else {
+        QTRY_VERIFY((focus = controls->findChild<QWidget *>(u"quick-pick-timeframe"_s)) != nullptr && focus->isVisible());
+    }
+    QVERIFY(focus);
+    focus->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(focus->hasFocus());
+    if (width >= 600) {
+        QTest::keyClick(focus, Qt::Key_Return);
+    } else {
+        // What the quick pick's menu does with the chosen item.
+        const QList<QuickPickChip *> picks = controls->findChildren<QuickPickChip *>();
+        const auto pick = std::find_if(picks.begin(), picks.end(), [](QuickPickChip *c) { return c->spec().id == u"timeframe"_s; });
+        QVERIFY(pick != picks.end());
+        (*pick)->spec().onChanged(u"4h"_s);
+    }
+    QCOMPARE(screen->state().chartTimeframe(), std::optional(u"4h"_s));
+    QVERIFY(loaded(*screen));
+    QTRY_VERIFY(QApplication::focusWidget() && controls->isAncestorOf(QApplication::focusWidget()));
+    if (width < 600)
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"quick-pick-timeframe"_s);
 }
 
 void TestMyChartScreen::theCardHeaderSpinsWhileAFullLoadRuns()
