@@ -138,10 +138,9 @@ void appendJsonText(QByteArray &out, QStringView text)
 
 // One entry as a line of the file: "key": {"type": ..., "value": ...}. Texts go through the
 // writer above; other values through the document writer, which owns the number format.
-QByteArray entryLine(const QString &key, const QString &type, const QJsonValue &value,
+void appendEntryLine(QByteArray &line, const QString &key, const QString &type, const QJsonValue &value,
                      const QString *text = nullptr)
 {
-    QByteArray line;
     appendJsonText(line, key);
     line.append(": {\"type\": ");
     appendJsonText(line, type);
@@ -155,12 +154,13 @@ QByteArray entryLine(const QString &key, const QString &type, const QJsonValue &
         line.append(wrapped.mid(1, wrapped.size() - 2));
     }
     line.append('}');
-    return line;
 }
 
 QByteArray entryLine(const QString &key, const QJsonObject &entry)
 {
-    return entryLine(key, entry.value(u"type"_s).toString(), entry.value(u"value"_s));
+    QByteArray line;
+    appendEntryLine(line, key, entry.value(u"type"_s).toString(), entry.value(u"value"_s));
+    return line;
 }
 
 // {"values": {...}, "version": 1}, the entries in key order, one to a line, written piece by
@@ -402,7 +402,12 @@ bool PreferencesStore::setString(const QString &key, const QString &value)
     // Kept as given and encoded once: a value of megabytes is neither copied into the document
     // nor read back out of it.
     m_entries.insert(key, QJsonObject{{u"type"_s, kString}});
-    m_texts.insert(key, SetText{value, entryLine(key, kString, QJsonValue(), &value)});
+    // A key set again writes into its old line: a text of megabytes set on every save does not
+    // take fresh memory each time.
+    SetText &text = m_texts[key];
+    text.value = value;
+    text.line.truncate(0);
+    appendEntryLine(text.line, key, kString, QJsonValue(), &value);
     return changed();
 }
 
