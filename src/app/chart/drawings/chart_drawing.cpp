@@ -139,7 +139,7 @@ bool isStoredPointTime(double time)
 
 std::optional<ChartDrawing> checkedChartDrawing(ChartDrawingMembers m)
 {
-    if (!m.isObject || !m.id || !m.tool || !m.points)
+    if (!m.id || !m.tool || !m.points)
         return std::nullopt;
     const std::optional<DrawingTool> tool = drawingToolFromName(*m.tool);
     if (!tool || *tool == DrawingTool::Cursor || *tool == DrawingTool::Cross)
@@ -166,7 +166,7 @@ std::optional<ChartDrawing> readChartDrawing(const JsonNode &v)
 {
     if (!v.isObject())
         return std::nullopt;
-    ChartDrawingMembers m{.isObject = true};
+    ChartDrawingMembers m;
     if (const JsonNode *id = v.member(u"id"); id && id->isString())
         m.id = id->toString();
     if (const JsonNode *tool = v.member(u"tool"); tool && tool->isString())

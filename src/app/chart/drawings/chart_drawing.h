@@ -90,7 +90,6 @@ std::optional<ChartDrawing> readChartDrawing(const JsonNode &value);
 // checks that readChartDrawing makes. The stored-list reader fills it straight from the text.
 struct ChartDrawingMembers
 {
-    bool isObject = false;
     std::optional<QString> id;
     std::optional<QString> tool;
     // None unless "points" is a list of at most kMaxDrawingPoints [time, price] pairs of

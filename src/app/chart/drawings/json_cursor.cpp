@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,31 @@ int hexDigit(char16_t c)
 bool isDigit(const char16_t *at, const char16_t *end)
 {
     return at < end && char16_t(*at - u'0') <= 9;
+}
+
+// Reads the digits from at on into the mantissa (which only counts while there are at most 19),
+// four at a time while four follow: most numbers of a stored drawing have a dozen or more.
+Q_ALWAYS_INLINE const char16_t *scanDigits(const char16_t *at, const char16_t *end, quint64 &mantissaOut)
+{
+    quint64 mantissa = mantissaOut;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    while (end - at >= 4) {
+        quint64 units = 0;
+        std::memcpy(&units, at, sizeof(units));
+        const quint64 values = units - 0x0030003000300030ULL;
+        // A unit above 0x7f, above '9' or below '0' sets a bit of the mask.
+        if (((units | (units + 0x0046004600460046ULL) | values) & 0xff80ff80ff80ff80ULL) != 0)
+            break;
+        // Neighbouring digits paired (first * 10 + second), then the two pairs joined.
+        const quint64 pairs = (values * 10 + (values >> 16)) & 0x000000ff000000ffULL;
+        mantissa = mantissa * 10000 + (pairs & 0xff) * 100 + (pairs >> 32);
+        at += 4;
+    }
+#endif
+    for (; isDigit(at, end); ++at)
+        mantissa = mantissa * 10 + (*at - u'0');
+    mantissaOut = mantissa;
+    return at;
 }
 
 } // namespace
@@ -140,16 +166,14 @@ bool JsonCursor::scanNumber(NumberScan &n)
         ++at;
         digitsStart = at;
     } else {
-        for (; isDigit(at, end); ++at)
-            mantissa = mantissa * 10 + (*at - u'0');
+        at = scanDigits(at, end, mantissa);
     }
     qsizetype digits = at - digitsStart;
     if (at < end && *at == u'.') {
         n.integral = false;
         ++at;
         const char16_t *fraction = at;
-        for (; isDigit(at, end); ++at)
-            mantissa = mantissa * 10 + (*at - u'0');
+        at = scanDigits(at, end, mantissa);
         fractionDigits = at - fraction;
         digits += fractionDigits;
         if (fractionDigits == 0) {

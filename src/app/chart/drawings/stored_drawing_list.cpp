@@ -132,7 +132,7 @@ bool readDrawing(JsonCursor &in, FibonacciTexts &fibs, std::optional<ChartDrawin
     out.reset();
     if (in.peek() != u'{')
         return in.skip(depth);
-    ChartDrawingMembers m{.isObject = true};
+    ChartDrawingMembers m;
     const bool ok = in.members(depth, [&](QStringView name) {
         const int at = depth + 1;
         if (is(name, kPoints))
