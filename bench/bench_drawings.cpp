@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "chart/drawings/chart_drawing_controller.h"
@@ -104,6 +106,23 @@ void queuedToWritten(benchmark::State &state)
     state.counters["MiB"] = double(stored.store.getString(kKey)->size() * 2) / (1024.0 * 1024.0);
 }
 BENCHMARK(queuedToWritten)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The disk's part of a save alone: the stored file's bytes written to a new file, synced and
+// renamed over it, as the store writes them.
+void writeAndSyncAlone(benchmark::State &state)
+{
+    StoredDrawings stored;
+    QFile file(stored.store.filePath());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    for (auto _ : state) {
+        QSaveFile out(stored.store.filePath());
+        if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            state.SkipWithError("the file could not be written");
+    }
+    state.counters["MiB"] = double(bytes.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(writeAndSyncAlone)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void loadDrawings(benchmark::State &state)
 {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 
 #include "foundation/settings/preferences_store.h"
 #include "log_capture.h"
+#include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -201,6 +203,73 @@ private Q_SLOTS:
         QCOMPARE(again.getString(key), std::optional<QString>(readBack));
         QCOMPARE(again.getDouble(u"later"_s), std::optional<double>(0.1));
         QCOMPARE(again.keys().size(), 2);
+    }
+
+    // Texts long enough for the writer's runs of eight: each kind of character that is not
+    // copied as it is, at the edges of a run, is written as the document writer writes it.
+    void escapesAsTheDocumentWriter_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QList<std::pair<const char *, QString>> kinds = {
+            {"quote", u"\""_s},
+            {"backslash", u"\\"_s},
+            {"line break", u"\n"_s},
+            {"control 1", QString(QChar(1))},
+            {"delete", QString(QChar(0x7f))},
+            {"e acute", u"\u00e9"_s},
+            {"CJK", u"\u4e2d"_s},
+            {"emoji", QString::fromUcs4(U"\U0001F600", 1)},
+            {"two quotes", u"\"\""_s},
+        };
+        const QString plain = u"[[1700000000000.0,64000.5],{\x2a}]-abcdefghij"_s;
+        for (const auto &[name, kind] : kinds) {
+            for (const int at : {0, 1, 7, 8, 9, 15, 16, 17, 30}) {
+                QString text = plain;
+                text.insert(at, kind);
+                QTest::addRow("%s at %d", name, at) << text;
+            }
+            QTest::addRow("%s only", name) << kind;
+            QTest::addRow("%s at the end", name) << plain + kind;
+        }
+    }
+    void escapesAsTheDocumentWriter()
+    {
+        QFETCH(QString, text);
+        PreferencesStore store(path());
+        QVERIFY(store.setString(u"k"_s, text));
+        QVERIFY(store.flush());
+        const QByteArray file = readFile(path());
+        const QByteArray head = "\"k\": {\"type\": \"string\", \"value\": ";
+        const qsizetype from = file.indexOf(head) + head.size();
+        const qsizetype to = file.lastIndexOf("}\n    },");
+        QVERIFY(from >= head.size() && to > from);
+        const QByteArray wrapped = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        QCOMPARE(file.mid(from, to - from), wrapped.mid(1, wrapped.size() - 2));
+    }
+
+    // A file written before is written again byte for byte: the texts set anew from what was
+    // read (escapes, every plane and a value of JSON among them) and the entries kept as read.
+    void rewritesAStoredFileByteForByte()
+    {
+        const QByteArray stored = readFile(test::testDataDir() + u"/preferences_v1.json"_s);
+        QVERIFY(stored.size() > 1000);
+        writeFile(stored);
+        PreferencesStore store(path());
+        const QStringList keys = store.keys();
+        QCOMPARE(keys.size(), 9);
+        int texts = 0;
+        for (const QString &key : keys) {
+            if (const std::optional<QString> text = store.getString(key)) {
+                QVERIFY(store.setString(key, *text));
+                ++texts;
+            }
+        }
+        QCOMPARE(texts, 4);
+        QVERIFY(store.flush());
+        QCOMPARE(readFile(path()), stored);
+        QVERIFY(store.setBool(u"remember_me"_s, true));
+        QVERIFY(store.flush());
+        QCOMPARE(readFile(path()), stored);
     }
 
     void typeMismatchReadsAsAbsent()

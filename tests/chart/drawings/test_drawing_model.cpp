@@ -4,6 +4,7 @@
 #include "chart/drawings/fibonacci_settings.h"
 #include "chart/drawings/json_node.h"
 #include "chart/drawings/json_text_writer.h"
+#include "chart/drawings/stored_drawing_list.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -32,6 +33,16 @@ std::optional<ChartDrawing> read(const QString &text)
     if (!node)
         return std::nullopt;
     return readChartDrawing(*node);
+}
+
+// The same entry through the stored-list reader, which reads without nodes.
+std::optional<ChartDrawing> readListed(const QString &text)
+{
+    const QString stored = u"{\"version\":2,\"drawings\":["_s + text + u"]}";
+    const StoredDrawingList list = readStoredDrawingList(stored, 10);
+    if (!list.parsed || !list.hasList || list.drawings.size() > 1)
+        return std::nullopt;
+    return list.drawings.isEmpty() ? std::nullopt : std::optional(list.drawings.front());
 }
 
 FibonacciSettings readSettings(const QString &text)
@@ -84,6 +95,18 @@ private Q_SLOTS:
         QTest::newRow("id as a number") << u"{\"id\":1,\"tool\":\"horizontal\",\"points\":[[1000,1]]}"_s << false;
         QTest::newRow("points not a list") << u"{\"id\":\"a\",\"tool\":\"horizontal\",\"points\":{}}"_s << false;
         QTest::newRow("not an object") << u"[1,2]"_s << false;
+        QTest::newRow("the last points count") << u"{\"id\":\"a\",\"tool\":\"horizontal\",\"points\":7,\"points\":[[1000,1]]}"_s << true;
+        QTest::newRow("the last points count, bad") << u"{\"id\":\"a\",\"tool\":\"horizontal\",\"points\":[[1000,1]],\"points\":7}"_s << false;
+        QTest::newRow("an escaped name") << u"{\"id\":\"a\",\"t\\u006fol\":\"horizontal\",\"points\":[[1000,1]]}"_s << true;
+        QTest::newRow("unknown members of every kind")
+            << drawingJson(u"horizontal"_s, u"[[1000,1]]"_s, u",\"x\":{\"a\":[1,-2.5e3,{\"b\":null}],\"c\":\"\\u00e9\\\"\"},\"y\":[true,false]"_s) << true;
+        QTest::newRow("a point of two lists") << drawingJson(u"measure"_s, u"[[[1],[2]],[1700000060000,110]]"_s) << false;
+        QTest::newRow("a point of one number") << drawingJson(u"horizontal"_s, u"[[1000]]"_s) << false;
+        QTest::newRow("a point as an object") << drawingJson(u"horizontal"_s, u"[{\"0\":1000,\"1\":1}]"_s) << false;
+        QTest::newRow("a time of 400 digits") << drawingJson(u"horizontal"_s, u"[[1"_s + QString(400, u'0') + u",1]]") << false;
+        QTest::newRow("a tiny negative price") << drawingJson(u"horizontal"_s, u"[[1000,-1e-400]]"_s) << false;
+        QTest::newRow("prices of many digits") << drawingJson(u"measure"_s, u"[[1000,0.000000000000000000000001234],[2000,12345678901234567890.5]]"_s) << true;
+        QTest::newRow("a text with escapes") << drawingJson(u"text"_s, u"[[1000,1]]"_s, u",\"text\":\"a\\\"b\\n\\ud83d\\ude00\""_s) << true;
     }
 
     void readsOrDropsDrawings()
@@ -91,6 +114,56 @@ private Q_SLOTS:
         QFETCH(QString, json);
         QFETCH(bool, kept);
         QCOMPARE(read(json).has_value(), kept);
+        QVERIFY(readListed(json) == read(json));
+    }
+
+    // The list around the entries: its last "drawings" and "version" count, the entries past the
+    // limit are only checked, and any fault in the JSON leaves nothing.
+    void readsStoredLists_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("parsed");
+        QTest::addColumn<bool>("hasList");
+        QTest::addColumn<double>("version");
+        QTest::addColumn<QStringList>("ids");
+        const auto d = [](const QString &id) -> QString {
+            return u"{\"id\":\""_s + id + u"\",\"tool\":\"horizontal\",\"points\":[[1000,1]]}"_s;
+        };
+        constexpr double none = -1;
+        QTest::newRow("version after the list") << u"{\"drawings\":["_s + d(u"a"_s) + u"],\"version\":2}" << true << true << 2.0 << QStringList{u"a"_s};
+        QTest::newRow("the last list counts") << u"{\"version\":1,\"drawings\":["_s + d(u"a"_s) + u',' + d(u"b"_s) + u"],\"drawings\":[" + d(u"c"_s) + u"]}" << true << true << 1.0 << QStringList{u"c"_s};
+        QTest::newRow("a later list that is not one") << u"{\"version\":2,\"drawings\":["_s + d(u"a"_s) + u"],\"drawings\":{}}" << true << false << 2.0 << QStringList();
+        QTest::newRow("version as a text") << u"{\"version\":\"2\",\"drawings\":[]}"_s << true << true << none << QStringList();
+        QTest::newRow("version 2.0 and no list") << u"{\"version\":2.0}"_s << true << false << 2.0 << QStringList();
+        QTest::newRow("bad entries dropped, their neighbours kept")
+            << u"{\"version\":2,\"drawings\":["_s + d(u"a"_s) + u",{\"id\":1}," + d(u"b"_s) + u"]}" << true << true << 2.0 << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("only the first three read") << u"{\"version\":2,\"drawings\":["_s + d(u"a"_s) + u",5," + d(u"b"_s) + u',' + d(u"c"_s) + u"]}" << true << true << 2.0 << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("a fault past the limit") << u"{\"version\":2,\"drawings\":["_s + d(u"a"_s) + u",1,2,[1,]]}" << false << false << none << QStringList();
+        QTest::newRow("a fault in a skipped member") << u"{\"version\":2,\"x\":{\"a\":tru},\"drawings\":["_s + d(u"a"_s) + u"]}" << false << false << none << QStringList();
+        QTest::newRow("too deep in a drawing") << u"{\"version\":2,\"drawings\":[{\"x\":"_s + QString(300, u'[') + QString(300, u']') + u"}]}" << false << false << none << QStringList();
+        QTest::newRow("text after the value") << u"{\"version\":2,\"drawings\":[]} x"_s << false << false << none << QStringList();
+        QTest::newRow("blanks around") << u" \n{ \"version\" : 2 , \"drawings\" : [ ] }\t"_s << true << true << 2.0 << QStringList();
+        QTest::newRow("not an object") << u"["_s + d(u"a"_s) + u']' << true << false << none << QStringList();
+        QTest::newRow("not JSON") << u"{\"version\":2,"_s << false << false << none << QStringList();
+        QTest::newRow("empty") << QString() << false << false << none << QStringList();
+    }
+
+    void readsStoredLists()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, parsed);
+        QFETCH(bool, hasList);
+        QFETCH(double, version);
+        QFETCH(QStringList, ids);
+        const StoredDrawingList list = readStoredDrawingList(json, 3);
+        QCOMPARE(list.parsed, parsed);
+        QCOMPARE(list.parsed, parseJsonNode(json).has_value());
+        QCOMPARE(list.hasList, hasList);
+        QCOMPARE(list.version.value_or(-1), version);
+        QStringList read;
+        for (const ChartDrawing &d : list.drawings)
+            read.append(d.id());
+        QCOMPARE(read, ids);
     }
 
     void readsTheLooseFields_data()
@@ -123,6 +196,7 @@ private Q_SLOTS:
         QFETCH(QString, timeframe);
         const std::optional<ChartDrawing> d = read(json);
         QVERIFY(d);
+        QVERIFY(readListed(json) == d);
         QCOMPARE(d->color(), color);
         QCOMPARE(d->locked(), locked);
         QCOMPARE(d->fib().has_value(), hasFib);
@@ -203,6 +277,7 @@ private Q_SLOTS:
         const std::optional<ChartDrawing> back = read(text);
         QVERIFY(back);
         QCOMPARE(*back, drawing);
+        QVERIFY(readListed(text) == back);
         QCOMPARE(chartDrawingToJson(*back), text);
         QCOMPARE(text.contains(u"\"fib\""), drawing.fib().has_value());
         QCOMPARE(text.contains(u"\"timeframe\""), drawing.timeframe().has_value());

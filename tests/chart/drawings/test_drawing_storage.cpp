@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -6,6 +9,7 @@
 #include "chart/drawings/json_text_writer.h"
 #include "drawing_store_fixture.h"
 #include "fake_clock.h"
+#include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -287,6 +291,39 @@ private Q_SLOTS:
         const QStringList list = controller.drawingsToJsonList();
         QCOMPARE(list.size(), 2);
         QCOMPARE(controller.encodeDrawingsJson(), u'[' + list.join(u',') + u']');
+    }
+
+    // Drawings stored by an earlier build (every tool's fields, escapes, every plane, shortest
+    // doubles) load whole, and saving them again with their stamp writes the file byte for byte.
+    void resavesAStoredFileByteForByte()
+    {
+        QFile source(testDataDir() + u"/preferences_v1.json"_s);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray stored = source.readAll();
+        DrawingStoreFixture fixture;
+        QVERIFY(QDir().mkpath(QFileInfo(fixture.store.filePath()).absolutePath()));
+        QFile file(fixture.store.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(stored), stored.size());
+        file.close();
+        fixture.store.reload();
+
+        const QString key = u"price_drawings_v2_ana@example.com_BTCUSDT"_s;
+        const std::optional<QString> text = fixture.store.getString(key);
+        QVERIFY(text);
+        ChartDrawingController &controller = fixture.makeController();
+        runTask(controller.loadChartDrawings(key, u"price_fib_defaults_v2_ana@example.com"_s, u"15m"_s, std::nullopt));
+        QCOMPARE(controller.drawings().size(), 8);
+        QVERIFY(!controller.storageError());
+        QVERIFY(!controller.keptStoredCopyKey());
+        QCOMPARE(u"{\"version\":2,\"drawings\":"_s + controller.encodeDrawingsJson() + u'}', *text);
+
+        controller.saveDrawings(controller.modifiedAt());
+        runTask(controller.pendingWrites());
+        QVERIFY(fixture.store.flush());
+        QFile written(fixture.store.filePath());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), stored);
     }
 };
 

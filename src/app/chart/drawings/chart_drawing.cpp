@@ -132,62 +132,70 @@ QString chartDrawingToJson(const ChartDrawing &drawing)
     return drawing.jsonText();
 }
 
+bool isStoredPointTime(double time)
+{
+    return time > 0 && time <= kMaxPointTime;
+}
+
+std::optional<ChartDrawing> checkedChartDrawing(ChartDrawingMembers m)
+{
+    if (!m.id || !m.tool || !m.points)
+        return std::nullopt;
+    const std::optional<DrawingTool> tool = drawingToolFromName(*m.tool);
+    if (!tool || *tool == DrawingTool::Cursor || *tool == DrawingTool::Cross)
+        return std::nullopt;
+    // UTF-16 units, as the text field counts them.
+    if (m.text.size() > kMaxDrawingTextLength || !isValidDrawing(*tool, *m.points))
+        return std::nullopt;
+    std::optional<FibonacciSettings> fib;
+    if (*tool == DrawingTool::Fibonacci)
+        fib = m.fib ? std::move(*m.fib) : FibonacciSettings();
+    return newChartDrawing(ChartDrawingFields{
+        .id = std::move(*m.id),
+        .tool = *tool,
+        .points = std::move(*m.points),
+        .color = m.color.value_or(kDefaultDrawingColor),
+        .text = std::move(m.text),
+        .fib = std::move(fib),
+        .timeframe = std::move(m.timeframe),
+        .locked = m.locked,
+    });
+}
+
 std::optional<ChartDrawing> readChartDrawing(const JsonNode &v)
 {
     if (!v.isObject())
         return std::nullopt;
-    const JsonNode *id = v.member(u"id");
-    const JsonNode *toolName = v.member(u"tool");
-    const JsonNode *pointList = v.member(u"points");
-    if (!id || !id->isString() || !toolName || !toolName->isString() || !pointList || !pointList->isArray())
-        return std::nullopt;
-    const std::optional<DrawingTool> tool = drawingToolFromName(toolName->toString());
-    if (!tool || *tool == DrawingTool::Cursor || *tool == DrawingTool::Cross)
-        return std::nullopt;
-
-    const auto &entries = pointList->items();
-    const std::size_t count = std::min<std::size_t>(entries.size(), kMaxDrawingPoints + 1);
-    QList<DrawingPoint> points;
-    points.reserve(static_cast<qsizetype>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        const JsonNode &entry = entries[i];
-        if (!entry.isArray() || entry.items().size() != 2)
-            return std::nullopt;
-        const JsonNode &time = entry.items()[0];
-        const JsonNode &price = entry.items()[1];
-        if (!time.isFiniteNumber() || !price.isFiniteNumber())
-            return std::nullopt;
-        if (time.toDouble() <= 0 || time.toDouble() > kMaxPointTime)
-            return std::nullopt;
-        points.append({time.toDouble(), price.toDouble()});
+    ChartDrawingMembers m;
+    if (const JsonNode *id = v.member(u"id"); id && id->isString())
+        m.id = id->toString();
+    if (const JsonNode *tool = v.member(u"tool"); tool && tool->isString())
+        m.tool = tool->toString();
+    if (const JsonNode *list = v.member(u"points"); list && list->isArray() && list->items().size() <= kMaxDrawingPoints) {
+        QList<DrawingPoint> points;
+        points.reserve(static_cast<qsizetype>(list->items().size()));
+        for (const JsonNode &entry : list->items()) {
+            const bool pair = entry.isArray() && entry.items().size() == 2;
+            const JsonNode *time = pair ? &entry.items()[0] : nullptr;
+            const JsonNode *price = pair ? &entry.items()[1] : nullptr;
+            if (!pair || !time->isFiniteNumber() || !price->isFiniteNumber() || !isStoredPointTime(time->toDouble()))
+                break;
+            points.append({time->toDouble(), price->toDouble()});
+        }
+        if (points.size() == static_cast<qsizetype>(list->items().size()))
+            m.points = std::move(points);
     }
-
-    const JsonNode *textValue = v.member(u"text");
-    QString text = textValue && textValue->isString() ? textValue->toString() : QString();
-    // UTF-16 units, as the text field counts them.
-    if (text.size() > kMaxDrawingTextLength || points.size() > kMaxDrawingPoints)
-        return std::nullopt;
-    if (!isValidDrawing(*tool, points))
-        return std::nullopt;
-
-    const JsonNode *color = v.member(u"color");
-    std::optional<FibonacciSettings> fib;
-    if (*tool == DrawingTool::Fibonacci) {
-        const JsonNode *fibValue = v.member(u"fib");
-        fib = fibValue && fibValue->isObject() ? readFibonacciSettings(*fibValue) : FibonacciSettings();
-    }
-    const JsonNode *timeframe = v.member(u"timeframe");
+    if (const JsonNode *text = v.member(u"text"); text && text->isString())
+        m.text = text->toString();
+    if (const JsonNode *color = v.member(u"color"); color && color->isInteger())
+        m.color = color->toInteger();
+    if (const JsonNode *fib = v.member(u"fib"); fib && fib->isObject())
+        m.fib = readFibonacciSettings(*fib);
+    if (const JsonNode *timeframe = v.member(u"timeframe"); timeframe && timeframe->isString())
+        m.timeframe = timeframe->toString();
     const JsonNode *locked = v.member(u"locked");
-    return newChartDrawing(ChartDrawingFields{
-        .id = id->toString(),
-        .tool = *tool,
-        .points = std::move(points),
-        .color = color && color->isInteger() ? color->toInteger() : kDefaultDrawingColor,
-        .text = std::move(text),
-        .fib = std::move(fib),
-        .timeframe = timeframe && timeframe->isString() ? std::optional<QString>(timeframe->toString()) : std::nullopt,
-        .locked = locked && locked->isTrue(),
-    });
+    m.locked = locked && locked->isTrue();
+    return checkedChartDrawing(std::move(m));
 }
 
 bool isVisibleOnTimeframe(const ChartDrawing &drawing, const QString &timeframe)

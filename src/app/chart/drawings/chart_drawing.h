@@ -86,6 +86,27 @@ QString chartDrawingToJson(const ChartDrawing &drawing);
 // Any JSON value; none for anything that is not a whole valid drawing (nothing is repaired).
 std::optional<ChartDrawing> readChartDrawing(const JsonNode &value);
 
+// What a reader found in one drawing's JSON object (the last member of each name), before the
+// checks that readChartDrawing makes. The stored-list reader fills it straight from the text.
+struct ChartDrawingMembers
+{
+    std::optional<QString> id;
+    std::optional<QString> tool;
+    // None unless "points" is a list of at most kMaxDrawingPoints [time, price] pairs of
+    // finite numbers with times above 0 and up to 1e15.
+    std::optional<QList<DrawingPoint>> points;
+    QString text;
+    // Only a colour written as an integer.
+    std::optional<qint64> color;
+    // "fib" when it is an object.
+    std::optional<FibonacciSettings> fib;
+    std::optional<QString> timeframe;
+    bool locked = false;
+};
+std::optional<ChartDrawing> checkedChartDrawing(ChartDrawingMembers members);
+// Whether a stored point's time lies in the range a drawing may hold.
+bool isStoredPointTime(double time);
+
 // Shared Fibonacci drawings follow their unit groups; others their own timeframe, or every
 // timeframe when they have none.
 bool isVisibleOnTimeframe(const ChartDrawing &drawing, const QString &timeframe);

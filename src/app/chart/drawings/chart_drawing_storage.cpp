@@ -11,6 +11,7 @@
 #include "chart/drawings/json_node.h"
 #include "chart/drawings/json_text_writer.h"
 #include "chart/drawings/pending_write.h"
+#include "chart/drawings/stored_drawing_list.h"
 #include "foundation/clock.h"
 #include "foundation/settings/preferences_store.h"
 
@@ -29,9 +30,30 @@ QCoro::Task<> storeTurn()
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
-bool isReadableVersion(const JsonNode *version)
+bool isReadableVersion(std::optional<double> version)
 {
-    return version && version->isNumber() && (version->toDouble() == 1 || version->toDouble() == 2);
+    return version == 1 || version == 2;
+}
+
+// The list as encodeDrawingsJson writes it, and its length: a save writes each drawing's text
+// once into a text made to size.
+qsizetype drawingListSize(const QList<ChartDrawing> &drawings)
+{
+    qsizetype size = 2;
+    for (const ChartDrawing &d : drawings)
+        size += d.jsonText().size() + 1;
+    return size;
+}
+
+void appendDrawingList(QString &out, const QList<ChartDrawing> &drawings)
+{
+    out.append(u'[');
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        if (i > 0)
+            out.append(u',');
+        appendChartDrawingJson(out, drawings[i]);
+    }
+    out.append(u']');
 }
 
 } // namespace
@@ -50,18 +72,9 @@ QCoro::Task<> ChartDrawingController::pendingWrites() const
 
 QString ChartDrawingController::encodeDrawingsJson() const
 {
-    qsizetype size = 2;
-    for (const ChartDrawing &d : m_drawings)
-        size += d.jsonText().size() + 1;
     QString out;
-    out.reserve(size);
-    out.append(u'[');
-    for (qsizetype i = 0; i < m_drawings.size(); ++i) {
-        if (i > 0)
-            out.append(u',');
-        appendChartDrawingJson(out, m_drawings[i]);
-    }
-    out.append(u']');
+    out.reserve(drawingListSize(m_drawings));
+    appendDrawingList(out, m_drawings);
     return out;
 }
 
@@ -131,23 +144,16 @@ void ChartDrawingController::readStoredDrawings(const std::optional<QString> &le
             migrateLegacyDrawings(*legacyPrefix);
         return;
     }
-    const std::optional<JsonNode> value = parseJsonNode(*raw);
-    const JsonNode *list = value && value->isObject() ? value->member(u"drawings") : nullptr;
-    if (!value || !isReadableVersion(value->member(u"version")) || !list || !list->isArray()) {
+    StoredDrawingList stored = readStoredDrawingList(*raw, kMaxStored);
+    if (!stored.parsed || !isReadableVersion(stored.version) || !stored.hasList) {
         // Set aside before any write can replace it: a newer build's value, or a damaged one.
         keepUnreadableValue(*raw);
-        if (!value)
+        if (!stored.parsed)
             m_storageError = true;
         return;
     }
     m_hasStoredDrawings = true;
-    const auto &items = list->items();
-    const std::size_t count = std::min<std::size_t>(items.size(), kMaxStored);
-    m_drawings.reserve(static_cast<qsizetype>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::optional<ChartDrawing> d = readChartDrawing(items[i]))
-            m_drawings.append(std::move(*d));
-    }
+    m_drawings = std::move(stored.drawings);
 }
 
 bool ChartDrawingController::keepUnreadableValue(const QString &raw)
@@ -187,16 +193,8 @@ void ChartDrawingController::migrateLegacyDrawings(const QString &legacyPrefix)
         const std::optional<QString> text = m_store.getString(key);
         if (!text)
             continue;
-        const std::optional<JsonNode> value = parseJsonNode(*text);
-        const JsonNode *list = value && value->isObject() ? value->member(u"drawings") : nullptr;
-        if (!list || !list->isArray())
-            continue;
-        const auto &items = list->items();
-        const std::size_t count = std::min<std::size_t>(items.size(), kMaxMigratedPerTimeframe);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (std::optional<ChartDrawing> d = readChartDrawing(items[i]))
-                migrated.append(copyChartDrawing(*d, {.id = timeframe + u':' + d->id(), .timeframe = timeframe}));
-        }
+        for (const ChartDrawing &d : readStoredDrawingList(*text, kMaxMigratedPerTimeframe).drawings)
+            migrated.append(copyChartDrawing(d, {.id = timeframe + u':' + d.id(), .timeframe = timeframe}));
     }
     if (migrated.isEmpty())
         return;
@@ -216,11 +214,11 @@ void ChartDrawingController::saveDrawings(std::optional<qint64> stamp)
     const qint64 written = stamp ? *stamp : std::max(Clock::nowEpochMs(), m_modifiedAt + 1);
     m_modifiedAt = written;
     m_hasStoredDrawings = true;
-    const QString drawings = encodeDrawingsJson();
+    constexpr QStringView head = u"{\"version\":2,\"drawings\":";
     QString text;
-    text.reserve(drawings.size() + 32);
-    text.append(u"{\"version\":2,\"drawings\":");
-    text.append(drawings);
+    text.reserve(head.size() + drawingListSize(m_drawings) + 1);
+    text.append(head);
+    appendDrawingList(text, m_drawings);
     text.append(u'}');
     std::shared_ptr<PendingWrite> previous = m_pendingSave;
     std::shared_ptr<PendingWrite> mine = chainLink();

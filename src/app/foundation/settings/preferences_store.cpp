@@ -1,7 +1,13 @@
 #include "foundation/settings/preferences_store.h"
 
+#include <algorithm>
+#include <bit>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -29,83 +35,112 @@ const QString kDouble = u"double"_s;
 const QString kString = u"string"_s;
 const QString kStringList = u"string_list"_s;
 
-// A JSON string in UTF-8, escaped as the document writer escapes it ('"', '\\' and control
-// characters). Sized first, so that a text of millions of characters is written in one pass.
-void appendJsonText(QByteArray &out, QStringView text)
+// Copies the ASCII units from p on that are written as they are (no quote, backslash or
+// control) and answers where they end. There must be room for one byte a unit.
+const char16_t *copyPlain(const char16_t *p, const char16_t *end, char *&w)
 {
-    const char16_t *begin = text.utf16();
-    const char16_t *end = begin + text.size();
-    const auto isHigh = [](char16_t c) { return c >= 0xD800 && c < 0xDC00; };
-    const auto isLow = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
-    qsizetype length = 2;
-    for (const char16_t *p = begin; p < end; ++p) {
-        const char16_t c = *p;
-        if (c >= 0x20 && c < 0x80) {
-            length += c == u'"' || c == u'\\' ? 2 : 1;
-        } else if (c < 0x20) {
-            length += c == u'\b' || c == u'\f' || c == u'\n' || c == u'\r' || c == u'\t' ? 2 : 6;
-        } else if (c < 0x800) {
-            length += 2;
-        } else if (isHigh(c) && p + 1 < end && isLow(p[1])) {
-            length += 4;
-            ++p;
-        } else {
-            length += 3;
+#if defined(__SSE2__)
+    // Eight units at a time: shifted so that 0x20..0x7f are the lowest signed values.
+    const __m128i shift = _mm_set1_epi16(short(0x7fe0));
+    const __m128i limit = _mm_set1_epi16(short(-32768 + 0x60));
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    for (; end - p >= 8; p += 8, w += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i ascii = _mm_cmplt_epi16(_mm_add_epi16(v, shift), limit);
+        const __m128i escaped = _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash));
+        const int plain = _mm_movemask_epi8(_mm_andnot_si128(escaped, ascii));
+        // All eight bytes are stored; those past the run are written over next.
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(w), _mm_packus_epi16(v, v));
+        if (plain != 0xffff) {
+            const int count = std::countr_one(static_cast<unsigned>(plain)) / 2;
+            w += count;
+            return p + count;
         }
     }
-    const qsizetype start = out.size();
-    out.resize(start + length);
-    char *o = out.data() + start;
-    *o++ = '"';
-    for (const char16_t *p = begin; p < end; ++p) {
-        char16_t c = *p;
-        if (c >= 0x20 && c < 0x80) {
-            if (c == u'"' || c == u'\\')
-                *o++ = '\\';
-            *o++ = char(c);
-        } else if (c < 0x20) {
-            *o++ = '\\';
+#endif
+    for (; p < end && *p >= 0x20 && *p < 0x80 && *p != u'"' && *p != u'\\'; ++p)
+        *w++ = char(*p);
+    return p;
+}
+
+// A JSON string in UTF-8, escaped as the document writer escapes it ('"', '\\' and control
+// characters), in one pass: plain ASCII runs are copied eight units at a time into room made
+// for the whole text (one byte a unit and an eighth more for escapes), grown only when a text
+// needs more.
+void appendJsonText(QByteArray &out, QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    qsizetype at = out.size();
+    out.resize(at + text.size() + text.size() / 8 + 16);
+    char *o = out.data();
+    // Every unit left takes at least one byte, so room for them and the closing quote is enough
+    // for the next run.
+    const auto makeRoom = [&](qsizetype bytes) {
+        if (at + bytes > out.size()) {
+            out.resize(std::max(at + bytes, out.size() + out.size() / 2));
+            o = out.data();
+        }
+    };
+    o[at++] = '"';
+    while (p < end) {
+        char *w = o + at;
+        p = copyPlain(p, end, w);
+        at = w - o;
+        if (p == end)
+            break;
+        makeRoom(6 + (end - p));
+        w = o + at;
+        char16_t c = *p++;
+        if (c < 0x20) {
+            *w++ = '\\';
             switch (c) {
-            case u'\b': *o++ = 'b'; break;
-            case u'\f': *o++ = 'f'; break;
-            case u'\n': *o++ = 'n'; break;
-            case u'\r': *o++ = 'r'; break;
-            case u'\t': *o++ = 't'; break;
+            case u'\b': *w++ = 'b'; break;
+            case u'\f': *w++ = 'f'; break;
+            case u'\n': *w++ = 'n'; break;
+            case u'\r': *w++ = 'r'; break;
+            case u'\t': *w++ = 't'; break;
             default:
-                *o++ = 'u';
-                *o++ = '0';
-                *o++ = '0';
-                *o++ = "0123456789abcdef"[c >> 4];
-                *o++ = "0123456789abcdef"[c & 15];
+                *w++ = 'u';
+                *w++ = '0';
+                *w++ = '0';
+                *w++ = "0123456789abcdef"[c >> 4];
+                *w++ = "0123456789abcdef"[c & 15];
             }
+        } else if (c < 0x80) {
+            *w++ = '\\';
+            *w++ = char(c);
         } else if (c < 0x800) {
-            *o++ = char(0xC0 | (c >> 6));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else if (isHigh(c) && p + 1 < end && isLow(p[1])) {
-            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+            *w++ = char(0xC0 | (c >> 6));
+            *w++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000) {
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p) - 0xDC00);
             ++p;
-            *o++ = char(0xF0 | (u >> 18));
-            *o++ = char(0x80 | ((u >> 12) & 0x3F));
-            *o++ = char(0x80 | ((u >> 6) & 0x3F));
-            *o++ = char(0x80 | (u & 0x3F));
+            *w++ = char(0xF0 | (u >> 18));
+            *w++ = char(0x80 | ((u >> 12) & 0x3F));
+            *w++ = char(0x80 | ((u >> 6) & 0x3F));
+            *w++ = char(0x80 | (u & 0x3F));
         } else {
             // A lone surrogate is written as the replacement character, as UTF-8 conversion does.
             if (c >= 0xD800 && c < 0xE000)
                 c = 0xFFFD;
-            *o++ = char(0xE0 | (c >> 12));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            *o++ = char(0x80 | (c & 0x3F));
+            *w++ = char(0xE0 | (c >> 12));
+            *w++ = char(0x80 | ((c >> 6) & 0x3F));
+            *w++ = char(0x80 | (c & 0x3F));
         }
+        at = w - o;
     }
-    *o++ = '"';
+    makeRoom(1);
+    o[at++] = '"';
+    out.resize(at);
 }
 
 // One entry as a line of the file: "key": {"type": ..., "value": ...}. Texts go through the
 // writer above; other values through the document writer, which owns the number format.
-QByteArray entryLine(const QString &key, const QString &type, const QJsonValue &value,
+void appendEntryLine(QByteArray &line, const QString &key, const QString &type, const QJsonValue &value,
                      const QString *text = nullptr)
 {
-    QByteArray line;
     appendJsonText(line, key);
     line.append(": {\"type\": ");
     appendJsonText(line, type);
@@ -119,25 +154,27 @@ QByteArray entryLine(const QString &key, const QString &type, const QJsonValue &
         line.append(wrapped.mid(1, wrapped.size() - 2));
     }
     line.append('}');
-    return line;
 }
 
 QByteArray entryLine(const QString &key, const QJsonObject &entry)
 {
-    return entryLine(key, entry.value(u"type"_s).toString(), entry.value(u"value"_s));
+    QByteArray line;
+    appendEntryLine(line, key, entry.value(u"type"_s).toString(), entry.value(u"value"_s));
+    return line;
 }
 
 // {"values": {...}, "version": 1}, the entries in key order, one to a line, written piece by
 // piece so that a value of megabytes is not copied once more into one text.
-bool writeFileText(QIODevice &file, const QJsonObject &entries, const QHash<QString, QByteArray> &lines)
+template <typename Texts>
+bool writeFileText(QIODevice &file, const QJsonObject &entries, const Texts &texts)
 {
     bool ok = file.write("{\n    \"values\": {") >= 0;
     bool first = true;
     for (auto it = entries.begin(); ok && it != entries.end(); ++it) {
         ok = file.write(first ? "\n        " : ",\n        ") >= 0;
         first = false;
-        const auto line = lines.constFind(it.key());
-        ok = ok && file.write(line != lines.cend() ? *line : entryLine(it.key(), it.value().toObject())) >= 0;
+        const auto text = texts.constFind(it.key());
+        ok = ok && file.write(text != texts.cend() ? text->line : entryLine(it.key(), it.value().toObject())) >= 0;
     }
     ok = ok && file.write(first ? "},\n" : "\n    },\n") >= 0;
     return ok && file.write("    \"version\": 1\n}\n") >= 0;
@@ -214,7 +251,7 @@ void PreferencesStore::reload()
     if (m_flushTimer)
         m_flushTimer->stop();
     m_entries = {};
-    m_lines.clear();
+    m_texts.clear();
     m_dirty = false;
     m_writeFailed = false;
     m_writeBlocked = false;
@@ -275,6 +312,8 @@ QStringList PreferencesStore::keys(const QString &prefix) const
 
 QVariant PreferencesStore::value(const QString &key) const
 {
+    if (const auto text = m_texts.constFind(key); text != m_texts.cend())
+        return text->value;
     const QJsonObject entry = m_entries.value(key).toObject();
     const QString type = entry.value(u"type"_s).toString();
     const QJsonValue v = entry.value(u"value"_s);
@@ -327,6 +366,8 @@ std::optional<double> PreferencesStore::getDouble(const QString &key) const
 
 std::optional<QString> PreferencesStore::getString(const QString &key) const
 {
+    if (const auto text = m_texts.constFind(key); text != m_texts.cend())
+        return text->value;
     const auto v = typed(key, kString);
     if (!v || !v->isString())
         return std::nullopt;
@@ -358,12 +399,16 @@ bool PreferencesStore::setDouble(const QString &key, double value)
 
 bool PreferencesStore::setString(const QString &key, const QString &value)
 {
-    const bool ok = put(key, kString, value);
-    // Encoded once from the caller's text: a value of megabytes is not read back out of the
-    // document's storage when the file is written.
-    if (m_entries.contains(key))
-        m_lines.insert(key, entryLine(key, kString, QJsonValue(), &value));
-    return ok;
+    // Kept as given and encoded once: a value of megabytes is neither copied into the document
+    // nor read back out of it.
+    m_entries.insert(key, QJsonObject{{u"type"_s, kString}});
+    // A key set again writes into its old line: a text of megabytes set on every save does not
+    // take fresh memory each time.
+    SetText &text = m_texts[key];
+    text.value = value;
+    text.line.truncate(0);
+    appendEntryLine(text.line, key, kString, QJsonValue(), &value);
+    return changed();
 }
 
 bool PreferencesStore::setStringList(const QString &key, const QStringList &value)
@@ -376,7 +421,7 @@ bool PreferencesStore::remove(const QString &key)
     if (!m_entries.contains(key))
         return true;
     m_entries.remove(key);
-    m_lines.remove(key);
+    m_texts.remove(key);
     return changed();
 }
 
@@ -386,7 +431,7 @@ bool PreferencesStore::removeAll(const QStringList &keys)
     for (const QString &key : keys) {
         if (m_entries.contains(key)) {
             m_entries.remove(key);
-            m_lines.remove(key);
+            m_texts.remove(key);
             removed = true;
         }
     }
@@ -396,7 +441,7 @@ bool PreferencesStore::removeAll(const QStringList &keys)
 bool PreferencesStore::put(const QString &key, const QString &type, const QJsonValue &value)
 {
     m_entries.insert(key, QJsonObject{{u"type"_s, type}, {u"value"_s, value}});
-    m_lines.remove(key);
+    m_texts.remove(key);
     return changed();
 }
 
@@ -470,7 +515,7 @@ bool PreferencesStore::write()
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
-    if (!writeFileText(file, m_entries, m_lines)) {
+    if (!writeFileText(file, m_entries, m_texts)) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         file.cancelWriting();
         return false;

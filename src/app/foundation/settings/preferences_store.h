@@ -87,9 +87,16 @@ private:
     void keepUnreadableFile();
 
     QString m_filePath;
-    QJsonObject m_entries; // key -> {"type": ..., "value": ...}
-    // The file lines of the texts set since the last read, by key.
-    QHash<QString, QByteArray> m_lines;
+    // A text set since the last read, as given and as its line of the file.
+    struct SetText
+    {
+        QString value;
+        QByteArray line;
+    };
+
+    // key -> {"type": ..., "value": ...}; a text set since the last read has only its type here.
+    QJsonObject m_entries;
+    QHash<QString, SetText> m_texts;
     QString m_unreadableCopy;
     bool m_resetNoticePending = false;
     // An unreadable file that could not be moved aside is not written over.
