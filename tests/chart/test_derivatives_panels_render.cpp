@@ -105,7 +105,7 @@ void TestDerivativesPanelsRender::panels()
     QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), chartPreferenceScope(kUser, false), preferences));
 
     Navigator navigator;
-    navigator.resize(width, 760);
+    navigator.resize(width, 1150);
     auto *screenHolder = new QWidget;
     auto *layout = new QVBoxLayout(screenHolder);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -152,7 +152,15 @@ QDialog *buildExchangeDataHelp(AppLanguage language)
     layout->addWidget(paragraph(exchangeHelpText::returnAndRefresh(language), {}, column));
     layout->addStretch(1);
     scroll->setWidget(column);
+    // The text sits on the dialog's own background.
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
     scroll->setMinimumWidth(std::min(kDialogWidth, 300));
+    // As high as the text at the widest, within the dialog's most; the rest scrolls.
+    const int contentHeight = layout->hasHeightForWidth() ? layout->totalHeightForWidth(kDialogWidth)
+                                                          : column->sizeHint().height();
+    scroll->setMinimumHeight(std::min(contentHeight, kDialogHeight - 140));
 
     QDialog *dialog = buildModalDialog(ModalDialog{.key = kDialogKey,
                                                    .title = exchangeHelpText::dialogTitle(language),
@@ -173,7 +181,6 @@ QDialog *buildExchangeDataHelp(AppLanguage language)
         row->addWidget(title, 1);
         outer->insertLayout(at, row);
     }
-    const int contentHeight = column->sizeHint().height();
     dialog->resize(kDialogWidth + 48, std::min(kDialogHeight, contentHeight + 140));
     return dialog;
 }

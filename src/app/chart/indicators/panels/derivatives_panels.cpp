@@ -145,7 +145,8 @@ IndicatorPanelChart describeFundingRatePanel(const PanelBuildInputs &in)
     chart.stepLines = true;
     chart.lineWidth = lineWidthOf(in);
     chart.zeroFillColors = std::pair{std::optional(withOpacity(in.rising, 0.16)), std::optional(withOpacity(in.falling, 0.16))};
-    chart.referenceLevels = {0, 0.01};
+    // The base rate first: where the two lines are close, its label keeps the place above.
+    chart.referenceLevels = {0.01, 0};
     const QString base = derivativesText::baseRate(in.language);
     chart.levelLabelFormatter = [base](double level) { return level == 0 ? u"0%"_s : base; };
     chart.valueFormatter = &formatPercentAxisLabel;
