@@ -402,6 +402,21 @@ void TestDerivativesLoads::openInterestAndFundingNeedAToken()
     QVERIFY(!data->value(u"open_interest"_s).toArray().isEmpty());
     QVERIFY(!data->value(u"funding"_s).toArray().isEmpty());
     QCOMPARE(fundingIntervalHours(data), 8);
+
+    // A failed answer keeps what was shown, quietly; the next bucket asks again.
+    const QJsonObject before500 = *data;
+    m_standin.control("POST", u"/control/faults"_s,
+                      {{u"path"_s, kDerivativesPath}, {u"server"_s, u"backend"_s}, {u"status"_s, 500}, {u"count"_s, 1}});
+    QCOMPARE(m_standin.lastControlStatus(), 200);
+    m_clock->advanceSeconds(5 * 60);
+    build(*signedIn);
+    QVERIFY(settled(signedIn->exchangeLoads()));
+    QCOMPARE(requests(kDerivativesPath), 2);
+    QCOMPARE(*signedIn->exchangeLoads().derivativesData, before500);
+    m_clock->advanceSeconds(5 * 60);
+    build(*signedIn);
+    QVERIFY(settled(signedIn->exchangeLoads()));
+    QCOMPARE(requests(kDerivativesPath), 3);
 }
 
 void TestDerivativesLoads::longChartsAskTheBackendForTheLast1399Intervals()
