@@ -30,3 +30,6 @@ vantorel_add_test(NAME test_candle_body_decoder SOURCES test_candle_body_decoder
 vantorel_add_test(NAME test_drawing_tools_render SOURCES test_drawing_tools_render.cpp)
 vantorel_add_test(NAME test_indicator_panels SOURCES test_indicator_panels.cpp)
 vantorel_add_test(NAME test_indicator_panels_render SOURCES test_indicator_panels_render.cpp)
+vantorel_add_test(NAME test_derivatives_loads SOURCES test_derivatives_loads.cpp)
+vantorel_add_test(NAME test_derivatives_panels_render SOURCES test_derivatives_panels_render.cpp)
+vantorel_add_test(NAME test_chart_exchange_loads SOURCES test_chart_exchange_loads.cpp)

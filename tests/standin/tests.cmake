@@ -9,6 +9,8 @@ vantorel_add_test(NAME test_standin_http SOURCES test_standin_http.cpp raw_https
 vantorel_add_test(NAME test_standin_sign_in SOURCES test_standin_sign_in.cpp raw_https_connection.cpp
   standin_https.cpp)
 vantorel_add_test(NAME test_standin_dashboard SOURCES test_standin_dashboard.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_derivatives SOURCES test_standin_derivatives.cpp standin_https.cpp
+  exchange_https.cpp)
 vantorel_add_test(NAME test_standin_price_alerts SOURCES test_standin_price_alerts.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_generic_data SOURCES test_standin_generic_data.cpp raw_https_connection.cpp
   standin_https.cpp)

@@ -75,6 +75,14 @@ void AxisPaneView::addLabel(const PaneContext &context, const AxisDefinition &ax
         const bool right = axis.side == AxisSide::Right;
         label.alignment = (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         label.box = QRectF(QPointF(right ? plot.right() + axis.gap : plot.left() - axis.gap - size.width(), top), size);
+        // On a short pane the labels of a fixed interval would cover one another: one is enough.
+        for (std::size_t i = m_data.labels.size(); i-- > 0;) {
+            if (m_sides[i] != axis.side)
+                continue;
+            if (m_data.labels[i].box.intersects(label.box))
+                return;
+            break;
+        }
         break;
     }
     case AxisSide::Bottom:

@@ -94,6 +94,20 @@ void RulesPaneView::convert(const PaneContext &context)
         }
         }
         label.box = QRectF(topLeft, size);
+        // Lines close together: a label that would cover an earlier one goes below its line, or
+        // is left out when that covers one too.
+        const auto covers = [this](const QRectF &box) {
+            return std::any_of(m_labels.labels.begin(), m_labels.labels.end(),
+                               [&box](const LabelBox &placed) { return placed.box.intersects(box); });
+        };
+        const bool left = placement == RuleLabelPlacement::LeftAbove || placement == RuleLabelPlacement::LeftBelow;
+        if (left && covers(label.box)) {
+            if (placement != RuleLabelPlacement::LeftAbove)
+                continue;
+            label.box.moveTop(at);
+            if (covers(label.box))
+                continue;
+        }
         if (!label.key.isEmpty())
             m_keyed.emplace_back(label.key, label.box);
         m_labels.labels.push_back(std::move(label));

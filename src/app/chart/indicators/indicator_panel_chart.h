@@ -72,6 +72,9 @@ struct IndicatorPanelChart
     std::optional<double> axisInterval;
     bool showGrid = false;
     std::function<QString(double)> valueFormatter;
+    // Changes whenever the formatters' texts would (their scale, the language), so that the
+    // axis, the level labels and the pointer tag are made again.
+    QString formatterKey;
     // The pointer tag's text; none takes valueFormatter, else formatNumberText.
     std::function<QString(double)> pointerFormatter;
     // None: 1.8 on a wide window, else 1.15.
@@ -85,6 +88,8 @@ struct IndicatorPanelChart
     std::vector<PanelHighlightRange> highlightRanges;
     QString conditionText;
     QColor conditionColor;
+    // The header ends with the "Fix connection" link: the panel's exchange data failed.
+    bool exchangeHelpLink = false;
 
     // Panels that colour each bar by their own rule (MACD, volume) add their bars here, drawn
     // before every line; and they may write their own readout.

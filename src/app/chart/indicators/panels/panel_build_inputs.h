@@ -14,6 +14,7 @@
 
 namespace vantorel {
 
+class ChartExchangeLoads;
 class IndicatorResultCache;
 
 // What every panel builder reads: the chart's candles and result cache, the visible window, the
@@ -33,6 +34,9 @@ struct PanelBuildInputs
     bool wide = true;
     double barWidth = 2;
     AppLanguage language = AppLanguage::English;
+    // The chart's market-data loads: the derivatives and order-flow panels schedule theirs and
+    // read the results; none in tests of the candle-only panels.
+    ChartExchangeLoads *loads = nullptr;
 };
 
 // The fixed indicator line colours.
@@ -62,6 +66,11 @@ IndicatorPanelChart describeBrarPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeAoPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeMacdPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeVolumePanel(const PanelBuildInputs &in);
+// The derivatives panels: each schedules its loads, then reads the chart's loaded series.
+IndicatorPanelChart describeBasisPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeLongShortRatioPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeFundingRatePanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeOpenInterestPanel(const PanelBuildInputs &in);
 
 // The RSI panel's status for RSI(12) at the readout candle.
 QString rsiStatus(double rsi12, AppLanguage language);
