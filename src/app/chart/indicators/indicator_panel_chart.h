@@ -82,9 +82,16 @@ struct IndicatorPanelChart
     // Fill between each line and zero: above, below; a missing colour is blue-grey at 50 %.
     std::optional<std::pair<std::optional<QColor>, std::optional<QColor>>> zeroFillColors;
     std::vector<std::pair<SeriesBuffer, LineStyle>> extraSeries;
+    // Point marks of the extra series, by the same index; set again whenever a series' buffer or
+    // style changes, so a mark function must depend on nothing else.
+    std::vector<PointMarkFunction> extraSeriesMarks;
     std::vector<PanelHighlightRange> highlightRanges;
     QString conditionText;
     QColor conditionColor;
+    // Header extras after the readout: the staff's divergence switch (on or off) and the
+    // exchange data help link.
+    std::optional<bool> divergenceSwitch;
+    bool exchangeHelpLink = false;
 
     // Panels that colour each bar by their own rule (MACD, volume) add their bars here, drawn
     // before every line; and they may write their own readout.
@@ -143,7 +150,8 @@ private:
     struct BarSlot;
     struct LineSlot;
     void syncBars(const std::vector<HistogramSeries> &wanted);
-    void syncLines(const std::vector<std::pair<SeriesBuffer, LineStyle>> &wanted);
+    void syncLines(const std::vector<std::pair<SeriesBuffer, LineStyle>> &wanted,
+                   const std::vector<PointMarkFunction> &marks);
     void syncFurniture(const IndicatorPanelChart &chart, const PanelChartFrame &frame);
 
     ChartModel &m_model;

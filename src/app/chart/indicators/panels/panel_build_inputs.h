@@ -15,6 +15,7 @@
 namespace vantorel {
 
 class IndicatorResultCache;
+struct OrderFlowPanelData;
 
 // What every panel builder reads: the chart's candles and result cache, the visible window, the
 // readout candle, the colours and the window class.
@@ -33,6 +34,10 @@ struct PanelBuildInputs
     bool wide = true;
     double barWidth = 2;
     AppLanguage language = AppLanguage::English;
+    // scaledFontSize of 10 for the window.
+    double fontSize = 10;
+    // The order-flow panels' data; without it they show no data.
+    const OrderFlowPanelData *orderFlow = nullptr;
 };
 
 // The fixed indicator line colours.
@@ -62,6 +67,10 @@ IndicatorPanelChart describeBrarPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeAoPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeMacdPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeVolumePanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeTradeCountPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeTakerFlowPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeLargeTradesPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeLiquidationsPanel(const PanelBuildInputs &in);
 
 // The RSI panel's status for RSI(12) at the readout candle.
 QString rsiStatus(double rsi12, AppLanguage language);
