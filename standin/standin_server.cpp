@@ -10,6 +10,7 @@
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/contact_routes.h"
+#include "backend/derivatives_routes.h"
 #include "backend/forecast_routes.h"
 #include "backend/identity_routes.h"
 #include "backend/oidc_providers.h"
@@ -142,6 +143,7 @@ bool StandinServer::start(QString &error)
     registerPriceAlertRoutes(m_backendRoutes, backend, alertRules);
     registerPriceCandleRoutes(m_backendRoutes, backend, m_market);
     registerForecastRoutes(m_backendRoutes, backend, m_market);
+    registerDerivativesRoutes(m_backendRoutes, backend, m_market);
     const auto smc = registerSmcRoutes(m_backendRoutes, backend, m_database, m_market);
     const auto alertFeed = std::make_shared<AlertFeedState>();
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);

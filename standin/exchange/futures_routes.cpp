@@ -80,7 +80,7 @@ QJsonObject premiumObject(SymbolMarket &symbol, qint64 now)
                        {u"estimatedSettlePrice"_s, decimalText(index, 8)},
                        {u"lastFundingRate"_s, decimalText(fundingRateAt(symbol, now), 8)},
                        {u"interestRate"_s, u"0.00010000"_s},
-                       {u"nextFundingTime"_s, nextFundingTime(now)},
+                       {u"nextFundingTime"_s, nextFundingTime(symbol, now)},
                        {u"time"_s, now}};
 }
 

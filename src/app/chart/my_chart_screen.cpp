@@ -877,6 +877,10 @@ void MyChartScreen::syncPricePane()
     // A new payload clears the state's selection; the guide follows it.
     const std::optional<qsizetype> selected = m_state->selectedCandle();
     m_model->crosshair().setSelectedIndex(selected ? std::optional<int>(static_cast<int>(*selected)) : std::nullopt);
+    // Results that a load replaced are computed again from its new data.
+    for (const QString &key : m_state->droppedIndicatorResults())
+        m_overlays->cache().remove(key);
+    m_state->clearDroppedIndicatorResults();
     const PricePaneFrame frame = frameOf();
     m_lastBuild = m_assembler->sync(frame);
     syncDrawingTools(frame);

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include "chart/base/frame_scheduler.h"
+#include "chart/chart_exchange_loads.h"
 #include "chart/chart_drawings_follower.h"
 #include "chart/drawings/chart_drawing_controller.h"
 #include "chart/indicators/smc/smc_chart_controller.h"
@@ -63,6 +64,20 @@ MyChartScreenState::MyChartScreenState(Inputs inputs, QObject *parent)
                                    .attached = [this] { return m_attached; },
                                    .enabledIndicators = [this] { return m_enabledIndicators; },
                                    .redraw = [this] { redraw(); }});
+    m_exchangeLoads = std::make_unique<ChartExchangeLoads>(ChartExchangeLoads::Hooks{
+        .attached = [this] { return m_attached; },
+        .redraw = [this] { redraw(); },
+        .dropResult = [this](const QString &key) { m_droppedResults.insert(key); },
+        .afterFrame = [this](std::function<void()> work) { afterNextFrame(std::move(work)); },
+        .exchange = [this]() -> ExchangeMarketClient & { return exchangeClient(); },
+        .cooldown = &m_cooldown,
+        .api = m_inputs.api,
+        .token = [this] { return sessionToken(); },
+        .payloadSymbol = [this] { return m_candlePayload ? m_candlePayload->value(u"symbol"_s).toString() : QString(); },
+        .payloadTimeframe = [this] { return m_candlePayload ? m_candlePayload->value(u"timeframe"_s).toString() : QString(); },
+        .enabledIndicators = [this] { return m_enabledIndicators; },
+        .publicLive = m_inputs.publicLive,
+        .random = {}});
 }
 
 MyChartScreenState::~MyChartScreenState()
@@ -140,6 +155,7 @@ void MyChartScreenState::disposeMyChartState()
     m_hoverResetTimer.stop();
     disconnect(&m_viewTransform, nullptr, this, nullptr);
     m_liveRefreshTimer.stop();
+    m_exchangeLoads->exchangeRetryTimer.stop();
     if (m_inputs.activity)
         disconnect(m_inputs.activity, nullptr, this, nullptr);
     if (m_inputs.session)

@@ -33,6 +33,7 @@ class ActivityTracker;
 class AggTradeFeed;
 class AggTradeFeedHub;
 class ChartDrawingController;
+class ChartExchangeLoads;
 class ChartDrawingsFollower;
 class FrameScheduler;
 class LiquidationFeed;
@@ -248,6 +249,8 @@ public:
     SmcChartController &smc() const { return *m_smc; }
     // The price pane's build calls its followChartDrawings.
     ChartDrawingsFollower *drawingsFollower() const { return m_drawingsFollower.get(); }
+    // The market-data loads of the derivatives and order-flow panels.
+    ChartExchangeLoads &exchangeLoads() const { return *m_exchangeLoads; }
     // Bumped whenever an indicator's cached result must be dropped.
     const QSet<QString> &droppedIndicatorResults() const { return m_droppedResults; }
     void clearDroppedIndicatorResults() { m_droppedResults.clear(); }
@@ -351,6 +354,7 @@ private:
     std::unique_ptr<ChartDrawingController> m_drawingController;
     std::unique_ptr<ChartDrawingsFollower> m_drawingsFollower;
     std::unique_ptr<SmcChartController> m_smc;
+    std::unique_ptr<ChartExchangeLoads> m_exchangeLoads;
     bool m_tourVisible = false;
 };
 

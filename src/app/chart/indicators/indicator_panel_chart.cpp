@@ -296,7 +296,7 @@ void IndicatorPanelAssembler::syncFurniture(const IndicatorPanelChart &chart, co
     QString key = chart.panelId + u'|' + QString::number(theme.generation) + u'|' + QString::number(fontSize) + u'|' +
                   QString::number(layout.priceAxisWidth) + u'|' + QString::number(layout.chartSidePadding) + u'|' +
                   (chart.showGrid ? u'g' : u'-') + QString::number(chart.axisInterval.value_or(-1)) + u'|' +
-                  (compact ? u'c' : u'w');
+                  (compact ? u'c' : u'w') + u'|' + chart.formatterKey;
     for (const double level : chart.referenceLevels)
         key += QString::number(level, 'g', 17) + u',';
     for (const PanelHighlightRange &range : chart.highlightRanges)
@@ -355,15 +355,20 @@ void IndicatorPanelAssembler::syncFurniture(const IndicatorPanelChart &chart, co
         right.label = [fontSize, layout, formatter](double value, const AxisFacts &facts) {
             std::optional<AxisLabel> label =
                 priceAxisLabel(value, facts, fontSize, layout.priceAxisWidth, layout.chartSidePadding);
-            if (label && formatter)
+            if (label && formatter) {
                 label->text = formatter(value);
+                // A scale may leave some heights unlabelled.
+                if (label->text.isEmpty())
+                    return std::optional<AxisLabel>();
+            }
             return label;
         };
         m_axes->setAxes({right});
     }
 
     const QString crosshairKey = chart.panelId + u'|' + (frame.crosshairTime ? u't' : u'-') + QString::number(fontSize) +
-                                 u'|' + QString::number(layout.priceAxisWidth + layout.chartSidePadding);
+                                 u'|' + QString::number(layout.priceAxisWidth + layout.chartSidePadding) + u'|' +
+                                 chart.formatterKey;
     *m_applied->timestampAt = frame.timestampAt;
     if (crosshairKey != m_applied->crosshair) {
         m_applied->crosshair = crosshairKey;

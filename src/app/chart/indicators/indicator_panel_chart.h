@@ -72,6 +72,9 @@ struct IndicatorPanelChart
     std::optional<double> axisInterval;
     bool showGrid = false;
     std::function<QString(double)> valueFormatter;
+    // Changes whenever the formatters' texts would (their scale, the language), so that the
+    // axis, the level labels and the pointer tag are made again.
+    QString formatterKey;
     // The pointer tag's text; none takes valueFormatter, else formatNumberText.
     std::function<QString(double)> pointerFormatter;
     // None: 1.8 on a wide window, else 1.15.
@@ -88,9 +91,9 @@ struct IndicatorPanelChart
     std::vector<PanelHighlightRange> highlightRanges;
     QString conditionText;
     QColor conditionColor;
-    // Header extras after the readout: the staff's divergence switch (on or off) and the
-    // exchange data help link.
+    // The staff's divergence switch after the readout, on or off; none hides it.
     std::optional<bool> divergenceSwitch;
+    // The header ends with the "Fix connection" link: the panel's exchange data failed.
     bool exchangeHelpLink = false;
 
     // Panels that colour each bar by their own rule (MACD, volume) add their bars here, drawn

@@ -157,11 +157,17 @@ void IndicatorPanelWidget::setHeaderTrailing(QWidget *trailing)
         return;
     delete m_trailing;
     m_trailing = trailing;
+    // The stretch that follows a trailing element goes with it.
+    for (int i = m_headerLayout->count() - 1; i >= 0; --i) {
+        if (m_headerLayout->itemAt(i)->spacerItem())
+            delete m_headerLayout->takeAt(i);
+    }
     m_headerLayout->setStretchFactor(m_readout, trailing ? 0 : 1);
     if (trailing) {
         trailing->setParent(m_headerRow);
         m_headerLayout->addWidget(trailing, 0, Qt::AlignVCenter);
         m_headerLayout->addStretch(1);
+        trailing->show();
     }
 }
 

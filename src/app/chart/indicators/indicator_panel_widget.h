@@ -69,6 +69,7 @@ public:
     void setChartInsets(int left, int right);
     // An extra element after the readout; the readout then takes only the width it needs.
     void setHeaderTrailing(QWidget *trailing);
+    QWidget *headerTrailing() const { return m_trailing; }
 
 private:
     void rebuildHeader(const PanelHeaderState &header);

@@ -15,6 +15,7 @@
 #include "chart/base/chart_pane_widget.h"
 #include "chart/base/chart_pointer_event.h"
 #include "chart/base/view_transform_controller.h"
+#include "chart/indicators/exchange_help_link.h"
 #include "chart/indicators/indicator_panel_frame.h"
 #include "chart/indicators/indicator_panel_widget.h"
 #include "chart/indicators/indicator_selection.h"
@@ -202,6 +203,7 @@ void IndicatorPanelsArea::sync()
                                   m_host.pricePaneWidth ? m_host.pricePaneWidth() : std::nullopt,
                                   m_state.committedZoom());
     in.language = currentAppLanguage();
+    in.loads = &m_state.exchangeLoads();
 
     PanelChartFrame frame;
     frame.wide = wide;
@@ -229,6 +231,13 @@ void IndicatorPanelsArea::sync()
         header.wide = wide;
         header.language = in.language;
         header.iconColour = tokens.outline;
+        auto *link = qobject_cast<ExchangeHelpLink *>(panel->headerTrailing());
+        if (chart->exchangeHelpLink && !link)
+            panel->setHeaderTrailing(new ExchangeHelpLink(id, in.language, fontSize));
+        else if (chart->exchangeHelpLink)
+            link->present(in.language, fontSize);
+        else if (link)
+            panel->setHeaderTrailing(nullptr);
         panel->present(std::move(*chart), frame, header, tokens.onSurfaceVariant, fontSize);
         if (panel->chart()->gestures() && panel->chart()->gestures()->config().maxScale != m_state.maxZoom())
             panel->chart()->gestures()->setConfig(ChartZoomConfig{.minScale = 1, .maxScale = m_state.maxZoom()});

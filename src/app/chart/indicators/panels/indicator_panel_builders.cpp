@@ -17,6 +17,8 @@ const QHash<QString, Builder> &builders()
         {u"obv"_s, &describeObvPanel},       {u"dmi"_s, &describeDmiPanel},   {u"stochrsi"_s, &describeStochRsiPanel},
         {u"tradeCount"_s, &describeTradeCountPanel}, {u"takerFlow"_s, &describeTakerFlowPanel},
         {u"largeTrades"_s, &describeLargeTradesPanel}, {u"liquidations"_s, &describeLiquidationsPanel},
+        {u"basis"_s, &describeBasisPanel},   {u"lsr"_s, &describeLongShortRatioPanel},
+        {u"fr"_s, &describeFundingRatePanel}, {u"oi"_s, &describeOpenInterestPanel},
     };
     return byId;
 }

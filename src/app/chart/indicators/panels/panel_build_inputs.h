@@ -14,6 +14,7 @@
 
 namespace vantorel {
 
+class ChartExchangeLoads;
 class IndicatorResultCache;
 struct OrderFlowPanelData;
 
@@ -34,6 +35,9 @@ struct PanelBuildInputs
     bool wide = true;
     double barWidth = 2;
     AppLanguage language = AppLanguage::English;
+    // The chart's market-data loads: the derivatives and order-flow panels schedule theirs and
+    // read the results; none in tests of the candle-only panels.
+    ChartExchangeLoads *loads = nullptr;
     // scaledFontSize of 10 for the window.
     double fontSize = 10;
     // The order-flow panels' data; without it they show no data.
@@ -67,6 +71,11 @@ IndicatorPanelChart describeBrarPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeAoPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeMacdPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeVolumePanel(const PanelBuildInputs &in);
+// The derivatives panels: each schedules its loads, then reads the chart's loaded series.
+IndicatorPanelChart describeBasisPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeLongShortRatioPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeFundingRatePanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeOpenInterestPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeTradeCountPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeTakerFlowPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeLargeTradesPanel(const PanelBuildInputs &in);
