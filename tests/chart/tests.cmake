@@ -30,3 +30,5 @@ vantorel_add_test(NAME test_candle_body_decoder SOURCES test_candle_body_decoder
 vantorel_add_test(NAME test_drawing_tools_render SOURCES test_drawing_tools_render.cpp)
 vantorel_add_test(NAME test_indicator_panels SOURCES test_indicator_panels.cpp)
 vantorel_add_test(NAME test_indicator_panels_render SOURCES test_indicator_panels_render.cpp)
+vantorel_add_test(NAME test_order_flow_standin SOURCES test_order_flow_standin.cpp)
+vantorel_add_test(NAME test_order_flow_render SOURCES test_order_flow_render.cpp)

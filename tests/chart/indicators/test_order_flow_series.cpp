@@ -83,7 +83,7 @@ void addBucket(MinuteFlowBuckets &buckets, qint64 minute, int sizeClass, qint64 
 
 QString timestampOf(int index)
 {
-    return QDateTime::fromMSecsSinceEpoch(kStart + index * 5 * kMinute, QTimeZone::UTC).toString(u"yyyy-MM-ddTHH:mm:ss"_s);
+    return QDateTime::fromMSecsSinceEpoch(kStart + index * 5 * kMinute, QTimeZone::utc()).toString(u"yyyy-MM-ddTHH:mm:ss"_s);
 }
 
 // A flat line of lows with dips: index to low.
@@ -253,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(largeTradeThresholdClass(buckets), std::nullopt);
         const LargeTradesSeries series = computeLargeTradesSeries(&buckets, openTimes(2), 5 * kMinute);
         COMPARE_COLUMN(series.largeTradeCount, (Column{N, N}));
-        QCOMPARE(largeTradesReadout(series, 0, {true, false, kStart}, AppLanguage::English),
+        QCOMPARE(vantorel::largeTradesReadout(series, 0, {true, false, kStart}, AppLanguage::English),
                  u"Large Trades: Loading recent trades…"_s);
         QCOMPARE(largeTradesSuffix(series, {true, false, kStart}, timestampOf, AppLanguage::English), QString());
     }

@@ -4,6 +4,7 @@
 
 #include "chart/indicators/candle_columns.h"
 #include "chart/indicators/flow/cvd_divergences.h"
+#include "chart/indicators/flow/order_flow_loading.h"
 #include "chart/indicators/flow/order_flow_panel_data.h"
 #include "chart/indicators/flow/order_flow_readouts.h"
 #include "chart/indicators/flow/order_flow_series.h"
@@ -127,6 +128,8 @@ TakerFlowDrawn drawTakerFlow(const TakerFlowSeries &series, const TakerFlowScale
 IndicatorPanelChart describeTradeCountPanel(const PanelBuildInputs &in)
 {
     const auto columns = candleColumns(*in.cache, *in.rows);
+    if (in.loads)
+        scheduleOrderFlowLoad(*in.loads, *columns);
     const auto series = in.cache->cachedIndicator<TradeCountSeries>(
         kTradeCount, [&] { return computeTradeCountSeries(chartBars(in), columns->openTime); });
     IndicatorPanelChart chart = started(in, u"tradeCount"_s);
@@ -144,6 +147,8 @@ IndicatorPanelChart describeTakerFlowPanel(const PanelBuildInputs &in)
 {
     const OrderFlowPanelData *flow = in.orderFlow;
     const auto columns = candleColumns(*in.cache, *in.rows);
+    if (in.loads)
+        scheduleOrderFlowLoad(*in.loads, *columns);
     const auto series = in.cache->cachedIndicator<TakerFlowSeries>(
         kTakerFlow, [&] { return computeTakerFlowSeries(chartBars(in), columns->openTime); });
     const bool searching = flow && flow->staff && flow->divergencesOn;
