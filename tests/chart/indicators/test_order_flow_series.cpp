@@ -339,6 +339,9 @@ private Q_SLOTS:
         QTest::newRow("an event at a candle's end goes to the next, one in a gap is dropped")
             << kStart << Gaps{{kStart + c, kStart + 2 * c}} << Events{{kStart + c, 10, 1, false}, {kStart + 2 * c, 10, 1, false}}
             << Column{0, N, 1} << Column{0, N, 0} << Column{0, N, 10} << 0;
+        QTest::newRow("events out of time order")
+            << kStart << Gaps{} << Events{{kStart + c + kMinute, 2, 1, false}, {kStart + kMinute, 3, 1, true}}
+            << Column{1, 1, 0} << Column{-3, 0, 0} << Column{0, 2, 0} << 0;
     }
     void liquidationCandles()
     {

@@ -31,8 +31,7 @@ QString net(AppLanguage l) { return pickText(l, u" · Net ", u" · Bersih ", u" 
 QString cvd(AppLanguage) { return u" · CVD "_s; }
 QString futuresOnly(AppLanguage l)
 {
-    return pickText(l, u" · Futures volumes only (spot unavailable)", u" · Volum niaga hadapan sahaja (spot tidak tersedia)",
-                    u" · 仅含合约成交量（现货不可用）", u" · 僅含合約成交量（現貨無法使用）");
+    return pickText(l, u" · Futures volumes only", u" · Volum niaga hadapan sahaja", u" · 仅合约成交量", u" · 僅合約成交量");
 }
 QString bullishDivergence(AppLanguage l)
 {

@@ -16,22 +16,45 @@ bool coveredByGap(const QList<std::pair<qint64, qint64>> &gaps, qint64 open, qin
                        [&](const std::pair<qint64, qint64> &gap) { return gap.first <= open && gap.second >= end; });
 }
 
-// The last candle opened at or before the time; -1 before the first.
-int candleAtOrBefore(const std::vector<double> &openTimes, qint64 time)
+// The last candle opened at or before the time; -1 before the first. Times mostly come in
+// ascending order, so the walk starts from the previous answer and searches only when it must.
+class CandleCursor
 {
-    const auto after = std::upper_bound(openTimes.cbegin(), openTimes.cend(), static_cast<double>(time));
-    return static_cast<int>(after - openTimes.cbegin()) - 1;
-}
+public:
+    explicit CandleCursor(const std::vector<double> &openTimes) : m_times(openTimes) {}
+
+    int at(qint64 time)
+    {
+        const double t = static_cast<double>(time);
+        const int n = static_cast<int>(m_times.size());
+        if (m_index < 0 || t < m_times[static_cast<std::size_t>(m_index)]) {
+            const auto after = std::upper_bound(m_times.cbegin(), m_times.cend(), t);
+            m_index = static_cast<int>(after - m_times.cbegin()) - 1;
+            return m_index;
+        }
+        while (m_index + 1 < n && m_times[static_cast<std::size_t>(m_index + 1)] <= t)
+            ++m_index;
+        return m_index;
+    }
+
+private:
+    const std::vector<double> &m_times;
+    int m_index = -1;
+};
 
 } // namespace
 
 std::optional<int> largeTradeThresholdClass(const MinuteFlowBuckets &buckets)
 {
-    std::map<int, qint64> perClass;
+    // Classes are small non-negative numbers (a notional of 10^12 is class 192): counted in place.
+    std::vector<qint64> perClass;
     qint64 total = 0;
     for (const auto &[minute, classes] : buckets.minutes) {
         for (const auto &[sizeClass, bucket] : classes) {
-            perClass[sizeClass] += bucket.count;
+            const auto at = static_cast<std::size_t>(std::max(sizeClass, 0));
+            if (at >= perClass.size())
+                perClass.resize(at + 1, 0);
+            perClass[at] += bucket.count;
             total += bucket.count;
         }
     }
@@ -39,12 +62,16 @@ std::optional<int> largeTradeThresholdClass(const MinuteFlowBuckets &buckets)
         return std::nullopt;
     const double wanted = 0.95 * static_cast<double>(total);
     qint64 running = 0;
-    for (const auto &[sizeClass, count] : perClass) {
-        running += count;
+    int last = 0;
+    for (std::size_t c = 0; c < perClass.size(); ++c) {
+        if (perClass[c] == 0)
+            continue;
+        last = static_cast<int>(c);
+        running += perClass[c];
         if (static_cast<double>(running) >= wanted)
-            return sizeClass;
+            return last;
     }
-    return perClass.rbegin()->first;
+    return last;
 }
 
 double sizeClassThreshold(int sizeClass)
@@ -78,18 +105,20 @@ LargeTradesSeries computeLargeTradesSeries(const MinuteFlowBuckets *buckets, con
     }
     if (n == 0)
         return out;
-    for (const MinuteLargeTrades &minute : minuteLargeTradeStats(*buckets, *threshold)) {
-        if (static_cast<double>(minute.minute) < openTimes.front())
+    CandleCursor cursor(openTimes);
+    for (const auto &[minute, classes] : buckets->minutes) {
+        if (static_cast<double>(minute) < openTimes.front())
             continue;
-        const int i = candleAtOrBefore(openTimes, minute.minute);
-        if (i < 0)
-            continue;
+        const int i = cursor.at(minute);
         const auto at = static_cast<std::size_t>(i);
-        if (minute.minute >= static_cast<qint64>(openTimes[at]) + intervalMs || !recorded[at])
+        if (i < 0 || minute >= static_cast<qint64>(openTimes[at]) + intervalMs || !recorded[at])
             continue;
-        out.buyNotional[at] += minute.buyNotional;
-        out.sellNotional[at] -= minute.sellNotional;
-        out.largeTradeCount[at] += static_cast<double>(minute.count);
+        // The minute's classes at or above the threshold, as minuteLargeTradeStats sums them.
+        for (auto it = classes.lower_bound(*threshold); it != classes.cend(); ++it) {
+            out.buyNotional[at] += it->second.buyNotional;
+            out.sellNotional[at] -= it->second.sellNotional;
+            out.largeTradeCount[at] += static_cast<double>(it->second.count);
+        }
     }
     return out;
 }
@@ -118,14 +147,13 @@ LiquidationsSeries computeLiquidationsSeries(const std::optional<LiquidationReco
     }
     if (n == 0 || !recording->events)
         return out;
+    CandleCursor cursor(openTimes);
     for (const LiquidationEvent &event : *recording->events) {
         if (static_cast<double>(event.time) < openTimes.front())
             continue;
-        const int i = candleAtOrBefore(openTimes, event.time);
-        if (i < 0)
-            continue;
+        const int i = cursor.at(event.time);
         const auto at = static_cast<std::size_t>(i);
-        if (event.time >= static_cast<qint64>(openTimes[at]) + intervalMs || !recorded[at])
+        if (i < 0 || event.time >= static_cast<qint64>(openTimes[at]) + intervalMs || !recorded[at])
             continue;
         out.eventCount[at] += 1;
         const double notional = event.price * event.quantity;

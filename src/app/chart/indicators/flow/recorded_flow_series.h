@@ -55,4 +55,11 @@ LiquidationsSeries computeLiquidationsSeries(const std::optional<LiquidationReco
 // into NaN; nothing recorded gives ±1.
 double recordedFlowTop(IndexRange window, const std::vector<double> &up, const std::vector<double> &down);
 
+// The value labels of a scale of ±top: at every half on a wide window; on a narrow one, where the
+// plot is too short for five labels, at the ends and zero only.
+inline double symmetricAxisInterval(double top, bool wide)
+{
+    return wide ? top / 2 : top;
+}
+
 } // namespace vantorel

@@ -9,6 +9,7 @@
 #include "chart/indicators/flow/order_flow_readouts.h"
 #include "chart/indicators/flow/order_flow_series.h"
 #include "chart/indicators/flow/order_flow_texts.h"
+#include "chart/indicators/flow/recorded_flow_series.h"
 #include "chart/indicators/indicator_catalogue.h"
 #include "chart/indicators/indicator_panel_frame.h"
 #include "chart/indicators/indicator_primitives.h"
@@ -181,7 +182,7 @@ IndicatorPanelChart describeTakerFlowPanel(const PanelBuildInputs &in)
     const PanelValueRange range = guardedPanelRange(-scale.f, scale.f, {-1.1, 1.1});
     chart.minY = range.minY;
     chart.maxY = range.maxY;
-    chart.axisInterval = range.maxY / 2;
+    chart.axisInterval = symmetricAxisInterval(range.maxY, in.wide);
     chart.showGrid = true;
     chart.referenceLevels = {0};
     chart.levelLabelFormatter = [](double) { return u"0"_s; };

@@ -31,7 +31,7 @@ IndicatorPanelChart started(const PanelBuildInputs &in, const QString &id, const
     const PanelValueRange range = guardedPanelRange(-top, top, {-1, 1});
     chart.minY = range.minY;
     chart.maxY = range.maxY;
-    chart.axisInterval = range.maxY / 2;
+    chart.axisInterval = symmetricAxisInterval(range.maxY, in.wide);
     return chart;
 }
 
