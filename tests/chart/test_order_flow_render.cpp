@@ -132,8 +132,15 @@ void TestOrderFlowRender::panels()
     layout->addWidget(screen);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ChartExchangeLoads &loads = screen->state().exchangeLoads();
-    QVERIFY(QTest::qWaitFor([&] { return screen->state().candlePayload() && loads.orderFlowRows && !loads.orderFlowLoading; }, 20000));
+    MyChartScreenState &state = screen->state();
+    ChartExchangeLoads &loads = state.exchangeLoads();
+    // Older pages come in after the first view; the picture is taken once the range holds and
+    // its order flow has come.
+    QVERIFY(QTest::qWaitFor([&] {
+        return state.initialViewApplied() && !state.olderHistoryLoading() && loads.orderFlowRows
+               && !loads.orderFlowLoading && loads.orderFlowRequestKey
+               && loads.orderFlowRequestKey->endsWith(u'|' + QString::number(std::min(state.candleCount(), 1000)));
+    }, 20000));
     // The large trades need the back-fill's threshold; then the link of the failed spot klines.
     QVERIFY(QTest::qWaitFor([&] {
         AggTradeFeed *feed = screen->state().aggTradeFeed();

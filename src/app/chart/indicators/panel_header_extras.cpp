@@ -1,6 +1,7 @@
 #include "chart/indicators/panel_header_extras.h"
 
 #include <QHBoxLayout>
+#include <QSizePolicy>
 
 #include "chart/indicators/exchange_help_link.h"
 #include "chart/indicators/smc/divergence_switch.h"
@@ -13,6 +14,8 @@ PanelHeaderExtras::PanelHeaderExtras(const QString &panelId, std::function<void(
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(4);
+    // The readout gives way: these keep their whole width.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_switch = new DivergenceSwitch(std::move(toggleDivergences), this);
     m_row->addWidget(m_switch, 0, Qt::AlignVCenter);
 }
