@@ -33,3 +33,5 @@ vantorel_add_test(NAME test_indicator_panels_render SOURCES test_indicator_panel
 vantorel_add_test(NAME test_derivatives_loads SOURCES test_derivatives_loads.cpp)
 vantorel_add_test(NAME test_derivatives_panels_render SOURCES test_derivatives_panels_render.cpp)
 vantorel_add_test(NAME test_chart_exchange_loads SOURCES test_chart_exchange_loads.cpp)
+vantorel_add_test(NAME test_order_flow_standin SOURCES test_order_flow_standin.cpp)
+vantorel_add_test(NAME test_order_flow_render SOURCES test_order_flow_render.cpp)

@@ -673,6 +673,8 @@ void MyChartScreen::renderBody()
 {
     MyChartScreenState &s = *m_state;
     s.followLiquidationFeed();
+    // Turning "largeTrades" on, or signing in, attaches the feed without waiting for new candles.
+    s.attachAggTradeFeed();
     buildToolbar();
 
     const bool isWide = wide();

@@ -395,6 +395,8 @@ void MyChartScreenState::onAggTradeFeedChanged()
 {
     m_largeTradesSeenVersion = m_aggTradeFeed ? m_aggTradeFeed->buckets().version : -1;
     m_droppedResults.insert(kLargeTradesResult);
+    // A stream error or a back-fill's start or end shows at once.
+    redraw();
 }
 
 void MyChartScreenState::onPruneTick()
@@ -404,10 +406,8 @@ void MyChartScreenState::onPruneTick()
     m_aggTradeFeed->prune(Clock::now().toMSecsSinceEpoch());
     const bool visible = !m_inputs.panelVisible || m_inputs.panelVisible();
     const bool active = !m_inputs.activity || m_inputs.activity->active();
-    if (m_aggTradeFeed->buckets().version != m_largeTradesSeenVersion && visible && active) {
+    if (m_aggTradeFeed->buckets().version != m_largeTradesSeenVersion && visible && active)
         onAggTradeFeedChanged();
-        redraw();
-    }
 }
 
 } // namespace vantorel

@@ -77,6 +77,7 @@ struct IndicatorPanelAssembler::LineSlot
     SeriesBuffer values;
     LineStyle style;
     bool styled = false;
+    bool marked = false;
 };
 
 struct IndicatorPanelAssembler::Applied
@@ -199,9 +200,12 @@ void IndicatorPanelAssembler::sync(const IndicatorPanelChart &chart, const Panel
         style.key = u"price-"_s + chart.panelId + u"-line-"_s + QString::number(i);
         lines.emplace_back(chart.series[static_cast<std::size_t>(i)], style);
     }
-    for (const auto &extra : chart.extraSeries)
-        lines.push_back(extra);
-    syncLines(lines);
+    std::vector<PointMarkFunction> marks(lines.size());
+    for (std::size_t i = 0; i < chart.extraSeries.size(); ++i) {
+        lines.push_back(chart.extraSeries[i]);
+        marks.push_back(i < chart.extraSeriesMarks.size() ? chart.extraSeriesMarks[i] : PointMarkFunction());
+    }
+    syncLines(lines, marks);
     syncFurniture(chart, frame);
 }
 
@@ -241,7 +245,8 @@ void IndicatorPanelAssembler::syncBars(const std::vector<HistogramSeries> &wante
     }
 }
 
-void IndicatorPanelAssembler::syncLines(const std::vector<std::pair<SeriesBuffer, LineStyle>> &wanted)
+void IndicatorPanelAssembler::syncLines(const std::vector<std::pair<SeriesBuffer, LineStyle>> &wanted,
+                                        const std::vector<PointMarkFunction> &marks)
 {
     while (m_lines.size() > wanted.size()) {
         m_pane.removeView(m_lines.back()->view);
@@ -255,7 +260,8 @@ void IndicatorPanelAssembler::syncLines(const std::vector<std::pair<SeriesBuffer
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         LineSlot &slot = *m_lines[i];
         const auto &[values, style] = wanted[i];
-        if (slot.values != values) {
+        const bool newValues = slot.values != values;
+        if (newValues) {
             slot.values = values;
             slot.view->setValues(values);
         }
@@ -267,6 +273,14 @@ void IndicatorPanelAssembler::syncLines(const std::vector<std::pair<SeriesBuffer
             slot.styled = true;
             slot.style = style;
             slot.view->setStyle(style);
+        }
+        const bool marked = i < marks.size() && marks[i];
+        if (marked && (newValues || !same)) {
+            slot.view->setMarks(marks[i]);
+            slot.marked = true;
+        } else if (!marked && slot.marked) {
+            slot.view->setMarks({});
+            slot.marked = false;
         }
     }
 }

@@ -85,9 +85,14 @@ struct IndicatorPanelChart
     // Fill between each line and zero: above, below; a missing colour is blue-grey at 50 %.
     std::optional<std::pair<std::optional<QColor>, std::optional<QColor>>> zeroFillColors;
     std::vector<std::pair<SeriesBuffer, LineStyle>> extraSeries;
+    // Point marks of the extra series, by the same index; set again whenever a series' buffer or
+    // style changes, so a mark function must depend on nothing else.
+    std::vector<PointMarkFunction> extraSeriesMarks;
     std::vector<PanelHighlightRange> highlightRanges;
     QString conditionText;
     QColor conditionColor;
+    // The staff's divergence switch after the readout, on or off; none hides it.
+    std::optional<bool> divergenceSwitch;
     // The header ends with the "Fix connection" link: the panel's exchange data failed.
     bool exchangeHelpLink = false;
 
@@ -148,7 +153,8 @@ private:
     struct BarSlot;
     struct LineSlot;
     void syncBars(const std::vector<HistogramSeries> &wanted);
-    void syncLines(const std::vector<std::pair<SeriesBuffer, LineStyle>> &wanted);
+    void syncLines(const std::vector<std::pair<SeriesBuffer, LineStyle>> &wanted,
+                   const std::vector<PointMarkFunction> &marks);
     void syncFurniture(const IndicatorPanelChart &chart, const PanelChartFrame &frame);
 
     ChartModel &m_model;

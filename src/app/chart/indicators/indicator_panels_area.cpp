@@ -17,9 +17,11 @@
 #include "chart/base/chart_pointer_event.h"
 #include "chart/base/view_transform_controller.h"
 #include "chart/indicators/exchange_help_link.h"
+#include "chart/indicators/flow/order_flow_panel_inputs.h"
 #include "chart/indicators/indicator_panel_frame.h"
 #include "chart/indicators/indicator_panel_widget.h"
 #include "chart/indicators/indicator_selection.h"
+#include "chart/indicators/panel_header_extras.h"
 #include "chart/indicators/panels/panel_build_inputs.h"
 #include "chart/my_chart_screen_state.h"
 #include "dashboard/window_size_watch.h"
@@ -211,6 +213,8 @@ void IndicatorPanelsArea::sync()
                                   m_state.committedZoom());
     in.language = currentAppLanguage();
     in.loads = &m_state.exchangeLoads();
+    const OrderFlowPanelData orderFlow = orderFlowPanelData(m_state, m_selection.preferences().takerDivergences);
+    in.orderFlow = &orderFlow;
 
     PanelChartFrame frame;
     frame.wide = wide;
@@ -223,6 +227,7 @@ void IndicatorPanelsArea::sync()
     };
     frame.theme = theme;
     const double fontSize = scaledFontSize(screen, 10);
+    in.fontSize = fontSize;
 
     for (auto &[id, panel] : m_panels) {
         std::optional<IndicatorPanelChart> chart = describeIndicatorPanel(id, in);
@@ -238,18 +243,43 @@ void IndicatorPanelsArea::sync()
         header.wide = wide;
         header.language = in.language;
         header.iconColour = tokens.outline;
-        auto *link = qobject_cast<ExchangeHelpLink *>(panel->headerTrailing());
-        if (chart->exchangeHelpLink && !link)
-            panel->setHeaderTrailing(new ExchangeHelpLink(id, in.language, fontSize));
-        else if (chart->exchangeHelpLink)
-            link->present(in.language, fontSize);
-        else if (link)
-            panel->setHeaderTrailing(nullptr);
+        if (chart->divergenceSwitch)
+            presentHeaderExtras(*panel, *chart, in.language, fontSize);
+        else
+            presentHelpLink(*panel, *chart, in.language, fontSize);
         panel->present(std::move(*chart), frame, header, tokens.onSurfaceVariant, fontSize);
         if (panel->chart()->gestures() && panel->chart()->gestures()->config().maxScale != m_state.maxZoom())
             panel->chart()->gestures()->setConfig(ChartZoomConfig{.minScale = 1, .maxScale = m_state.maxZoom()});
     }
     applyKeptFocus();
+}
+
+void IndicatorPanelsArea::presentHelpLink(IndicatorPanelWidget &panel, const IndicatorPanelChart &chart,
+                                          AppLanguage language, double fontSize)
+{
+    auto *link = qobject_cast<ExchangeHelpLink *>(panel.headerTrailing());
+    if (chart.exchangeHelpLink && !link)
+        panel.setHeaderTrailing(new ExchangeHelpLink(panel.panelId(), language, fontSize));
+    else if (chart.exchangeHelpLink)
+        link->present(language, fontSize);
+    else if (panel.headerTrailing())
+        panel.setHeaderTrailing(nullptr);
+}
+
+void IndicatorPanelsArea::presentHeaderExtras(IndicatorPanelWidget &panel, const IndicatorPanelChart &chart,
+                                              AppLanguage language, double fontSize)
+{
+    auto *extras = qobject_cast<PanelHeaderExtras *>(panel.headerTrailing());
+    if (!extras) {
+        extras = new PanelHeaderExtras(panel.panelId(), [this] {
+            // Flipped after the click that asked for it: the switch is rebuilt by the change.
+            QMetaObject::invokeMethod(
+                this, [this] { m_selection.setTakerDivergences(!m_selection.preferences().takerDivergences); },
+                Qt::QueuedConnection);
+        });
+        panel.setHeaderTrailing(extras);
+    }
+    extras->present(*chart.divergenceSwitch, chart.exchangeHelpLink, language, fontSize);
 }
 
 bool IndicatorPanelsArea::onPanelPointer(const QString &id, const ChartPointerEvent &event)

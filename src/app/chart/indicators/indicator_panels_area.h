@@ -12,6 +12,7 @@
 
 #include "chart/base/crosshair_model.h"
 #include "chart/price_pane_rules.h"
+#include "foundation/settings/app_language.h"
 
 class QScrollArea;
 class QShortcut;
@@ -22,6 +23,7 @@ namespace vantorel {
 class ChartModel;
 class IndicatorPanelWidget;
 class IndicatorResultCache;
+struct IndicatorPanelChart;
 class IndicatorSelection;
 class MyChartScreenState;
 struct ChartPointerEvent;
@@ -70,6 +72,11 @@ private:
     bool onPanelPointer(const QString &id, const ChartPointerEvent &event);
     void clearPanelPointer(const QString &id);
     IndicatorPanelWidget *makePanel(const QString &id);
+    // What follows a panel's readout: the "Fix connection" link alone, or with the Div switch.
+    void presentHelpLink(IndicatorPanelWidget &panel, const IndicatorPanelChart &chart, AppLanguage language,
+                         double fontSize);
+    void presentHeaderExtras(IndicatorPanelWidget &panel, const IndicatorPanelChart &chart, AppLanguage language,
+                             double fontSize);
     void movePanel(const QString &id, int step);
     void removePanel(const QString &id);
     // Keyboard focus in a header survives the rebuild its own button starts.

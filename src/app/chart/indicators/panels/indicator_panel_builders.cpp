@@ -15,6 +15,8 @@ const QHash<QString, Builder> &builders()
         {u"volume"_s, &describeVolumePanel}, {u"macd"_s, &describeMacdPanel}, {u"ao"_s, &describeAoPanel},
         {u"rsi"_s, &describeRsiPanel},       {u"kdj"_s, &describeKdjPanel},   {u"brar"_s, &describeBrarPanel},
         {u"obv"_s, &describeObvPanel},       {u"dmi"_s, &describeDmiPanel},   {u"stochrsi"_s, &describeStochRsiPanel},
+        {u"tradeCount"_s, &describeTradeCountPanel}, {u"takerFlow"_s, &describeTakerFlowPanel},
+        {u"largeTrades"_s, &describeLargeTradesPanel}, {u"liquidations"_s, &describeLiquidationsPanel},
         {u"basis"_s, &describeBasisPanel},   {u"lsr"_s, &describeLongShortRatioPanel},
         {u"fr"_s, &describeFundingRatePanel}, {u"oi"_s, &describeOpenInterestPanel},
     };

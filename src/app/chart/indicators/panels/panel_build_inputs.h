@@ -16,6 +16,7 @@ namespace vantorel {
 
 class ChartExchangeLoads;
 class IndicatorResultCache;
+struct OrderFlowPanelData;
 
 // What every panel builder reads: the chart's candles and result cache, the visible window, the
 // readout candle, the colours and the window class.
@@ -37,6 +38,10 @@ struct PanelBuildInputs
     // The chart's market-data loads: the derivatives and order-flow panels schedule theirs and
     // read the results; none in tests of the candle-only panels.
     ChartExchangeLoads *loads = nullptr;
+    // scaledFontSize of 10 for the window.
+    double fontSize = 10;
+    // The order-flow panels' data; without it they show no data.
+    const OrderFlowPanelData *orderFlow = nullptr;
 };
 
 // The fixed indicator line colours.
@@ -71,6 +76,10 @@ IndicatorPanelChart describeBasisPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeLongShortRatioPanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeFundingRatePanel(const PanelBuildInputs &in);
 IndicatorPanelChart describeOpenInterestPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeTradeCountPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeTakerFlowPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeLargeTradesPanel(const PanelBuildInputs &in);
+IndicatorPanelChart describeLiquidationsPanel(const PanelBuildInputs &in);
 
 // The RSI panel's status for RSI(12) at the readout candle.
 QString rsiStatus(double rsi12, AppLanguage language);

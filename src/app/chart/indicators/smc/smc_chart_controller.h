@@ -57,6 +57,8 @@ public:
     int overlayRequests() const { return m_requests; }
     QString sessionToken() const;
     const ApiClient &api() const { return m_inputs.api; }
+    // An administrator or sub-administrator is signed in.
+    bool isStaff() const;
 
 private:
     struct Load
@@ -67,7 +69,6 @@ private:
     };
     QCoro::Task<> runOverlayLoad(QString symbol, QString timeframe, qint64 startMs, qint64 endMs);
     bool attached() const;
-    bool isStaff() const;
     void loadEnded();
 
     Inputs m_inputs;

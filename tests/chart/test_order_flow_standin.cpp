@@ -1,0 +1,175 @@
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "auth_fixture.h"
+#include "chart/chart_exchange_loads.h"
+#include "chart/indicators/indicator_panel_widget.h"
+#include "chart/my_chart_preferences.h"
+#include "chart/my_chart_screen.h"
+#include "chart/my_chart_screen_state.h"
+#include "dashboard/linked_coin_controller.h"
+#include "fake_clock.h"
+#include "foundation/settings/preferences_store.h"
+#include "standin_process.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+using vantorel::test::AuthFixture;
+using vantorel::test::FakeClock;
+using vantorel::test::StandinProcess;
+
+namespace {
+const QString kUser = u"demo@vantorel.local"_s;
+const QString kSpotKlines = u"/api/v3/klines"_s;
+} // namespace
+
+// The order-flow load in the running screen against the stand-in: one load per key however often
+// the panels are built, and spot klines that fail leave the futures volumes with a note and the
+// help link until the retry gets both.
+class TestOrderFlowStandin final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void oneLoadPerKey();
+    void spotFailureShowsFuturesOnly();
+
+private:
+    MyChartScreen *makeScreen(const QSet<QString> &panels);
+    IndicatorPanelWidget *panelOf(const QString &id) const;
+
+    StandinProcess m_standin;
+    std::unique_ptr<AuthFixture> m_app;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<QWidget> m_window;
+    QString m_scope;
+};
+
+void TestOrderFlowStandin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(PreferencesStore::defaultFilePath());
+    QVERIFY2(m_standin.start(), m_standin.output().constData());
+    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
+    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
+    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    m_scope = chartPreferenceScope(kUser, false);
+}
+
+void TestOrderFlowStandin::init()
+{
+    QVERIFY(m_standin.resetControls());
+    // The stand-in's market runs on the wall clock; the chart's clock starts there and moves
+    // only when a test moves it.
+    m_clock = std::make_unique<FakeClock>(QDateTime::currentDateTimeUtc());
+    PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
+    LinkedCoinController::instance().pickCoin(u"BTC/USDT"_s);
+}
+
+void TestOrderFlowStandin::cleanup()
+{
+    m_window.reset();
+    m_clock.reset();
+}
+
+MyChartScreen *TestOrderFlowStandin::makeScreen(const QSet<QString> &panels)
+{
+    MyChartPreferences preferences;
+    preferences.symbol = u"BTC/USDT"_s;
+    preferences.timeframe = u"1h"_s;
+    preferences.enabledIndicators = panels;
+    preferences.panelOrder = QStringList(panels.begin(), panels.end());
+    if (!saveMyChartPreferences(PreferencesStore::shared(), m_scope, preferences))
+        return nullptr;
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1200, 900);
+    auto *layout = new QVBoxLayout(m_window.get());
+    PanelHostInputs inputs;
+    inputs.section = u"price_candlestick"_s;
+    inputs.panelHeight = 900;
+    auto *screen = new MyChartScreen(m_app->services, inputs, [this](MyChartScreenState::Inputs &in) {
+        in.exchange.futuresBase = m_standin.futuresRestUrl();
+        in.exchange.spotBase = m_standin.spotRestUrl();
+        // No live refresh: a new last candle would be a new key.
+        in.panelVisible = [] { return false; };
+    }, m_window.get());
+    layout->addWidget(screen);
+    m_window->show();
+    return screen;
+}
+
+IndicatorPanelWidget *TestOrderFlowStandin::panelOf(const QString &id) const
+{
+    return m_window ? m_window->findChild<IndicatorPanelWidget *>(u"price-"_s + id + u"-panel"_s) : nullptr;
+}
+
+void TestOrderFlowStandin::oneLoadPerKey()
+{
+    MyChartScreen *screen = makeScreen({u"takerFlow"_s, u"tradeCount"_s});
+    QVERIFY(screen);
+    MyChartScreenState &state = screen->state();
+    ChartExchangeLoads &loads = state.exchangeLoads();
+    // Older pages come in after the first view: each new candle range is a new key. Wait until
+    // the loaded range holds and its load has ended.
+    const auto settled = [&] {
+        return state.initialViewApplied() && !state.olderHistoryLoading() && loads.orderFlowRows
+               && !loads.orderFlowLoading && loads.orderFlowRequestKey
+               && loads.orderFlowRequestKey->endsWith(u'|' + QString::number(std::min(state.candleCount(), 1000)));
+    };
+    QVERIFY(QTest::qWaitFor(settled, 20000));
+    QVERIFY(!loads.orderFlowRows->isEmpty());
+    QVERIFY(!loads.orderFlowSpotMissing && !loads.orderFlowUnavailable);
+    const std::optional<QString> key = loads.orderFlowRequestKey;
+    const int spotRequests = m_standin.requestCount(kSpotKlines);
+    QVERIFY(spotRequests >= 1);
+
+    // Both panels build again, at once, on every move of the readout candle; none asks again.
+    IndicatorPanelWidget *counts = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (counts = panelOf(u"tradeCount"_s)) != nullptr; }, 5000));
+    const int candles = state.candleCount();
+    for (int i = 1; i <= 5; ++i) {
+        state.setSelectedCandle(candles - 1 - i);
+        QCOMPARE(loads.orderFlowLoading, false);
+        QCOMPARE(loads.orderFlowRequestKey, key);
+    }
+    QCOMPARE(m_standin.requestCount(kSpotKlines), spotRequests);
+    QVERIFY2(counts->description().title.startsWith(u"Trades "_s), qPrintable(counts->description().title));
+}
+
+void TestOrderFlowStandin::spotFailureShowsFuturesOnly()
+{
+    m_standin.control("POST", u"/control/faults"_s,
+                      {{u"server"_s, u"spot"_s}, {u"path"_s, kSpotKlines}, {u"status"_s, 500}, {u"count"_s, -1}});
+    QCOMPARE(m_standin.lastControlStatus(), 200);
+    MyChartScreen *screen = makeScreen({u"takerFlow"_s});
+    QVERIFY(screen);
+    ChartExchangeLoads &loads = screen->state().exchangeLoads();
+    QVERIFY(QTest::qWaitFor([&] { return loads.orderFlowRows && !loads.orderFlowLoading; }, 20000));
+    QVERIFY(loads.orderFlowSpotMissing);
+    QVERIFY(!loads.orderFlowUnavailable);
+    QVERIFY(!loads.orderFlowRows->isEmpty());
+    // The futures' own counts are kept.
+    QVERIFY(loads.orderFlowRows->last().trades > 0);
+    QVERIFY(loads.orderFlowRetryPending && loads.exchangeRetryTimer.isActive());
+
+    IndicatorPanelWidget *panel = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        panel = panelOf(u"takerFlow"_s);
+        return panel && panel->description().readoutSuffix.contains(u"Futures volumes only"_s);
+    }, 5000));
+    QVERIFY(m_window->findChild<QWidget *>(u"price-takerFlow-binance-help"_s));
+
+    // The spot market answers again: the retry asks both and the note goes.
+    QVERIFY(m_standin.resetControls());
+    loads.onExchangeRetryTimer();
+    QVERIFY(QTest::qWaitFor([&] { return !loads.orderFlowSpotMissing && !loads.orderFlowLoading; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return !panel->description().readoutSuffix.contains(u"Futures volumes only"_s); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return !m_window->findChild<QWidget *>(u"price-takerFlow-binance-help"_s); }, 5000));
+}
+
+QTEST_MAIN(TestOrderFlowStandin)
+#include "test_order_flow_standin.moc"
