@@ -72,6 +72,9 @@ QCoro::Task<> loadRatioAndBasis(ChartExchangeLoads *loads, RatioBasisRequest req
     // The cool-down is set; nothing else changes until it has passed.
     if (ratios.rateLimited || basis.rateLimited)
         co_return;
+    // The redraws below build the panels at once: cleared first, so that a range that changed
+    // during the load is asked for then.
+    self->marketStatsLoading = false;
     if (ratios.failed || basis.failed) {
         self->applyWithRedraw(
             [&] {
