@@ -34,6 +34,7 @@
 #include "chart/indicators/indicator_primitives.h"
 #include "chart/price_overlay_inputs.h"
 #include "chart/price_pane_assembler.h"
+#include "foundation/platform/allocator_tuning.h"
 #include "foundation/values/number_text.h"
 
 using namespace Qt::StringLiterals;
@@ -498,6 +499,8 @@ BENCHMARK(BM_LiveRefresh)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecon
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's own allocator settings, as its start applies them.
+    keepFreedMemoryForReuse();
     QGuiApplication app(argc, argv);
     g_bareKiB = peakResidentKiB();
     benchmark::Initialize(&argc, argv);

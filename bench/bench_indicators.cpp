@@ -17,6 +17,7 @@
 #include "chart/indicators/panel_indicator_cache.h"
 #include "chart/indicators/panel_indicators.h"
 #include "chart/indicators/price_overlay_cache.h"
+#include "foundation/platform/allocator_tuning.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -58,9 +59,7 @@ void computeAll(const CandleColumns &c)
     benchmark::DoNotOptimize(computeKeltner(c.high, c.low, c.close));
     benchmark::DoNotOptimize(computeIchimoku(c.high, c.low, c.close));
     benchmark::DoNotOptimize(computeTdSetup(c.close));
-    benchmark::DoNotOptimize(computeRsi(c.close, 6));
-    benchmark::DoNotOptimize(computeRsi(c.close, 12));
-    benchmark::DoNotOptimize(computeRsi(c.close, 24));
+    benchmark::DoNotOptimize(computeRsiRibbon(c.close, {6, 12, 24}));
     benchmark::DoNotOptimize(computeStochRsi(c.close));
     benchmark::DoNotOptimize(computeKdj(c.high, c.low, c.close));
     benchmark::DoNotOptimize(computeDmi(c.high, c.low, c.close));
@@ -135,4 +134,12 @@ void BM_SecondRead(benchmark::State &state)
 BENCHMARK(BM_SecondRead)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+// The program's own allocator settings, as its start applies them.
+int main(int argc, char **argv)
+{
+    keepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "foundation/root/app_entry.h"
 #include "foundation/build_configuration.h"
 #include "foundation/debug_log.h"
+#include "foundation/platform/allocator_tuning.h"
 #include "main_window.h"
 #include "platform_registration.h"
 #include "scheme_registration.h"
@@ -16,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    vantorel::keepFreedMemoryForReuse();
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"vantorel"_s);
     QApplication::setOrganizationName(u"vantorel"_s);

@@ -48,8 +48,19 @@ BollingerSeries computeBollinger(const IndicatorLine &closes, int period)
                            .middle = computeSma(closes, period),
                            .lower = IndicatorLine(closes.size(), kNoValue)};
     // A middle value means a full window of closes without a missing one.
-    for (std::size_t j = 0; j < closes.size(); ++j)
-        std::tie(result.upper[j], result.lower[j]) = bollingerBandsAt(closes, j, period, result.middle[j]);
+    const std::size_t count = closes.size();
+    std::size_t j = 0;
+    while (j < count) {
+        const double *middles = result.middle.data() + j;
+        if (j + 4 <= count && hasValue(middles[0]) && hasValue(middles[1]) && hasValue(middles[2]) &&
+            hasValue(middles[3])) {
+            bollingerBandsAt4(closes, j, period, middles, result.upper.data() + j, result.lower.data() + j);
+            j += 4;
+        } else {
+            std::tie(result.upper[j], result.lower[j]) = bollingerBandsAt(closes, j, period, result.middle[j]);
+            ++j;
+        }
+    }
     return result;
 }
 

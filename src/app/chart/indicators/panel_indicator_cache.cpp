@@ -30,7 +30,7 @@ std::shared_ptr<const IndicatorRibbon> cachedRsi(IndicatorResultCache &cache, co
     return cache.cachedIndicator<IndicatorRibbon>(u"rsi"_s, [&] {
         std::shared_ptr<const std::vector<double>> closes;
         const IndicatorLine &c = field(cache, candles, CandleField::Close, closes);
-        return IndicatorRibbon{computeRsi(c, 6), computeRsi(c, 12), computeRsi(c, 24)};
+        return computeRsiRibbon(c, {6, 12, 24});
     });
 }
 

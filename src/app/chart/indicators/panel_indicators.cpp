@@ -12,6 +12,61 @@ double positivePart(double x)
 {
     return std::max(x, 0.0);
 }
+
+// computeRsi one value at a time.
+class RunningRsi
+{
+public:
+    explicit RunningRsi(int n) : m_n(n) {}
+    // The RSI after this value, or none.
+    double step(double value)
+    {
+        if (!hasValue(value)) {
+            m_changes = 0;
+            m_gains = 0;
+            m_losses = 0;
+            m_hasPrevious = false;
+            return kNoValue;
+        }
+        if (!m_hasPrevious) {
+            m_previous = value;
+            m_hasPrevious = true;
+            return kNoValue;
+        }
+        const double change = value - m_previous;
+        m_previous = value;
+        const double gain = positivePart(change);
+        const double loss = positivePart(-change);
+        ++m_changes;
+        const int n = m_n;
+        if (m_changes < n) {
+            m_gains += gain;
+            m_losses += loss;
+            return kNoValue;
+        }
+        if (m_changes == n) {
+            m_gains = (m_gains + gain) / n;
+            m_losses = (m_losses + loss) / n;
+        } else {
+            m_gains = (m_gains * (n - 1) + gain) / n;
+            m_losses = (m_losses * (n - 1) + loss) / n;
+        }
+        if (m_gains == 0 && m_losses == 0)
+            return 50;
+        if (m_losses == 0)
+            return 100;
+        return std::clamp(100 - 100 / (1 + m_gains / m_losses), 0.0, 100.0);
+    }
+
+private:
+    int m_n;
+    int m_changes = 0;
+    double m_gains = 0;
+    double m_losses = 0;
+    double m_previous = 0;
+    bool m_hasPrevious = false;
+};
+
 } // namespace
 
 IndicatorLine computeRsi(const IndicatorLine &values, int n)
@@ -19,48 +74,23 @@ IndicatorLine computeRsi(const IndicatorLine &values, int n)
     IndicatorLine result(values.size(), kNoValue);
     if (n <= 0)
         return result;
-    int changes = 0;
-    double gains = 0;
-    double losses = 0;
-    double previous = 0;
-    bool hasPrevious = false;
+    RunningRsi rsi(n);
+    for (std::size_t j = 0; j < values.size(); ++j)
+        result[j] = rsi.step(values[j]);
+    return result;
+}
+
+IndicatorRibbon computeRsiRibbon(const IndicatorLine &values, const std::array<int, 3> &periods)
+{
+    if (periods[0] <= 0 || periods[1] <= 0 || periods[2] <= 0)
+        return {computeRsi(values, periods[0]), computeRsi(values, periods[1]), computeRsi(values, periods[2])};
+    // One pass: the three chains of divisions overlap instead of running one after another.
+    IndicatorRibbon result{IndicatorLine(values.size()), IndicatorLine(values.size()), IndicatorLine(values.size())};
+    RunningRsi a(periods[0]), b(periods[1]), c(periods[2]);
     for (std::size_t j = 0; j < values.size(); ++j) {
-        const double value = values[j];
-        if (!hasValue(value)) {
-            changes = 0;
-            gains = 0;
-            losses = 0;
-            hasPrevious = false;
-            continue;
-        }
-        if (!hasPrevious) {
-            previous = value;
-            hasPrevious = true;
-            continue;
-        }
-        const double change = value - previous;
-        previous = value;
-        const double gain = positivePart(change);
-        const double loss = positivePart(-change);
-        ++changes;
-        if (changes < n) {
-            gains += gain;
-            losses += loss;
-            continue;
-        }
-        if (changes == n) {
-            gains = (gains + gain) / n;
-            losses = (losses + loss) / n;
-        } else {
-            gains = (gains * (n - 1) + gain) / n;
-            losses = (losses * (n - 1) + loss) / n;
-        }
-        if (gains == 0 && losses == 0)
-            result[j] = 50;
-        else if (losses == 0)
-            result[j] = 100;
-        else
-            result[j] = std::clamp(100 - 100 / (1 + gains / losses), 0.0, 100.0);
+        result[0][j] = a.step(values[j]);
+        result[1][j] = b.step(values[j]);
+        result[2][j] = c.step(values[j]);
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "chart/indicators/indicator_results.h"
 
 namespace vantorel {
@@ -10,6 +12,8 @@ namespace vantorel {
 // Wilder's RSI. A missing value stays none and restarts the warm-up: the next value is a new
 // first value, and the next RSI stands n values after it.
 IndicatorLine computeRsi(const IndicatorLine &values, int n);
+// computeRsi of three periods, computed together.
+IndicatorRibbon computeRsiRibbon(const IndicatorLine &values, const std::array<int, 3> &periods);
 // Mean of the n values ending at each index, none while any of them is none.
 IndicatorLine smaOfNullable(const IndicatorLine &values, int n);
 // StochRSI(14, 14, 3, 3): raw from index 27, K from 29, D from 31 without gaps.

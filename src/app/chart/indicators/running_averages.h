@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,13 @@ private:
 
 // Bollinger's bands at j around its middle (an SMA of period closes): two population
 // deviations of the window away; none without a middle.
+inline std::pair<double, double> bollingerBandsOf(double middle, double squares, int period)
+{
+    const double variance = squares / period;
+    const double sigma = variance > 0 ? std::sqrt(variance) : 0;
+    return {middle + 2 * sigma, middle - 2 * sigma};
+}
+
 inline std::pair<double, double> bollingerBandsAt(const IndicatorLine &closes, std::size_t j, int period,
                                                   double middle)
 {
@@ -118,9 +126,29 @@ inline std::pair<double, double> bollingerBandsAt(const IndicatorLine &closes, s
     double squares = 0;
     for (std::size_t k = j + 1 - std::size_t(period); k <= j; ++k)
         squares += (closes[k] - middle) * (closes[k] - middle);
-    const double variance = squares / period;
-    const double sigma = variance > 0 ? std::sqrt(variance) : 0;
-    return {middle + 2 * sigma, middle - 2 * sigma};
+    return bollingerBandsOf(middle, squares, period);
+}
+
+// bollingerBandsAt of the four candles from j, whose middles all have values. Each sum adds its
+// own window's squares in the same order, so the bits are the same; the four chains of
+// additions overlap instead of waiting on one another.
+inline void bollingerBandsAt4(const IndicatorLine &closes, std::size_t j, int period, const double *middles,
+                              double *uppers, double *lowers)
+{
+    const auto window = std::size_t(period);
+    const double *first = closes.data() + (j + 1 - window);
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    const double m0 = middles[0], m1 = middles[1], m2 = middles[2], m3 = middles[3];
+    for (std::size_t k = 0; k < window; ++k) {
+        const double c0 = first[k] - m0, c1 = first[k + 1] - m1, c2 = first[k + 2] - m2, c3 = first[k + 3] - m3;
+        s0 += c0 * c0;
+        s1 += c1 * c1;
+        s2 += c2 * c2;
+        s3 += c3 * c3;
+    }
+    const double sums[4] = {s0, s1, s2, s3};
+    for (int lane = 0; lane < 4; ++lane)
+        std::tie(uppers[lane], lowers[lane]) = bollingerBandsOf(middles[lane], sums[lane], period);
 }
 
 // computeParabolicSar one candle at a time: candles without a high, low or close are passed
