@@ -5,6 +5,7 @@
 #include "chart/drawings/chart_coordinate_mapper.h"
 #include "chart/drawings/drawing_labels.h"
 #include "chart/drawings/drawings_render_data.h"
+#include "chart/drawings/shape_clipping.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -259,6 +260,127 @@ private Q_SLOTS:
         const QColor fill = pixelAt(image, map.pointToOffset(at(70, 104)), dpr);
         QVERIFY(fill.blue() == 255 && fill.red() > 200 && fill.red() < 250);
         QCOMPARE(pixelAt(image, QPointF(780, 20), dpr), QColor(Qt::white));
+    }
+
+    void clippedSegment_data()
+    {
+        QTest::addColumn<QLineF>("segment");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QLineF>("expected");
+        QTest::newRow("inside") << QLineF(10, 10, 20, 30) << true << QLineF(10, 10, 20, 30);
+        QTest::newRow("across") << QLineF(-50, 25, 150, 25) << true << QLineF(0, 25, 100, 25);
+        QTest::newRow("steep through the top") << QLineF(40, -50, 60, 50) << true << QLineF(50, 0, 60, 50);
+        QTest::newRow("outside") << QLineF(-10, -10, -5, 60) << false << QLineF();
+        QTest::newRow("vertical on the edge") << QLineF(100, -10, 100, 60) << true << QLineF(100, 0, 100, 50);
+    }
+
+    void clippedSegment()
+    {
+        QFETCH(QLineF, segment);
+        QFETCH(bool, kept);
+        QFETCH(QLineF, expected);
+        const std::optional<QLineF> cut = vantorel::clippedSegment(segment, QRectF(0, 0, 100, 50));
+        QCOMPARE(cut.has_value(), kept);
+        if (kept) {
+            QCOMPARE(cut->p1(), expected.p1());
+            QCOMPARE(cut->p2(), expected.p2());
+        }
+    }
+
+    void clippedPolygonKeepsTheCoveredArea_data()
+    {
+        QTest::addColumn<QPolygonF>("polygon");
+        QTest::addColumn<double>("area");
+        QTest::newRow("inside") << QPolygonF(QRectF(10, 10, 20, 10)) << 200.0;
+        QTest::newRow("over the corner") << QPolygonF(QRectF(80, 40, 40, 40)) << 200.0;
+        QTest::newRow("a slanted band") << QPolygonF({QPointF(0, -50), QPointF(10, -50), QPointF(110, 150), QPointF(100, 150)})
+                                        << 500.0;
+        QTest::newRow("outside") << QPolygonF(QRectF(200, 10, 5, 5)) << 0.0;
+    }
+
+    void clippedPolygonKeepsTheCoveredArea()
+    {
+        QFETCH(QPolygonF, polygon);
+        QFETCH(double, area);
+        const QPolygonF cut = clippedPolygon(polygon, QRectF(0, 0, 100, 50));
+        double twice = 0;
+        for (qsizetype i = 0; i < cut.size(); ++i) {
+            const QPointF a = cut[i];
+            const QPointF b = cut[(i + 1) % cut.size()];
+            twice += a.x() * b.y() - b.x() * a.y();
+        }
+        QVERIFY(qAbs(qAbs(twice) / 2 - area) < 1e-6);
+    }
+
+    // A tall fill is painted in bands; the bands must add up to the fill painted whole, with no
+    // seam between them, at ratio 1 and 2.
+    void tallFillsPaintAsOneShape_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("2") << 2.0;
+    }
+
+    void tallFillsPaintAsOneShape()
+    {
+        QFETCH(double, dpr);
+        const QPolygonF slanted({QPointF(100.3, -20), QPointF(140.7, -20), QPointF(420.2, 410), QPointF(380.6, 410)});
+        DrawingsRenderData data;
+        data.pane = kPane;
+        data.items.push_back(DrawingFill{slanted, QColor(38, 166, 154, 40)});
+        const auto paint = [&](bool whole) {
+            QImage image((kPane * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            if (whole) {
+                painter.setClipRect(QRectF(QPointF(0, 0), kPane));
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(38, 166, 154, 40));
+                painter.drawPolygon(slanted);
+            } else {
+                paintDrawingsRenderData(painter, data);
+            }
+            return image;
+        };
+        const QImage whole = paint(true);
+        const QImage banded = paint(false);
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = banded.pixel(x, y);
+                worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    // Lines run out to the pane's edges show no caps; drawn flat they take the quick line path.
+    void linesToTheEdgesHaveFlatCaps()
+    {
+        DrawingsPainterInput in;
+        in.drawings = {drawing(u"c"_s, DrawingTool::Channel, {at(40, 100), at(45, 104), at(42, 98)}),
+                       drawing(u"r"_s, DrawingTool::AngleRuler, {at(40, 100), at(45, 104)})};
+        const DrawingsRenderData data = buildDrawingsRenderData(in, mapper());
+        int flat = 0;
+        for (const DrawingPaintItem &item : data.items) {
+            const auto *s = std::get_if<DrawingStroke>(&item);
+            if (!s)
+                continue;
+            const auto onEdge = [](QPointF p) {
+                return p.x() < 1e-6 || p.y() < 1e-6 || p.x() > kPane.width() - 1e-6 || p.y() > kPane.height() - 1e-6;
+            };
+            const bool toEdges = s->points.size() == 2 && onEdge(s->points[0]) && onEdge(s->points[1]);
+            if (!toEdges)
+                QVERIFY(s->roundCaps || s->width < 1);
+            if (toEdges) {
+                QVERIFY(!s->roundCaps);
+                ++flat;
+            }
+        }
+        QCOMPARE(flat, 3);
     }
 
     void dashesAreClippedToThePaneFirst()

@@ -15,6 +15,7 @@
 #include "chart/drawings/chart_coordinate_mapper.h"
 #include "chart/drawings/drawing_geometry.h"
 #include "chart/drawings/drawing_labels.h"
+#include "chart/drawings/shape_clipping.h"
 #include "foundation/values/number_text.h"
 
 using namespace Qt::StringLiterals;
@@ -95,8 +96,18 @@ public:
 private:
     double fontSize(double base) const { return in.fontSize ? in.fontSize(base) : base; }
 
+    bool outsideOrOnEdge(QPointF p) const
+    {
+        constexpr double kEdge = 1e-6;
+        return p.x() <= kEdge || p.y() <= kEdge || p.x() >= pane.width() - kEdge || p.y() >= pane.height() - kEdge;
+    }
+
     void stroke(QPolygonF points, QColor color, double width, bool closed = false, bool roundCaps = true)
     {
+        // A line run out to the pane's edges shows none of its caps, and a round cap costs the
+        // raster engine a curved outline over the line's whole height.
+        if (roundCaps && !closed && points.size() == 2 && outsideOrOnEdge(points[0]) && outsideOrOnEdge(points[1]))
+            roundCaps = false;
         out.items.push_back(DrawingStroke{std::move(points), closed, color, width, roundCaps});
     }
     void line(QPointF a, QPointF b, QColor color, double width, bool roundCaps = true)
@@ -596,62 +607,101 @@ QList<QLineF> styledLinePieces(QPointF from, QPointF to, FibLineStyle style, QSi
     return pieces;
 }
 
+namespace {
+
+QPen penOf(QColor color, double width, bool roundCaps)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(roundCaps ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(roundCaps ? Qt::RoundJoin : Qt::MiterJoin);
+    return pen;
+}
+
+// Antialiased fills cost the raster engine far more than their area once they are tall (it
+// starts over with a larger buffer each time a shape's cells overflow it), so a tall polygon is
+// filled in bands of whole device rows: each pixel row lies in one band and gets the same cover.
+void paintBanded(QPainter &painter, const QPolygonF &polygon)
+{
+    constexpr int kBandRows = 16;
+    const QRectF bounds = polygon.boundingRect();
+    const QTransform device = painter.deviceTransform();
+    const bool axisAligned = device.type() <= QTransform::TxScale && device.m22() > 0;
+    if (!axisAligned || bounds.height() * device.m22() <= 3 * kBandRows || !std::isfinite(bounds.height())) {
+        painter.drawPolygon(polygon);
+        return;
+    }
+    const double scale = device.m22();
+    const double top = std::floor(device.map(bounds.topLeft()).y());
+    const double bottom = device.map(bounds.bottomLeft()).y();
+    for (double row = top; row < bottom; row += kBandRows) {
+        const double y0 = (row - device.dy()) / scale;
+        const double y1 = (row + kBandRows - device.dy()) / scale;
+        const QPolygonF band = clippedPolygon(polygon, QRectF(bounds.left() - 1, y0, bounds.width() + 2, y1 - y0));
+        if (band.size() >= 3)
+            painter.drawPolygon(band);
+    }
+}
+
+} // namespace
+
+void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item)
+{
+    if (const auto *s = std::get_if<DrawingStroke>(&item)) {
+        painter.setPen(penOf(s->color, s->width, s->roundCaps));
+        painter.setBrush(Qt::NoBrush);
+        if (s->closed) {
+            painter.drawPolygon(s->points);
+        } else if (s->points.size() == 2) {
+            // A lone line with flat caps takes the raster engine's quick line path.
+            painter.drawLine(s->points[0], s->points[1]);
+        } else {
+            painter.drawPolyline(s->points);
+        }
+    } else if (const auto *l = std::get_if<DrawingLines>(&item)) {
+        painter.setPen(penOf(l->color, l->width, l->roundCaps));
+        painter.drawLines(l->lines);
+    } else if (const auto *f = std::get_if<DrawingFill>(&item)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(f->color);
+        paintBanded(painter, f->polygon);
+    } else if (const auto *a = std::get_if<DrawingArc>(&item)) {
+        painter.setPen(penOf(a->color, a->width, false));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(a->rect, static_cast<int>(std::lround(a->startDegrees * 16)),
+                        static_cast<int>(std::lround(a->spanDegrees * 16)));
+    } else if (const auto *c = std::get_if<DrawingCircle>(&item)) {
+        painter.setPen(c->outline ? QPen(*c->outline, c->outlineWidth) : QPen(Qt::NoPen));
+        painter.setBrush(c->fill ? QBrush(*c->fill) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(c->centre, c->radius, c->radius);
+    } else if (const auto *t = std::get_if<DrawingLabel>(&item)) {
+        painter.setPen(t->outlineWidth > 0 ? QPen(t->outline, t->outlineWidth) : QPen(Qt::NoPen));
+        painter.setBrush(t->fill);
+        if (t->radius > 0)
+            painter.drawRoundedRect(t->box, t->radius, t->radius);
+        else
+            painter.drawRect(t->box);
+        painter.setFont(t->font);
+        painter.setPen(t->textColor);
+        const QFontMetricsF &metrics = labelFont(t->font.pixelSize(), t->font.weight()).metrics;
+        const double offset = (t->lineHeight - metrics.height()) / 2;
+        double top = t->textTopLeft.y() + offset;
+        for (qsizetype i = 0; i < t->lines.size(); ++i) {
+            if (i < t->staticLines.size())
+                painter.drawStaticText(QPointF(t->textTopLeft.x(), top), t->staticLines[i]);
+            else
+                painter.drawText(QPointF(t->textTopLeft.x(), top + metrics.ascent()), t->lines[i]);
+            top += t->lineHeight;
+        }
+    }
+}
+
 void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data)
 {
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), data.pane), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const auto penOf = [](QColor color, double width, bool roundCaps) {
-        QPen pen(color, width);
-        pen.setCapStyle(roundCaps ? Qt::RoundCap : Qt::FlatCap);
-        pen.setJoinStyle(roundCaps ? Qt::RoundJoin : Qt::MiterJoin);
-        return pen;
-    };
-    for (const DrawingPaintItem &item : data.items) {
-        if (const auto *s = std::get_if<DrawingStroke>(&item)) {
-            painter.setPen(penOf(s->color, s->width, s->roundCaps));
-            painter.setBrush(Qt::NoBrush);
-            if (s->closed)
-                painter.drawPolygon(s->points);
-            else
-                painter.drawPolyline(s->points);
-        } else if (const auto *l = std::get_if<DrawingLines>(&item)) {
-            painter.setPen(penOf(l->color, l->width, l->roundCaps));
-            painter.drawLines(l->lines);
-        } else if (const auto *f = std::get_if<DrawingFill>(&item)) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(f->color);
-            painter.drawPolygon(f->polygon);
-        } else if (const auto *a = std::get_if<DrawingArc>(&item)) {
-            painter.setPen(penOf(a->color, a->width, false));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawArc(a->rect, static_cast<int>(std::lround(a->startDegrees * 16)),
-                            static_cast<int>(std::lround(a->spanDegrees * 16)));
-        } else if (const auto *c = std::get_if<DrawingCircle>(&item)) {
-            painter.setPen(c->outline ? QPen(*c->outline, c->outlineWidth) : QPen(Qt::NoPen));
-            painter.setBrush(c->fill ? QBrush(*c->fill) : QBrush(Qt::NoBrush));
-            painter.drawEllipse(c->centre, c->radius, c->radius);
-        } else if (const auto *t = std::get_if<DrawingLabel>(&item)) {
-            painter.setPen(t->outlineWidth > 0 ? QPen(t->outline, t->outlineWidth) : QPen(Qt::NoPen));
-            painter.setBrush(t->fill);
-            if (t->radius > 0)
-                painter.drawRoundedRect(t->box, t->radius, t->radius);
-            else
-                painter.drawRect(t->box);
-            painter.setFont(t->font);
-            painter.setPen(t->textColor);
-            const QFontMetricsF &metrics = labelFont(t->font.pixelSize(), t->font.weight()).metrics;
-            const double offset = (t->lineHeight - metrics.height()) / 2;
-            double top = t->textTopLeft.y() + offset;
-            for (qsizetype i = 0; i < t->lines.size(); ++i) {
-                if (i < t->staticLines.size())
-                    painter.drawStaticText(QPointF(t->textTopLeft.x(), top), t->staticLines[i]);
-                else
-                    painter.drawText(QPointF(t->textTopLeft.x(), top + metrics.ascent()), t->lines[i]);
-                top += t->lineHeight;
-            }
-        }
-    }
+    for (const DrawingPaintItem &item : data.items)
+        paintDrawingItem(painter, item);
     painter.restore();
 }
 
