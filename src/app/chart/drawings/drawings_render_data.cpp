@@ -50,6 +50,7 @@ struct LabelFont
 {
     QFont font;
     QFontMetricsF metrics;
+    QString key;
 };
 
 const LabelFont &labelFont(double pixelSize, int weight)
@@ -58,7 +59,7 @@ const LabelFont &labelFont(double pixelSize, int weight)
     auto it = fonts.find({pixelSize, weight});
     if (it == fonts.end()) {
         QFont font = chartFont(pixelSize, weight);
-        it = fonts.emplace(std::pair{pixelSize, weight}, LabelFont{font, QFontMetricsF(font)}).first;
+        it = fonts.emplace(std::pair{pixelSize, weight}, LabelFont{font, QFontMetricsF(font), font.key()}).first;
     }
     return it->second;
 }
@@ -80,6 +81,9 @@ public:
     void run()
     {
         QList<ChartDrawing> list = in.drawings;
+        // About what the tools paint each; growing the list by copies costs more than the spare room.
+        out.items.reserve(static_cast<std::size_t>(list.size()) * 8 + 8);
+        out.paintedIds.reserve(list.size() + 1);
         const bool rangePreview = isRangeTool(in.activeTool) && in.placementPoints.size() == 2;
         if (rangePreview) {
             list.append(newChartDrawing({.id = kRangePreviewId,
@@ -142,7 +146,7 @@ private:
 
     double widthOf(const LabelFont &f, const QString &text) const
     {
-        return texts ? texts->size(f.font, text).width() : f.metrics.horizontalAdvance(text);
+        return texts ? texts->get(f.font, f.key, text).size.width() : f.metrics.horizontalAdvance(text);
     }
 
     // The text as it fits in one line of maxWidth.
@@ -151,17 +155,18 @@ private:
         return widthOf(f, text) > maxWidth ? elided(f.metrics, text, maxWidth) : text;
     }
 
-    void shape(DrawingLabel &label) const
+    void shape(DrawingLabel &label, const LabelFont &f) const
     {
         if (!texts)
             return;
+        label.staticLines.reserve(label.lines.size());
         for (const QString &line : label.lines)
-            label.staticLines.append(texts->get(label.font, line).text);
+            label.staticLines.append(texts->get(f.font, f.key, line).text);
     }
 
-    void push(DrawingLabel label)
+    void push(DrawingLabel label, const LabelFont &f)
     {
-        shape(label);
+        shape(label, f);
         out.items.push_back(std::move(label));
     }
 
@@ -184,7 +189,7 @@ private:
                                          .textTopLeft = topLeft + QPointF(5, 3),
                                          .lineHeight = metrics.height(),
                                          .font = font,
-                                         .textColor = Qt::white});
+                                         .textColor = Qt::white}, f);
     }
 
     void textBox(const QString &id, const QString &text, QColor color, QPointF anchor)
@@ -229,7 +234,7 @@ private:
                                          .textTopLeft = topLeft,
                                          .lineHeight = metrics.height(),
                                          .font = font,
-                                         .textColor = color});
+                                         .textColor = color}, f);
     }
 
     void fibLabel(const QString &id, const QString &text, QColor levelColor, QPointF anchor, bool atRight)
@@ -254,7 +259,7 @@ private:
                                          .textTopLeft = topLeft + QPointF(4, 2),
                                          .lineHeight = lineHeight,
                                          .font = font,
-                                         .textColor = Qt::white});
+                                         .textColor = Qt::white}, f);
     }
 
     void measureBox(const ChartDrawing &d, const QList<QPointF> &p, const QRectF &measured)
@@ -287,7 +292,7 @@ private:
                                          .textTopLeft = topLeft + QPointF(6, 5),
                                          .lineHeight = lineHeight,
                                          .font = font,
-                                         .textColor = Qt::white});
+                                         .textColor = Qt::white}, f);
     }
 
     bool culled(const ChartDrawing &d, const QList<QPointF> &p) const
