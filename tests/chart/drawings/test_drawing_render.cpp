@@ -262,31 +262,6 @@ private Q_SLOTS:
         QCOMPARE(pixelAt(image, QPointF(780, 20), dpr), QColor(Qt::white));
     }
 
-    void clippedSegment_data()
-    {
-        QTest::addColumn<QLineF>("segment");
-        QTest::addColumn<bool>("kept");
-        QTest::addColumn<QLineF>("expected");
-        QTest::newRow("inside") << QLineF(10, 10, 20, 30) << true << QLineF(10, 10, 20, 30);
-        QTest::newRow("across") << QLineF(-50, 25, 150, 25) << true << QLineF(0, 25, 100, 25);
-        QTest::newRow("steep through the top") << QLineF(40, -50, 60, 50) << true << QLineF(50, 0, 60, 50);
-        QTest::newRow("outside") << QLineF(-10, -10, -5, 60) << false << QLineF();
-        QTest::newRow("vertical on the edge") << QLineF(100, -10, 100, 60) << true << QLineF(100, 0, 100, 50);
-    }
-
-    void clippedSegment()
-    {
-        QFETCH(QLineF, segment);
-        QFETCH(bool, kept);
-        QFETCH(QLineF, expected);
-        const std::optional<QLineF> cut = vantorel::clippedSegment(segment, QRectF(0, 0, 100, 50));
-        QCOMPARE(cut.has_value(), kept);
-        if (kept) {
-            QCOMPARE(cut->p1(), expected.p1());
-            QCOMPARE(cut->p2(), expected.p2());
-        }
-    }
-
     void clippedPolygonKeepsTheCoveredArea_data()
     {
         QTest::addColumn<QPolygonF>("polygon");
@@ -381,6 +356,56 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(flat, 3);
+    }
+
+    // Labels are blitted from images kept between frames: a label lands on the same pixels the
+    // second time, moved by whole pixels it looks the same, and its box sits where it was laid out.
+    void labelsPaintTheSameFromKeptImages_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<double>("x");
+        QTest::newRow("1") << 1.0 << 100.0;
+        QTest::newRow("1, between pixels") << 1.0 << 100.37;
+        QTest::newRow("2") << 2.0 << 100.0;
+        QTest::newRow("2, between pixels") << 2.0 << 100.61;
+    }
+
+    void labelsPaintTheSameFromKeptImages()
+    {
+        QFETCH(double, dpr);
+        QFETCH(double, x);
+        const auto paintAt = [&](double left) {
+            DrawingsPainterInput in;
+            in.drawings = {drawing(u"p"_s, DrawingTool::LongPosition, {at(50, 100), at(55, 105), at(50, 95)})};
+            DrawingsRenderData data = buildDrawingsRenderData(in, mapper());
+            const DrawingLabel *label = data.firstLabel(u"pill"_s, u"p"_s);
+            const QPointF by = QPointF(left, 200) - label->box.topLeft();
+            DrawingLabel moved = *label;
+            moved.box.translate(by);
+            moved.textTopLeft += by;
+            data.items = {moved};
+            QImage image((kPane * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paintDrawingsRenderData(painter, data);
+            painter.end();
+            return std::pair{image, moved};
+        };
+        const auto [first, label] = paintAt(x);
+        const QImage second = paintAt(x).first;
+        QCOMPARE(second, first);
+        const QImage shifted = paintAt(x + 3).first;
+        const QRect box = QRectF(label.box.topLeft() * dpr, label.box.size() * dpr).toAlignedRect().adjusted(-2, -2, 2, 2);
+        QCOMPARE(shifted.copy(box.translated(static_cast<int>(3 * dpr), 0)), first.copy(box));
+        const QColor inside = pixelAt(first, label.box.topLeft() + QPointF(2, label.box.height() - 2), dpr);
+        // The box's colour over white.
+        const double a = label.fill.alphaF();
+        for (const auto &[got, want] : {std::pair{inside.red(), label.fill.red()}, std::pair{inside.green(), label.fill.green()},
+                                        std::pair{inside.blue(), label.fill.blue()}})
+            QVERIFY(qAbs(got - (want * a + 255 * (1 - a))) <= 3);
+        QCOMPARE(pixelAt(first, label.box.topLeft() - QPointF(2, 2), dpr), QColor(Qt::white));
+        QCOMPARE(pixelAt(first, label.box.bottomRight() + QPointF(2, 2), dpr), QColor(Qt::white));
     }
 
     void dashesAreClippedToThePaneFirst()

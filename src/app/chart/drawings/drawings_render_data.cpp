@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -622,6 +624,123 @@ QPen penOf(QColor color, double width, bool roundCaps)
     return pen;
 }
 
+void paintLabelDirectly(QPainter &painter, const DrawingLabel &t)
+{
+    painter.setPen(t.outlineWidth > 0 ? QPen(t.outline, t.outlineWidth) : QPen(Qt::NoPen));
+    painter.setBrush(t.fill);
+    if (t.radius > 0)
+        painter.drawRoundedRect(t.box, t.radius, t.radius);
+    else
+        painter.drawRect(t.box);
+    painter.setFont(t.font);
+    painter.setPen(t.textColor);
+    const QFontMetricsF &metrics = labelFont(t.font.pixelSize(), t.font.weight()).metrics;
+    const double offset = (t.lineHeight - metrics.height()) / 2;
+    double top = t.textTopLeft.y() + offset;
+    for (qsizetype i = 0; i < t.lines.size(); ++i) {
+        if (i < t.staticLines.size())
+            painter.drawStaticText(QPointF(t.textTopLeft.x(), top), t.staticLines[i]);
+        else
+            painter.drawText(QPointF(t.textTopLeft.x(), top + metrics.ascent()), t.lines[i]);
+        top += t.lineHeight;
+    }
+}
+
+// Labels painted once into small images and blitted after: a rounded box and its text cost the
+// raster engine tens of microseconds, a blit a few. A sprite is reused only at the same offset
+// within the device pixel, so it lands on exactly the pixels a direct paint would. Painting
+// happens on the GUI thread only, so one set serves every chart.
+class LabelSprites
+{
+public:
+    static LabelSprites &instance()
+    {
+        static LabelSprites sprites;
+        return sprites;
+    }
+
+    // False when the painter maps labels other than by a whole-pixel shift and a scale.
+    bool paint(QPainter &painter, const DrawingLabel &label)
+    {
+        const QTransform device = painter.deviceTransform();
+        const double scale = device.m11();
+        if (device.type() > QTransform::TxScale || scale <= 0 || device.m22() != scale || !label.box.isValid())
+            return false;
+        constexpr double kMargin = 3;
+        const QRectF area = label.box.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const QPointF corner = device.map(area.topLeft());
+        if (!std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+            return false;
+        const QPoint origin(static_cast<int>(std::floor(corner.x())), static_cast<int>(std::floor(corner.y())));
+        const QPointF phase = corner - QPointF(origin);
+        const QByteArray key = keyOf(label, scale, phase);
+        auto found = m_sprites.constFind(key);
+        if (found == m_sprites.constEnd()) {
+            if (m_sprites.size() >= kBound)
+                m_sprites.clear();
+            found = m_sprites.insert(key, render(label, area, scale, phase));
+        }
+        // The world point that lands on the sprite's first device pixel.
+        const QPointF at = device.inverted().map(QPointF(origin));
+        painter.drawImage(at, found.value());
+        return true;
+    }
+
+private:
+    static constexpr int kBound = 1024;
+
+    static QByteArray keyOf(const DrawingLabel &label, double scale, QPointF phase)
+    {
+        QByteArray key;
+        const auto put = [&key](double v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+        put(scale);
+        put(phase.x());
+        put(phase.y());
+        put(label.box.width());
+        put(label.box.height());
+        put(label.textTopLeft.x() - label.box.x());
+        put(label.textTopLeft.y() - label.box.y());
+        put(label.outlineWidth);
+        put(label.radius);
+        put(label.lineHeight);
+        for (QRgb c : {label.fill.rgba(), label.outline.rgba(), label.textColor.rgba()})
+            key.append(reinterpret_cast<const char *>(&c), sizeof c);
+        key.append(labelFont(label.font.pixelSize(), label.font.weight()).key.toUtf8());
+        for (const QString &line : label.lines) {
+            key.append('\n');
+            key.append(reinterpret_cast<const char *>(line.constData()), line.size() * 2);
+        }
+        key.append(label.staticLines.isEmpty() ? '0' : '1');
+        return key;
+    }
+
+    static QImage render(const DrawingLabel &label, const QRectF &area, double scale, QPointF phase)
+    {
+        const QSize pixels(static_cast<int>(std::ceil(area.width() * scale + phase.x())) + 1,
+                           static_cast<int>(std::ceil(area.height() * scale + phase.y())) + 1);
+        QImage sprite(pixels, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        // The label's own coordinates, at the same offset within the first pixel as on the target.
+        painter.translate(phase);
+        painter.scale(scale, scale);
+        painter.translate(-area.topLeft());
+        paintLabelDirectly(painter, label);
+        painter.end();
+        sprite.setDevicePixelRatio(scale);
+        return sprite;
+    }
+
+    QHash<QByteArray, QImage> m_sprites;
+};
+
+void paintLabel(QPainter &painter, const DrawingLabel &label)
+{
+    if (!LabelSprites::instance().paint(painter, label))
+        paintLabelDirectly(painter, label);
+}
+
 // Antialiased fills cost the raster engine far more than their area once they are tall (it
 // starts over with a larger buffer each time a shape's cells overflow it), so a tall polygon is
 // filled in bands of whole device rows: each pixel row lies in one band and gets the same cover.
@@ -679,24 +798,7 @@ void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item)
         painter.setBrush(c->fill ? QBrush(*c->fill) : QBrush(Qt::NoBrush));
         painter.drawEllipse(c->centre, c->radius, c->radius);
     } else if (const auto *t = std::get_if<DrawingLabel>(&item)) {
-        painter.setPen(t->outlineWidth > 0 ? QPen(t->outline, t->outlineWidth) : QPen(Qt::NoPen));
-        painter.setBrush(t->fill);
-        if (t->radius > 0)
-            painter.drawRoundedRect(t->box, t->radius, t->radius);
-        else
-            painter.drawRect(t->box);
-        painter.setFont(t->font);
-        painter.setPen(t->textColor);
-        const QFontMetricsF &metrics = labelFont(t->font.pixelSize(), t->font.weight()).metrics;
-        const double offset = (t->lineHeight - metrics.height()) / 2;
-        double top = t->textTopLeft.y() + offset;
-        for (qsizetype i = 0; i < t->lines.size(); ++i) {
-            if (i < t->staticLines.size())
-                painter.drawStaticText(QPointF(t->textTopLeft.x(), top), t->staticLines[i]);
-            else
-                painter.drawText(QPointF(t->textTopLeft.x(), top + metrics.ascent()), t->lines[i]);
-            top += t->lineHeight;
-        }
+        paintLabel(painter, *t);
     }
 }
 
