@@ -174,6 +174,16 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // VANTOREL_BENCH_SNAPSHOT=file.png saves the scene's base layer over white, to compare paints by eye.
+    if (const QString path = qEnvironmentVariable("VANTOREL_BENCH_SNAPSHOT"); !path.isEmpty()) {
+        Scene scene;
+        QImage image(kPane, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.pane.paint(PaneLayer::Base, painter, 1.0);
+        painter.end();
+        image.save(path);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

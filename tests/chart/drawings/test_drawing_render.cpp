@@ -5,6 +5,7 @@
 #include "chart/drawings/chart_coordinate_mapper.h"
 #include "chart/drawings/drawing_labels.h"
 #include "chart/drawings/drawings_render_data.h"
+#include "chart/drawings/shape_clipping.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -259,6 +260,152 @@ private Q_SLOTS:
         const QColor fill = pixelAt(image, map.pointToOffset(at(70, 104)), dpr);
         QVERIFY(fill.blue() == 255 && fill.red() > 200 && fill.red() < 250);
         QCOMPARE(pixelAt(image, QPointF(780, 20), dpr), QColor(Qt::white));
+    }
+
+    void clippedPolygonKeepsTheCoveredArea_data()
+    {
+        QTest::addColumn<QPolygonF>("polygon");
+        QTest::addColumn<double>("area");
+        QTest::newRow("inside") << QPolygonF(QRectF(10, 10, 20, 10)) << 200.0;
+        QTest::newRow("over the corner") << QPolygonF(QRectF(80, 40, 40, 40)) << 200.0;
+        QTest::newRow("a slanted band") << QPolygonF({QPointF(0, -50), QPointF(10, -50), QPointF(110, 150), QPointF(100, 150)})
+                                        << 500.0;
+        QTest::newRow("outside") << QPolygonF(QRectF(200, 10, 5, 5)) << 0.0;
+    }
+
+    void clippedPolygonKeepsTheCoveredArea()
+    {
+        QFETCH(QPolygonF, polygon);
+        QFETCH(double, area);
+        const QPolygonF cut = clippedPolygon(polygon, QRectF(0, 0, 100, 50));
+        double twice = 0;
+        for (qsizetype i = 0; i < cut.size(); ++i) {
+            const QPointF a = cut[i];
+            const QPointF b = cut[(i + 1) % cut.size()];
+            twice += a.x() * b.y() - b.x() * a.y();
+        }
+        QVERIFY(qAbs(qAbs(twice) / 2 - area) < 1e-6);
+    }
+
+    // A tall fill is painted in bands; the bands must add up to the fill painted whole, with no
+    // seam between them, at ratio 1 and 2.
+    void tallFillsPaintAsOneShape_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("2") << 2.0;
+    }
+
+    void tallFillsPaintAsOneShape()
+    {
+        QFETCH(double, dpr);
+        const QPolygonF slanted({QPointF(100.3, -20), QPointF(140.7, -20), QPointF(420.2, 410), QPointF(380.6, 410)});
+        DrawingsRenderData data;
+        data.pane = kPane;
+        data.items.push_back(DrawingFill{slanted, QColor(38, 166, 154, 40)});
+        const auto paint = [&](bool whole) {
+            QImage image((kPane * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            if (whole) {
+                painter.setClipRect(QRectF(QPointF(0, 0), kPane));
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(38, 166, 154, 40));
+                painter.drawPolygon(slanted);
+            } else {
+                paintDrawingsRenderData(painter, data);
+            }
+            return image;
+        };
+        const QImage whole = paint(true);
+        const QImage banded = paint(false);
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = banded.pixel(x, y);
+                worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    // Lines run out to the pane's edges show no caps; drawn flat they take the quick line path.
+    void linesToTheEdgesHaveFlatCaps()
+    {
+        DrawingsPainterInput in;
+        in.drawings = {drawing(u"c"_s, DrawingTool::Channel, {at(40, 100), at(45, 104), at(42, 98)}),
+                       drawing(u"r"_s, DrawingTool::AngleRuler, {at(40, 100), at(45, 104)})};
+        const DrawingsRenderData data = buildDrawingsRenderData(in, mapper());
+        int flat = 0;
+        for (const DrawingPaintItem &item : data.items) {
+            const auto *s = std::get_if<DrawingStroke>(&item);
+            if (!s)
+                continue;
+            const auto onEdge = [](QPointF p) {
+                return p.x() < 1e-6 || p.y() < 1e-6 || p.x() > kPane.width() - 1e-6 || p.y() > kPane.height() - 1e-6;
+            };
+            const bool toEdges = s->points.size() == 2 && onEdge(s->points[0]) && onEdge(s->points[1]);
+            if (!toEdges)
+                QVERIFY(s->roundCaps || s->width < 1);
+            if (toEdges) {
+                QVERIFY(!s->roundCaps);
+                ++flat;
+            }
+        }
+        QCOMPARE(flat, 3);
+    }
+
+    // Labels are blitted from images kept between frames: a label lands on the same pixels the
+    // second time, moved by whole pixels it looks the same, and its box sits where it was laid out.
+    void labelsPaintTheSameFromKeptImages_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<double>("x");
+        QTest::newRow("1") << 1.0 << 100.0;
+        QTest::newRow("1, between pixels") << 1.0 << 100.37;
+        QTest::newRow("2") << 2.0 << 100.0;
+        QTest::newRow("2, between pixels") << 2.0 << 100.61;
+    }
+
+    void labelsPaintTheSameFromKeptImages()
+    {
+        QFETCH(double, dpr);
+        QFETCH(double, x);
+        const auto paintAt = [&](double left) {
+            DrawingsPainterInput in;
+            in.drawings = {drawing(u"p"_s, DrawingTool::LongPosition, {at(50, 100), at(55, 105), at(50, 95)})};
+            DrawingsRenderData data = buildDrawingsRenderData(in, mapper());
+            const DrawingLabel *label = data.firstLabel(u"pill"_s, u"p"_s);
+            const QPointF by = QPointF(left, 200) - label->box.topLeft();
+            DrawingLabel moved = *label;
+            moved.box.translate(by);
+            moved.textTopLeft += by;
+            data.items = {moved};
+            QImage image((kPane * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paintDrawingsRenderData(painter, data);
+            painter.end();
+            return std::pair{image, moved};
+        };
+        const auto [first, label] = paintAt(x);
+        const QImage second = paintAt(x).first;
+        QCOMPARE(second, first);
+        const QImage shifted = paintAt(x + 3).first;
+        const QRect box = QRectF(label.box.topLeft() * dpr, label.box.size() * dpr).toAlignedRect().adjusted(-2, -2, 2, 2);
+        QCOMPARE(shifted.copy(box.translated(static_cast<int>(3 * dpr), 0)), first.copy(box));
+        const QColor inside = pixelAt(first, label.box.topLeft() + QPointF(2, label.box.height() - 2), dpr);
+        // The box's colour over white.
+        const double a = label.fill.alphaF();
+        for (const auto &[got, want] : {std::pair{inside.red(), label.fill.red()}, std::pair{inside.green(), label.fill.green()},
+                                        std::pair{inside.blue(), label.fill.blue()}})
+            QVERIFY(qAbs(got - (want * a + 255 * (1 - a))) <= 3);
+        QCOMPARE(pixelAt(first, label.box.topLeft() - QPointF(2, 2), dpr), QColor(Qt::white));
+        QCOMPARE(pixelAt(first, label.box.bottomRight() + QPointF(2, 2), dpr), QColor(Qt::white));
     }
 
     void dashesAreClippedToThePaneFirst()

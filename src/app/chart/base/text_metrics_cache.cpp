@@ -12,7 +12,12 @@ TextMetricsCache::TextMetricsCache(int bound) : m_bound(std::max(1, bound)) {}
 
 const TextMetricsCache::Entry &TextMetricsCache::get(const QFont &font, const QString &text)
 {
-    const QString key = font.key() % QChar(0x1f) % text;
+    return get(font, font.key(), text);
+}
+
+const TextMetricsCache::Entry &TextMetricsCache::get(const QFont &font, const QString &fontKey, const QString &text)
+{
+    const QString key = fontKey % QChar(0x1f) % text;
     if (const auto found = m_index.constFind(key); found != m_index.constEnd()) {
         m_order.splice(m_order.begin(), m_order, found.value());
         return m_order.front().entry;

@@ -29,6 +29,8 @@ public:
     TextMetricsCache &operator=(const TextMetricsCache &) = delete;
 
     const Entry &get(const QFont &font, const QString &text);
+    // The same with font.key() worked out once by the caller: building it costs more than the lookup.
+    const Entry &get(const QFont &font, const QString &fontKey, const QString &text);
     QSizeF size(const QFont &font, const QString &text) { return get(font, text).size; }
 
     void clear();

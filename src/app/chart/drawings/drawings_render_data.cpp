@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,6 +17,7 @@
 #include "chart/drawings/chart_coordinate_mapper.h"
 #include "chart/drawings/drawing_geometry.h"
 #include "chart/drawings/drawing_labels.h"
+#include "chart/drawings/shape_clipping.h"
 #include "foundation/values/number_text.h"
 
 using namespace Qt::StringLiterals;
@@ -49,6 +52,7 @@ struct LabelFont
 {
     QFont font;
     QFontMetricsF metrics;
+    QString key;
 };
 
 const LabelFont &labelFont(double pixelSize, int weight)
@@ -57,7 +61,7 @@ const LabelFont &labelFont(double pixelSize, int weight)
     auto it = fonts.find({pixelSize, weight});
     if (it == fonts.end()) {
         QFont font = chartFont(pixelSize, weight);
-        it = fonts.emplace(std::pair{pixelSize, weight}, LabelFont{font, QFontMetricsF(font)}).first;
+        it = fonts.emplace(std::pair{pixelSize, weight}, LabelFont{font, QFontMetricsF(font), font.key()}).first;
     }
     return it->second;
 }
@@ -79,6 +83,9 @@ public:
     void run()
     {
         QList<ChartDrawing> list = in.drawings;
+        // About what the tools paint each; growing the list by copies costs more than the spare room.
+        out.items.reserve(static_cast<std::size_t>(list.size()) * 8 + 8);
+        out.paintedIds.reserve(list.size() + 1);
         const bool rangePreview = isRangeTool(in.activeTool) && in.placementPoints.size() == 2;
         if (rangePreview) {
             list.append(newChartDrawing({.id = kRangePreviewId,
@@ -95,8 +102,18 @@ public:
 private:
     double fontSize(double base) const { return in.fontSize ? in.fontSize(base) : base; }
 
+    bool outsideOrOnEdge(QPointF p) const
+    {
+        constexpr double kEdge = 1e-6;
+        return p.x() <= kEdge || p.y() <= kEdge || p.x() >= pane.width() - kEdge || p.y() >= pane.height() - kEdge;
+    }
+
     void stroke(QPolygonF points, QColor color, double width, bool closed = false, bool roundCaps = true)
     {
+        // A line run out to the pane's edges shows none of its caps, and a round cap costs the
+        // raster engine a curved outline over the line's whole height.
+        if (roundCaps && !closed && points.size() == 2 && outsideOrOnEdge(points[0]) && outsideOrOnEdge(points[1]))
+            roundCaps = false;
         out.items.push_back(DrawingStroke{std::move(points), closed, color, width, roundCaps});
     }
     void line(QPointF a, QPointF b, QColor color, double width, bool roundCaps = true)
@@ -131,7 +148,7 @@ private:
 
     double widthOf(const LabelFont &f, const QString &text) const
     {
-        return texts ? texts->size(f.font, text).width() : f.metrics.horizontalAdvance(text);
+        return texts ? texts->get(f.font, f.key, text).size.width() : f.metrics.horizontalAdvance(text);
     }
 
     // The text as it fits in one line of maxWidth.
@@ -140,17 +157,18 @@ private:
         return widthOf(f, text) > maxWidth ? elided(f.metrics, text, maxWidth) : text;
     }
 
-    void shape(DrawingLabel &label) const
+    void shape(DrawingLabel &label, const LabelFont &f) const
     {
         if (!texts)
             return;
+        label.staticLines.reserve(label.lines.size());
         for (const QString &line : label.lines)
-            label.staticLines.append(texts->get(label.font, line).text);
+            label.staticLines.append(texts->get(f.font, f.key, line).text);
     }
 
-    void push(DrawingLabel label)
+    void push(DrawingLabel label, const LabelFont &f)
     {
-        shape(label);
+        shape(label, f);
         out.items.push_back(std::move(label));
     }
 
@@ -173,7 +191,7 @@ private:
                                          .textTopLeft = topLeft + QPointF(5, 3),
                                          .lineHeight = metrics.height(),
                                          .font = font,
-                                         .textColor = Qt::white});
+                                         .textColor = Qt::white}, f);
     }
 
     void textBox(const QString &id, const QString &text, QColor color, QPointF anchor)
@@ -218,7 +236,7 @@ private:
                                          .textTopLeft = topLeft,
                                          .lineHeight = metrics.height(),
                                          .font = font,
-                                         .textColor = color});
+                                         .textColor = color}, f);
     }
 
     void fibLabel(const QString &id, const QString &text, QColor levelColor, QPointF anchor, bool atRight)
@@ -243,7 +261,7 @@ private:
                                          .textTopLeft = topLeft + QPointF(4, 2),
                                          .lineHeight = lineHeight,
                                          .font = font,
-                                         .textColor = Qt::white});
+                                         .textColor = Qt::white}, f);
     }
 
     void measureBox(const ChartDrawing &d, const QList<QPointF> &p, const QRectF &measured)
@@ -276,7 +294,7 @@ private:
                                          .textTopLeft = topLeft + QPointF(6, 5),
                                          .lineHeight = lineHeight,
                                          .font = font,
-                                         .textColor = Qt::white});
+                                         .textColor = Qt::white}, f);
     }
 
     bool culled(const ChartDrawing &d, const QList<QPointF> &p) const
@@ -596,62 +614,201 @@ QList<QLineF> styledLinePieces(QPointF from, QPointF to, FibLineStyle style, QSi
     return pieces;
 }
 
+namespace {
+
+QPen penOf(QColor color, double width, bool roundCaps)
+{
+    QPen pen(color, width);
+    pen.setCapStyle(roundCaps ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(roundCaps ? Qt::RoundJoin : Qt::MiterJoin);
+    return pen;
+}
+
+void paintLabelDirectly(QPainter &painter, const DrawingLabel &t)
+{
+    painter.setPen(t.outlineWidth > 0 ? QPen(t.outline, t.outlineWidth) : QPen(Qt::NoPen));
+    painter.setBrush(t.fill);
+    if (t.radius > 0)
+        painter.drawRoundedRect(t.box, t.radius, t.radius);
+    else
+        painter.drawRect(t.box);
+    painter.setFont(t.font);
+    painter.setPen(t.textColor);
+    const QFontMetricsF &metrics = labelFont(t.font.pixelSize(), t.font.weight()).metrics;
+    const double offset = (t.lineHeight - metrics.height()) / 2;
+    double top = t.textTopLeft.y() + offset;
+    for (qsizetype i = 0; i < t.lines.size(); ++i) {
+        if (i < t.staticLines.size())
+            painter.drawStaticText(QPointF(t.textTopLeft.x(), top), t.staticLines[i]);
+        else
+            painter.drawText(QPointF(t.textTopLeft.x(), top + metrics.ascent()), t.lines[i]);
+        top += t.lineHeight;
+    }
+}
+
+// Labels painted once into small images and blitted after: a rounded box and its text cost the
+// raster engine tens of microseconds, a blit a few. A sprite is reused only at the same offset
+// within the device pixel, so it lands on exactly the pixels a direct paint would. Painting
+// happens on the GUI thread only, so one set serves every chart.
+class LabelSprites
+{
+public:
+    static LabelSprites &instance()
+    {
+        static LabelSprites sprites;
+        return sprites;
+    }
+
+    // False when the painter maps labels other than by a whole-pixel shift and a scale.
+    bool paint(QPainter &painter, const DrawingLabel &label)
+    {
+        const QTransform device = painter.deviceTransform();
+        const double scale = device.m11();
+        if (device.type() > QTransform::TxScale || scale <= 0 || device.m22() != scale || !label.box.isValid())
+            return false;
+        constexpr double kMargin = 3;
+        const QRectF area = label.box.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        const QPointF corner = device.map(area.topLeft());
+        if (!std::isfinite(corner.x()) || !std::isfinite(corner.y()))
+            return false;
+        const QPoint origin(static_cast<int>(std::floor(corner.x())), static_cast<int>(std::floor(corner.y())));
+        const QPointF phase = corner - QPointF(origin);
+        const QByteArray key = keyOf(label, scale, phase);
+        auto found = m_sprites.constFind(key);
+        if (found == m_sprites.constEnd()) {
+            if (m_sprites.size() >= kBound)
+                m_sprites.clear();
+            found = m_sprites.insert(key, render(label, area, scale, phase));
+        }
+        // The world point that lands on the sprite's first device pixel.
+        const QPointF at = device.inverted().map(QPointF(origin));
+        painter.drawImage(at, found.value());
+        return true;
+    }
+
+private:
+    static constexpr int kBound = 1024;
+
+    static QByteArray keyOf(const DrawingLabel &label, double scale, QPointF phase)
+    {
+        QByteArray key;
+        const auto put = [&key](double v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+        put(scale);
+        put(phase.x());
+        put(phase.y());
+        put(label.box.width());
+        put(label.box.height());
+        put(label.textTopLeft.x() - label.box.x());
+        put(label.textTopLeft.y() - label.box.y());
+        put(label.outlineWidth);
+        put(label.radius);
+        put(label.lineHeight);
+        for (QRgb c : {label.fill.rgba(), label.outline.rgba(), label.textColor.rgba()})
+            key.append(reinterpret_cast<const char *>(&c), sizeof c);
+        key.append(labelFont(label.font.pixelSize(), label.font.weight()).key.toUtf8());
+        for (const QString &line : label.lines) {
+            key.append('\n');
+            key.append(reinterpret_cast<const char *>(line.constData()), line.size() * 2);
+        }
+        key.append(label.staticLines.isEmpty() ? '0' : '1');
+        return key;
+    }
+
+    static QImage render(const DrawingLabel &label, const QRectF &area, double scale, QPointF phase)
+    {
+        const QSize pixels(static_cast<int>(std::ceil(area.width() * scale + phase.x())) + 1,
+                           static_cast<int>(std::ceil(area.height() * scale + phase.y())) + 1);
+        QImage sprite(pixels, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        // The label's own coordinates, at the same offset within the first pixel as on the target.
+        painter.translate(phase);
+        painter.scale(scale, scale);
+        painter.translate(-area.topLeft());
+        paintLabelDirectly(painter, label);
+        painter.end();
+        sprite.setDevicePixelRatio(scale);
+        return sprite;
+    }
+
+    QHash<QByteArray, QImage> m_sprites;
+};
+
+void paintLabel(QPainter &painter, const DrawingLabel &label)
+{
+    if (!LabelSprites::instance().paint(painter, label))
+        paintLabelDirectly(painter, label);
+}
+
+// Antialiased fills cost the raster engine far more than their area once they are tall (it
+// starts over with a larger buffer each time a shape's cells overflow it), so a tall polygon is
+// filled in bands of whole device rows: each pixel row lies in one band and gets the same cover.
+void paintBanded(QPainter &painter, const QPolygonF &polygon)
+{
+    constexpr int kBandRows = 16;
+    const QRectF bounds = polygon.boundingRect();
+    const QTransform device = painter.deviceTransform();
+    const bool axisAligned = device.type() <= QTransform::TxScale && device.m22() > 0;
+    if (!axisAligned || bounds.height() * device.m22() <= 3 * kBandRows || !std::isfinite(bounds.height())) {
+        painter.drawPolygon(polygon);
+        return;
+    }
+    const double scale = device.m22();
+    const double top = std::floor(device.map(bounds.topLeft()).y());
+    const double bottom = device.map(bounds.bottomLeft()).y();
+    for (double row = top; row < bottom; row += kBandRows) {
+        const double y0 = (row - device.dy()) / scale;
+        const double y1 = (row + kBandRows - device.dy()) / scale;
+        const QPolygonF band = clippedPolygon(polygon, QRectF(bounds.left() - 1, y0, bounds.width() + 2, y1 - y0));
+        if (band.size() >= 3)
+            painter.drawPolygon(band);
+    }
+}
+
+} // namespace
+
+void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item)
+{
+    if (const auto *s = std::get_if<DrawingStroke>(&item)) {
+        painter.setPen(penOf(s->color, s->width, s->roundCaps));
+        painter.setBrush(Qt::NoBrush);
+        if (s->closed) {
+            painter.drawPolygon(s->points);
+        } else if (s->points.size() == 2) {
+            // A lone line with flat caps takes the raster engine's quick line path.
+            painter.drawLine(s->points[0], s->points[1]);
+        } else {
+            painter.drawPolyline(s->points);
+        }
+    } else if (const auto *l = std::get_if<DrawingLines>(&item)) {
+        painter.setPen(penOf(l->color, l->width, l->roundCaps));
+        painter.drawLines(l->lines);
+    } else if (const auto *f = std::get_if<DrawingFill>(&item)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(f->color);
+        paintBanded(painter, f->polygon);
+    } else if (const auto *a = std::get_if<DrawingArc>(&item)) {
+        painter.setPen(penOf(a->color, a->width, false));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(a->rect, static_cast<int>(std::lround(a->startDegrees * 16)),
+                        static_cast<int>(std::lround(a->spanDegrees * 16)));
+    } else if (const auto *c = std::get_if<DrawingCircle>(&item)) {
+        painter.setPen(c->outline ? QPen(*c->outline, c->outlineWidth) : QPen(Qt::NoPen));
+        painter.setBrush(c->fill ? QBrush(*c->fill) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(c->centre, c->radius, c->radius);
+    } else if (const auto *t = std::get_if<DrawingLabel>(&item)) {
+        paintLabel(painter, *t);
+    }
+}
+
 void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data)
 {
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), data.pane), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const auto penOf = [](QColor color, double width, bool roundCaps) {
-        QPen pen(color, width);
-        pen.setCapStyle(roundCaps ? Qt::RoundCap : Qt::FlatCap);
-        pen.setJoinStyle(roundCaps ? Qt::RoundJoin : Qt::MiterJoin);
-        return pen;
-    };
-    for (const DrawingPaintItem &item : data.items) {
-        if (const auto *s = std::get_if<DrawingStroke>(&item)) {
-            painter.setPen(penOf(s->color, s->width, s->roundCaps));
-            painter.setBrush(Qt::NoBrush);
-            if (s->closed)
-                painter.drawPolygon(s->points);
-            else
-                painter.drawPolyline(s->points);
-        } else if (const auto *l = std::get_if<DrawingLines>(&item)) {
-            painter.setPen(penOf(l->color, l->width, l->roundCaps));
-            painter.drawLines(l->lines);
-        } else if (const auto *f = std::get_if<DrawingFill>(&item)) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(f->color);
-            painter.drawPolygon(f->polygon);
-        } else if (const auto *a = std::get_if<DrawingArc>(&item)) {
-            painter.setPen(penOf(a->color, a->width, false));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawArc(a->rect, static_cast<int>(std::lround(a->startDegrees * 16)),
-                            static_cast<int>(std::lround(a->spanDegrees * 16)));
-        } else if (const auto *c = std::get_if<DrawingCircle>(&item)) {
-            painter.setPen(c->outline ? QPen(*c->outline, c->outlineWidth) : QPen(Qt::NoPen));
-            painter.setBrush(c->fill ? QBrush(*c->fill) : QBrush(Qt::NoBrush));
-            painter.drawEllipse(c->centre, c->radius, c->radius);
-        } else if (const auto *t = std::get_if<DrawingLabel>(&item)) {
-            painter.setPen(t->outlineWidth > 0 ? QPen(t->outline, t->outlineWidth) : QPen(Qt::NoPen));
-            painter.setBrush(t->fill);
-            if (t->radius > 0)
-                painter.drawRoundedRect(t->box, t->radius, t->radius);
-            else
-                painter.drawRect(t->box);
-            painter.setFont(t->font);
-            painter.setPen(t->textColor);
-            const QFontMetricsF &metrics = labelFont(t->font.pixelSize(), t->font.weight()).metrics;
-            const double offset = (t->lineHeight - metrics.height()) / 2;
-            double top = t->textTopLeft.y() + offset;
-            for (qsizetype i = 0; i < t->lines.size(); ++i) {
-                if (i < t->staticLines.size())
-                    painter.drawStaticText(QPointF(t->textTopLeft.x(), top), t->staticLines[i]);
-                else
-                    painter.drawText(QPointF(t->textTopLeft.x(), top + metrics.ascent()), t->lines[i]);
-                top += t->lineHeight;
-            }
-        }
-    }
+    for (const DrawingPaintItem &item : data.items)
+        paintDrawingItem(painter, item);
     painter.restore();
 }
 

@@ -130,6 +130,8 @@ DrawingsRenderData buildDrawingsRenderData(const DrawingsPainterInput &input, co
                                            TextMetricsCache *texts = nullptr);
 // Paints the data with its origin at the painter's origin, clipped to the pane.
 void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data);
+// One item, on a painter with antialiasing on.
+void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item);
 
 // Dashed (7 every 12) or dotted (1 every 5) pieces of from -> to, clipped to the pane first.
 QList<QLineF> styledLinePieces(QPointF from, QPointF to, FibLineStyle style, QSizeF pane);
