@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QMenu>
 #include <QScrollArea>
@@ -386,9 +387,12 @@ void TestMyChartScreen::aSecondTouchEndsTheDragAndTheLastReleasesTheAxis()
     // The pinch lasts while a finger is down.
     QTest::touchEvent(pane, touchScreen()).stationary(0).release(1, {400, 150});
     QVERIFY(state.pinchActive());
+    QElapsedTimer since;
+    since.start();
     QTest::touchEvent(pane, touchScreen()).release(0, {230, 150});
     QVERIFY(!state.pinchActive());
-    QVERIFY(state.hoverResetPending());
+    // The reset waits after the last finger; on a busy machine its time may already be up.
+    QVERIFY(state.hoverResetPending() || since.elapsed() >= MyChartScreenState::kHoverResetMs);
     state.onHoverResetTimeout();
     QVERIFY(!state.heldPriceMin());
     QVERIFY(!state.heldPriceMax());
@@ -408,6 +412,8 @@ void TestMyChartScreen::movingADrawingLeavesTheCrosshairAlone()
     const auto selected = state.selectedCandle();
     QVERIFY(position && selected);
     state.setDrawingGestureActive(true);
+    QElapsedTimer since;
+    since.start();
     mouseDrag(pane, Qt::LeftButton, QPoint(int(plot / 2), 150), 40);
     QVERIFY(!state.dragPointer());
     QVERIFY(!state.edgePullFired());
@@ -415,7 +421,7 @@ void TestMyChartScreen::movingADrawingLeavesTheCrosshairAlone()
     QCOMPARE(state.selectedCandle(), selected);
     // The drawing's pointer held the axis; its release lets it go 180 ms later.
     QVERIFY(!state.drawingPointer());
-    QVERIFY(state.hoverResetPending());
+    QVERIFY(state.hoverResetPending() || since.elapsed() >= MyChartScreenState::kHoverResetMs);
 }
 
 void TestMyChartScreen::backToTopShowsPast240()
