@@ -102,6 +102,7 @@ private Q_SLOTS:
     void openInterestAndFundingNeedAToken();
     void longChartsAskTheBackendForTheLast1399Intervals();
     void aSymbolSwitchDuringALoadStoresUnderTheOldSymbol();
+    void aLongChartAsksOrderFlowForItsLast1000Candles();
     void thePremiumIndexIsAskedOncePerMinute();
 
 private:
@@ -497,6 +498,40 @@ void TestDerivativesLoads::thePremiumIndexIsAskedOncePerMinute()
     QVERIFY2(fr->conditionText.contains(u"Next "_s), qPrintable(fr->title + u" / "_s + fr->conditionText));
     in.readoutIndex -= 1;
     QVERIFY(!describeIndicatorPanel(u"fr"_s, in)->conditionText.contains(u"Next "_s));
+}
+
+// The order-flow load covers the last 1000 candles: of 1,500, from candle 500 on.
+void TestDerivativesLoads::aLongChartAsksOrderFlowForItsLast1000Candles()
+{
+    auto state = makeState();
+    state->setEnabledIndicators({u"tradeCount"_s});
+    m_frames.paint();
+    const QJsonObject payload = payloadOf(u"BTC/USDT"_s, u"1h"_s, kHour, 1500);
+    show(*state, payload);
+    ChartExchangeLoads &loads = state->exchangeLoads();
+    const int futuresBefore = requests(u"/fapi/v1/klines"_s);
+    for (const QString &key : state->droppedIndicatorResults())
+        m_cache.remove(key);
+    state->clearDroppedIndicatorResults();
+    PanelBuildInputs in;
+    in.cache = &m_cache;
+    in.rows = &m_rows;
+    in.count = static_cast<int>(m_rows.size());
+    in.window = IndexRange{0, in.count - 1};
+    in.readoutIndex = in.count - 1;
+    in.loads = &loads;
+    describeIndicatorPanel(u"tradeCount"_s, in);
+    QVERIFY(loads.orderFlowRequestKey);
+    const QStringList key = loads.orderFlowRequestKey->split(u'|');
+    QCOMPARE(key.size(), 5);
+    const qint64 open500 = qint64(m_rows.at(500).value(u"open_time_ms"_s).toDouble());
+    QCOMPARE(key.at(2).toLongLong(), open500);
+    QCOMPARE(key.at(4), u"1000"_s);
+    QCOMPARE(m_frames.paint(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return !loads.orderFlowLoading; }, 15000));
+    QVERIFY(loads.orderFlowRows && !loads.orderFlowRows->isEmpty());
+    QCOMPARE(loads.orderFlowRows->front().openTime, open500);
+    QCOMPARE(requests(u"/fapi/v1/klines"_s), futuresBefore + 1);
 }
 
 QTEST_MAIN(TestDerivativesLoads)
