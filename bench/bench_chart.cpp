@@ -30,6 +30,8 @@
 #include "chart/base/series_extremes_cache.h"
 #include "chart/base/view_transform_controller.h"
 #include "chart/candle_body_decoder.h"
+#include "chart/candles/candle_timestamp.h"
+#include "chart/chart_candles.h"
 #include "chart/indicators/candle_columns.h"
 #include "chart/indicators/indicator_primitives.h"
 #include "chart/price_overlay_inputs.h"
@@ -103,26 +105,8 @@ std::uint32_t fnv1a(const Candles &c)
     return hash;
 }
 
-// The rows as the chart receives them from the backend.
-QList<QJsonObject> rowsOf(const Candles &c, std::size_t count)
-{
-    QList<QJsonObject> rows;
-    rows.reserve(static_cast<qsizetype>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t time = c.firstTime + 60 * static_cast<std::int64_t>(i);
-        rows.append(QJsonObject{{u"open_time_ms"_s, static_cast<qint64>(time * 1000)},
-                                {u"timestamp"_s, QDateTime::fromSecsSinceEpoch(time, QTimeZone::utc()).toString(Qt::ISODate)},
-                                {u"open"_s, c.open[i] / 100.0},
-                                {u"high"_s, c.high[i] / 100.0},
-                                {u"low"_s, c.low[i] / 100.0},
-                                {u"close"_s, c.close[i] / 100.0},
-                                {u"volume"_s, c.volume[i]}});
-    }
-    return rows;
-}
-
-// The same rows as the body of a chart answer, as the backend sends it: numbers written by the
-// shortest round trip, so that they read back as the doubles rowsOf stores.
+// The candles as the body of a chart answer, as the backend sends it: numbers written by the
+// shortest round trip, timestamps in the chart's own form.
 QByteArray bodyOf(const Candles &c, std::size_t count)
 {
     QByteArray body = R"({"symbol":"BTC/USDT","timeframe":"1m","has_more_history":true,"data":[)";
@@ -140,7 +124,7 @@ QByteArray bodyOf(const Candles &c, std::size_t count)
         body.append(R"({"open_time_ms":)");
         body.append(QByteArray::number(static_cast<qint64>(time * 1000)));
         body.append(R"(,"timestamp":")");
-        body.append(QDateTime::fromSecsSinceEpoch(time, QTimeZone::utc()).toString(Qt::ISODate).toLatin1());
+        body.append(candleTimestampText(time * 1000, QTimeZone::utc()).toLatin1());
         body.append('"');
         put(R"(,"open":)", c.open[i] / 100.0);
         put(R"(,"high":)", c.high[i] / 100.0);
@@ -404,15 +388,17 @@ void BM_AllVisibleFrame(benchmark::State &state)
 }
 BENCHMARK(BM_AllVisibleFrame)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The 3 s live refresh with every overlay on: the newest row replaced and one appended, the rows
-// decoded and every indicator computed again, the pane assembled and painted.
+// The 3 s live refresh with every overlay on, as the chart's state runs it: the newest candle
+// replaced and one appended by the exchange's klines, merged into the held candle columns, every
+// indicator brought up to date, the pane assembled and painted.
 void BM_LiveRefresh(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
     if (!checkData(state, n))
         return;
     const Candles &c = candles(n);
-    QList<QJsonObject> rows = rowsOf(c, static_cast<std::size_t>(n) - 1);
+    std::optional<DecodedCandleAnswer> decoded = decodeCandleAnswer(bodyOf(c, static_cast<std::size_t>(n) - 1));
+    auto held = std::make_shared<const ChartCandles>(ChartCandles::fromAnswer(std::move(*decoded)));
     ViewTransformController transform;
     ChartModel model(transform);
     model.setTheme(benchTheme());
@@ -422,15 +408,15 @@ void BM_LiveRefresh(benchmark::State &state)
     PriceOverlayInputs inputs;
     const QSet<QString> every{u"ma"_s, u"ema"_s, u"bbi"_s, u"boll"_s, u"sar"_s, u"dc"_s, u"kc"_s, u"ichimoku"_s, u"td"_s};
     QImage image = frameImage(1);
-    // Where the time goes: the rows into columns, the indicators, the pane and its paint.
+    // Where the time goes: the merge into columns, the indicators, the pane and its paint.
     std::vector<double> decodeMs, indicatorMs, syncMs;
-    const auto refresh = [&](const QList<QJsonObject> &next) {
+    const auto refresh = [&](const std::shared_ptr<const ChartCandles> &next, double mergeMs) {
         auto payload = std::make_shared<const QJsonObject>(QJsonObject{{u"symbol"_s, u"BTC/USDT"_s}});
         const auto decodeStart = Clock::now();
         inputs.bind(payload, next);
         const auto indicatorStart = Clock::now();
         const PriceOverlaySeries overlays = inputs.overlays(every);
-        decodeMs.push_back(std::chrono::duration<double, std::milli>(indicatorStart - decodeStart).count());
+        decodeMs.push_back(mergeMs + std::chrono::duration<double, std::milli>(indicatorStart - decodeStart).count());
         indicatorMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - indicatorStart).count());
         PricePaneFrame frame;
         const CandleInputs &cols = inputs.candles();
@@ -438,8 +424,8 @@ void BM_LiveRefresh(benchmark::State &state)
         frame.high = cols.high;
         frame.low = cols.low;
         frame.close = cols.close;
-        frame.count = static_cast<int>(next.size());
-        frame.timestampAt = [&next](int i) { return next.at(i).value(u"timestamp"_s).toString(); };
+        frame.count = static_cast<int>(next->size());
+        frame.timestampAt = [next](int i) { return next->timestamp(i); };
         frame.enabled = every;
         frame.overlays = overlays;
         frame.screen = QSizeF(Scene::kWidth, Scene::kHeight);
@@ -464,22 +450,25 @@ void BM_LiveRefresh(benchmark::State &state)
         pane.paint(PaneLayer::Base, painter, 1);
         pane.paint(PaneLayer::Overlay, painter, 1);
     };
-    refresh(rows);
+    refresh(held, 0);
     decodeMs.clear();
     indicatorMs.clear();
     syncMs.clear();
-    const QJsonObject appended = rowsOf(c, static_cast<std::size_t>(n)).last();
     std::vector<double> ms;
     int tick = 0;
     for (auto _ : state) {
-        QList<QJsonObject> next = rows;
-        QJsonObject newest = next.last();
-        // Each refresh moves the newest close again, as the market does.
-        newest[u"close"_s] = newest.value(u"close"_s).toDouble() + 0.01 * ++tick;
-        next.last() = newest;
-        next.append(appended);
+        // Each refresh moves the newest close again, as the market does, and opens the next candle.
+        const CandleColumns &now = held->columns();
+        const std::size_t last = now.size() - 1;
+        const qint64 newestOpen = qint64(now.openTime[last]);
+        const ExchangeKline newest{newestOpen, now.open[last], now.high[last], now.low[last], now.close[last] + 0.01 * ++tick,
+                                   now.volume[last]};
+        const ExchangeKline next{newestOpen + 60'000, now.close[last], now.close[last] + 0.05, now.close[last] - 0.05,
+                                 now.close[last], 120};
         const auto start = Clock::now();
-        refresh(next);
+        LiveCandlesOutcome merged = mergeLiveKlines(*held, {newest, next}, 60'000);
+        held = std::make_shared<const ChartCandles>(std::move(merged.candles));
+        refresh(held, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     report(state, ms);

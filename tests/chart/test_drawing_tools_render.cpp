@@ -29,20 +29,14 @@ namespace {
 const QString kShotsDir = u"/tmp/drawing-shots"_s;
 const QString kUser = u"demo@vantorel.local"_s;
 
-double openTime(const QJsonObject &row)
-{
-    const QJsonValue v = row.value(u"open_time_ms"_s);
-    return v.isDouble() ? v.toDouble() : v.toString().toDouble();
-}
-
 // One drawing of every tool, spread over the visible candles.
-QList<ChartDrawing> everyTool(const QList<QJsonObject> &rows, int start, int end, double low, double high)
+QList<ChartDrawing> everyTool(const std::vector<double> &openTimes, int start, int end, double low, double high)
 {
-    const qsizetype n = rows.size();
+    const auto n = qsizetype(openTimes.size());
     // Shares of the visible candles, 0.5 to 1 spread over the whole window.
     const auto t = [&](double share) {
         const double index = start + (end - start) * (share - 0.5) * 2;
-        return openTime(rows.at(std::clamp<qsizetype>(qsizetype(index), 0, n - 1)));
+        return openTimes[std::size_t(std::clamp<qsizetype>(qsizetype(index), 0, n - 1))];
     };
     const auto p = [&](double share) { return low + (high - low) * share; };
     const auto make = [](QString id, DrawingTool tool, QList<DrawingPoint> points, qint64 color, QString text = {}) {
@@ -146,7 +140,7 @@ private Q_SLOTS:
         MyChartScreen *screen = open(width);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         ChartDrawingController *controller = screen->state().drawingController();
-        const QList<QJsonObject> &rows = screen->state().decodedRows();
+        const std::vector<double> &rows = screen->state().candles().columns().openTime;
         const std::optional<double> low = screen->state().lastPriceMin();
         const std::optional<double> high = screen->state().lastPriceMax();
         QVERIFY(low && high);

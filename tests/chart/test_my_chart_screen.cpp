@@ -732,7 +732,7 @@ void TestMyChartScreen::theBellCountsEnabledAlertsAndOpensTheSheet()
     auto *sheet = qobject_cast<PriceAlertSheet *>(navigator.top());
     QVERIFY(sheet);
     QCOMPARE(sheet->state().symbol(), u"BTC/USDT"_s);
-    const double close = screen->state().decodedRows().last().value(u"close"_s).toVariant().toDouble();
+    const double close = screen->state().candles().columns().close.back();
     QCOMPARE(sheet->state().currentSheetPrice(), std::optional(close));
 }
 

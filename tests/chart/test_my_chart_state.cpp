@@ -54,9 +54,9 @@ QJsonObject payloadOf(const QString &symbol, int rows)
     return QJsonObject{{u"symbol"_s, symbol}, {u"timeframe"_s, u"1h"_s}, {u"data"_s, data}};
 }
 
-qsizetype rowCount(const CandlePayload &payload)
+qsizetype rowCount(const MyChartScreenState &state)
 {
-    return payload ? candleMapRows(payload->value(u"data"_s)).size() : 0;
+    return state.candlePayload() ? state.candles().size() : 0;
 }
 
 } // namespace
@@ -252,7 +252,7 @@ void TestMyChartState::firstLoadFitsTheNewestCandlesAndPagesOlderOnes()
     QCOMPARE(state->chartSymbol(), u"BTC/USDT"_s);
     QCOMPARE(state->chartTimeframe(), u"1h"_s);
     // 300 candles and then the older page of 120: the window keeps the 300 newest on screen.
-    QCOMPARE(rowCount(state->candlePayload()), 420);
+    QCOMPARE(rowCount(*state), 420);
     const ViewTransform view = state->viewTransform().value();
     QVERIFY2(qAbs(view.zoom() - 420.0 / 300.0) < 1e-9, qPrintable(QString::number(view.zoom())));
     const double plot = *state->plotWidth();
@@ -271,7 +271,7 @@ void TestMyChartState::shortTimeframesComeFromTheExchange()
     state->preferencesApplied(u"BTC/USDT"_s, u"1m"_s, {});
     QVERIFY(loaded(*state));
     QCOMPARE(state->candlePayload()->value(u"timeframe"_s).toString(), u"1m"_s);
-    QVERIFY(rowCount(state->candlePayload()) >= 300);
+    QVERIFY(rowCount(*state) >= 300);
     QVERIFY(m_standin.requestCount(u"/fapi/v1/klines"_s) > klinesBefore);
     const QJsonArray offered = state->candlePayload()->value(u"available_timeframes"_s).toArray();
     QVERIFY(offered.contains(u"1m"_s) && offered.contains(u"5m"_s));

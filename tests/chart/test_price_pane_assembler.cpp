@@ -13,6 +13,8 @@
 #include "chart/base/crosshair_pane_view.h"
 #include "chart/base/line_pane_view.h"
 #include "chart/base/marks_pane_view.h"
+#include "chart/candles/candle_timestamp.h"
+#include "chart/chart_candles.h"
 #include "chart/price_overlay_inputs.h"
 #include "chart/price_pane_assembler.h"
 #include "chart/price_pane_rules.h"
@@ -70,7 +72,7 @@ QList<QJsonObject> candleMaps(std::uint64_t seed, int count)
         const auto at = [i](const SeriesBuffer &s) { return (*s)[static_cast<std::size_t>(i)]; };
         const qint64 time = 1'700'000'000'000LL + i * 60'000LL;
         rows.append(QJsonObject{{u"open_time_ms"_s, time},
-                                {u"timestamp"_s, QDateTime::fromMSecsSinceEpoch(time, QTimeZone::utc()).toString(Qt::ISODate)},
+                                {u"timestamp"_s, candleTimestampText(time, QTimeZone::utc())},
                                 {u"open"_s, at(c.open)}, {u"high"_s, at(c.high)}, {u"low"_s, at(c.low)},
                                 {u"close"_s, at(c.close)}, {u"volume"_s, 100 + i % 7}});
     }
@@ -80,11 +82,14 @@ QList<QJsonObject> candleMaps(std::uint64_t seed, int count)
 // The assembler fed from the chart's indicator inputs, every overlay on.
 struct LiveFixture
 {
-    explicit LiveFixture(const QList<QJsonObject> &rows) : fixture(candlesOf({{1, 1, 1, 1}})) { show(rows); }
-
-    void show(const QList<QJsonObject> &next)
+    explicit LiveFixture(std::shared_ptr<const ChartCandles> rows) : fixture(candlesOf({{1, 1, 1, 1}}))
     {
-        rows = next;
+        show(std::move(rows));
+    }
+
+    void show(std::shared_ptr<const ChartCandles> next)
+    {
+        rows = std::move(next);
         inputs.bind(std::make_shared<const QJsonObject>(QJsonObject{{u"symbol"_s, u"BTC/USDT"_s}}), rows);
         PricePaneFrame &frame = fixture.frame;
         const CandleInputs &c = inputs.candles();
@@ -92,7 +97,7 @@ struct LiveFixture
         frame.high = c.high;
         frame.low = c.low;
         frame.close = c.close;
-        frame.count = static_cast<int>(rows.size());
+        frame.count = static_cast<int>(rows->size());
         frame.visibleStart = 0;
         frame.visibleEnd = frame.count - 1;
         frame.enabled = {u"ma"_s, u"ema"_s, u"bbi"_s, u"boll"_s, u"sar"_s, u"dc"_s, u"kc"_s, u"ichimoku"_s, u"td"_s};
@@ -100,7 +105,7 @@ struct LiveFixture
         build = fixture.sync();
     }
 
-    QList<QJsonObject> rows;
+    std::shared_ptr<const ChartCandles> rows;
     PriceOverlayInputs inputs;
     AssemblerFixture fixture;
     PricePaneBuild build;
@@ -342,10 +347,31 @@ void TestPricePaneAssembler::aLiveRefreshEndsAsAFreshBuild()
         after.append(row);
     }
 
-    LiveFixture live(before);
+    const auto candlesOf = [](const QList<QJsonObject> &rows) {
+        QJsonArray maps;
+        for (const QJsonObject &row : rows)
+            maps.append(row);
+        return std::make_shared<const ChartCandles>(ChartCandles::fromRows(maps));
+    };
+    const std::shared_ptr<const ChartCandles> held = candlesOf(before);
+    std::shared_ptr<const ChartCandles> next = candlesOf(after);
+    // Rows changed from a point on and others appended come as the exchange's klines do; a
+    // reload or a shorter list is a list of its own.
+    if (changedFrom > 0 && appended >= 0) {
+        QList<ExchangeKline> klines;
+        const CandleColumns &c = next->columns();
+        for (std::size_t i = std::size_t(changedFrom); i < c.size(); ++i)
+            klines.append(ExchangeKline{qint64(c.openTime[i]), c.open[i], c.high[i], c.low[i], c.close[i], c.volume[i]});
+        const LiveCandlesOutcome merged = mergeLiveKlines(*held, klines, 60'000);
+        QCOMPARE(merged.kind, LiveMergeOutcome::Kind::Changed);
+        QCOMPARE(merged.candles.columns().close, c.close);
+        next = std::make_shared<const ChartCandles>(merged.candles);
+    }
+
+    LiveFixture live(held);
     live.fixture.render(1);
-    live.show(after);
-    LiveFixture fresh(after);
+    live.show(next);
+    LiveFixture fresh(candlesOf(after));
 
     for (const CandleField field : {CandleField::Open, CandleField::High, CandleField::Low, CandleField::Close}) {
         const SeriesBuffer &got = field == CandleField::Open ? live.inputs.candles().open

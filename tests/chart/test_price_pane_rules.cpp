@@ -388,13 +388,15 @@ void TestPricePaneRules::nearestCandle()
     QFETCH(QString, opens);
     QFETCH(double, time);
     QFETCH(int, index);
-    QList<QJsonObject> rows;
+    QJsonArray maps;
     for (const QString &open : opens.split(u',')) {
         if (open.startsWith(u'\''))
-            rows.append(QJsonObject{{u"open_time_ms"_s, open.mid(1)}});
+            maps.append(QJsonObject{{u"open_time_ms"_s, open.mid(1)}});
         else
-            rows.append(QJsonObject{{u"open_time_ms"_s, open.toDouble()}});
+            maps.append(QJsonObject{{u"open_time_ms"_s, open.toDouble()}});
     }
+    // The rows as the chart keeps them.
+    const std::vector<double> rows = ChartCandles::fromRows(maps).columns().openTime;
     QCOMPARE(nearestCandleIndex(rows, time), std::optional<qsizetype>(index));
     // The time of a fractional index maps back to the same candle when rounded.
     QCOMPARE(nearestCandleIndex(rows, timeAtIndex(rows, index + 0.4)), std::optional<qsizetype>(index));

@@ -27,6 +27,7 @@ vantorel_add_test(NAME test_price_overlay_layout SOURCES test_price_overlay_layo
 vantorel_add_test(NAME test_chart_share SOURCES test_chart_share.cpp)
 vantorel_add_test(NAME test_chart_drawings_follower SOURCES test_chart_drawings_follower.cpp)
 vantorel_add_test(NAME test_candle_body_decoder SOURCES test_candle_body_decoder.cpp)
+vantorel_add_test(NAME test_chart_candles SOURCES test_chart_candles.cpp)
 vantorel_add_test(NAME test_drawing_tools_render SOURCES test_drawing_tools_render.cpp)
 vantorel_add_test(NAME test_indicator_panels SOURCES test_indicator_panels.cpp)
 vantorel_add_test(NAME test_indicator_panels_render SOURCES test_indicator_panels_render.cpp)

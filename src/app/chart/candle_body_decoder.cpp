@@ -1,6 +1,7 @@
 #include "chart/candle_body_decoder.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include <QJsonDocument>
@@ -24,6 +25,21 @@ void CandleTimestamps::append(QStringView text)
 {
     m_text.append(text);
     m_ends.push_back(m_text.size());
+}
+
+void CandleTimestamps::append(const CandleTimestamps &other)
+{
+    const qsizetype shift = m_text.size();
+    m_text.append(other.m_text);
+    m_ends.reserve(m_ends.size() + other.m_ends.size());
+    for (const qsizetype end : other.m_ends)
+        m_ends.push_back(end + shift);
+}
+
+void CandleTimestamps::reserve(qsizetype count, qsizetype characters)
+{
+    m_text.reserve(characters);
+    m_ends.reserve(std::size_t(count));
 }
 
 namespace {
@@ -360,6 +376,26 @@ void appendRow(DecodedCandleAnswer &answer, const Row &row)
     answer.timestamps.append(text ? stamp.other.toString() : QString());
 }
 
+// As olderPageAnchor reads a row's open time: a number (a fraction cut off), or a whole-number text.
+std::optional<qint64> anchorOf(const FieldValue &time)
+{
+    switch (time.kind) {
+    case FieldValue::Kind::Integer:
+        return time.integer;
+    case FieldValue::Kind::Real:
+        if (std::abs(time.real) < 9.2e18)
+            return qint64(time.real);
+        return std::nullopt;
+    case FieldValue::Kind::Other:
+        if (time.other.metaType().id() == QMetaType::QString)
+            return readIntegerText(time.other.toString());
+        return std::nullopt;
+    case FieldValue::Kind::Missing:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // One row object; its fields overwrite in order, so a repeated key keeps its last value.
 bool readRow(Scanner &in, Row &row)
 {
@@ -397,6 +433,7 @@ bool readRows(Scanner &in, DecodedCandleAnswer &answer)
 {
     answer.columns = CandleColumns{};
     answer.timestamps = CandleTimestamps{};
+    answer.olderAnchor.reset();
     if (!in.peek('['))
         return in.skipValue();
     in.take('[');
@@ -407,6 +444,8 @@ bool readRows(Scanner &in, DecodedCandleAnswer &answer)
         if (in.take('{')) {
             if (!readRow(in, row))
                 return false;
+            if (answer.columns.size() == 0)
+                answer.olderAnchor = anchorOf(row.values[int(Field::OpenTime)]);
             appendRow(answer, row);
         } else if (!in.skipValue()) {
             return false;

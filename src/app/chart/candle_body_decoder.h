@@ -20,6 +20,10 @@ public:
     // The candle's text; empty when its row had none (or not a text).
     QString at(qsizetype i) const;
     void append(QStringView text);
+    // Every text of other after these.
+    void append(const CandleTimestamps &other);
+    void reserve(qsizetype count, qsizetype characters);
+    qsizetype characters() const { return m_text.size(); }
 
 private:
     QString m_text;
@@ -32,6 +36,8 @@ struct DecodedCandleAnswer
     QJsonObject fields;
     CandleColumns columns;
     CandleTimestamps timestamps;
+    // The first row's "open_time_ms" as olderPageAnchor reads it.
+    std::optional<qint64> olderAnchor;
 };
 
 // A chart answer's body ({"data": [rows...], ...}) read without building a JSON map per row:

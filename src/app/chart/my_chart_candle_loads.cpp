@@ -9,6 +9,7 @@
 #include "chart/candles/live_rows_merge.h"
 #include "chart/candles/older_page_merge.h"
 #include "chart/base/chart_window.h"
+#include "chart/chart_candle_requests.h"
 #include "chart/market/exchange_rate_limit_error.h"
 #include "chart/my_chart_screen_state.h"
 #include "dashboard/dashboard_requests.h"
@@ -70,31 +71,36 @@ QCoro::Task<> MyChartScreenState::loadChartCandles()
                                       && timeframeNeedsExchange(timeframe, m_availableTimeframes, false);
             PriceCandlesOptions options{.limit = exchangeOnly ? kBackendExchangeOnlyLimit : kBackendFullLoadLimit,
                                         .timeframe = exchangeOnly ? std::nullopt : std::optional(timeframe)};
-            auto first = fetchPriceCandles(m_inputs.api, token, m_chartSymbol, sessionTimeZone(), options);
-            QJsonObject answer = co_await first;
+            auto first = fetchPriceCandleAnswer(m_inputs.api, token, m_chartSymbol, sessionTimeZone(), options);
+            std::shared_ptr<DecodedCandleAnswer> answer = co_await first;
             if (superseded())
                 co_return;
-            m_availableTimeframes = readTextList(answer.value(u"available_timeframes"_s));
+            m_availableTimeframes = readTextList(answer->fields.value(u"available_timeframes"_s));
             if (timeframeNeedsExchange(timeframe, m_availableTimeframes, false)) {
-                const QString answerSymbol = answer.value(u"symbol"_s).isString()
-                                                 ? answer.value(u"symbol"_s).toString()
+                const QString answerSymbol = answer->fields.value(u"symbol"_s).isString()
+                                                 ? answer->fields.value(u"symbol"_s).toString()
                                                  : m_chartSymbol.value_or(QString());
                 auto request = exchangeKlines(answerSymbol, timeframe, kExchangePageLimit, std::nullopt, true);
                 const auto klines = co_await request;
                 if (superseded())
                     co_return;
                 if (klines && !klines->isEmpty()) {
-                    answer = withExchangeRows(answer, timeframe, *klines, zone);
+                    applyChartPayload(withOfferedTimeframes(withExchangeRows(answer->fields, timeframe, *klines, zone)),
+                                      keep);
+                    answer.reset();
                 } else if (exchangeOnly) {
                     // The 20 rows only carried the lists: ask again for the backend's own candles.
-                    auto again = fetchPriceCandles(m_inputs.api, token, answerSymbol, sessionTimeZone(),
-                                                   PriceCandlesOptions{.limit = kBackendFullLoadLimit});
+                    auto again = fetchPriceCandleAnswer(m_inputs.api, token, answerSymbol, sessionTimeZone(),
+                                                        PriceCandlesOptions{.limit = kBackendFullLoadLimit});
                     answer = co_await again;
                     if (superseded())
                         co_return;
                 }
             }
-            applyChartPayload(withOfferedTimeframes(answer), keep);
+            if (answer) {
+                QJsonObject fields = withOfferedTimeframes(answer->fields);
+                applyChartAnswer(std::move(fields), ChartCandles::fromAnswer(std::move(*answer)), keep);
+            }
         }
     } catch (const std::exception &error) {
         if (superseded())
@@ -134,9 +140,9 @@ QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
     const CandlePayload payload = m_candlePayload;
     if (!payload)
         co_return;
-    const QJsonArray rows = candleMapRows(payload->value(u"data"_s));
-    const std::optional<qint64> first = olderPageAnchor(rows);
-    if (rows.isEmpty() || !first)
+    const std::shared_ptr<const ChartCandles> held = m_candles;
+    const std::optional<qint64> first = held->olderAnchor();
+    if (held->isEmpty() || !first)
         co_return;
     const bool fromExchange = payload->value(u"_source"_s).toString() == kBinance;
     const QString token = sessionToken();
@@ -148,7 +154,8 @@ QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
     redraw();
     const QTimeZone zone = candleTimeZone(sessionTimeZone());
     try {
-        std::optional<QJsonObject> page;
+        // The page's candles and whether more lie behind them; none when it got no answer.
+        std::optional<std::pair<ChartCandles, bool>> page;
         if (fromExchange) {
             const QString symbol = payload->value(u"symbol"_s).toString(m_chartSymbol.value_or(QString()));
             const QString timeframe = payload->value(u"timeframe"_s).toString(m_chartTimeframe.value_or(QString()));
@@ -156,16 +163,19 @@ QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
             const auto klines = co_await request;
             if (!self)
                 co_return;
-            page = exchangeOlderPage(klines, zone);
+            if (const std::optional<QJsonObject> rows = exchangeOlderPage(klines, zone))
+                page.emplace(ChartCandles::fromRows(rows->value(u"data"_s).toArray()),
+                             rows->value(u"has_more_history"_s).toBool());
         } else {
-            auto request = fetchPriceCandles(m_inputs.api, token, m_chartSymbol, sessionTimeZone(),
-                                             PriceCandlesOptions{.limit = kBackendOlderPageLimit,
-                                                                 .beforeTimeMs = *first,
-                                                                 .timeframe = m_chartTimeframe});
-            QJsonObject answer = co_await request;
+            auto request = fetchPriceCandleAnswer(m_inputs.api, token, m_chartSymbol, sessionTimeZone(),
+                                                  PriceCandlesOptions{.limit = kBackendOlderPageLimit,
+                                                                      .beforeTimeMs = *first,
+                                                                      .timeframe = m_chartTimeframe});
+            const std::shared_ptr<DecodedCandleAnswer> answer = co_await request;
             if (!self)
                 co_return;
-            page = std::move(answer);
+            const bool more = answer->fields.value(u"has_more_history"_s).toBool();
+            page.emplace(ChartCandles::fromAnswer(std::move(*answer)), more);
         }
         if (!m_attached)
             co_return;
@@ -174,27 +184,30 @@ QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
             redraw();
             co_return;
         }
-        const OlderPageOutcome outcome = prependOlderPage(rows, page);
-        if (outcome.kind == OlderPageOutcome::Kind::Failed) {
+        if (!page) {
             // No answer is not the end of the history: the next pull retries after a wait.
             m_olderPacing.markFailed();
-        } else if (outcome.kind == OlderPageOutcome::Kind::HistoryEnded) {
+        } else if (page->first.isEmpty()) {
+            // Only an answered empty page ends it.
             m_olderPacing.markAnswered();
             m_hasMoreHistory = false;
         } else {
             m_olderPacing.markAnswered();
+            const qsizetype olderCount = page->first.size();
+            auto merged = std::make_shared<const ChartCandles>(held->withOlder(page->first));
             const double currentZoom = m_viewTransform.value().zoom();
-            const double newZoom = rescaleZoomForCandleCount(static_cast<int>(rows.size()),
-                                                             static_cast<int>(outcome.mergedRows.size()), currentZoom,
-                                                             1.2);
+            const double newZoom = rescaleZoomForCandleCount(static_cast<int>(held->size()),
+                                                             static_cast<int>(merged->size()), currentZoom, 1.2);
             const double ratio = olderZoomRatio(newZoom, currentZoom);
-            const OlderPageMerge merged = mergeOlderPage(*payload, outcome, newZoom, ratio,
-                                                         ChartZoomBook{m_maxZoom, m_defaultZoom, m_selectedCandle});
-            m_candlePayload = std::make_shared<const QJsonObject>(merged.payload);
-            m_hasMoreHistory = merged.hasMoreHistory;
-            m_maxZoom = merged.book.maxZoom;
-            m_defaultZoom = merged.book.defaultZoom;
-            m_selectedCandle = merged.book.selectedCandle;
+            const ChartZoomBook book = olderPageBook(merged->size(), olderCount, newZoom, ratio,
+                                                     ChartZoomBook{m_maxZoom, m_defaultZoom, m_selectedCandle});
+            // A new payload for the new candles: whatever was computed from the old ones is dropped.
+            m_candlePayload = std::make_shared<const QJsonObject>(*payload);
+            m_candles = std::move(merged);
+            m_hasMoreHistory = page->second;
+            m_maxZoom = book.maxZoom;
+            m_defaultZoom = book.defaultZoom;
+            m_selectedCandle = book.selectedCandle;
             redraw();
             if (refitView) {
                 afterNextFrame([this, keepCount] {
@@ -238,10 +251,10 @@ QCoro::Task<> MyChartScreenState::refreshLatestCandles()
         co_return;
     const QJsonValue symbol = payload->value(u"symbol"_s);
     const QJsonValue timeframe = payload->value(u"timeframe"_s);
-    const QJsonArray rows = candleMapRows(payload->value(u"data"_s));
-    if (!symbol.isString() || !timeframe.isString() || rows.size() < 2)
+    const std::shared_ptr<const ChartCandles> held = m_candles;
+    if (!symbol.isString() || !timeframe.isString() || held->size() < 2)
         co_return;
-    const std::optional<qint64> step = liveRefreshStep(rows);
+    const std::optional<qint64> step = liveRefreshStep(*held);
     if (!step)
         co_return;
 
@@ -263,7 +276,7 @@ QCoro::Task<> MyChartScreenState::refreshLatestCandles()
     m_cooldown.recordRefresh(klines.has_value(), exchangeClient().lastUsedWeight());
     if (!klines || klines->isEmpty() || !m_attached || m_candlePayload != payload)
         co_return;
-    const LiveMergeOutcome merged = mergeLiveKlines(rows, *klines, *step);
+    LiveCandlesOutcome merged = mergeLiveKlines(*held, *klines, *step);
     if (merged.kind == LiveMergeOutcome::Kind::MissedCandles) {
         auto load = loadChartCandles();
         Q_UNUSED(load);
@@ -271,7 +284,9 @@ QCoro::Task<> MyChartScreenState::refreshLatestCandles()
     }
     if (merged.kind != LiveMergeOutcome::Kind::Changed)
         co_return;
-    m_candlePayload = std::make_shared<const QJsonObject>(mergeLiveRows(*payload, merged.rows, Clock::now().toUTC()));
+    m_candles = std::make_shared<const ChartCandles>(std::move(merged.candles));
+    m_candlePayload =
+        std::make_shared<const QJsonObject>(withLiveStamp(*payload, m_candles->newestStamp(), Clock::now().toUTC()));
     const IndexRange window = visibleWindow(m_viewTransform.value());
     m_visibleStart = window.first;
     m_visibleEnd = window.last;

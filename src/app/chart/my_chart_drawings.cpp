@@ -69,7 +69,7 @@ void MyChartScreen::syncDrawingTools(const PricePaneFrame &frame)
     const ChartDrawingsFollower *follower = m_state->drawingsFollower();
     const MarketColors colours = marketColorsOf(this);
     ChartDrawingsUi::Frame in;
-    in.rows = &m_state->decodedRows();
+    in.candles = m_state->candles().sharedColumns();
     in.highs = listOf(frame.high);
     in.lows = listOf(frame.low);
     in.shown = follower && follower->drawingLayerShown();

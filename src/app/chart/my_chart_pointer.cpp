@@ -12,49 +12,29 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-namespace {
 
-double openTimeOf(const QJsonObject &row)
+std::optional<qsizetype> nearestCandleIndex(const std::vector<double> &openTimes, double timeMs)
 {
-    const QJsonValue v = row.value(u"open_time_ms"_s);
-    if (v.isDouble())
-        return v.toDouble();
-    bool ok = false;
-    const double parsed = v.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(parsed) ? parsed : 0.0;
-}
-
-} // namespace
-
-std::optional<qsizetype> nearestCandleIndex(const QList<QJsonObject> &rows, double timeMs)
-{
-    if (rows.isEmpty())
+    if (openTimes.empty())
         return std::nullopt;
     // The first candle opening at or after the time; after the last, the last.
-    qsizetype lo = 0;
-    qsizetype hi = rows.size() - 1;
-    while (lo < hi) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        if (openTimeOf(rows.at(mid)) < timeMs)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    if (lo > 0 && std::abs(timeMs - openTimeOf(rows.at(lo - 1))) < std::abs(timeMs - openTimeOf(rows.at(lo))))
+    const auto at = std::lower_bound(openTimes.begin(), openTimes.end() - 1, timeMs);
+    const auto lo = qsizetype(at - openTimes.begin());
+    if (lo > 0 && std::abs(timeMs - openTimes[std::size_t(lo - 1)]) < std::abs(timeMs - openTimes[std::size_t(lo)]))
         return lo - 1;
     return lo;
 }
 
-double timeAtIndex(const QList<QJsonObject> &rows, double index)
+double timeAtIndex(const std::vector<double> &openTimes, double index)
 {
-    const qsizetype n = rows.size();
+    const auto n = qsizetype(openTimes.size());
     if (n == 0 || !std::isfinite(index))
         return std::numeric_limits<double>::quiet_NaN();
     if (n == 1)
-        return openTimeOf(rows.front());
+        return openTimes.front();
     const qsizetype below = std::clamp<qsizetype>(static_cast<qsizetype>(std::floor(index)), 0, n - 2);
-    const double t0 = openTimeOf(rows.at(below));
-    const double t1 = openTimeOf(rows.at(below + 1));
+    const double t0 = openTimes[std::size_t(below)];
+    const double t1 = openTimes[std::size_t(below + 1)];
     return t0 + (index - static_cast<double>(below)) * (t1 - t0);
 }
 
@@ -111,13 +91,13 @@ void MyChartScreenState::onPricePaneExit()
 
 void MyChartScreenState::onChartHover(double timeMs, double price, QPointF offset)
 {
-    const QList<QJsonObject> &rows = decodedRows();
+    const ChartCandles &rows = candles();
     if (m_pinchActive || rows.isEmpty() || !std::isfinite(price))
         return;
-    const std::optional<qsizetype> index = nearestCandleIndex(rows, timeMs);
+    const std::optional<qsizetype> index = nearestCandleIndex(rows.columns().openTime, timeMs);
     if (!index)
         return;
-    const QString time = rows.at(*index).value(u"timestamp"_s).toString();
+    const QString time = rows.timestamp(*index);
     setCrosshair(CrosshairPosition{price, offset.y()}, CrosshairLine{shortCandleTime(time, true), offset.x()});
     if (index != m_selectedCandle && m_attached)
         setSelectedCandle(index);

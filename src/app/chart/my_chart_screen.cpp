@@ -145,7 +145,10 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
             messenger->tell(text);
         }
     };
-    selectionInputs.clearResults = [this] { m_overlays->cache().clear(); };
+    selectionInputs.clearResults = [this] {
+        m_overlays->cache().clear();
+        m_overlays->seedColumns();
+    };
     m_selection = std::make_unique<IndicatorSelection>(std::move(selectionInputs));
     connect(m_selection.get(), &IndicatorSelection::changed, this, [this] {
         if (m_state->enabledIndicators() != m_selection->activeIndicators())
@@ -493,14 +496,10 @@ void MyChartScreen::openPriceAlerts(const QString &symbol)
 {
     // The editor opens at the last close when the newest row holds one.
     std::optional<double> price;
-    const QList<QJsonObject> &rows = m_state->decodedRows();
-    if (!rows.isEmpty()) {
-        const QJsonValue close = rows.last().value(u"close"_s);
-        bool ok = close.isDouble();
-        const double value = ok ? close.toDouble() : close.toString().toDouble(&ok);
-        if (ok && std::isfinite(value))
-            price = value;
-    }
+    const std::vector<double> &closes = m_state->candles().columns().close;
+    // An unreadable close reads as 0, which is no price.
+    if (!closes.empty() && std::isfinite(closes.back()) && closes.back() != 0)
+        price = closes.back();
     if (Navigator *navigator = Navigator::current())
         navigator->push(new PriceAlertSheet(PriceAlertService::instance(), symbol, price));
 }
@@ -820,15 +819,15 @@ PricePaneFrame MyChartScreen::frameOf() const
 {
     const MyChartScreenState &s = *m_state;
     PricePaneFrame frame;
-    const QList<QJsonObject> &rows = s.decodedRows();
+    const std::shared_ptr<const ChartCandles> rows = s.sharedCandles();
     m_overlays->bind(s.candlePayload(), rows);
     const CandleInputs &candles = m_overlays->candles();
     frame.open = candles.open;
     frame.high = candles.high;
     frame.low = candles.low;
     frame.close = candles.close;
-    frame.count = static_cast<int>(rows.size());
-    frame.timestampAt = [rows](int index) { return rows.at(index).value(u"timestamp"_s).toString(); };
+    frame.count = static_cast<int>(rows->size());
+    frame.timestampAt = [rows](int index) { return rows->timestamp(index); };
     frame.enabled = s.enabledIndicators();
     frame.overlays = m_overlays->overlays(frame.enabled);
     if (frame.enabled.contains(u"sr"_s))
@@ -903,7 +902,7 @@ void MyChartScreen::syncSmc(const PricePaneFrame &frame)
     SmcPriceFrame smc;
     smc.symbol = payload->value(u"symbol"_s).toString();
     smc.timeframe = payload->value(u"timeframe"_s).toString();
-    const QList<QJsonObject> &rows = m_state->decodedRows();
+    const CandleColumns &rows = m_state->candles().columns();
     smc.openTimes = m_overlays->cache().cachedIndicator<std::vector<qint64>>(u"smc-times"_s, [&rows] {
         return smcCandleTimes(rows);
     });
@@ -924,7 +923,7 @@ QCoro::Task<> MyChartScreen::onSmcBadgeTap()
     if (!self || saved != true || !m_state->attached() || !m_state->candlePayload())
         co_return;
     const CandlePayload &payload = m_state->candlePayload();
-    const std::vector<qint64> times = smcCandleTimes(m_state->decodedRows());
+    const std::vector<qint64> times = smcCandleTimes(m_state->candles().columns());
     if (times.empty())
         co_return;
     m_state->smc().scheduleSmcOverlayLoad(payload->value(u"symbol"_s).toString(), payload->value(u"timeframe"_s).toString(),
@@ -1018,7 +1017,7 @@ void MyChartScreen::hoverAt(QPointF pos)
         return;
     const QRectF plotRect = m_pane->geometry().plotRect();
     const double price = m_pane->valueScale().toValue(PixelY(pos.y() - plotRect.top())).value;
-    s.onChartHover(timeAtIndex(s.decodedRows(), time.toIndex(PixelX(pos.x())).value), price, pos);
+    s.onChartHover(timeAtIndex(s.candles().columns().openTime, time.toIndex(PixelX(pos.x())).value), price, pos);
 }
 
 bool MyChartScreen::onCandleTouch(const ChartPointerEvent &event)
@@ -1036,7 +1035,7 @@ bool MyChartScreen::onCandleTouch(const ChartPointerEvent &event)
         const QRectF plotRect = m_pane->geometry().plotRect();
         const double price = m_pane->valueScale().toValue(PixelY(event.pos.y() - plotRect.top())).value;
         const int index = std::clamp(static_cast<int>(std::lround(chartX)), 0, count - 1);
-        const QString time = s.decodedRows().at(index).value(u"timestamp"_s).toString();
+        const QString time = s.candles().timestamp(index);
         s.setCrosshair(std::isfinite(price) ? std::optional(CrosshairPosition{price, event.pos.y()}) : std::nullopt,
                        CrosshairLine{shortCandleTime(time, true), event.pos.x()});
         if (s.selectedCandle() != index && isVisible())

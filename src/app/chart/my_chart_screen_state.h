@@ -21,6 +21,7 @@
 #include "chart/base/view_transform_controller.h"
 #include "chart/candles/live_refresh_cooldown.h"
 #include "chart/candles/older_page_backoff.h"
+#include "chart/chart_candles.h"
 #include "chart/market/exchange_market_client.h"
 #include "chart/market/liquidation_event.h"
 #include "chart/my_chart_layout.h"
@@ -42,7 +43,9 @@ class SessionStore;
 class SmcChartController;
 
 // The candle payload is shared by identity: a load or a page that started on one payload drops
-// its answer when another has been installed meanwhile.
+// its answer when another has been installed meanwhile. It holds the answer's members other
+// than "data": the candles are kept apart, as columns (candles()), and every change of them
+// installs a new payload.
 using CandlePayload = std::shared_ptr<const QJsonObject>;
 
 // The followed liquidations of one symbol, kept across pauses.
@@ -70,12 +73,12 @@ struct CrosshairLine
     bool operator==(const CrosshairLine &) const = default;
 };
 
-// Index of the candle whose "open_time_ms" (a number, or digits as text) is nearest to the time;
-// on equal distances the later candle. Rows are in time order; none when there are none.
-std::optional<qsizetype> nearestCandleIndex(const QList<QJsonObject> &rows, double timeMs);
+// Index of the candle whose open time is nearest to the time; on equal distances the later
+// candle. Open times are in time order; none when there are none.
+std::optional<qsizetype> nearestCandleIndex(const std::vector<double> &openTimes, double timeMs);
 // The time at a fractional candle index: between two candles by their open times, beyond the
-// ends by the spacing of the two nearest. NaN without rows.
-double timeAtIndex(const QList<QJsonObject> &rows, double index);
+// ends by the spacing of the two nearest. NaN without candles.
+double timeAtIndex(const std::vector<double> &openTimes, double index);
 
 // The controller of one Do Vuvov chart (on the dashboard card or in full screen): the candle
 // payload, the chosen symbol and timeframe, the shared zoom and pan transform with its
@@ -142,6 +145,8 @@ public:
 
     // Payload and view bookkeeping.
     void applyChartPayload(const QJsonObject &payload, std::optional<double> keepVisibleCount);
+    // The same with the rows already read into columns; fields are the answer's other members.
+    void applyChartAnswer(QJsonObject fields, ChartCandles candles, std::optional<double> keepVisibleCount);
     void fitInitialView(const CandlePayload &payload, std::optional<double> keepVisibleCount);
     std::optional<double> visibleCandleCount() const;
     IndexRange visibleWindow(const ViewTransform &transform) const;
@@ -196,9 +201,10 @@ public:
     ViewTransformController &viewTransform() { return m_viewTransform; }
     const ViewTransformController &viewTransform() const { return m_viewTransform; }
     const CandlePayload &candlePayload() const { return m_candlePayload; }
-    // The payload's candle maps, decoded once per payload.
-    const QList<QJsonObject> &decodedRows() const;
-    int candleCount() const { return static_cast<int>(decodedRows().size()); }
+    // The payload's candles; empty without a payload.
+    const ChartCandles &candles() const { return *m_candles; }
+    const std::shared_ptr<const ChartCandles> &sharedCandles() const { return m_candles; }
+    int candleCount() const { return static_cast<int>(m_candles->size()); }
     const std::optional<QString> &chartSymbol() const { return m_chartSymbol; }
     const std::optional<QString> &chartTimeframe() const { return m_chartTimeframe; }
     const QSet<QString> &enabledIndicators() const { return m_enabledIndicators; }
@@ -291,9 +297,7 @@ private:
     std::optional<double> m_pricePaneWidth;
 
     CandlePayload m_candlePayload;
-    // Held, not only compared, so that a new payload can never reuse the old one's address.
-    mutable CandlePayload m_decodedRowsSource;
-    mutable QList<QJsonObject> m_decodedRows;
+    std::shared_ptr<const ChartCandles> m_candles = std::make_shared<const ChartCandles>();
     std::optional<QString> m_chartSymbol;
     std::optional<QString> m_chartTimeframe;
     QSet<QString> m_enabledIndicators;

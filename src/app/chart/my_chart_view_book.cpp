@@ -52,21 +52,6 @@ std::optional<double> MyChartScreenState::plotWidth() const
     return plotWidthOf(*m_pricePaneWidth, m_layout);
 }
 
-const QList<QJsonObject> &MyChartScreenState::decodedRows() const
-{
-    if (m_decodedRowsSource != m_candlePayload) {
-        m_decodedRowsSource = m_candlePayload;
-        m_decodedRows.clear();
-        if (m_candlePayload) {
-            const QJsonArray rows = candleMapRows(m_candlePayload->value(u"data"_s));
-            m_decodedRows.reserve(rows.size());
-            for (const QJsonValue &row : rows)
-                m_decodedRows.append(row.toObject());
-        }
-    }
-    return m_decodedRows;
-}
-
 std::optional<double> MyChartScreenState::visibleCandleCount() const
 {
     if (!m_candlePayload)
@@ -92,8 +77,19 @@ void MyChartScreenState::applyChartPayload(const QJsonObject &payload, std::opti
 {
     if (!m_attached)
         return;
-    const auto installed = std::make_shared<const QJsonObject>(payload);
+    QJsonObject fields = payload;
+    const QJsonValue data = fields.take(u"data"_s);
+    applyChartAnswer(std::move(fields), ChartCandles::fromRows(data.toArray()), keepVisibleCount);
+}
+
+void MyChartScreenState::applyChartAnswer(QJsonObject fields, ChartCandles candles, std::optional<double> keepVisibleCount)
+{
+    if (!m_attached)
+        return;
+    const auto installed = std::make_shared<const QJsonObject>(std::move(fields));
+    const QJsonObject &payload = *installed;
     m_candlePayload = installed;
+    m_candles = std::make_shared<const ChartCandles>(std::move(candles));
     if (payload.value(u"symbol"_s).isString())
         m_chartSymbol = payload.value(u"symbol"_s).toString();
     if (payload.value(u"timeframe"_s).isString())

@@ -19,74 +19,64 @@ SeriesBuffer partOf(const std::shared_ptr<const Whole> &whole, const std::vector
     return SeriesBuffer(whole, &part);
 }
 
-// The columns of rows, read again only from the first row that differs from the rows the
-// previous columns were read from: a live refresh changes the newest rows and keeps the list's
-// other maps, which compare equal by identity.
-CandleColumns continuedColumns(const CandleColumns *previous, const QList<QJsonObject> &previousRows,
-                               const QList<QJsonObject> &rows, qsizetype &same)
-{
-    same = 0;
-    if (previous && previous->size() == std::size_t(previousRows.size())) {
-        const qsizetype limit = std::min(previousRows.size(), rows.size());
-        while (same < limit && rows.at(same) == previousRows.at(same))
-            ++same;
-    }
-    if (same == 0)
-        return readCandleColumns(rows);
-    const CandleColumns tail = readCandleColumns(rows.mid(same));
-    const auto joined = [same](const std::vector<double> &head, const std::vector<double> &rest) {
-        std::vector<double> column;
-        column.reserve(std::size_t(same) + rest.size());
-        column.insert(column.end(), head.begin(), head.begin() + same);
-        column.insert(column.end(), rest.begin(), rest.end());
-        return column;
-    };
-    return CandleColumns{.openTime = joined(previous->openTime, tail.openTime),
-                         .open = joined(previous->open, tail.open),
-                         .high = joined(previous->high, tail.high),
-                         .low = joined(previous->low, tail.low),
-                         .close = joined(previous->close, tail.close),
-                         .volume = joined(previous->volume, tail.volume)};
-}
-
 } // namespace
 
-void PriceOverlayInputs::bind(const CandlePayload &payload, const QList<QJsonObject> &rows)
+void PriceOverlayInputs::bind(const CandlePayload &payload, const std::shared_ptr<const ChartCandles> &candles)
 {
     if (payload == m_payload && m_candles.close)
         return;
     const std::shared_ptr<const CandleColumns> previous = std::move(m_columns);
-    const QList<QJsonObject> previousRows = std::exchange(m_rows, rows);
     m_payload = payload;
     m_cache.clear();
     m_cache.bindSource(payload.get());
-    // Stored under the key the indicators read their input columns from, before any of them runs.
-    qsizetype unchanged = 0;
-    m_cache.cachedIndicator<CandleColumns>(u"candle-columns"_s, [&] {
-        return continuedColumns(previous.get(), previousRows, m_rows, unchanged);
-    });
-    m_refresh.nextList(std::size_t(unchanged));
-    const auto columns = candleColumns(m_cache, m_rows);
-    m_columns = columns;
+    // A live refresh changes only the newest candles: the overlays carry on from the first
+    // changed one.
+    const std::size_t kept = candles->keptRowsOf(previous);
+    m_refresh.nextList(kept);
+    // The ATR at a candle depends on the candles up to it only.
+    if (m_atrMark && std::size_t(m_atrMark->first) >= kept)
+        m_atrMark.reset();
+    m_columns = candles->sharedColumns();
+    seedColumns();
+    const auto &columns = m_columns;
     m_candles = CandleInputs{partOf(columns, columns->open), partOf(columns, columns->high), partOf(columns, columns->low),
                              partOf(columns, columns->close), partOf(columns, columns->volume)};
 }
 
-namespace {
-
-QList<double> listOf(const SeriesBuffer &series)
+void PriceOverlayInputs::seedColumns()
 {
-    return series ? QList<double>(series->begin(), series->end()) : QList<double>();
+    // Stored under the key the indicators read their input columns from, so none reads rows.
+    if (m_columns)
+        m_cache.cachedIndicator<CandleColumns>(u"candle-columns"_s, [this] { return m_columns; });
 }
 
-} // namespace
+double PriceOverlayInputs::newestAtr()
+{
+    const CandleColumns &c = *m_columns;
+    const auto last = qsizetype(c.size()) - 1;
+    qsizetype from = 0;
+    double atr = c.high[0] - c.low[0];
+    if (m_atrMark && m_atrMark->first <= last)
+        std::tie(from, atr) = *m_atrMark;
+    // A mark eight candles before the end, where the next refresh resumes.
+    const qsizetype mark = std::max<qsizetype>(0, last - kAtrMarkLag);
+    if (mark > from) {
+        atr = wilderAtrFrom(c.high, c.low, c.close, from, atr, mark);
+        from = mark;
+        m_atrMark = std::make_pair(mark, atr);
+    }
+    return wilderAtrFrom(c.high, c.low, c.close, from, atr, last);
+}
 
 std::shared_ptr<const QList<SupportResistanceZone>> PriceOverlayInputs::zones()
 {
     if (!m_payload)
         return std::make_shared<const QList<SupportResistanceZone>>();
     return m_cache.cachedIndicator<QList<SupportResistanceZone>>(u"sr"_s, [this] {
-        return computeSupportResistanceZones(listOf(m_candles.high), listOf(m_candles.low), listOf(m_candles.close));
+        const CandleColumns &c = *m_columns;
+        if (c.size() == 0)
+            return QList<SupportResistanceZone>();
+        return computeSupportResistanceZones(c.high, c.low, c.close, newestAtr());
     });
 }
 
@@ -94,9 +84,7 @@ std::shared_ptr<const PriceOverlayInputs::Swings> PriceOverlayInputs::swings()
 {
     if (!m_payload)
         return std::make_shared<const Swings>();
-    return m_cache.cachedIndicator<Swings>(u"swing"_s, [this] {
-        return findRecentSwings(listOf(m_candles.high), listOf(m_candles.low));
-    });
+    return m_cache.cachedIndicator<Swings>(u"swing"_s, [this] { return findRecentSwings(m_columns->high, m_columns->low); });
 }
 
 template<class T>

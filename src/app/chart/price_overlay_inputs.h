@@ -31,7 +31,9 @@ class PriceOverlayInputs final
 public:
     // A new payload empties the cache; the payload is held, so its address is never reused while
     // the results computed from it are kept.
-    void bind(const CandlePayload &payload, const QList<QJsonObject> &rows);
+    void bind(const CandlePayload &payload, const std::shared_ptr<const ChartCandles> &candles);
+    // Puts the candle columns back under "candle-columns" after the cache was emptied.
+    void seedColumns();
     const CandleInputs &candles() const { return m_candles; }
     PriceOverlaySeries overlays(const QSet<QString> &enabled);
     // The support and resistance zones ("sr") and the recent swing high and low ("swing").
@@ -45,11 +47,16 @@ private:
     std::shared_ptr<const T> overlay(const QString &key,
                                      std::shared_ptr<const T> (OverlayRefresh::*compute)(const CandleColumns &));
 
+    // The support and resistance zones' ATR of the newest candle, carried on from a mark.
+    double newestAtr();
+    static constexpr qsizetype kAtrMarkLag = 8;
+
     IndicatorResultCache m_cache;
+    // The ATR after candle first of the current candles, while those up to it are unchanged.
+    std::optional<std::pair<qsizetype, double>> m_atrMark;
     // Carries the overlays over from one payload to the next, a live refresh's tail only.
     OverlayRefresh m_refresh;
     CandlePayload m_payload;
-    QList<QJsonObject> m_rows;
     std::shared_ptr<const CandleColumns> m_columns;
     CandleInputs m_candles;
 };

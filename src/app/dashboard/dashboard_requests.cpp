@@ -72,8 +72,8 @@ QCoro::Task<QJsonObject> fetchCoinStatus(const ApiClient &api, QString token, QS
     co_return co_await fetchMapOffThread(api, std::move(request));
 }
 
-QCoro::Task<QJsonObject> fetchPriceCandles(const ApiClient &api, QString token, std::optional<QString> symbol,
-                                           QString timeZone, PriceCandlesOptions options)
+ApiRequest priceCandlesRequest(QString token, std::optional<QString> symbol, QString timeZone,
+                               PriceCandlesOptions options)
 {
     ApiQuery query{{u"limit"_s, QString::number(options.limit)}};
     addWhenNotEmpty(query, u"symbol"_s, symbol.value_or(QString()));
@@ -81,7 +81,13 @@ QCoro::Task<QJsonObject> fetchPriceCandles(const ApiClient &api, QString token, 
     if (options.beforeTimeMs)
         query.append({u"before_time_ms"_s, QString::number(*options.beforeTimeMs)});
     addWhenNotEmpty(query, u"timezone"_s, timeZone);
-    ApiRequest request{.path = u"/dashboard/price-candles"_s, .query = std::move(query), .token = std::move(token)};
+    return ApiRequest{.path = u"/dashboard/price-candles"_s, .query = std::move(query), .token = std::move(token)};
+}
+
+QCoro::Task<QJsonObject> fetchPriceCandles(const ApiClient &api, QString token, std::optional<QString> symbol,
+                                           QString timeZone, PriceCandlesOptions options)
+{
+    ApiRequest request = priceCandlesRequest(std::move(token), std::move(symbol), std::move(timeZone), options);
     co_return co_await fetchMapOffThread(api, std::move(request));
 }
 

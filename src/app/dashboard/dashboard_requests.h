@@ -39,6 +39,9 @@ struct PriceCandlesOptions
 // "before_time_ms" when given and "timezone"; parsed off the UI thread.
 QCoro::Task<QJsonObject> fetchPriceCandles(const ApiClient &api, QString token, std::optional<QString> symbol,
                                            QString timeZone, PriceCandlesOptions options = {});
+// The request fetchPriceCandles sends.
+ApiRequest priceCandlesRequest(QString token, std::optional<QString> symbol, QString timeZone,
+                               PriceCandlesOptions options = {});
 // GET "/dashboard/common-announcements?window_minutes=...": rows in "data".
 QCoro::Task<QJsonObject> fetchCommonAnnouncements(const ApiClient &api, QString token, QString timeZone,
                                                   int windowMinutes = 30);

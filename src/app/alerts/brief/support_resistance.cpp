@@ -24,9 +24,9 @@ constexpr qsizetype kMinSwingCandles = 8;
 constexpr qsizetype kSwingWindow = 3;
 
 // A level that later closes left by more than half an ATR on its far side no longer holds.
-bool levelBroken(double level, const QList<double> &closes, qsizetype pivot, double atr)
+bool levelBroken(double level, BarSeries closes, qsizetype pivot, double atr)
 {
-    const qsizetype n = closes.size();
+    const auto n = qsizetype(closes.size());
     const double reference = closes[pivot + 4];
     for (qsizetype j = pivot + 5; j <= n - 2; ++j) {
         if (reference >= level ? closes[j] < level - kBreakAtr * atr : closes[j] > level + kBreakAtr * atr)
@@ -35,10 +35,9 @@ bool levelBroken(double level, const QList<double> &closes, qsizetype pivot, dou
     return false;
 }
 
-QList<double> unbrokenPivotLevels(const QList<double> &highs, const QList<double> &lows,
-                                  const QList<double> &closes, double atr)
+QList<double> unbrokenPivotLevels(BarSeries highs, BarSeries lows, BarSeries closes, double atr)
 {
-    const qsizetype n = closes.size();
+    const auto n = qsizetype(closes.size());
     QList<double> levels;
     for (qsizetype i = std::max(kEarliestPivot, n - kPivotLookback); i <= n - 7; ++i) {
         bool pivotHigh = true;
@@ -82,8 +81,15 @@ std::optional<double> numberOf(const QJsonValue &value)
 double wilderAtrLast(const QList<double> &highs, const QList<double> &lows, const QList<double> &closes,
                      qsizetype lastIndex)
 {
-    double atr = highs[0] - lows[0];
-    for (qsizetype j = 1; j <= lastIndex; ++j) {
+    return wilderAtrFrom(highs, lows, closes, 0, highs[0] - lows[0], lastIndex);
+}
+
+double wilderAtrFrom(BarSeries highs, BarSeries lows, BarSeries closes, qsizetype from, double atrAtFrom, qsizetype lastIndex)
+{
+    double atr = atrAtFrom;
+    if (std::isnan(atr))
+        return atr;
+    for (qsizetype j = from + 1; j <= lastIndex; ++j) {
         const double trueRange = std::max({highs[j] - lows[j], std::abs(highs[j] - closes[j - 1]),
                                            std::abs(lows[j] - closes[j - 1])});
         // std::max drops a NaN that is not its first argument; the range must carry it.
@@ -100,10 +106,17 @@ QList<SupportResistanceZone> computeSupportResistanceZones(const QList<double> &
     const qsizetype n = closes.size();
     if (n < kMinZoneCandles || highs.size() != n || lows.size() != n)
         return {};
-    const double atr = wilderAtrLast(highs, lows, closes, n - 1);
+    return computeSupportResistanceZones(highs, lows, closes, wilderAtrLast(highs, lows, closes, n - 1));
+}
+
+QList<SupportResistanceZone> computeSupportResistanceZones(BarSeries highs, BarSeries lows, BarSeries closes, double atr)
+{
+    const auto n = qsizetype(closes.size());
+    if (n < kMinZoneCandles || qsizetype(highs.size()) != n || qsizetype(lows.size()) != n)
+        return {};
     if (!std::isfinite(atr) || atr <= 0)
         return {};
-    const double price = closes[n - 1];
+    const double price = closes[std::size_t(n - 1)];
 
     QList<SupportResistanceZone> resistance;
     QList<SupportResistanceZone> support;
@@ -135,8 +148,13 @@ QList<SupportResistanceZone> computeSupportResistanceZones(const QList<double> &
 std::pair<std::optional<SwingPoint>, std::optional<SwingPoint>> findRecentSwings(const QList<double> &highs,
                                                                                  const QList<double> &lows)
 {
-    const qsizetype n = highs.size();
-    if (lows.size() != n || n < kMinSwingCandles)
+    return findRecentSwings(BarSeries(highs), BarSeries(lows));
+}
+
+std::pair<std::optional<SwingPoint>, std::optional<SwingPoint>> findRecentSwings(BarSeries highs, BarSeries lows)
+{
+    const auto n = qsizetype(highs.size());
+    if (qsizetype(lows.size()) != n || n < kMinSwingCandles)
         return {};
     std::optional<SwingPoint> swingHigh;
     std::optional<SwingPoint> swingLow;

@@ -82,8 +82,12 @@ QJsonObject mergeLiveRows(const QJsonObject &oldPayload, const QJsonArray &merge
 {
     QJsonObject payload = oldPayload;
     payload.insert(u"data"_s, mergedRows);
-    const QJsonObject last = mergedRows.isEmpty() ? QJsonObject() : mergedRows.last().toObject();
-    if (const std::optional<QString> stamp = refreshedLastUpdated(last, nowUtc))
+    return withLiveStamp(std::move(payload), mergedRows.isEmpty() ? QJsonObject() : mergedRows.last().toObject(), nowUtc);
+}
+
+QJsonObject withLiveStamp(QJsonObject payload, const QJsonObject &newestRow, const QDateTime &nowUtc)
+{
+    if (const std::optional<QString> stamp = refreshedLastUpdated(newestRow, nowUtc))
         payload.insert(u"last_updated"_s, *stamp);
     return payload;
 }

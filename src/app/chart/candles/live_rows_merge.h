@@ -31,5 +31,8 @@ LiveMergeOutcome mergeLiveKlines(const QJsonArray &rows, const QList<ExchangeKli
 // The payload after a live refresh: the merged rows and a "last_updated" of nowUtc in the rows'
 // zone, or the old stamp when the newest row gives none.
 QJsonObject mergeLiveRows(const QJsonObject &oldPayload, const QJsonArray &mergedRows, const QDateTime &nowUtc);
+// The payload with the "last_updated" a refresh whose newest row is newestRow gives; the old one
+// when that row gives none.
+QJsonObject withLiveStamp(QJsonObject payload, const QJsonObject &newestRow, const QDateTime &nowUtc);
 
 } // namespace vantorel

@@ -75,12 +75,20 @@ OlderPageMerge mergeOlderPage(const QJsonObject &payload, const OlderPageOutcome
         return OlderPageMerge{.payload = payload, .hasMoreHistory = page.hasMoreHistory, .book = book};
     QJsonObject merged = payload;
     merged.insert(u"data"_s, page.mergedRows);
+    return OlderPageMerge{.payload = std::move(merged),
+                          .hasMoreHistory = page.hasMoreHistory,
+                          .book = olderPageBook(page.mergedRows.size(), page.olderCount, newZoom, zoomRatio, book)};
+}
+
+ChartZoomBook olderPageBook(qsizetype mergedCount, qsizetype olderCount, double newZoom, double zoomRatio,
+                            const ChartZoomBook &book)
+{
     ChartZoomBook next = book;
-    next.maxZoom = std::max(maxZoomForCount(page.mergedRows.size()), newZoom);
+    next.maxZoom = std::max(maxZoomForCount(mergedCount), newZoom);
     next.defaultZoom = clampZoom(book.defaultZoom * zoomRatio);
     if (book.selectedCandle)
-        next.selectedCandle = *book.selectedCandle + page.olderCount;
-    return OlderPageMerge{.payload = std::move(merged), .hasMoreHistory = page.hasMoreHistory, .book = next};
+        next.selectedCandle = *book.selectedCandle + olderCount;
+    return next;
 }
 
 } // namespace vantorel

@@ -54,5 +54,8 @@ struct OlderPageMerge
 // the selected candle moved past the older rows. Other outcomes leave payload and book as they are.
 OlderPageMerge mergeOlderPage(const QJsonObject &payload, const OlderPageOutcome &page, double newZoom,
                               double zoomRatio, const ChartZoomBook &book);
+// The book after olderCount older rows made mergedCount rows, as mergeOlderPage moves it.
+ChartZoomBook olderPageBook(qsizetype mergedCount, qsizetype olderCount, double newZoom, double zoomRatio,
+                            const ChartZoomBook &book);
 
 } // namespace vantorel

@@ -21,31 +21,6 @@ using namespace Qt::StringLiterals;
 namespace vantorel {
 namespace {
 
-double numberOf(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 whole = value.toString().trimmed().toLongLong(&ok);
-        return ok ? static_cast<double>(whole) : 0;
-    }
-    return 0;
-}
-
-std::optional<double> volumeOf(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const double v = value.toString().trimmed().toDouble(&ok);
-        if (ok)
-            return v;
-    }
-    return std::nullopt;
-}
-
 void showDrawingMessage(const QString &text)
 {
     if (Messenger *messenger = Messenger::current()) {
@@ -121,17 +96,10 @@ ChartDrawingsUi::~ChartDrawingsUi()
 
 void ChartDrawingsUi::sync(const Frame &frame)
 {
-    if (frame.rows && (frame.rows->constData() != m_rowsKey || frame.rows->size() != m_rowsCount)) {
-        m_rowsKey = frame.rows->constData();
-        m_rowsCount = frame.rows->size();
-        m_times.clear();
-        m_volumes.clear();
-        m_times.reserve(m_rowsCount);
-        m_volumes.reserve(m_rowsCount);
-        for (const QJsonObject &row : *frame.rows) {
-            m_times.append(numberOf(row.value(u"open_time_ms"_s)));
-            m_volumes.append(volumeOf(row.value(u"volume"_s)));
-        }
+    if (frame.candles && frame.candles != m_candles) {
+        m_candles = frame.candles;
+        m_times = QList<double>(m_candles->openTime.begin(), m_candles->openTime.end());
+        m_volumes = QList<std::optional<double>>(m_candles->volume.begin(), m_candles->volume.end());
     }
     DrawingLayerInputs inputs;
     inputs.candleTimes = m_times;

@@ -11,6 +11,7 @@
 #include <QSizeF>
 
 #include "chart/drawings/chart_drawing.h"
+#include "chart/indicators/candle_columns.h"
 #include "chart/drawings/drawing_layer.h"
 #include "chart/drawings/drawing_selection_toolbar.h"
 #include "chart/drawings/drawing_tools_panel.h"
@@ -55,7 +56,8 @@ public:
 
     struct Frame
     {
-        const QList<QJsonObject> *rows = nullptr;
+        // The chart's candles; none leaves the last ones in place.
+        std::shared_ptr<const CandleColumns> candles;
         QList<double> highs;
         QList<double> lows;
         bool shown = false;
@@ -87,8 +89,7 @@ private:
     QPointer<DrawingSelectionToolbar> m_toolbar;
     int m_listener = 0;
     // The candle lists are read again only for a new set of rows.
-    const void *m_rowsKey = nullptr;
-    qsizetype m_rowsCount = -1;
+    std::shared_ptr<const CandleColumns> m_candles;
     QList<double> m_times;
     QList<std::optional<double>> m_volumes;
 };

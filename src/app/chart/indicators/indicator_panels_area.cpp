@@ -20,6 +20,7 @@
 #include "chart/indicators/flow/order_flow_panel_inputs.h"
 #include "chart/indicators/indicator_panel_frame.h"
 #include "chart/indicators/indicator_panel_widget.h"
+#include "chart/indicators/indicator_result_cache.h"
 #include "chart/indicators/indicator_selection.h"
 #include "chart/indicators/panel_header_extras.h"
 #include "chart/indicators/panels/panel_build_inputs.h"
@@ -187,8 +188,12 @@ void IndicatorPanelsArea::sync()
 {
     if (m_panels.empty())
         return;
-    const QList<QJsonObject> &rows = m_state.decodedRows();
-    const int count = static_cast<int>(rows.size());
+    const std::shared_ptr<const ChartCandles> candles = m_state.sharedCandles();
+    const int count = static_cast<int>(candles->size());
+    // The candle maps are not kept: the builders read the candles through candleColumns(), which
+    // finds the chart's columns in the cache.
+    static const QList<QJsonObject> noRows;
+    m_cache.cachedIndicator<CandleColumns>(u"candle-columns"_s, [&] { return candles->sharedColumns(); });
     const QSizeF screen = windowLayoutSize(this);
     const bool wide = screen.width() >= 600;
     const ChartTheme &theme = m_model.theme();
@@ -199,7 +204,7 @@ void IndicatorPanelsArea::sync()
 
     PanelBuildInputs in;
     in.cache = &m_cache;
-    in.rows = &rows;
+    in.rows = &noRows;
     in.count = count;
     in.window = visibleCandleRange(count, m_state.visibleStart(), m_state.visibleEnd());
     in.readoutIndex = readoutCandleIndex(count, m_state.selectedCandle(), m_state.visibleStart(), m_state.visibleEnd());
@@ -222,9 +227,7 @@ void IndicatorPanelsArea::sync()
     frame.layout = m_state.layoutConstants();
     frame.barWidth = in.barWidth;
     frame.readoutIndex = in.readoutIndex;
-    frame.timestampAt = [rows](int index) {
-        return index >= 0 && index < rows.size() ? rows.at(index).value(u"timestamp"_s).toString() : QString();
-    };
+    frame.timestampAt = [candles](int index) { return candles->timestamp(index); };
     frame.theme = theme;
     const double fontSize = scaledFontSize(screen, 10);
     in.fontSize = fontSize;

@@ -1,17 +1,10 @@
 #include "foundation/values/json_values.h"
 
-#include <exception>
-#include <memory>
-
-#include <QFuture>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QPromise>
-#include <QThreadPool>
-
-#include <QCoroFuture>
 
 #include "foundation/net/api_error.h"
+#include "foundation/values/off_thread.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,19 +24,7 @@ QJsonObject parseJsonObjectText(const QByteArray &jsonText)
 
 QCoro::Task<QJsonObject> decodeJsonMap(QByteArray jsonText)
 {
-    // The promise is shared because the pool takes copyable work only.
-    auto promise = std::make_shared<QPromise<QJsonObject>>();
-    QFuture<QJsonObject> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, text = std::move(jsonText)] {
-        try {
-            promise->addResult(parseJsonObjectText(text));
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    co_return co_await future;
+    return runOffThread<QJsonObject>([text = std::move(jsonText)] { return parseJsonObjectText(text); });
 }
 
 QCoro::Task<QJsonObject> decodeJsonMap(QString jsonText)

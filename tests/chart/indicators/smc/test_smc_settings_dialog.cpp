@@ -156,7 +156,7 @@ void TestSmcSettingsDialog::saveReloadsBehindSlowOverlay()
     const CandlePayload payload = chart.screen->state().candlePayload();
     const int started = smc.overlayRequests();
     smc.scheduleSmcOverlayLoad(payload->value(u"symbol"_s).toString(), payload->value(u"timeframe"_s).toString(),
-                               smcCandleTimes(chart.screen->state().decodedRows()), true);
+                               smcCandleTimes(chart.screen->state().candles().columns()), true);
     QVERIFY(smc.smcOverlayLoading());
     QVERIFY(QTest::qWaitFor([&] { return smc.overlayRequests() == started + 1; }, 5000));
     const int held = started + 1;

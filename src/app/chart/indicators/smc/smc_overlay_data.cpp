@@ -87,13 +87,10 @@ std::optional<SmcSetupPlacement> placeSmcSetup(const QJsonObject &setup, const s
     return p;
 }
 
-std::vector<qint64> smcCandleTimes(const QList<QJsonObject> &rows)
+std::vector<qint64> smcCandleTimes(const CandleColumns &candles)
 {
-    std::vector<qint64> times;
-    times.reserve(static_cast<std::size_t>(rows.size()));
-    for (const QJsonObject &row : rows)
-        times.push_back(readSmcInt(row.value(u"open_time_ms"_s)).value_or(0));
-    return times;
+    // The open times are whole numbers already (0 where unreadable).
+    return std::vector<qint64>(candles.openTime.begin(), candles.openTime.end());
 }
 
 std::optional<SmcOverlayWindow> smcOverlayWindow(const QString &symbol, const QString &timeframe,

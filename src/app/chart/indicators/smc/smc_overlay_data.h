@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "chart/indicators/candle_columns.h"
+
 namespace vantorel {
 
 // SMC numbers arrive as JSON numbers or numeric text; anything else is absent.
@@ -44,8 +46,8 @@ struct SmcSetupPlacement
 // setup ends at the last candle.
 std::optional<SmcSetupPlacement> placeSmcSetup(const QJsonObject &setup, const std::vector<qint64> &openTimes);
 
-// Each row's "open_time_ms" as an integer, 0 when it does not parse.
-std::vector<qint64> smcCandleTimes(const QList<QJsonObject> &rows);
+// Each candle's open time as an integer, 0 when its row's did not parse.
+std::vector<qint64> smcCandleTimes(const CandleColumns &candles);
 
 // The load key of an overlay request: symbol, timeframe, first open, end of the last candle and
 // the wall-clock minute, joined by "|"; none without a symbol, a timeframe or a positive spacing.
