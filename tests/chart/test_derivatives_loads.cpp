@@ -7,6 +7,7 @@
 #include "chart/chart_exchange_loads.h"
 #include "chart/indicators/derivatives_loading.h"
 #include "chart/indicators/derivatives_series.h"
+#include "chart/indicators/candle_columns.h"
 #include "chart/indicators/indicator_result_cache.h"
 #include "chart/indicators/panels/panel_build_inputs.h"
 #include "chart/my_chart_screen_state.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void aSymbolSwitchDuringALoadStoresUnderTheOldSymbol();
     void aLongChartAsksOrderFlowForItsLast1000Candles();
     void thePremiumIndexIsAskedOncePerMinute();
+    void thePanelsReadTheChartsOwnCandles();
 
 private:
     std::unique_ptr<MyChartScreenState> makeState(bool signedIn = true);
@@ -532,6 +534,51 @@ void TestDerivativesLoads::aLongChartAsksOrderFlowForItsLast1000Candles()
     QVERIFY(loads.orderFlowRows && !loads.orderFlowRows->isEmpty());
     QCOMPARE(loads.orderFlowRows->front().openTime, open500);
     QCOMPARE(requests(u"/fapi/v1/klines"_s), futuresBefore + 1);
+}
+
+
+// The panels area keeps no candle rows: the panels read the chart's columns and timestamps and
+// must say what they say when built from the rows.
+void TestDerivativesLoads::thePanelsReadTheChartsOwnCandles()
+{
+    auto state = makeState();
+    QJsonObject payload = payloadOf(u"BTC/USDT"_s, u"1h"_s, kHour, 48);
+    // The newest candle lies past every loaded value, so the open interest shows its last one as pending.
+    QJsonArray data = payload.value(u"data"_s).toArray();
+    QJsonObject newest = data.last().toObject();
+    const qint64 open = qint64(newest.value(u"open_time_ms"_s).toDouble()) + 6 * kHour;
+    newest.insert(u"open_time_ms"_s, double(open));
+    newest.insert(u"timestamp"_s, QDateTime::fromMSecsSinceEpoch(open, Qt::UTC).toString(u"yyyy-MM-dd HH:mm:ss"_s));
+    data.replace(data.size() - 1, newest);
+    payload.insert(u"data"_s, data);
+    show(*state, payload);
+    build(*state);
+    QVERIFY(settled(state->exchangeLoads()));
+    build(*state);
+
+    const std::shared_ptr<const ChartCandles> candles = state->sharedCandles();
+    QCOMPARE(candles->size(), m_rows.size());
+    const QList<QJsonObject> noRows;
+    IndicatorResultCache own;
+    own.cachedIndicator<CandleColumns>(u"candle-columns"_s, [&] { return candles->sharedColumns(); });
+    const int n = int(m_rows.size());
+    bool sawPending = false;
+    for (const int readout : {n - 1, n - 2, 0}) {
+        PanelBuildInputs fromRows{.cache = &m_cache, .rows = &m_rows, .count = n, .window = IndexRange{0, n - 1},
+                                  .readoutIndex = readout, .loads = &state->exchangeLoads()};
+        PanelBuildInputs fromColumns = fromRows;
+        fromColumns.cache = &own;
+        fromColumns.rows = &noRows;
+        fromColumns.timestampAt = [candles](int i) { return candles->timestamp(i); };
+        for (const QString &id : {u"basis"_s, u"lsr"_s, u"fr"_s, u"oi"_s}) {
+            const std::optional<IndicatorPanelChart> expected = describeIndicatorPanel(id, fromRows);
+            const std::optional<IndicatorPanelChart> actual = describeIndicatorPanel(id, fromColumns);
+            QVERIFY(expected && actual);
+            QCOMPARE(actual->title, expected->title);
+            sawPending = sawPending || actual->title.contains(u"Latest pending"_s);
+        }
+    }
+    QVERIFY(sawPending);
 }
 
 QTEST_MAIN(TestDerivativesLoads)

@@ -316,7 +316,8 @@ void TestDerivativesSeries::exchangeHistoryNotice()
         series.push_back(firstValue >= 0 && i >= firstValue ? 1.0 : kNone);
     }
     const std::optional<QString> notice =
-        vantorel::exchangeHistoryNotice(rows, candlesAt(opens), readout, series, AppLanguage::English);
+        vantorel::exchangeHistoryNotice([&rows](int i) { return rows.at(i).value(u"timestamp"_s).toString(); },
+                                        candlesAt(opens), readout, series, AppLanguage::English);
     QTEST(notice.value_or(QString()), "notice");
 }
 

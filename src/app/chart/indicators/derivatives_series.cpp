@@ -108,22 +108,22 @@ qint64 exchangeHistoryCutoffMs()
     return Clock::nowEpochMs() - kExchangeHistoryMs;
 }
 
-std::optional<QString> exchangeHistoryNotice(const QList<QJsonObject> &rows, const CandleColumns &candles,
-                                             int readoutIndex, const std::vector<double> &series,
-                                             AppLanguage language)
+std::optional<QString> exchangeHistoryNotice(const std::function<QString(int)> &timestampAt,
+                                             const CandleColumns &candles, int readoutIndex,
+                                             const std::vector<double> &series, AppLanguage language)
 {
     const auto found = std::find_if(series.begin(), series.end(), [](double v) { return std::isfinite(v); });
     if (found == series.end())
         return std::nullopt;
     const int first = static_cast<int>(found - series.begin());
     const int r = readoutIndex;
-    if (r < 0 || r >= first || std::size_t(r) >= candles.size() || first >= rows.size())
+    if (r < 0 || r >= first || std::size_t(first) >= candles.size())
         return std::nullopt;
     const qint64 close = static_cast<qint64>(candles.openTime[std::size_t(r)]) + candleIntervalMs(candles);
     if (close >= exchangeHistoryCutoffMs())
         return std::nullopt;
     return exchangeHelpText::historyNoticePrefix(language)
-           + shortCandleTime(rows.at(first).value(u"timestamp"_s).toString(), true);
+           + shortCandleTime(timestampAt(first), true);
 }
 
 RatioHistory derivativesPoints(const QJsonObject &answer, const QString &list, const QString &valueField)

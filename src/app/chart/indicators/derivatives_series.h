@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -65,9 +66,10 @@ qint64 exchangeHistoryCutoffMs();
 
 // "Binance keeps 30 days · data from " and the first candle with data, when the readout candle
 // lies before that candle and closed before the exchange's history begins; else none.
-std::optional<QString> exchangeHistoryNotice(const QList<QJsonObject> &rows, const CandleColumns &candles,
-                                             int readoutIndex, const std::vector<double> &series,
-                                             AppLanguage language);
+// timestampAt gives a candle's "timestamp" text.
+std::optional<QString> exchangeHistoryNotice(const std::function<QString(int)> &timestampAt,
+                                             const CandleColumns &candles, int readoutIndex,
+                                             const std::vector<double> &series, AppLanguage language);
 
 // The backend answer's list of (time, value) points: items whose value field is a JSON number,
 // "time_ms" a number or numeric text (else 0), sorted by time.

@@ -227,7 +227,10 @@ void IndicatorPanelsArea::sync()
     frame.layout = m_state.layoutConstants();
     frame.barWidth = in.barWidth;
     frame.readoutIndex = in.readoutIndex;
-    frame.timestampAt = [candles](int index) { return candles->timestamp(index); };
+    frame.timestampAt = [candles](int index) {
+        return index >= 0 && index < candles->size() ? candles->timestamp(index) : QString();
+    };
+    in.timestampAt = frame.timestampAt;
     frame.theme = theme;
     const double fontSize = scaledFontSize(screen, 10);
     in.fontSize = fontSize;

@@ -1,5 +1,6 @@
 #include "chart/indicators/flow/order_flow_panel_inputs.h"
 
+#include "chart/chart_candles.h"
 #include "chart/chart_exchange_loads.h"
 #include "chart/indicators/smc/smc_chart_controller.h"
 #include "chart/market/agg_trade_feed.h"
@@ -37,9 +38,8 @@ OrderFlowPanelData orderFlowPanelData(const MyChartScreenState &state, bool dive
 
     data.staff = state.smc().isStaff();
     data.divergencesOn = divergencesOn;
-    const QList<QJsonObject> &rows = state.decodedRows();
-    data.timestampAt = [&rows](int index) {
-        return index >= 0 && index < rows.size() ? rows.at(index).value(u"timestamp"_s).toString() : QString();
+    data.timestampAt = [candles = state.sharedCandles()](int index) {
+        return index >= 0 && index < candles->size() ? candles->timestamp(index) : QString();
     };
     return data;
 }

@@ -53,7 +53,7 @@ std::shared_ptr<const MarketStatsSeries> statsOf(const PanelBuildInputs &in, con
 // The readout for a candle without a value: the history notice, else "No data".
 QString missingText(const PanelBuildInputs &in, const CandleColumns &candles, const std::vector<double> &series)
 {
-    return exchangeHistoryNotice(*in.rows, candles, in.readoutIndex, series, in.language)
+    return exchangeHistoryNotice([&in](int i) { return in.timestamp(i); }, candles, in.readoutIndex, series, in.language)
         .value_or(panelText::noData(in.language));
 }
 

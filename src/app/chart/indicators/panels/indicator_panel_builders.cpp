@@ -25,6 +25,15 @@ const QHash<QString, Builder> &builders()
 
 } // namespace
 
+QString PanelBuildInputs::timestamp(int i) const
+{
+    if (timestampAt)
+        return timestampAt(i);
+    if (!rows || i < 0 || i >= rows->size())
+        return {};
+    return rows->at(i).value(u"timestamp"_s).toString();
+}
+
 bool hasIndicatorPanel(const QString &id)
 {
     return builders().contains(id);

@@ -102,9 +102,8 @@ OiPlot plotOf(const std::shared_ptr<const DerivativesSeries> &source, const std:
 }
 
 // "hh:mm" of the candle's close, else the short time of its opening.
-QString candleCloseTimeText(const QJsonObject &candle, qint64 interval)
+QString candleCloseTimeText(const QString &timestamp, qint64 interval)
 {
-    const QString timestamp = candle.value(u"timestamp"_s).toString();
     const std::optional<QString> closed = formatCandleTimestamp(timestamp, interval);
     if (!closed || closed->size() < 16)
         return shortCandleTime(timestamp);
@@ -193,7 +192,7 @@ IndicatorPanelChart describeOpenInterestPanel(const PanelBuildInputs &in)
     if (pending) {
         chart.title = u"OI: "_s + derivativesText::latestPending(in.language) + u" · "_s
                       + derivativesText::lastAt(formatCompactNumber(v),
-                                                candleCloseTimeText(in.rows->at(*s), candleIntervalMs(*candles)),
+                                                candleCloseTimeText(in.timestamp(*s), candleIntervalMs(*candles)),
                                                 in.language);
     } else {
         QString title = u"OI: "_s + formatCompactNumber(v);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QColor>
@@ -42,6 +43,11 @@ struct PanelBuildInputs
     double fontSize = 10;
     // The order-flow panels' data; without it they show no data.
     const OrderFlowPanelData *orderFlow = nullptr;
+    // The candle's "timestamp" text, for charts that keep no rows; the rows' otherwise.
+    std::function<QString(int)> timestampAt;
+
+    // The "timestamp" of candle i; empty outside the candles or when it has none.
+    QString timestamp(int i) const;
 };
 
 // The fixed indicator line colours.
