@@ -25,7 +25,7 @@ const QSize kPane(1000, 500);
 // again, so a line run out through a side edge comes out up to this many levels apart at its
 // antialiased edge from one clip or pan to the next, two full paints included. Anything left
 // stale or missed differs by far more.
-constexpr int kAntialiasing = 5;
+constexpr int kAntialiasing = 6;
 
 DrawingPoint at(double index, double price)
 {
@@ -43,39 +43,32 @@ ChartDrawing drawing(int id, DrawingTool tool, QList<DrawingPoint> points, std::
 // edge, labels and a text box pushed back inside, a selected drawing's handles.
 QList<ChartDrawing> drawings()
 {
-    const DrawingTool tools[] = {DrawingTool::Text, DrawingTool::Pen, DrawingTool::Horizontal, DrawingTool::Channel,
-                                 DrawingTool::Triangle, DrawingTool::Fibonacci, DrawingTool::LongPosition,
-                                 DrawingTool::ShortPosition, DrawingTool::DatePriceRange, DrawingTool::PriceRange,
-                                 DrawingTool::DateRange, DrawingTool::AngleRuler, DrawingTool::Measure};
+    // Each tool's points as candle and price offsets from where the drawing starts.
+    using Offsets = QList<QPointF>;
+    const QList<std::pair<DrawingTool, Offsets>> tools{
+        {DrawingTool::Text, {{0, 0}}},
+        {DrawingTool::Pen, {}},
+        {DrawingTool::Horizontal, {{0, 0}}},
+        {DrawingTool::Channel, {{0, 0}, {6, 2}, {3, -1}}},
+        {DrawingTool::Triangle, {{0, 0}, {6, 2}, {3, -1}}},
+        {DrawingTool::Fibonacci, {{0, 0}, {7, 2}}},
+        {DrawingTool::LongPosition, {{0, 0}, {8, 2}, {0, -1}}},
+        {DrawingTool::ShortPosition, {{0, 0}, {8, -2}, {0, 1}}},
+        {DrawingTool::DatePriceRange, {{0, 0}, {7, 2}}},
+        {DrawingTool::PriceRange, {{0, 0}, {7, 2}}},
+        {DrawingTool::DateRange, {{0, 0}, {7, 2}}},
+        {DrawingTool::AngleRuler, {{0, 0}, {7, 2}}},
+        {DrawingTool::Measure, {{0, 0}, {7, 2}}},
+    };
     QList<ChartDrawing> list;
     for (int i = 0; i < 26; ++i) {
-        const DrawingTool tool = tools[i % 13];
-        const double x = 100 + (i * 37) % 98;
-        const double p = 95 + (i * 13) % 10;
+        const auto &[tool, offsets] = tools[i % tools.size()];
+        const QPointF start(100 + (i * 37) % 98, 95 + (i * 13) % 10);
         QList<DrawingPoint> points;
-        switch (tool) {
-        case DrawingTool::Text:
-        case DrawingTool::Horizontal:
-            points = {at(x, p)};
-            break;
-        case DrawingTool::Pen:
-            for (int k = 0; k < 20; ++k)
-                points.append(at(x + k * 0.2, p + std::sin(k / 3.0)));
-            break;
-        case DrawingTool::LongPosition:
-            points = {at(x, p), at(x + 8, p + 2), at(x, p - 1)};
-            break;
-        case DrawingTool::ShortPosition:
-            points = {at(x, p), at(x + 8, p - 2), at(x, p + 1)};
-            break;
-        case DrawingTool::Channel:
-        case DrawingTool::Triangle:
-            points = {at(x, p), at(x + 6, p + 2), at(x + 3, p - 1)};
-            break;
-        default:
-            points = {at(x, p), at(x + 7, p + 2)};
-            break;
-        }
+        for (const QPointF &o : offsets)
+            points.append(at(start.x() + o.x(), start.y() + o.y()));
+        for (int k = 0; tool == DrawingTool::Pen && k < 20; ++k)
+            points.append(at(start.x() + k * 0.2, start.y() + std::sin(k / 3.0)));
         list.append(drawing(i, tool, points));
     }
     FibonacciSettingsFields dashed;

@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QRegion>
 
 #include "chart/drawings/shape_clipping.h"
 
@@ -340,36 +339,38 @@ void DrawingsScrollCache::paint(QPainter &painter, const DrawingsRenderData &dat
 
 void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vector<QRect> &rects)
 {
-    QRegion region;
-    std::vector<QRectF> areas;
-    for (const QRect &r : rects) {
-        region += r;
-        areas.emplace_back(r);
-    }
-    const QRectF within = region.boundingRect();
+    std::vector<QRectF> bounds;
+    bounds.reserve(data.items.size());
+    for (const DrawingPaintItem &item : data.items)
+        bounds.push_back(boundsOf(item));
     QPainter painter(&m_image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &r : rects)
-        painter.fillRect(r, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    // One pass under the whole region: an item painted once, whatever number of rectangles it meets.
-    painter.setClipRegion(region);
-    for (const DrawingPaintItem &item : data.items) {
-        if (!reaches(item, boundsOf(item), areas))
-            continue;
-        if (const auto *l = std::get_if<DrawingLines>(&item)) {
-            // Only the pieces that reach the region: the others paint nothing in it.
-            DrawingLines near{{}, l->color, l->width, l->roundCaps};
-            for (const QLineF &line : l->lines) {
-                if (lineReaches(line, l->width, areas))
-                    near.lines.append(line);
+    // A pass per rectangle: Qt clips to one rectangle far faster than to a region.
+    for (const QRect &r : rects) {
+        const QRectF rect(r);
+        const std::vector<QRectF> area{rect};
+        painter.setClipping(false);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setClipRect(rect);
+        for (std::size_t k = 0; k < data.items.size(); ++k) {
+            const DrawingPaintItem &item = data.items[k];
+            if (!reaches(item, bounds[k], area))
+                continue;
+            if (const auto *l = std::get_if<DrawingLines>(&item)) {
+                // Only the pieces that reach the rectangle: the others paint nothing in it.
+                DrawingLines near{{}, l->color, l->width, l->roundCaps};
+                for (const QLineF &line : l->lines) {
+                    if (lineReaches(line, l->width, area))
+                        near.lines.append(line);
+                }
+                if (!near.lines.isEmpty())
+                    paintDrawingItem(painter, near, &rect);
+                continue;
             }
-            if (!near.lines.isEmpty())
-                paintDrawingItem(painter, near, &within);
-            continue;
+            paintDrawingItem(painter, item, &rect);
         }
-        paintDrawingItem(painter, item, &within);
     }
 }
 
