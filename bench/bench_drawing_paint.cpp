@@ -111,6 +111,12 @@ void BM_PanFrame(benchmark::State &state)
 {
     Scene scene;
     QImage image(kPane, QImage::Format_ARGB32_Premultiplied);
+    // The pan's first frame paints every drawing; the frames measured follow it.
+    {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        scene.pane.paint(PaneLayer::Base, painter, 1.0);
+    }
     double dx = 0;
     for (auto _ : state) {
         dx = dx > 200 ? 0 : dx + 3;
@@ -120,6 +126,9 @@ void BM_PanFrame(benchmark::State &state)
         scene.pane.paint(PaneLayer::Base, painter, 1.0);
     }
     state.counters["painted"] = static_cast<double>(scene.base->renderData().paintedIds.size());
+    // Frames painted whole and frames shifted from the kept layer.
+    state.counters["full"] = scene.base->scrollCache().fullPaints();
+    state.counters["shifted"] = scene.base->scrollCache().shiftedPaints();
 }
 
 // The render data alone, without painting: what a pan costs before the raster work.

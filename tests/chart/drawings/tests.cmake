@@ -11,3 +11,4 @@ vantorel_add_test(NAME test_drawing_color_panel SOURCES test_drawing_color_panel
 vantorel_add_test(NAME test_fibonacci_settings_dialog SOURCES test_fibonacci_settings_dialog.cpp drawing_store_fixture.h)
 vantorel_add_test(NAME test_drawing_sync_standin SOURCES test_drawing_sync_standin.cpp drawing_store_fixture.h)
 vantorel_add_test(NAME test_drawing_edit_actions SOURCES test_drawing_edit_actions.cpp drawing_store_fixture.h)
+vantorel_add_test(NAME test_drawing_scroll_cache SOURCES test_drawing_scroll_cache.cpp)

@@ -20,6 +20,7 @@ void DrawingsPaneView::setInput(DrawingsPainterInput input, QList<double> candle
 {
     m_input = std::move(input);
     m_times = std::move(candleTimes);
+    ++m_inputGeneration;
     update(layer() == PaneLayer::Overlay ? UpdateKind::View : UpdateKind::Options);
 }
 
@@ -38,11 +39,24 @@ void DrawingsPaneView::convert(const PaneContext &context)
 
 void DrawingsPaneView::draw(QPainter &painter, const PaneContext &context) const
 {
-    if (m_data.items.empty())
+    if (m_data.items.empty()) {
+        m_cache.clear();
         return;
+    }
     painter.save();
     painter.translate(context.plotRect.topLeft());
-    paintDrawingsRenderData(painter, m_data);
+    if (layer() == PaneLayer::Base) {
+        m_cache.paint(painter, m_data,
+                      {.input = m_inputGeneration,
+                       .zoom = context.time.zoom(),
+                       .bottom = context.value.bottom(),
+                       .top = context.value.top(),
+                       .pane = context.plotRect.size(),
+                       .dpr = context.dpr,
+                       .tx = context.time.tx()});
+    } else {
+        paintDrawingsRenderData(painter, m_data);
+    }
     painter.restore();
 }
 

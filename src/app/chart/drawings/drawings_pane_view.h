@@ -4,6 +4,7 @@
 
 #include "chart/base/pane_view.h"
 #include "chart/drawings/drawings_render_data.h"
+#include "chart/drawings/drawings_scroll_cache.h"
 
 namespace vantorel {
 
@@ -14,7 +15,7 @@ class ChartCoordinateMapper;
 ChartCoordinateMapper drawingMapperOf(const PaneContext &context, const QList<double> &candleTimes);
 
 // Paints drawings on the price pane's plot. On the base layer it holds the finished drawings (a
-// pan converts them again, Light); on the overlay it holds what follows the pointer - the
+// pan converts them again, Light, and shifts the last frame's image when it can); on the overlay it holds what follows the pointer - the
 // placement, the range preview, a drag copy and the dialog's preview - so a pointer move
 // repaints only the overlay.
 class DrawingsPaneView final : public PaneView
@@ -24,6 +25,8 @@ public:
 
     void setInput(DrawingsPainterInput input, QList<double> candleTimes);
     const DrawingsRenderData &renderData() const { return m_data; }
+    // The base layer's image kept between frames, so a sideways pan repaints little.
+    const DrawingsScrollCache &scrollCache() const { return m_cache; }
 
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;
@@ -34,6 +37,8 @@ private:
     DrawingsPainterInput m_input;
     QList<double> m_times;
     DrawingsRenderData m_data;
+    quint64 m_inputGeneration = 0;
+    mutable DrawingsScrollCache m_cache;
 };
 
 } // namespace vantorel

@@ -314,6 +314,7 @@ private:
         if (culled(d, p))
             return;
         out.paintedIds.append(d.id());
+        out.paintedStarts.push_back(out.items.size());
         const QColor color = argb(d.color());
         const QColor fillColor = scaledAlpha(color, 0.1);
         const DrawingTool tool = d.tool();
@@ -509,7 +510,12 @@ private:
         stroke(rectPolygon(r), color, 0.8, true, false);
         const QColor guide = withAlpha(color, 0.7);
         for (const QPointF &q : {p[0], p[1]}) {
-            styledLine({0, q.y()}, {pane.width(), q.y()}, guide, 0.8, FibLineStyle::Dashed);
+            // Across the pane from the point both ways, so the dashes keep to the point while the
+            // chart pans sideways and the kept frame can be shifted under them.
+            QList<QLineF> across = styledLinePieces(q, {0, q.y()}, FibLineStyle::Dashed, pane);
+            across += styledLinePieces(q, {pane.width(), q.y()}, FibLineStyle::Dashed, pane);
+            if (!across.isEmpty())
+                out.items.push_back(DrawingLines{std::move(across), guide, 0.8, false});
             styledLine({q.x(), 0}, {q.x(), pane.height()}, guide, 0.8, FibLineStyle::Dashed);
             dot(q, 4, color);
             ring(q, 4, Qt::white, 0);
@@ -744,7 +750,9 @@ void paintLabel(QPainter &painter, const DrawingLabel &label)
 // Antialiased fills cost the raster engine far more than their area once they are tall (it
 // starts over with a larger buffer each time a shape's cells overflow it), so a tall polygon is
 // filled in bands of whole device rows: each pixel row lies in one band and gets the same cover.
-void paintBanded(QPainter &painter, const QPolygonF &polygon)
+// The bands lie on fixed device rows, so a shape moved sideways is cut where it was before, and
+// with a clip only the bands that reach it are filled.
+void paintBanded(QPainter &painter, const QPolygonF &polygon, const QRectF *clip)
 {
     constexpr int kBandRows = 16;
     const QRectF bounds = polygon.boundingRect();
@@ -755,20 +763,24 @@ void paintBanded(QPainter &painter, const QPolygonF &polygon)
         return;
     }
     const double scale = device.m22();
-    const double top = std::floor(device.map(bounds.topLeft()).y());
-    const double bottom = device.map(bounds.bottomLeft()).y();
+    double top = std::floor(device.map(bounds.topLeft()).y() / kBandRows) * kBandRows;
+    double bottom = device.map(bounds.bottomLeft()).y();
+    if (clip) {
+        top = std::max(top, std::floor(device.map(clip->topLeft()).y() / kBandRows) * kBandRows);
+        bottom = std::min(bottom, device.map(clip->bottomLeft()).y());
+    }
     for (double row = top; row < bottom; row += kBandRows) {
         const double y0 = (row - device.dy()) / scale;
         const double y1 = (row + kBandRows - device.dy()) / scale;
         const QPolygonF band = clippedPolygon(polygon, QRectF(bounds.left() - 1, y0, bounds.width() + 2, y1 - y0));
-        if (band.size() >= 3)
+        if (band.size() >= 3 && (!clip || band.boundingRect().adjusted(-1, -1, 1, 1).intersects(*clip)))
             painter.drawPolygon(band);
     }
 }
 
 } // namespace
 
-void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item)
+void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item, const QRectF *clip)
 {
     if (const auto *s = std::get_if<DrawingStroke>(&item)) {
         painter.setPen(penOf(s->color, s->width, s->roundCaps));
@@ -787,7 +799,7 @@ void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item)
     } else if (const auto *f = std::get_if<DrawingFill>(&item)) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(f->color);
-        paintBanded(painter, f->polygon);
+        paintBanded(painter, f->polygon, clip);
     } else if (const auto *a = std::get_if<DrawingArc>(&item)) {
         painter.setPen(penOf(a->color, a->width, false));
         painter.setBrush(Qt::NoBrush);

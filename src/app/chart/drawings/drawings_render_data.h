@@ -119,6 +119,8 @@ struct DrawingsRenderData
     std::vector<DrawingPaintItem> items;
     // Ids of the drawings that were not culled, in paint order; "range-preview" included.
     QStringList paintedIds;
+    // Where each painted drawing's items start in items, in the order of paintedIds.
+    std::vector<std::size_t> paintedStarts;
     QSizeF pane;
 
     const DrawingLabel *firstLabel(const QString &kind, const QString &drawingId = {}) const;
@@ -130,8 +132,9 @@ DrawingsRenderData buildDrawingsRenderData(const DrawingsPainterInput &input, co
                                            TextMetricsCache *texts = nullptr);
 // Paints the data with its origin at the painter's origin, clipped to the pane.
 void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data);
-// One item, on a painter with antialiasing on.
-void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item);
+// One item, on a painter with antialiasing on. A clip (the painter's own, in item coordinates)
+// lets tall fills skip the bands it does not reach; the pixels it keeps are the same.
+void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item, const QRectF *clip = nullptr);
 
 // Dashed (7 every 12) or dotted (1 every 5) pieces of from -> to, clipped to the pane first.
 QList<QLineF> styledLinePieces(QPointF from, QPointF to, FibLineStyle style, QSizeF pane);
