@@ -126,6 +126,39 @@ private Q_SLOTS:
         QCOMPARE(follower.drawingsSnapshot(), controller.encodeDrawingsJson());
     }
 
+    // Changes that come quickly around the end of the overtaking load: the wait ends once, when
+    // the load does, and a later change finds nothing left waiting.
+    void recordsOnceWhenChangesComeQuicklyAtTheLoadsEnd()
+    {
+        DrawingStoreFixture fixture;
+        const QString key = u"price_drawings_v2_bob@example.com_BTCUSDT"_s;
+        fixture.store.setString(key, value({lineDrawing(u"b"_s)}));
+        ChartDrawingController &controller = fixture.makeController();
+        std::function<void()> pending;
+        int syncs = 0;
+        ChartDrawingsFollower follower(controller, kScope,
+                                       {.attached = [] { return true; },
+                                        .afterFrame = [&](std::function<void()> work) { pending = std::move(work); },
+                                        .syncDrawings = [&] { ++syncs; }});
+        // The load's own change is followed at once by another one.
+        bool echoed = false;
+        QObject::connect(&controller, &ChartDrawingController::changed, &follower, [&] {
+            if (!controller.isLoading() && !std::exchange(echoed, true))
+                Q_EMIT controller.changed();
+        });
+        follower.followChartDrawings(nullptr, u"BTCUSDT"_s, u"1h"_s);
+        pending();
+        DrawingStorageEvents::instance().announce(key, nullptr);
+        QVERIFY(controller.isLoading());
+        for (int i = 0; i < 3; ++i)
+            Q_EMIT controller.changed();
+        QVERIFY(QTest::qWaitFor([&] { return syncs == 1 && echoed; }));
+        QTest::qWait(50);
+        QCOMPARE(syncs, 1);
+        QCOMPARE(controller.drawings().size(), 1);
+        QCOMPARE(follower.drawingsSnapshot(), controller.encodeDrawingsJson());
+    }
+
     void waitsWhileDetached()
     {
         FollowerRig rig;

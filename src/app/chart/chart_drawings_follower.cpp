@@ -1,6 +1,5 @@
 #include "chart/chart_drawings_follower.h"
 
-#include <QCoroSignal>
 #include <QTimer>
 
 #include "chart/drawings/chart_drawing_controller.h"
@@ -61,15 +60,35 @@ QCoro::Task<> ChartDrawingsFollower::loadDrawings(QString loadKey, QString stora
         co_return;
     co_await controller->loadChartDrawings(storageKey, fibDefaultsStorageKey(m_scope), timeframe,
                                            legacyDrawingsPrefix(m_scope, symbol));
+    if (!self || !controller || controller->isDisposed())
+        co_return;
     // A reload another chart's write started may have overtaken this one; its drawings are
     // the ones to record, so wait for it rather than taking the emptied list.
-    while (self && controller && !controller->isDisposed() && controller->isLoading()
-           && m_drawingsLoadKey == loadKey)
-        co_await qCoro(controller.data(), &ChartDrawingController::changed);
-    if (!self || !controller || controller->isDisposed() || !attached() || m_drawingsLoadKey != loadKey)
-        co_return;
+    if (controller->isLoading())
+        recordWhenLoaded(loadKey, symbol);
+    else
+        record(loadKey, symbol);
+}
+
+void ChartDrawingsFollower::recordWhenLoaded(const QString &loadKey, const QString &symbol)
+{
+    // A plain connection rather than an awaited signal: an awaiter is resumed through a queued
+    // call, and a second change queued before it ran would reach an awaiter already gone.
+    disconnect(m_loadWait);
+    m_loadWait = connect(m_controller, &ChartDrawingController::changed, this, [this, loadKey, symbol] {
+        if (m_controller && !m_controller->isDisposed() && m_controller->isLoading() && m_drawingsLoadKey == loadKey)
+            return;
+        disconnect(m_loadWait);
+        record(loadKey, symbol);
+    });
+}
+
+void ChartDrawingsFollower::record(const QString &loadKey, const QString &symbol)
+{
+    if (!m_controller || m_controller->isDisposed() || !attached() || m_drawingsLoadKey != loadKey)
+        return;
     m_drawingsSymbol = symbol;
-    m_drawingsSnapshot = controller->encodeDrawingsJson();
+    m_drawingsSnapshot = m_controller->encodeDrawingsJson();
     if (m_hooks.syncDrawings)
         m_hooks.syncDrawings();
 }

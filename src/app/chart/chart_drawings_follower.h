@@ -48,6 +48,9 @@ public:
 
 private:
     QCoro::Task<> loadDrawings(QString loadKey, QString storageKey, QString symbol, QString timeframe);
+    // Records the drawings once the controller's load for loadKey is done.
+    void recordWhenLoaded(const QString &loadKey, const QString &symbol);
+    void record(const QString &loadKey, const QString &symbol);
     bool attached() const { return !m_hooks.attached || m_hooks.attached(); }
 
     QPointer<ChartDrawingController> m_controller;
@@ -56,6 +59,7 @@ private:
     std::optional<QString> m_drawingsLoadKey;
     std::optional<QString> m_drawingsSymbol;
     std::optional<QString> m_drawingsSnapshot;
+    QMetaObject::Connection m_loadWait;
 };
 
 } // namespace vantorel
