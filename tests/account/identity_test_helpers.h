@@ -52,11 +52,7 @@ inline QString signInProviderAccount(AuthFixture &fixture, StandinProcess &stand
 {
     standin.control("POST", QStringLiteral("/control/identity-accounts"),
                     {{QStringLiteral("email"), email}, {QStringLiteral("provider"), provider}});
-    const QString token = standin.control("POST", QStringLiteral("/control/tokens"), {{QStringLiteral("email"), email}})
-                              .value(QStringLiteral("token"))
-                              .toString();
-    runTask(fixture.session.signInSession(SessionSignIn{.token = token, .email = email}));
-    return token;
+    return fixture.signInAs(standin, email);
 }
 
 } // namespace vantorel::test

@@ -160,10 +160,10 @@ private Q_SLOTS:
     {
         m_fixture = std::make_unique<AuthFixture>(m_standin->backendUrl());
         const QString email = newAccount();
-        const QString strangerToken = mintToken(u"admin@vantorel.local"_s);
-        const QString current = mintToken(email);
+        const QString strangerToken = m_standin->mintToken(u"admin@vantorel.local"_s);
+        const QString current = m_standin->mintToken(email);
         for (int i = 0; i < 3; ++i)
-            mintToken(email);
+            m_standin->mintToken(email);
         useSession(current, email);
 
         ActiveDevicesScreen *screen = openScreen();
@@ -222,11 +222,11 @@ private Q_SLOTS:
     {
         m_fixture = std::make_unique<AuthFixture>(m_standin->backendUrl());
         const QString email = newAccount();
-        const QString strangerToken = mintToken(u"setup@vantorel.local"_s);
+        const QString strangerToken = m_standin->mintToken(u"setup@vantorel.local"_s);
         const QList<QJsonObject> strangerSessions = runTask(fetchSessions(ApiClient(), strangerToken));
         QVERIFY(!strangerSessions.isEmpty());
         const QJsonObject foreign = strangerSessions.first();
-        const QString current = mintToken(email);
+        const QString current = m_standin->mintToken(email);
         useSession(current, email);
 
         ActiveDevicesScreen *screen = openScreen();
@@ -407,15 +407,6 @@ private Q_SLOTS:
 private:
     static QString newAccount() { return freshAccount(kPassword, u"devices"_s); }
     static QString signIn(const QString &email) { return signInToken(email, kPassword); }
-
-    // A session straight from the control listener, without a sign-in's password check.
-    QString mintToken(const QString &email)
-    {
-        const QJsonObject answer = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, email}});
-        if (m_standin->lastControlStatus() != 200)
-            qWarning() << "no token for" << email << answer;
-        return answer.value(u"token"_s).toString();
-    }
 
     void useSession(const QString &token, const QString &email)
     {

@@ -48,9 +48,8 @@ private Q_SLOTS:
         const QJsonObject created =
             runTask(requestRegistration(ApiClient(), m_email, kPassword, u"en"_s, u"Page User"_s, u"UTC"_s));
         QVERIFY(created.contains(u"id"_s));
-        m_token = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, m_email}}).value(u"token"_s).toString();
+        m_token = m_fixture->signInAs(*m_standin, m_email);
         QVERIFY(!m_token.isEmpty());
-        runTask(m_fixture->session.signInSession(SessionSignIn{.token = m_token, .email = m_email}));
     }
 
     void cleanup()

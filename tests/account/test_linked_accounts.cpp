@@ -199,11 +199,7 @@ private Q_SLOTS:
 
     void administratorsSeeOnlyTheNote()
     {
-        const QString token = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, u"admin@vantorel.local"_s}})
-                                  .value(u"token"_s)
-                                  .toString();
-        test::runTask(m_fixture->session.signInSession(
-            SessionSignIn{.token = token, .email = u"admin@vantorel.local"_s, .isAdmin = true}));
+        const QString token = m_fixture->signInAs(m_standin, u"admin@vantorel.local"_s, {.isAdmin = true});
         auto *screen = new LinkedAccountsScreen(m_fixture->services);
         m_fixture->navigator().push(screen);
         QTRY_VERIFY_WITH_TIMEOUT(screen->data(), 15000);

@@ -48,7 +48,7 @@ private Q_SLOTS:
         const QJsonObject created = runTask(
             requestRegistration(ApiClient(), m_email, kPassword, u"en"_s, u"Profile User"_s, u"Europe/Paris"_s));
         QVERIFY(created.contains(u"id"_s));
-        m_token = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, m_email}}).value(u"token"_s).toString();
+        m_token = m_standin->mintToken(m_email);
         QVERIFY(!m_token.isEmpty());
     }
 

@@ -470,10 +470,7 @@ private:
     QString registerAndSignIn(const QString &email, const QString &password)
     {
         test::runTask(requestRegistration(ApiClient(), email, password, u"en"_s, u"Controller User"_s, u"UTC"_s));
-        const QString token =
-            m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, email}}).value(u"token"_s).toString();
-        test::runTask(m_fixture->session.signInSession(SessionSignIn{.token = token, .email = email}));
-        return token;
+        return m_fixture->signInAs(m_standin, email);
     }
 
     // Blanks at both ends belong to the password.

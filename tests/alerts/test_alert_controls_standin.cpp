@@ -9,6 +9,7 @@
 #include "foundation/session/session_store.h"
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/secure_store.h"
+#include "session_sign_in.h"
 #include "standin_process.h"
 
 using namespace Qt::StringLiterals;
@@ -102,7 +103,7 @@ private Q_SLOTS:
 
     void theBackendRefusesOddValues()
     {
-        const QString token = tokenOf(kAdmin);
+        const QString token = m_standin.mintToken(kAdmin);
         ApiRequest request{.method = QByteArrayLiteral("PUT"),
                            .path = u"/tenant/notifications"_s,
                            .token = token,
@@ -122,22 +123,17 @@ private Q_SLOTS:
     }
 
 private:
-    QString tokenOf(const QString &email)
-    {
-        return m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, email}}).value(u"token"_s).toString();
-    }
-
     void tenant(const QJsonObject &change)
     {
         m_standin.control("POST", u"/control/alert-feed/tenant"_s, change);
         QCOMPARE(m_standin.lastControlStatus(), 200);
     }
 
-    QJsonObject readTenant() { return test::runTask(fetchTenantNotificationSettings(m_api, tokenOf(kPlain))); }
+    QJsonObject readTenant() { return test::runTask(fetchTenantNotificationSettings(m_api, m_standin.mintToken(kPlain))); }
 
     void open(const QString &email)
     {
-        test::runTask(m_session->signInSession({.token = tokenOf(email), .email = email}));
+        test::signInAs(m_standin, *m_session, email);
         m_controls = std::make_unique<AlertControlsController>(*m_session);
         m_controls->onFailure = [this](const std::exception &error) { m_failures.append(failureText(error)); };
         m_controls->onSaved = [this] { ++m_saved; };

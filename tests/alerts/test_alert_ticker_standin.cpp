@@ -14,6 +14,7 @@
 #include "foundation/session/session_store.h"
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/secure_store.h"
+#include "session_sign_in.h"
 #include "standin_process.h"
 
 using namespace Qt::StringLiterals;
@@ -253,10 +254,7 @@ private Q_SLOTS:
 private:
     void start(const QString &email)
     {
-        const QString token =
-            m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, email}}).value(u"token"_s).toString();
-        QVERIFY(!token.isEmpty());
-        test::runTask(m_session->signInSession({.token = token, .email = email, .timezone = u"Asia/Kuala_Lumpur"_s}));
+        QVERIFY(!test::signInAs(m_standin, *m_session, email, {.timezone = u"Asia/Kuala_Lumpur"_s}).isEmpty());
         AlertTickerSources sources = AlertTickerSources::backend();
         sources.displaySettings = []() -> QCoro::Task<QJsonObject> {
             const ApiClient api;

@@ -64,10 +64,8 @@ private Q_SLOTS:
         QVERIFY2(m_standin->start(), m_standin->output().constData());
         setAllowedBaseUrls({m_standin->backendUrl()});
         QVERIFY(setApiBaseUrl(m_standin->backendUrl()));
-        const QString token =
-            m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, kDemo}}).value(u"token"_s).toString();
-        QVERIFY(!token.isEmpty());
-        m_token = token;
+        m_token = m_standin->mintToken(kDemo);
+        QVERIFY(!m_token.isEmpty());
     }
 
     void cleanupTestCase() { resetApiBaseUrlState(); }

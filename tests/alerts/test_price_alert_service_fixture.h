@@ -68,9 +68,7 @@ public:
 
     QString tokenOf(const QString &email)
     {
-        return standin.control("POST", QStringLiteral("/control/tokens"), {{QStringLiteral("email"), email}})
-            .value(QStringLiteral("token"))
-            .toString();
+        return standin.mintToken(email);
     }
 
     // Stores an alert as it is (flags, counts and stamps included) for the user; its id.

@@ -54,8 +54,8 @@ private Q_SLOTS:
         setAllowedBaseUrls({m_standin.backendUrl()});
         QVERIFY(setApiBaseUrl(m_standin.backendUrl()));
         setUnauthorizedHook([this] { ++m_unauthorized; });
-        m_token = tokenOf(kUser);
-        m_otherToken = tokenOf(kOther);
+        m_token = m_standin.mintToken(kUser);
+        m_otherToken = m_standin.mintToken(kOther);
     }
 
     void cleanupTestCase()
@@ -243,11 +243,6 @@ private Q_SLOTS:
     }
 
 private:
-    QString tokenOf(const QString &email)
-    {
-        return m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, email}}).value(u"token"_s).toString();
-    }
-
     void create(const Create &alert)
     {
         test::runTask(createPriceAlert(m_api, m_token, alert.symbol, alert.direction, alert.target, alert.frequency));

@@ -13,6 +13,7 @@
 #include "foundation/session/session_store.h"
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/secure_store.h"
+#include "session_sign_in.h"
 #include "standin_process.h"
 
 using namespace Qt::StringLiterals;
@@ -42,10 +43,7 @@ private Q_SLOTS:
         QVERIFY(setApiBaseUrl(m_standin.backendUrl()));
         m_preferences = std::make_unique<PreferencesStore>(m_dir.filePath(u"preferences.json"_s));
         m_session = std::make_unique<SessionStore>(m_secure, *m_preferences);
-        const QString token = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, u"setup@vantorel.local"_s}})
-                                  .value(u"token"_s)
-                                  .toString();
-        test::runTask(m_session->signInSession({.token = token, .email = u"setup@vantorel.local"_s}));
+        test::signInAs(m_standin, *m_session, u"setup@vantorel.local"_s);
     }
 
     void cleanupTestCase()

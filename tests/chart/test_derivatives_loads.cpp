@@ -131,8 +131,7 @@ void TestDerivativesLoads::initTestCase()
 {
     QVERIFY2(m_standin.start(), m_standin.output().constData());
     m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    m_app->signInAs(m_standin, kUser);
     QVERIFY(!m_app->session.token().value_or(QString()).isEmpty());
 }
 

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/chart_exchange_loads.h"
 #include "chart/my_chart_preferences.h"
@@ -19,8 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
-using vantorel::test::StandinProcess;
+using vantorel::test::ChartScreenFixture;
 
 namespace {
 const QString kShotsDir = u"/tmp/shots21d"_s;
@@ -43,18 +42,14 @@ private Q_SLOTS:
     void panels();
 
 private:
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
 };
 
 void TestDerivativesPanelsRender::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(QDir().mkpath(kShotsDir));
-    QVERIFY2(m_standin.start(), m_standin.output().constData());
-    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    QVERIFY2(m_chart.start(kUser), m_chart.standin.output().constData());
     PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
 }
 
@@ -87,35 +82,26 @@ void TestDerivativesPanelsRender::panels()
     QFETCH(ThemeMode, theme);
     QFETCH(int, width);
     QFETCH(bool, failedBasis);
-    QVERIFY(m_standin.resetControls());
+    QVERIFY(m_chart.standin.resetControls());
     if (failedBasis) {
-        m_standin.control("POST", u"/control/faults"_s,
-                          {{u"path"_s, u"/futures/data/basis"_s}, {u"server"_s, u"futures"_s}, {u"status"_s, 500},
-                           {u"count"_s, -1}});
-        QCOMPARE(m_standin.lastControlStatus(), 200);
+        m_chart.standin.control("POST", u"/control/faults"_s,
+                                {{u"path"_s, u"/futures/data/basis"_s}, {u"server"_s, u"futures"_s}, {u"status"_s, 500},
+                                 {u"count"_s, -1}});
+        QCOMPARE(m_chart.standin.lastControlStatus(), 200);
     }
     AppLocalizations::setCurrent(language);
     applyTheme(theme);
-    MyChartPreferences preferences;
-    preferences.symbol = u"BTC/USDT"_s;
-    preferences.timeframe = u"1h"_s;
-    preferences.enabledIndicators = QSet<QString>(kPanels.begin(), kPanels.end());
-    preferences.enabledIndicators.insert(u"ma"_s);
-    preferences.panelOrder = kPanels;
-    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), chartPreferenceScope(kUser, false), preferences));
+    QSet<QString> indicators(kPanels.begin(), kPanels.end());
+    indicators.insert(u"ma"_s);
+    QVERIFY(ChartScreenFixture::savePreferences(kUser, indicators, kPanels));
 
     Navigator navigator;
     navigator.resize(width, 1150);
     auto *screenHolder = new QWidget;
     auto *layout = new QVBoxLayout(screenHolder);
     layout->setContentsMargins(0, 0, 0, 0);
-    PanelHostInputs inputs;
-    inputs.section = u"price_candlestick"_s;
-    inputs.fullScreen = true;
-    auto *screen = new MyChartScreen(m_app->services, inputs, [this](MyChartScreenState::Inputs &in) {
-        in.exchange.futuresBase = m_standin.futuresRestUrl();
-        in.exchange.spotBase = m_standin.spotRestUrl();
-    }, screenHolder);
+    auto *screen = new MyChartScreen(m_chart.app->services, ChartScreenFixture::chartPanel(std::nullopt),
+                                     m_chart.exchangesOnStandin(), screenHolder);
     layout->addWidget(screen);
     navigator.push(screenHolder);
     navigator.show();

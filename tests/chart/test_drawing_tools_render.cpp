@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/drawings/chart_drawing_controller.h"
@@ -21,8 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
-using vantorel::test::StandinProcess;
+using vantorel::test::ChartScreenFixture;
 
 
 namespace {
@@ -82,10 +81,7 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(QDir().mkpath(kShotsDir));
-        QVERIFY2(m_standin.start(), m_standin.output().constData());
-        m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-        const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-        test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+        QVERIFY2(m_chart.start(kUser), m_chart.standin.output().constData());
         PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
     }
 
@@ -181,18 +177,11 @@ private Q_SLOTS:
 private:
     MyChartScreen *open(int width)
     {
-        const QString scope = chartPreferenceScope(kUser, false);
-        MyChartPreferences preferences;
-        preferences.symbol = u"BTC/USDT"_s;
-        preferences.timeframe = u"1h"_s;
-        saveMyChartPreferences(PreferencesStore::shared(), scope, preferences);
+        ChartScreenFixture::savePreferences(kUser, {});
         m_window = std::make_unique<QWidget>();
         m_window->resize(width, 900);
         auto *layout = new QVBoxLayout(m_window.get());
-        PanelHostInputs inputs;
-        inputs.section = u"price_candlestick"_s;
-        inputs.panelHeight = 860;
-        auto *screen = new MyChartScreen(m_app->services, inputs, {}, m_window.get());
+        auto *screen = new MyChartScreen(m_chart.app->services, ChartScreenFixture::chartPanel(860), {}, m_window.get());
         layout->addWidget(screen);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
@@ -208,8 +197,7 @@ private:
 
     void close() { m_window.reset(); }
 
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
     std::unique_ptr<QWidget> m_window;
 };
 

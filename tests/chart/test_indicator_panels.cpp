@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_pane_widget.h"
@@ -23,8 +23,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
-using vantorel::test::StandinProcess;
+using vantorel::test::ChartScreenFixture;
 
 namespace {
 const QString kUser = u"demo@vantorel.local"_s;
@@ -78,8 +77,7 @@ private:
     // The guide's x in window coordinates.
     std::optional<double> guideX(MyChartScreen &screen, const QString &id);
 
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
     std::unique_ptr<QWidget> m_window;
     QString m_scope;
 };
@@ -88,10 +86,7 @@ void TestIndicatorPanels::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QFile::remove(PreferencesStore::defaultFilePath());
-    QVERIFY2(m_standin.start(), m_standin.output().constData());
-    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    QVERIFY2(m_chart.start(kUser), m_chart.standin.output().constData());
     m_scope = chartPreferenceScope(kUser, false);
 }
 
@@ -99,12 +94,8 @@ void TestIndicatorPanels::init()
 {
     PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
     LinkedCoinController::instance().pickCoin(u"BTC/USDT"_s);
-    MyChartPreferences preferences;
-    preferences.symbol = u"BTC/USDT"_s;
-    preferences.timeframe = u"1h"_s;
-    preferences.enabledIndicators = {u"volume"_s, u"macd"_s, u"rsi"_s};
-    preferences.panelOrder = {u"volume"_s, u"macd"_s, u"rsi"_s};
-    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), m_scope, preferences));
+    QVERIFY(ChartScreenFixture::savePreferences(kUser, {u"volume"_s, u"macd"_s, u"rsi"_s},
+                                                {u"volume"_s, u"macd"_s, u"rsi"_s}));
 }
 
 void TestIndicatorPanels::cleanup()
@@ -117,16 +108,12 @@ std::unique_ptr<MyChartScreen> TestIndicatorPanels::makeScreen()
     m_window = std::make_unique<QWidget>();
     m_window->resize(1400, 900);
     auto *layout = new QVBoxLayout(m_window.get());
-    PanelHostInputs inputs;
-    inputs.section = u"price_candlestick"_s;
-    inputs.panelHeight = 900;
-    auto screen = std::make_unique<MyChartScreen>(m_app->services, inputs, [this](MyChartScreenState::Inputs &in) {
-        in.exchange.futuresBase = m_standin.futuresRestUrl();
-        in.exchange.spotBase = m_standin.spotRestUrl();
+    const auto adjust = m_chart.exchangesOnStandin([](MyChartScreenState::Inputs &in) {
         // No live refresh: a new payload in the middle would rebuild the series that the hover
         // test counts.
         in.panelVisible = [] { return false; };
     });
+    auto screen = std::make_unique<MyChartScreen>(m_chart.app->services, ChartScreenFixture::chartPanel(900), adjust);
     layout->addWidget(screen.get());
     layout->addStretch();
     m_window->show();

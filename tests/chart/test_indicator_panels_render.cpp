@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/my_chart_preferences.h"
 #include "chart/my_chart_screen.h"
@@ -16,8 +16,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
-using vantorel::test::StandinProcess;
+using vantorel::test::ChartScreenFixture;
 
 namespace {
 const QString kShotsDir = u"/tmp/chart-shots"_s;
@@ -39,18 +38,14 @@ private Q_SLOTS:
     void panels();
 
 private:
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
 };
 
 void TestIndicatorPanelsRender::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(QDir().mkpath(kShotsDir));
-    QVERIFY2(m_standin.start(), m_standin.output().constData());
-    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    QVERIFY2(m_chart.start(kUser), m_chart.standin.output().constData());
     PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
 }
 
@@ -84,23 +79,16 @@ void TestIndicatorPanelsRender::panels()
     QFETCH(QString, mode);
     AppLocalizations::setCurrent(language);
     applyTheme(theme);
-    MyChartPreferences preferences;
-    preferences.symbol = u"BTC/USDT"_s;
-    preferences.timeframe = u"1h"_s;
-    preferences.enabledIndicators = QSet<QString>(kPanels.begin(), kPanels.end());
-    preferences.enabledIndicators.insert(u"ma"_s);
-    preferences.panelOrder = kPanels;
-    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), chartPreferenceScope(kUser, false), preferences));
+    QSet<QString> indicators(kPanels.begin(), kPanels.end());
+    indicators.insert(u"ma"_s);
+    QVERIFY(ChartScreenFixture::savePreferences(kUser, indicators, kPanels));
 
     // Full screen and lower than the least split height: one column with every panel built.
     QWidget window;
     window.resize(width, 440);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    PanelHostInputs inputs;
-    inputs.section = u"price_candlestick"_s;
-    inputs.fullScreen = true;
-    auto *screen = new MyChartScreen(m_app->services, inputs, {}, &window);
+    auto *screen = new MyChartScreen(m_chart.app->services, ChartScreenFixture::chartPanel(std::nullopt), {}, &window);
     layout->addWidget(screen);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane_widget.h"
@@ -16,8 +16,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
-using vantorel::test::StandinProcess;
+using vantorel::test::ChartScreenFixture;
 
 namespace {
 const QString kShotsDir = u"/tmp/chart-shots"_s;
@@ -38,18 +37,14 @@ private Q_SLOTS:
     void chart();
 
 private:
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
 };
 
 void TestMyChartRender::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(QDir().mkpath(kShotsDir));
-    QVERIFY2(m_standin.start(), m_standin.output().constData());
-    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    QVERIFY2(m_chart.start(kUser), m_chart.standin.output().constData());
 }
 
 void TestMyChartRender::cleanupTestCase()
@@ -101,21 +96,13 @@ void TestMyChartRender::chart()
     else
         PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
     applyTheme(theme);
-    const QString scope = chartPreferenceScope(kUser, false);
-    MyChartPreferences preferences;
-    preferences.symbol = u"BTC/USDT"_s;
-    preferences.timeframe = u"1h"_s;
     const QStringList ids = overlays.split(u',');
-    preferences.enabledIndicators = QSet<QString>(ids.begin(), ids.end());
-    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), scope, preferences));
+    QVERIFY(ChartScreenFixture::savePreferences(kUser, QSet<QString>(ids.begin(), ids.end())));
 
     QWidget window;
     window.resize(width, 900);
     auto *layout = new QVBoxLayout(&window);
-    PanelHostInputs inputs;
-    inputs.section = u"price_candlestick"_s;
-    inputs.panelHeight = 860;
-    auto *screen = new MyChartScreen(m_app->services, inputs, {}, &window);
+    auto *screen = new MyChartScreen(m_chart.app->services, ChartScreenFixture::chartPanel(860), {}, &window);
     layout->addWidget(screen);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -13,7 +13,7 @@
 #include "alerts/price_alert_service.h"
 #include "alerts/price_alert_sheet.h"
 #include "alerts/price_alert_sheet_state.h"
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "dashboard/quick_pick_chip.h"
 #include "chart/chart_card_header.h"
 #include "chart/chart_toolbar.h"
@@ -44,9 +44,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
+using vantorel::test::ChartScreenFixture;
 using vantorel::test::FakeConnections;
-using vantorel::test::StandinProcess;
 
 namespace {
 
@@ -136,8 +135,7 @@ private:
     std::unique_ptr<MyChartScreen> makeScreen(double cardHeight, QSize window = QSize(1400, 900));
     bool loaded(MyChartScreen &screen);
 
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
     FakeConnections m_connections;
     std::unique_ptr<QWidget> m_window;
     QString m_scope;
@@ -147,26 +145,19 @@ void TestMyChartScreen::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QFile::remove(PreferencesStore::defaultFilePath());
-    QVERIFY2(m_standin.start(), m_standin.output().constData());
-    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+    QVERIFY2(m_chart.start(kUser), m_chart.standin.output().constData());
     m_scope = chartPreferenceScope(kUser, false);
 }
 
 void TestMyChartScreen::init()
 {
-    m_standin.resetControls();
+    m_chart.standin.resetControls();
     // The tour has its own tests; elsewhere it would move the chart down.
     PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
     // The toolbar's coin follows the linked coin: keep it on the stored one.
     LinkedCoinController::instance().pickCoin(u"BTC/USDT"_s);
-    MyChartPreferences preferences;
-    preferences.symbol = u"BTC/USDT"_s;
-    preferences.timeframe = u"1h"_s;
-    preferences.enabledIndicators = {u"ma"_s, u"volume"_s, u"macd"_s, u"rsi"_s};
-    preferences.panelOrder = {u"volume"_s, u"macd"_s, u"rsi"_s};
-    QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), m_scope, preferences));
+    QVERIFY(ChartScreenFixture::savePreferences(kUser, {u"ma"_s, u"volume"_s, u"macd"_s, u"rsi"_s},
+                                                {u"volume"_s, u"macd"_s, u"rsi"_s}));
 }
 
 void TestMyChartScreen::cleanup()
@@ -180,16 +171,12 @@ std::unique_ptr<MyChartScreen> TestMyChartScreen::makeScreen(double cardHeight, 
     m_window = std::make_unique<QWidget>();
     m_window->resize(window);
     auto *layout = new QVBoxLayout(m_window.get());
-    PanelHostInputs inputs;
-    inputs.section = u"price_candlestick"_s;
-    inputs.panelHeight = cardHeight;
-    auto screen = std::make_unique<MyChartScreen>(m_app->services, inputs, [this](MyChartScreenState::Inputs &in) {
-        in.exchange.futuresBase = m_standin.futuresRestUrl();
-        in.exchange.spotBase = m_standin.spotRestUrl();
+    const auto adjust = m_chart.exchangesOnStandin([this](MyChartScreenState::Inputs &in) {
         in.makeLiquidationFeed = [this](QObject *parent) {
             return new LiquidationFeed(m_connections.connector(), &Clock::now, [] { return 0.5; }, parent);
         };
     });
+    auto screen = std::make_unique<MyChartScreen>(m_chart.app->services, ChartScreenFixture::chartPanel(cardHeight), adjust);
     layout->addWidget(screen.get());
     layout->addStretch();
     m_window->show();
@@ -357,7 +344,7 @@ void TestMyChartScreen::olderCandlesOnADragAtTheLeftEdge()
     state.viewTransform().setValue(ViewTransform::uniform(4, 0));
     state.setActiveDrawingTool(tool);
     // Every candle request from here on is an older page.
-    const auto olderPages = [&] { return m_standin.requestCount(u"/dashboard/price-candles"_s); };
+    const auto olderPages = [&] { return m_chart.standin.requestCount(u"/dashboard/price-candles"_s); };
     const int before = olderPages();
     mouseDrag(screen->pricePaneWidget(), button, QPoint(int(plot / 2), 150), dx);
     QVERIFY(!state.dragPointer());
@@ -472,8 +459,8 @@ void TestMyChartScreen::emptyRowsSayNoData()
 void TestMyChartScreen::closingDuringALoadIsSafe()
 {
     // The stand-in holds the answer back; the screen goes before it arrives.
-    m_standin.control("POST", u"/control/faults"_s,
-                      {{u"path"_s, u"/dashboard/price-candles"_s}, {u"server"_s, u"backend"_s}, {u"delay_ms"_s, 800}, {u"count"_s, 1}});
+    m_chart.standin.control("POST", u"/control/faults"_s,
+                            {{u"path"_s, u"/dashboard/price-candles"_s}, {u"server"_s, u"backend"_s}, {u"delay_ms"_s, 800}, {u"count"_s, 1}});
     auto screen = makeScreen(900);
     QVERIFY(waitFor([&] { return screen->state().candlesLoading(); }));
     screen.reset();
@@ -617,9 +604,9 @@ void TestMyChartScreen::theCardHeaderSpinsWhileAFullLoadRuns()
     QVERIFY(header->findChild<QWidget *>(u"widget-guide:my-chart"_s));
 
     const auto holdNextLoad = [this] {
-        m_standin.control("POST", u"/control/faults"_s,
-                          {{u"path"_s, u"/dashboard/price-candles"_s}, {u"server"_s, u"backend"_s}, {u"delay_ms"_s, 600},
-                           {u"count"_s, 1}});
+        m_chart.standin.control("POST", u"/control/faults"_s,
+                                {{u"path"_s, u"/dashboard/price-candles"_s}, {u"server"_s, u"backend"_s}, {u"delay_ms"_s, 600},
+                                 {u"count"_s, 1}});
     };
     holdNextLoad();
     refresh->click();
@@ -686,23 +673,23 @@ void TestMyChartScreen::theTourShowsOnceForTheDevice()
 void TestMyChartScreen::theBellCountsEnabledAlertsAndOpensTheSheet()
 {
     // The user starts with no alerts of their own.
-    const QString token = m_app->session.token().value_or(QString());
+    const QString token = m_chart.app->session.token().value_or(QString());
     ApiClient api;
     for (const PriceAlert &held : readPriceAlertList(test::runTask(fetchPriceAlerts(api, token))))
         test::runTask(deletePriceAlert(api, token, held.id()));
     const auto seed = [this](const QString &target, bool enabled) {
-        m_standin.control("POST", u"/control/price-alerts"_s,
-                          {{u"email"_s, kUser},
-                           {u"alert"_s, QJsonObject{{u"symbol"_s, u"BTC"_s}, {u"target_price"_s, target},
-                                                    {u"enabled"_s, enabled}}}});
+        m_chart.standin.control("POST", u"/control/price-alerts"_s,
+                                {{u"email"_s, kUser},
+                                 {u"alert"_s, QJsonObject{{u"symbol"_s, u"BTC"_s}, {u"target_price"_s, target},
+                                                          {u"enabled"_s, enabled}}}});
     };
     seed(u"1000000"_s, true);
     seed(u"2000000"_s, true);
     seed(u"3000000"_s, false);
     PriceAlertService &service = PriceAlertService::instance();
     service.setTickerSource(exchangeTickerSource(ExchangeMarketClient::Options{
-        .futuresBase = m_standin.futuresRestUrl(), .spotBase = m_standin.spotRestUrl()}));
-    service.updateAlertSession(m_app->session.token().value_or(QString()));
+        .futuresBase = m_chart.standin.futuresRestUrl(), .spotBase = m_chart.standin.spotRestUrl()}));
+    service.updateAlertSession(m_chart.app->session.token().value_or(QString()));
     QTRY_COMPARE_WITH_TIMEOUT(service.alertsForSymbol(u"BTC/USDT"_s).size(), 3, 10000);
 
     Navigator navigator;
@@ -768,8 +755,8 @@ void TestMyChartScreen::signedOutShowsNoBellTourOrStrip()
     QTRY_VERIFY(screen->findChild<ChartTourCard *>(u"chart-tour"_s));
     QTRY_VERIFY(screen->toolbar()->strip()->isVisible());
 
-    const QString token = m_app->session.token().value_or(QString());
-    test::runTask(m_app->session.clearSession(false));
+    const QString token = m_chart.app->session.token().value_or(QString());
+    test::runTask(m_chart.app->session.clearSession(false));
     QVERIFY(!screen->state().isSignedIn());
     QTRY_VERIFY(!screen->findChild<QWidget *>(u"price-chart-alerts"_s));
     QTRY_VERIFY(!screen->findChild<ChartTourCard *>(u"chart-tour"_s));
@@ -777,7 +764,7 @@ void TestMyChartScreen::signedOutShowsNoBellTourOrStrip()
     QVERIFY(screen->findChild<QWidget *>(u"price-chart-more"_s));
     screen.reset();
     m_window.reset();
-    test::runTask(m_app->session.signInSession({.token = token, .email = kUser}));
+    test::runTask(m_chart.app->session.signInSession({.token = token, .email = kUser}));
 }
 
 // Qt restyles a copy of the application's widget list: a chart that rebuilt its children while

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/chart_exchange_loads.h"
 #include "chart/indicators/indicator_panel_widget.h"
@@ -24,8 +24,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
-using vantorel::test::StandinProcess;
+using vantorel::test::ChartScreenFixture;
 
 namespace {
 const QString kShotsDir = u"/tmp/shots21f"_s;
@@ -57,8 +56,7 @@ private Q_SLOTS:
     void panels();
 
 private:
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
     std::unique_ptr<AggTradeFeedHub> m_hub;
 };
 
@@ -66,15 +64,12 @@ void TestOrderFlowRender::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(QDir().mkpath(kShotsDir));
-    QVERIFY2(m_standin.start(), m_standin.output().constData());
-    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser, .isAdmin = true}));
-    m_standin.control("POST", u"/control/faults"_s,
-                      {{u"server"_s, u"spot"_s}, {u"path"_s, u"/api/v3/klines"_s}, {u"status"_s, 500}, {u"count"_s, -1}});
-    QCOMPARE(m_standin.lastControlStatus(), 200);
-    const QString rest = m_standin.futuresRestUrl();
-    const QString ws = m_standin.futuresWsUrl();
+    QVERIFY2(m_chart.start(kUser, {.isAdmin = true}), m_chart.standin.output().constData());
+    m_chart.standin.control("POST", u"/control/faults"_s,
+                            {{u"server"_s, u"spot"_s}, {u"path"_s, u"/api/v3/klines"_s}, {u"status"_s, 500}, {u"count"_s, -1}});
+    QCOMPARE(m_chart.standin.lastControlStatus(), 200);
+    const QString rest = m_chart.standin.futuresRestUrl();
+    const QString ws = m_chart.standin.futuresWsUrl();
     m_hub = std::make_unique<AggTradeFeedHub>([rest, ws](const QString &symbol) {
         return new AggTradeFeed(symbol, new AggTradeStream(AggTradeStream::Seams{.connect = towards(ws), .restBase = rest}));
     });
@@ -119,16 +114,12 @@ void TestOrderFlowRender::panels()
     QWidget window;
     window.resize(width, 1100);
     auto *layout = new QVBoxLayout(&window);
-    PanelHostInputs inputs;
-    inputs.section = u"price_candlestick"_s;
-    inputs.panelHeight = 1060;
-    const QString ws = m_standin.futuresWsUrl();
-    auto *screen = new MyChartScreen(m_app->services, inputs, [this, ws](MyChartScreenState::Inputs &in) {
-        in.exchange.futuresBase = m_standin.futuresRestUrl();
-        in.exchange.spotBase = m_standin.spotRestUrl();
+    const QString ws = m_chart.standin.futuresWsUrl();
+    const auto adjust = m_chart.exchangesOnStandin([this, ws](MyChartScreenState::Inputs &in) {
         in.aggTradeHub = m_hub.get();
         in.makeLiquidationFeed = [ws](QObject *parent) { return new LiquidationFeed(towards(ws), &Clock::now, {}, parent); };
-    }, &window);
+    });
+    auto *screen = new MyChartScreen(m_chart.app->services, ChartScreenFixture::chartPanel(1060), adjust, &window);
     layout->addWidget(screen);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -2,7 +2,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "chart/chart_exchange_loads.h"
 #include "chart/indicators/indicator_panel_widget.h"
 #include "chart/my_chart_preferences.h"
@@ -15,9 +15,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
+using vantorel::test::ChartScreenFixture;
 using vantorel::test::FakeClock;
-using vantorel::test::StandinProcess;
 
 namespace {
 const QString kUser = u"demo@vantorel.local"_s;
@@ -42,27 +41,21 @@ private:
     MyChartScreen *makeScreen(const QSet<QString> &panels);
     IndicatorPanelWidget *panelOf(const QString &id) const;
 
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
     std::unique_ptr<FakeClock> m_clock;
     std::unique_ptr<QWidget> m_window;
-    QString m_scope;
 };
 
 void TestOrderFlowStandin::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QFile::remove(PreferencesStore::defaultFilePath());
-    QVERIFY2(m_standin.start(), m_standin.output().constData());
-    m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
-    m_scope = chartPreferenceScope(kUser, false);
+    QVERIFY2(m_chart.start(kUser), m_chart.standin.output().constData());
 }
 
 void TestOrderFlowStandin::init()
 {
-    QVERIFY(m_standin.resetControls());
+    QVERIFY(m_chart.standin.resetControls());
     // The stand-in's market runs on the wall clock; the chart's clock starts there and moves
     // only when a test moves it.
     m_clock = std::make_unique<FakeClock>(QDateTime::currentDateTimeUtc());
@@ -78,25 +71,16 @@ void TestOrderFlowStandin::cleanup()
 
 MyChartScreen *TestOrderFlowStandin::makeScreen(const QSet<QString> &panels)
 {
-    MyChartPreferences preferences;
-    preferences.symbol = u"BTC/USDT"_s;
-    preferences.timeframe = u"1h"_s;
-    preferences.enabledIndicators = panels;
-    preferences.panelOrder = QStringList(panels.begin(), panels.end());
-    if (!saveMyChartPreferences(PreferencesStore::shared(), m_scope, preferences))
+    if (!ChartScreenFixture::savePreferences(kUser, panels, QStringList(panels.begin(), panels.end())))
         return nullptr;
     m_window = std::make_unique<QWidget>();
     m_window->resize(1200, 900);
     auto *layout = new QVBoxLayout(m_window.get());
-    PanelHostInputs inputs;
-    inputs.section = u"price_candlestick"_s;
-    inputs.panelHeight = 900;
-    auto *screen = new MyChartScreen(m_app->services, inputs, [this](MyChartScreenState::Inputs &in) {
-        in.exchange.futuresBase = m_standin.futuresRestUrl();
-        in.exchange.spotBase = m_standin.spotRestUrl();
+    const auto adjust = m_chart.exchangesOnStandin([](MyChartScreenState::Inputs &in) {
         // No live refresh: a new last candle would be a new key.
         in.panelVisible = [] { return false; };
-    }, m_window.get());
+    });
+    auto *screen = new MyChartScreen(m_chart.app->services, ChartScreenFixture::chartPanel(900), adjust, m_window.get());
     layout->addWidget(screen);
     m_window->show();
     return screen;
@@ -124,7 +108,7 @@ void TestOrderFlowStandin::oneLoadPerKey()
     QVERIFY(!loads.orderFlowRows->isEmpty());
     QVERIFY(!loads.orderFlowSpotMissing && !loads.orderFlowUnavailable);
     const std::optional<QString> key = loads.orderFlowRequestKey;
-    const int spotRequests = m_standin.requestCount(kSpotKlines);
+    const int spotRequests = m_chart.standin.requestCount(kSpotKlines);
     QVERIFY(spotRequests >= 1);
 
     // Both panels build again, at once, on every move of the readout candle; none asks again.
@@ -136,15 +120,15 @@ void TestOrderFlowStandin::oneLoadPerKey()
         QCOMPARE(loads.orderFlowLoading, false);
         QCOMPARE(loads.orderFlowRequestKey, key);
     }
-    QCOMPARE(m_standin.requestCount(kSpotKlines), spotRequests);
+    QCOMPARE(m_chart.standin.requestCount(kSpotKlines), spotRequests);
     QVERIFY2(counts->description().title.startsWith(u"Trades "_s), qPrintable(counts->description().title));
 }
 
 void TestOrderFlowStandin::spotFailureShowsFuturesOnly()
 {
-    m_standin.control("POST", u"/control/faults"_s,
-                      {{u"server"_s, u"spot"_s}, {u"path"_s, kSpotKlines}, {u"status"_s, 500}, {u"count"_s, -1}});
-    QCOMPARE(m_standin.lastControlStatus(), 200);
+    m_chart.standin.control("POST", u"/control/faults"_s,
+                            {{u"server"_s, u"spot"_s}, {u"path"_s, kSpotKlines}, {u"status"_s, 500}, {u"count"_s, -1}});
+    QCOMPARE(m_chart.standin.lastControlStatus(), 200);
     MyChartScreen *screen = makeScreen({u"takerFlow"_s});
     QVERIFY(screen);
     ChartExchangeLoads &loads = screen->state().exchangeLoads();
@@ -164,7 +148,7 @@ void TestOrderFlowStandin::spotFailureShowsFuturesOnly()
     QVERIFY(m_window->findChild<QWidget *>(u"price-takerFlow-binance-help"_s));
 
     // The spot market answers again: the retry asks both and the note goes.
-    QVERIFY(m_standin.resetControls());
+    QVERIFY(m_chart.standin.resetControls());
     loads.onExchangeRetryTimer();
     QVERIFY(QTest::qWaitFor([&] { return !loads.orderFlowSpotMissing && !loads.orderFlowLoading; }, 20000));
     QVERIFY(QTest::qWaitFor([&] { return !panel->description().readoutSuffix.contains(u"Futures volumes only"_s); }, 5000));

@@ -231,8 +231,7 @@ private Q_SLOTS:
         test::AuthFixture fixture(standin.backendUrl());
         standin.control("POST", u"/control/agreement"_s, {{u"email"_s, kDemo}, {u"required"_s, false}});
         // The demo holds btc, ETHUSDT and SOL/USDT; add BTC in two more spellings.
-        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kDemo}});
-        test::runTask(fixture.session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kDemo}));
+        fixture.signInAs(standin, kDemo);
         AppLocalizations::setCurrent(AppLanguage::Malay);
         auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
         fixture.navigator().replaceAll(page);
@@ -292,8 +291,7 @@ private Q_SLOTS:
         QVERIFY(standin.start());
         test::AuthFixture fixture(standin.backendUrl());
         standin.control("POST", u"/control/agreement"_s, {{u"email"_s, kDemo}, {u"required"_s, false}});
-        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kDemo}});
-        test::runTask(fixture.session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kDemo}));
+        fixture.signInAs(standin, kDemo);
         for (const QString &id : introducedSectionIds())
             shared().setBool(introducedKey(id), true);
         shared().setBool(dashboardKey::forecastIntroduced, true);

@@ -84,9 +84,7 @@ private Q_SLOTS:
         applyTheme(dark ? ThemeMode::Dark : ThemeMode::Light);
         const QString admin = u"admin@vantorel.local"_s;
         standin.control("POST", u"/control/agreement"_s, {{u"email"_s, admin}, {u"required"_s, false}});
-        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, admin}});
-        test::runTask(fixture.session.signInSession(
-            {.token = minted.value(u"token"_s).toString(), .email = admin, .name = u"Vantorel Administrator"_s}));
+        fixture.signInAs(standin, admin, {.name = u"Vantorel Administrator"_s});
         fixture.root->resize(width, 820);
         auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
         fixture.navigator().replaceAll(page);

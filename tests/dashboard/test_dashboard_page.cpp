@@ -63,8 +63,7 @@ struct Dashboard
 
     void signIn(const QString &email)
     {
-        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, email}});
-        test::runTask(fixture->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = email}));
+        fixture->signInAs(standin, email);
     }
 
     DashboardPage *show(bool showFirstLoginTips = false)

@@ -51,8 +51,7 @@ struct Dashboard
             return false;
         fixture = std::make_unique<test::AuthFixture>(standin.backendUrl());
         standin.control("POST", u"/control/agreement"_s, {{u"email"_s, email}, {u"required"_s, false}});
-        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, email}});
-        test::runTask(fixture->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = email}));
+        fixture->signInAs(standin, email);
         shared().setString(u"dashboard_selected_section_"_s + email, section);
         page = new DashboardPage(fixture->services, u"dashboard-settings-0"_s, false, std::nullopt);
         fixture->navigator().replaceAll(page.data());

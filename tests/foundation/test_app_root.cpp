@@ -29,6 +29,7 @@
 #include "foundation/session/session_store.h"
 #include "foundation/settings/text_size_settings.h"
 #include "foundation/settings/theme_apply.h"
+#include "session_sign_in.h"
 #include "foundation/settings/theme_settings.h"
 #include "foundation/update/update_checker.h"
 #include "standin_process.h"
@@ -62,11 +63,7 @@ struct Fixture
 
     void signIn(test::StandinProcess &standin)
     {
-        const QJsonObject minted = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, u"demo@vantorel.local"_s}});
-        SessionSignIn signIn;
-        signIn.token = minted.value(u"token"_s).toString();
-        signIn.email = u"demo@vantorel.local"_s;
-        test::runTask(session.signInSession(signIn));
+        test::signInAs(standin, session, u"demo@vantorel.local"_s);
     }
 };
 } // namespace

@@ -540,8 +540,7 @@ private Q_SLOTS:
         StandinProcess standin;
         QVERIFY2(standin.start(), standin.output().constData());
         const QString email = u"demo@vantorel.local"_s;
-        const QString token = standin.control("POST", u"/control/tokens"_s, {{u"email"_s, email}})
-                                  .value(u"token"_s).toString();
+        const QString token = standin.mintToken(email);
         QVERIFY(!token.isEmpty());
         setAllowedBaseUrls({standin.backendUrl()});
         QVERIFY(setApiBaseUrl(standin.backendUrl()));

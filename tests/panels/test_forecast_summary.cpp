@@ -68,7 +68,7 @@ private Q_SLOTS:
         setAllowedBaseUrls({m_standin->backendUrl()});
         QVERIFY(setApiBaseUrl(m_standin->backendUrl()));
         setUnauthorizedHook([this] { ++m_unauthorized; });
-        m_token = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}}).value(u"token"_s).toString();
+        m_token = m_standin->mintToken(kUser);
         QVERIFY(!m_token.isEmpty());
     }
     void cleanupTestCase()

@@ -35,8 +35,7 @@ struct MyCoinsFixture
             return false;
         app = std::make_unique<AuthFixture>(standin.backendUrl());
         setLevel(vipLevel);
-        const QJsonObject minted = standin.control("POST", QStringLiteral("/control/tokens"), {{QStringLiteral("email"), kUser}});
-        runTask(app->session.signInSession({.token = minted.value(QStringLiteral("token")).toString(), .email = kUser}));
+        app->signInAs(standin, kUser);
         return true;
     }
 

@@ -112,11 +112,7 @@ void TestContactUs::cleanup()
 
 void TestContactUs::signIn(std::optional<QString> supportEmail)
 {
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(),
-                                                .email = kUser,
-                                                .name = u"Ada Lovelace"_s,
-                                                .supportEmail = std::move(supportEmail)}));
+    m_app->signInAs(m_standin, kUser, {.name = u"Ada Lovelace"_s, .supportEmail = std::move(supportEmail)});
 }
 
 ContactUsScreen *TestContactUs::show()

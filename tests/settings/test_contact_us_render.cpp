@@ -45,10 +45,7 @@ void TestContactUsRender::initTestCase()
     QVERIFY(QDir().mkpath(kShotsDir));
     QVERIFY2(m_standin.start(), m_standin.output().constData());
     m_app = std::make_unique<test::AuthFixture>(m_standin.backendUrl());
-    const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, u"setup@vantorel.local"_s}});
-    test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(),
-                                                .email = u"setup@vantorel.local"_s,
-                                                .name = u"Ada Lovelace"_s}));
+    m_app->signInAs(m_standin, u"setup@vantorel.local"_s, {.name = u"Ada Lovelace"_s});
 }
 
 void TestContactUsRender::cleanupTestCase()

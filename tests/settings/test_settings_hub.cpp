@@ -268,8 +268,7 @@ private Q_SLOTS:
 private:
     void signIn(bool admin, bool subadmin)
     {
-        const QJsonObject minted = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-        m_hub->signIn(minted.value(u"token"_s).toString(), kUser, admin, subadmin);
+        m_hub->signIn(m_standin->mintToken(kUser), kUser, admin, subadmin);
     }
 
     QStringList shownOf(const QStringList &keys) const

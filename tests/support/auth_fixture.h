@@ -31,6 +31,7 @@
 #include "foundation/settings/theme_settings.h"
 #include "foundation/net/tls_trust.h"
 #include "foundation/root/app_routes.h"
+#include "session_sign_in.h"
 #include "standin_process.h"
 #include "account/browser_sign_in/browser_sign_in_requests.h"
 
@@ -71,6 +72,11 @@ struct AuthFixture
     AuthFixture &operator=(const AuthFixture &) = delete;
 
     Navigator &navigator() const { return *root->navigator(); }
+    // Signs the session in as the account with a token the stand-in mints; returns the token.
+    QString signInAs(StandinProcess &standin, const QString &email, SessionSignIn signIn = {})
+    {
+        return test::signInAs(standin, session, email, std::move(signIn));
+    }
 };
 
 // Plays the browser on the stand-in's identity page: fetches the address (with extra query items

@@ -1,5 +1,6 @@
 #include "standin_process.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -183,6 +184,15 @@ QJsonObject StandinProcess::control(const QByteArray &method, const QString &pat
 int StandinProcess::lastControlStatus() const
 {
     return d->lastControlStatus;
+}
+
+QString StandinProcess::mintToken(const QString &email)
+{
+    const QJsonObject answer = control("POST", QStringLiteral("/control/tokens"), {{QStringLiteral("email"), email}});
+    const QString token = answer.value(QStringLiteral("token")).toString();
+    if (token.isEmpty())
+        qWarning() << "no token for" << email << lastControlStatus() << answer;
+    return token;
 }
 
 int StandinProcess::requestCount(const QString &path, const QByteArray &method)

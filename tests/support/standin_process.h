@@ -48,6 +48,9 @@ public:
     QJsonObject control(const QByteArray &method, const QString &path, const QJsonObject &body = {});
     // The HTTP status of the last control() call; 0 when it got no answer.
     int lastControlStatus() const;
+    // A session token for the account straight from the control listener, without a sign-in's
+    // password check; empty (and a warning) when none came.
+    QString mintToken(const QString &email);
 
     // How many requests of the path (and method, when given) the non-control listeners logged;
     // -1 when the log could not be read, so a broken control listener never reads as "none".

@@ -466,8 +466,7 @@ private:
     QString signedInAccount()
     {
         const QString email = freshAccount(kPassword, u"telegram"_s);
-        m_token = m_standin->control("POST", u"/control/tokens"_s, {{u"email"_s, email}}).value(u"token"_s).toString();
-        runTask(m_fixture->session.signInSession(SessionSignIn{.token = m_token, .email = email}));
+        m_token = m_fixture->signInAs(*m_standin, email);
         return email;
     }
 

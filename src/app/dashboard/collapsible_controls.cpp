@@ -1,6 +1,5 @@
 #include "dashboard/collapsible_controls.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QResizeEvent>
@@ -13,61 +12,12 @@
 #include "dashboard/quick_pick_chip.h"
 #include "foundation/navigation/after_frame.h"
 #include "foundation/navigation/navigator.h"
+#include "foundation/widgets/focus_keeper.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-namespace {
-
-// The controls are rebuilt on every redraw of their panel, often from a key the user pressed in
-// them. The focus is taken off before the old widgets hide (Qt would pass it on to the page's
-// first control) and given back after: to the same widget when it survived, else to its
-// namesake, else to the first control in the controls.
-class FocusKeeper
-{
-public:
-    explicit FocusKeeper(QWidget *root) : m_root(root)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        if (!focus || !root->isAncestorOf(focus))
-            return;
-        m_had = true;
-        m_was = focus;
-        m_name = focus->objectName();
-        focus->clearFocus();
-    }
-    ~FocusKeeper()
-    {
-        if (!m_had || !m_root || QApplication::focusWidget())
-            return;
-        const auto usable = [this](const QWidget *w) {
-            return w && m_root->isAncestorOf(w) && w->isVisibleTo(m_root->window()) && w->isEnabled() &&
-                   (w->focusPolicy() & Qt::TabFocus);
-        };
-        QWidget *target = usable(m_was) ? m_was.data() : nullptr;
-        const QList<QWidget *> all = m_root->findChildren<QWidget *>();
-        for (QWidget *w : all) {
-            if (!target && !m_name.isEmpty() && w->objectName() == m_name && usable(w))
-                target = w;
-        }
-        for (QWidget *w : all) {
-            if (!target && usable(w))
-                target = w;
-        }
-        if (target)
-            target->setFocus(Qt::OtherFocusReason);
-    }
-    Q_DISABLE_COPY_MOVE(FocusKeeper)
-
-private:
-    QPointer<QWidget> m_root;
-    QPointer<QWidget> m_was;
-    QString m_name;
-    bool m_had = false;
-};
-
-} // namespace
 
 CollapsibleControls::CollapsibleControls(QWidget *parent)
     : QWidget(parent)
@@ -230,16 +180,21 @@ void CollapsibleControls::rebuildInline()
 {
     if (m_collapsed || !m_shaped)
         return;
-    const FocusKeeper keeper(this);
+    // Often rebuilt from a key pressed in the controls: the focus stays in them.
+    FocusKeeper keeper(this);
+    keeper.setFallback([this] { return FocusKeeper::firstControl(this); });
     QWidget *next = m_content ? m_content() : nullptr;
     if (next)
         next->setParent(this);
     swapContent(m_layout, m_inline, next);
+    keeper.restore();
 }
 
 void CollapsibleControls::rebuildBar()
 {
-    const FocusKeeper keeper(this);
+    // Often rebuilt from a key pressed in the controls: the focus stays in them.
+    FocusKeeper keeper(this);
+    keeper.setFallback([this] { return FocusKeeper::firstControl(this); });
     // The chips and the trailing element outlive the bar that shows them.
     QList<QWidget *> chips;
     for (const QPointer<QWidget> &chip : std::as_const(m_chips)) {
@@ -269,6 +224,7 @@ void CollapsibleControls::rebuildBar()
     m_bar->setVisible(m_collapsed);
     connect(m_bar, &CollapsedControlsBar::opened, this, [this] { openControls(); });
     updateGeometry();
+    keeper.restore();
 }
 
 void CollapsibleControls::scheduleSheetUpdate()

@@ -75,8 +75,7 @@ void TestForecastStrip::initTestCase()
     QVERIFY(QDir().mkpath(kShotsDir));
     QVERIFY2(m_standin.start(), m_standin.output().constData());
     m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-    m_token = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}}).value(u"token"_s).toString();
-    test::runTask(m_app->session.signInSession({.token = m_token, .email = kUser}));
+    m_token = m_app->signInAs(m_standin, kUser);
 }
 
 void TestForecastStrip::cleanupTestCase()
@@ -261,9 +260,7 @@ void TestForecastStrip::signedOutOrExchangeOnlyAsksForNothing()
 void TestForecastStrip::signingOutHidesIt()
 {
     SessionStore session(m_app->secure, m_app->preferences);
-    const QString token =
-        m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}}).value(u"token"_s).toString();
-    test::runTask(session.signInSession({.token = token, .email = kUser}));
+    test::signInAs(m_standin, session, kUser);
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *strip = new ChartForecastStrip({.session = &session, .activity = m_activity.get()}, &window);

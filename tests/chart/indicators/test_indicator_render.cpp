@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "auth_fixture.h"
+#include "chart_screen_fixture.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/indicators/indicator_selection.h"
 #include "chart/indicators/indicator_shortcut_bar.h"
@@ -17,8 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
-using vantorel::test::AuthFixture;
-using vantorel::test::StandinProcess;
+using vantorel::test::ChartScreenFixture;
 
 namespace {
 const QString kShotsDir = u"/tmp/indicator-shots"_s;
@@ -37,10 +36,7 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(QDir().mkpath(kShotsDir));
-        QVERIFY2(m_standin.start(), m_standin.output().constData());
-        m_app = std::make_unique<AuthFixture>(m_standin.backendUrl());
-        const QJsonObject minted = m_standin.control("POST", u"/control/tokens"_s, {{u"email"_s, kUser}});
-        test::runTask(m_app->session.signInSession({.token = minted.value(u"token"_s).toString(), .email = kUser}));
+        QVERIFY2(m_chart.start(kUser), m_chart.standin.output().constData());
     }
 
     void cleanupTestCase() { AppLocalizations::setCurrent(AppLanguage::English); }
@@ -66,22 +62,16 @@ private Q_SLOTS:
         QFETCH(int, width);
         AppLocalizations::setCurrent(language);
         applyTheme(theme);
-        const QString scope = chartPreferenceScope(kUser, false);
-        MyChartPreferences preferences;
-        preferences.symbol = u"BTC/USDT"_s;
-        preferences.timeframe = u"1h"_s;
-        preferences.enabledIndicators = {u"ma"_s, u"ema"_s, u"bbi"_s, u"boll"_s, u"sar"_s, u"dc"_s, u"kc"_s,
-                                         u"ichimoku"_s, u"td"_s, u"sr"_s, u"swing"_s, u"volume"_s, u"takerFlow"_s};
-        preferences.panelOrder = {u"volume"_s};
-        QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), scope, preferences));
+        QVERIFY(ChartScreenFixture::savePreferences(kUser,
+                                                    {u"ma"_s, u"ema"_s, u"bbi"_s, u"boll"_s, u"sar"_s, u"dc"_s,
+                                                     u"kc"_s, u"ichimoku"_s, u"td"_s, u"sr"_s, u"swing"_s,
+                                                     u"volume"_s, u"takerFlow"_s},
+                                                    {u"volume"_s}));
 
         QWidget window;
         window.resize(width, 900);
         auto *layout = new QVBoxLayout(&window);
-        PanelHostInputs inputs;
-        inputs.section = u"price_candlestick"_s;
-        inputs.panelHeight = 860;
-        auto *screen = new MyChartScreen(m_app->services, inputs, {}, &window);
+        auto *screen = new MyChartScreen(m_chart.app->services, ChartScreenFixture::chartPanel(860), {}, &window);
         layout->addWidget(screen);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -107,8 +97,7 @@ private Q_SLOTS:
     }
 
 private:
-    StandinProcess m_standin;
-    std::unique_ptr<AuthFixture> m_app;
+    ChartScreenFixture m_chart;
 };
 
 QTEST_MAIN(TestIndicatorRender)

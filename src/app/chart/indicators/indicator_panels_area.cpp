@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -29,6 +28,7 @@
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 #include "foundation/values/layout_scale.h"
+#include "foundation/widgets/focus_keeper.h"
 
 using namespace Qt::StringLiterals;
 
@@ -97,9 +97,7 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
     for (const PanelSlotLayout &slot : layout)
         key += slot.id + u':' + QString::number(slot.height) + u';';
     // Moving a panel to its new box drops the focus inside it; it is given back once placed.
-    QPointer<QWidget> focus = QApplication::focusWidget();
-    if (focus && !isAncestorOf(focus))
-        focus = nullptr;
+    FocusKeeper keeper(this);
     if (key != m_slotsKey) {
         m_slotsKey = key;
         // The panels move to their new slots; only the boxes are made anew.
@@ -156,8 +154,7 @@ void IndicatorPanelsArea::layoutSlots(const QList<PanelSlotLayout> &layout, cons
             panel->show();
         }
     }
-    if (focus && !focus->hasFocus() && focus->isVisibleTo(window()) && isAncestorOf(focus))
-        focus->setFocus(Qt::OtherFocusReason);
+    keeper.restore();
 }
 
 IndicatorPanelWidget *IndicatorPanelsArea::makePanel(const QString &id)
@@ -378,38 +375,21 @@ void IndicatorPanelsArea::removePanel(const QString &id)
 
 void IndicatorPanelsArea::keepFocusOn(QStringList keys)
 {
-    const QWidget *focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus)) {
-        m_focusKeys.clear();
+    // Not parked: the buttons stay until their headers are rebuilt, which park it themselves.
+    m_keptFocus.emplace(this, FocusKeeper::Capture::Keep);
+    if (!m_keptFocus->holds()) {
+        m_keptFocus.reset();
         return;
     }
     // The buttons on screen now are about to go; only their rebuilt namesakes count.
-    m_focusStale.clear();
-    for (const QString &key : keys)
-        m_focusStale.append(findChild<QWidget *>(key));
-    m_focusKeys = std::move(keys);
+    m_keptFocus->lookForRebuilt(std::move(keys));
 }
 
 void IndicatorPanelsArea::applyKeptFocus()
 {
-    if (m_focusKeys.isEmpty())
-        return;
-    bool rebuilt = false;
-    for (qsizetype i = 0; i < m_focusKeys.size(); ++i) {
-        QWidget *button = findChild<QWidget *>(m_focusKeys.at(i));
-        if (!button || button == m_focusStale.value(i))
-            continue;
-        rebuilt = true;
-        if (button->isEnabled() && button->isVisibleTo(window())) {
-            button->setFocus(Qt::TabFocusReason);
-            break;
-        }
-    }
     // Until the headers are rebuilt the old buttons are still there; wait for the next sync.
-    if (!rebuilt)
-        return;
-    m_focusKeys.clear();
-    m_focusStale.clear();
+    if (m_keptFocus && m_keptFocus->restore(Qt::TabFocusReason) != FocusKeeper::Outcome::Waiting)
+        m_keptFocus.reset();
 }
 
 void IndicatorPanelsArea::dragTo(const QString &id, int globalY)

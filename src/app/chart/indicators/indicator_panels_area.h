@@ -13,6 +13,7 @@
 #include "chart/base/crosshair_model.h"
 #include "chart/price_pane_rules.h"
 #include "foundation/settings/app_language.h"
+#include "foundation/widgets/focus_keeper.h"
 
 class QScrollArea;
 class QShortcut;
@@ -102,8 +103,7 @@ private:
     QList<std::pair<QPointer<QScrollArea>, int>> m_savedScrollOffsets;
     QShortcut *m_escape = nullptr;
     std::optional<QString> m_dragging;
-    QStringList m_focusKeys;
-    QList<QPointer<QWidget>> m_focusStale;
+    std::optional<FocusKeeper> m_keptFocus;
 };
 
 } // namespace vantorel

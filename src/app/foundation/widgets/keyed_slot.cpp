@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "foundation/widgets/focus_keeper.h"
+
 namespace vantorel {
 
 KeyedSlot::KeyedSlot(QWidget *parent)
@@ -20,9 +22,11 @@ bool KeyedSlot::setContent(const QString &key, const std::function<QWidget *()> 
     // A keyboard user keeps their place: focus inside the old child moves to the new child's
     // control of the same name, else into the new child. The window's focus child counts too,
     // so a rebuild while a dialog is open still lands where the dialog hands focus back.
-    QWidget *focused = window() ? window()->focusWidget() : nullptr;
-    const bool hadFocus = m_content && focused && (focused == m_content || m_content->isAncestorOf(focused));
-    const QString focusedName = hadFocus ? focused->objectName() : QString();
+    FocusKeeper keeper(this);
+    keeper.setFallback([this]() -> QWidget * {
+        QWidget *first = FocusKeeper::firstControl(this);
+        return first ? first : this;
+    });
     dropContent();
     m_key = key;
     m_filled = true;
@@ -30,30 +34,9 @@ bool KeyedSlot::setContent(const QString &key, const std::function<QWidget *()> 
     if (m_content) {
         m_layout->addWidget(m_content);
         m_content->show();
-        if (hadFocus)
-            carryFocus(focusedName);
     }
+    keeper.restore();
     return true;
-}
-
-void KeyedSlot::carryFocus(const QString &name)
-{
-    QWidget *target = nullptr;
-    if (!name.isEmpty())
-        target = m_content->objectName() == name ? m_content.data() : m_content->findChild<QWidget *>(name);
-    if (!target || target->focusPolicy() == Qt::NoFocus) {
-        target = nullptr;
-        for (QWidget *child : m_content->findChildren<QWidget *>()) {
-            if (child->focusPolicy() & Qt::TabFocus && child->isVisibleTo(m_content)) {
-                target = child;
-                break;
-            }
-        }
-    }
-    if (target)
-        target->setFocus(Qt::OtherFocusReason);
-    else
-        setFocus(Qt::OtherFocusReason);
 }
 
 void KeyedSlot::clear()

@@ -30,7 +30,6 @@ public:
 
 private:
     void dropContent();
-    void carryFocus(const QString &name);
 
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_content;

@@ -37,10 +37,7 @@ struct SmcFixture
     // Signs the session in as the account with a minted token; staff as the dashboard tells it.
     void signIn(const QString &email)
     {
-        const QJsonObject minted = standin.control("POST", QStringLiteral("/control/tokens"), {{QStringLiteral("email"), email}});
-        runTask(app->session.signInSession({.token = minted.value(QStringLiteral("token")).toString(),
-                                            .email = email,
-                                            .isAdmin = email == kSmcAdmin}));
+        app->signInAs(standin, email, {.isAdmin = email == kSmcAdmin});
         SmcAccessCache::resetForTests();
     }
 
