@@ -162,6 +162,34 @@ private Q_SLOTS:
         QCOMPARE(languagePicker()->currentData().toString(), u"ms"_s);
     }
 
+    void aChoiceByKeyboardKeepsTheFocusOnItsPicker_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("theme") << u"settings_theme"_s << u"light"_s;
+        QTest::newRow("language") << u"settings_language"_s << u"zh"_s;
+    }
+
+    // The rows are made again after a theme or language choice; the keyboard stays where it was.
+    void aChoiceByKeyboardKeepsTheFocusOnItsPicker()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        m_hub->show(800);
+        QWidget *window = m_hub->app->root->window();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto picker = [&] { return m_hub->row(key)->findChild<QComboBox *>(key + u"_picker"_s); };
+        QPointer<QComboBox> before = picker();
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        before->activated(before->findData(value));
+        QVERIFY(picker() != before);
+        QTRY_VERIFY(picker()->hasFocus());
+        QCOMPARE(picker()->currentData().toString(), value);
+    }
+
     void signedOutALanguageIsOnlyLocal()
     {
         const int before = m_standin->requestCount(u"/profile/locale"_s);

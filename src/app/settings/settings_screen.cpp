@@ -25,6 +25,7 @@
 #include "foundation/settings/text_size_settings.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_settings.h"
+#include "foundation/widgets/focus_keeper.h"
 #include "foundation/update/update_checker.h"
 #include "foundation/widgets/rising_color_scope.h"
 #include "foundation/widgets/screen_frame.h"
@@ -130,6 +131,8 @@ void SettingsScreen::resizeEvent(QResizeEvent *event)
 
 void SettingsScreen::rebuild()
 {
+    // A theme or language picked by keyboard rebuilds the rows; the keyboard stays on the picker.
+    FocusKeeper focus(this);
     m_frame->setTitle(hubText::title());
     // A row may be the sender of what led here (a dropdown's choice): it goes after its signal.
     if (m_list) {
@@ -153,6 +156,7 @@ void SettingsScreen::rebuild()
     // At once rather than on the layout's queued show, so the new rows can be reached now.
     m_list->show();
     renderBusy();
+    focus.restore();
 }
 
 SettingsHubRow *SettingsScreen::addRow(const QString &key, const QString &title, QVBoxLayout *column)
