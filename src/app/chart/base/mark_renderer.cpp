@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include "chart/base/coverage_raster.h"
 #include "chart/base/render_data.h"
 
 namespace vantorel {
@@ -31,6 +32,13 @@ void MarkRenderer::draw(QPainter &painter, const MarkRenderData &data, double, T
             dots[{item.mark.colour.rgba(), item.mark.size}].append(item.at + item.mark.offset);
         else
             paintMark(painter, item.mark, item.at, texts);
+    }
+    if (dots.empty())
+        return;
+    if (auto raster = CoverageRaster::on(painter, data.clip)) {
+        for (const auto &[look, points] : dots)
+            raster->fillDiscs(points, std::get<1>(look), QColor::fromRgba(std::get<0>(look)));
+        return;
     }
     for (const auto &[look, points] : dots) {
         painter.setPen(QPen(QColor::fromRgba(std::get<0>(look)), std::get<1>(look), Qt::SolidLine, Qt::RoundCap));

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "chart/base/coverage_raster.h"
 #include "chart/base/render_data.h"
 
 namespace vantorel {
@@ -10,6 +11,22 @@ void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, d
 {
     painter.setClipRect(data.clip);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // Solid round-ended lines and dashes wider than a device pixel, into an image, are written
+    // straight into its pixels: the raster engine takes several times as long for them (thinner
+    // ones take its quick path of their own).
+    const bool plain = data.brush.style() == Qt::NoBrush && data.width * dpr > 1.0
+                       && (data.dashed || data.cap == Qt::RoundCap);
+    if (plain) {
+        if (auto raster = CoverageRaster::on(painter, data.clip)) {
+            if (data.dashed) {
+                raster->strokePieces(data.dashes, data.width, data.colour);
+            } else {
+                for (const auto &run : data.runs)
+                    raster->strokeRun(run, data.width, data.colour);
+            }
+            return;
+        }
+    }
     QPen pen(data.brush.style() != Qt::NoBrush ? data.brush : QBrush(data.colour), data.width, Qt::SolidLine, data.cap,
              Qt::RoundJoin);
     painter.setPen(pen);
