@@ -172,9 +172,12 @@ const CoverageTable &tableFor(float half)
     return *tables.back();
 }
 
-// A segment in device pixels with half width `half`, round ends (a capsule) or flat ones.
-void addSegment(CoverageMask &mask, QPointF a, QPointF b, double half, bool roundEnds)
+// A segment in device pixels with half width `half`, round ends (a capsule, by the table of that
+// half width) or flat ones (without a table). With startCovered the round end at a is left out: the segment before, ending there, has painted it.
+void addSegment(CoverageMask &mask, QPointF a, QPointF b, double half, const CoverageTable *table,
+                bool startCovered = false)
 {
+    const bool roundEnds = table != nullptr;
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
     const double length2 = dx * dx + dy * dy;
@@ -183,9 +186,13 @@ void addSegment(CoverageMask &mask, QPointF a, QPointF b, double half, bool roun
         return;
     const double reach = half + 0.5;
     const QRect &box = mask.box();
-    // Pixels whose centres lie within reach of the segment.
-    const int x0 = ceilWithin(std::min(a.x(), b.x()) - reach - 0.5, box.left(), box.right() + 1);
-    const int x1 = floorWithin(std::max(a.x(), b.x()) + reach - 0.5, box.left() - 1, box.right());
+    // Pixels whose centres lie within reach of the segment; of the round end at a only those
+    // that its side of the segment reaches too.
+    const double startReach = startCovered && length > 0 ? reach * std::abs(dy) / length : reach;
+    const double left = dx >= 0 ? a.x() - startReach : b.x() - reach;
+    const double right = dx >= 0 ? b.x() + reach : a.x() + startReach;
+    const int x0 = ceilWithin(left - 0.5, box.left(), box.right() + 1);
+    const int x1 = floorWithin(right - 0.5, box.left() - 1, box.right());
     const double yMin = std::min(a.y(), b.y()) - reach;
     const double yMax = std::max(a.y(), b.y()) + reach;
     const bool slants = std::abs(dx) > 1e-9;
@@ -197,7 +204,6 @@ void addSegment(CoverageMask &mask, QPointF a, QPointF b, double half, bool roun
     const auto flength = static_cast<float>(length);
     const float inverse2 = length2 > 0 ? static_cast<float>(1.0 / length2) : 0.0f;
     const float inverse = length > 0 ? static_cast<float>(1.0 / length) : 0.0f;
-    const CoverageTable *table = roundEnds ? &tableFor(fhalf) : nullptr;
     for (int x = x0; x <= x1; ++x) {
         const double cx = x + 0.5;
         double lo = yMin;
@@ -336,11 +342,17 @@ void paintMask(uchar *bits, qsizetype stride, bool opaqueFormat, QRgb source, co
     mask.begin(box);
     paint(mask);
     const std::uint32_t extra = opaqueFormat ? 0xff000000u : 0u;
+    // The colour at each level of coverage, and what of the pixel below it leaves.
+    std::uint32_t colours[256];
+    std::uint32_t keeps[256];
+    for (std::uint32_t level = 0; level < 256; ++level) {
+        colours[level] = byteMul(source, level);
+        keeps[level] = 255 - (colours[level] >> 24);
+    }
     mask.flush([&](int x, int y, std::uint8_t coverage) {
         auto *pixel = reinterpret_cast<std::uint32_t *>(bits + y * stride) + x;
-        const std::uint32_t s = coverage == 255 ? source : byteMul(source, coverage);
-        const std::uint32_t alpha = s >> 24;
-        *pixel = (alpha == 255 ? s : s + byteMul(*pixel, 255 - alpha)) | extra;
+        const std::uint32_t keep = keeps[coverage];
+        *pixel = (keep == 0 ? colours[coverage] : colours[coverage] + byteMul(*pixel, keep)) | extra;
     });
 }
 
@@ -367,8 +379,9 @@ void CoverageRaster::strokeRun(std::span<const QPointF> points, double width, co
               [&](CoverageMask &mask) {
                   if (device.size() == 1)
                       addDisc(mask, device[0], half);
+                  const CoverageTable &table = tableFor(static_cast<float>(half));
                   for (std::size_t i = 0; i + 1 < device.size(); ++i)
-                      addSegment(mask, device[i], device[i + 1], half, true);
+                      addSegment(mask, device[i], device[i + 1], half, &table, i > 0);
               });
 }
 
@@ -392,7 +405,7 @@ void CoverageRaster::strokePieces(std::span<const QLineF> pieces, double width, 
     paintMask(m_bits, m_stride, m_opaqueFormat, s, boxAround(left, top, right, bottom, half + 1, m_clip),
               [&](CoverageMask &mask) {
                   for (const QLineF &piece : device)
-                      addSegment(mask, piece.p1(), piece.p2(), half, false);
+                      addSegment(mask, piece.p1(), piece.p2(), half, nullptr);
               });
 }
 

@@ -27,11 +27,12 @@ void MarkRenderer::draw(QPainter &painter, const MarkRenderData &data, double, T
     painter.setRenderHint(QPainter::Antialiasing, true);
     // A round-capped point of the dot's diameter is the dot, so dots of one look are one call.
     std::map<std::tuple<QRgb, double>, QList<QPointF>> dots;
+    MarkFonts fonts;
     for (const auto &item : data.marks) {
         if (isPlainDot(item.mark))
             dots[{item.mark.colour.rgba(), item.mark.size}].append(item.at + item.mark.offset);
         else
-            paintMark(painter, item.mark, item.at, texts);
+            paintMark(painter, item.mark, item.at, texts, fonts);
     }
     if (dots.empty())
         return;
