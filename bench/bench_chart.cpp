@@ -472,6 +472,10 @@ void BM_LiveRefresh(benchmark::State &state)
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     report(state, ms);
+    // VANTOREL_BENCH_SNAPSHOT=file.png saves the last refreshed frame of 1,000 rows, to compare
+    // paints by eye.
+    if (const QString path = qEnvironmentVariable("VANTOREL_BENCH_SNAPSHOT"); !path.isEmpty() && n == 1'000)
+        image.save(path);
     std::sort(decodeMs.begin(), decodeMs.end());
     std::sort(indicatorMs.begin(), indicatorMs.end());
     std::sort(syncMs.begin(), syncMs.end());

@@ -156,7 +156,7 @@ void ChartPaneWidget::paintEvent(QPaintEvent *)
                        || m_base.devicePixelRatio() != dpr || m_baseGeneration != m_pane->model().theme().generation;
     if (stale)
         paintBase(dpr);
-    painter.drawPixmap(0, 0, m_base);
+    painter.drawImage(0, 0, m_base);
     m_pane->paint(PaneLayer::Overlay, painter, dpr);
     ++m_overlayPaints;
     frameDone();
@@ -164,7 +164,9 @@ void ChartPaneWidget::paintEvent(QPaintEvent *)
 
 void ChartPaneWidget::paintBase(double dpr)
 {
-    m_base = QPixmap((QSizeF(size()) * dpr).toSize());
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (m_base.size() != pixels)
+        m_base = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_base.setDevicePixelRatio(dpr);
     m_base.fill(Qt::transparent);
     QPainter painter(&m_base);

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -28,8 +28,8 @@ class ChartPane;
 class ChartScrollZoomFilter;
 class ViewTransformController;
 
-// Shows one pane of a chart model. The base layer is kept in a pixmap at the pixel ratio of the
-// device painted into and is repainted only after a Light or Full invalidation, a new size, ratio
+// Shows one pane of a chart model. The base layer is kept in an image (lines and dots are written
+// straight into its pixels) at the pixel ratio of the device painted into and is repainted only after a Light or Full invalidation, a new size, ratio
 // or theme generation; the overlay is painted over it every frame. Raises of the pane coalesce
 // into one update() per event-loop turn. Mouse, touch and the leave are classified into pointer
 // phases and handed to router(); with gestures set, a wheel zooms and a drag pans the transform.
@@ -105,7 +105,7 @@ private:
     void syncPlotSize();
 
     ChartPane *m_pane = nullptr;
-    QPixmap m_base;
+    QImage m_base;
     quint64 m_baseGeneration = 0;
     int m_baseRepaints = 0;
     int m_overlayPaints = 0;

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include "chart/base/coverage_raster.h"
 #include "chart/base/render_data.h"
 
 namespace vantorel {
@@ -26,11 +27,19 @@ void MarkRenderer::draw(QPainter &painter, const MarkRenderData &data, double, T
     painter.setRenderHint(QPainter::Antialiasing, true);
     // A round-capped point of the dot's diameter is the dot, so dots of one look are one call.
     std::map<std::tuple<QRgb, double>, QList<QPointF>> dots;
+    MarkFonts fonts;
     for (const auto &item : data.marks) {
         if (isPlainDot(item.mark))
             dots[{item.mark.colour.rgba(), item.mark.size}].append(item.at + item.mark.offset);
         else
-            paintMark(painter, item.mark, item.at, texts);
+            paintMark(painter, item.mark, item.at, texts, fonts);
+    }
+    if (dots.empty())
+        return;
+    if (auto raster = CoverageRaster::on(painter, data.clip)) {
+        for (const auto &[look, points] : dots)
+            raster->fillDiscs(points, std::get<1>(look), QColor::fromRgba(std::get<0>(look)));
+        return;
     }
     for (const auto &[look, points] : dots) {
         painter.setPen(QPen(QColor::fromRgba(std::get<0>(look)), std::get<1>(look), Qt::SolidLine, Qt::RoundCap));

@@ -7,7 +7,8 @@ namespace vantorel {
 struct MarkRenderData;
 class TextMetricsCache;
 
-// Plain dots go out as one drawPoints per colour and size; every other mark through paintMark.
+// Plain dots of one colour and size go out together: into an image as discs of the coverage
+// raster where it applies, else as one drawPoints. Every other mark through paintMark.
 class MarkRenderer
 {
 public:

@@ -23,9 +23,20 @@ QColor withAlpha(QColor colour, double alpha)
     return colour;
 }
 
+int markWeight(const PointMark &mark)
+{
+    return mark.shape == MarkShape::TextBadge ? 700 : 400;
+}
+
 QFont markFont(const PointMark &mark)
 {
-    return chartFont(mark.fontSize, mark.shape == MarkShape::TextBadge ? 700 : 400);
+    return chartFont(mark.fontSize, markWeight(mark));
+}
+
+// max(d, text width + 0.35 d) x d
+QSizeF bubbleSize(const PointMark &mark, QSizeF text)
+{
+    return {std::max(mark.size, text.width() + 0.35 * mark.size), mark.size};
 }
 
 void drawCentredText(QPainter &painter, const TextMetricsCache::Entry &text, QPointF centre, double top)
@@ -42,10 +53,8 @@ QSizeF markSize(const PointMark &mark, TextMetricsCache &texts)
         return {2 * kTriangleHalf, 2 * kTriangleHalf};
     case MarkShape::TextBadge:
         return texts.size(markFont(mark), mark.text);
-    case MarkShape::TextBubble: {
-        const double tw = texts.size(markFont(mark), mark.text).width();
-        return {std::max(mark.size, tw + 0.35 * mark.size), mark.size};
-    }
+    case MarkShape::TextBubble:
+        return bubbleSize(mark, texts.size(markFont(mark), mark.text));
     case MarkShape::Circle:
     case MarkShape::Square:
         break;
@@ -54,7 +63,26 @@ QSizeF markSize(const PointMark &mark, TextMetricsCache &texts)
     return {side, side};
 }
 
+const MarkFonts::Font &MarkFonts::of(const PointMark &mark)
+{
+    const int weight = markWeight(mark);
+    for (const Made &made : m_made) {
+        if (made.size == mark.fontSize && made.weight == weight)
+            return made.font;
+    }
+    QFont font = markFont(mark);
+    QString key = font.key();
+    m_made.push_back(Made{mark.fontSize, weight, Font{std::move(font), std::move(key)}});
+    return m_made.back().font;
+}
+
 void paintMark(QPainter &painter, const PointMark &mark, QPointF at, TextMetricsCache &texts)
+{
+    MarkFonts fonts;
+    paintMark(painter, mark, at, texts, fonts);
+}
+
+void paintMark(QPainter &painter, const PointMark &mark, QPointF at, TextMetricsCache &texts, MarkFonts &fonts)
 {
     const QPointF c = at + mark.offset;
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -69,7 +97,8 @@ void paintMark(QPainter &painter, const PointMark &mark, QPointF at, TextMetrics
     }
     case MarkShape::TextBadge: {
         const double f = mark.fontSize;
-        const auto &text = texts.get(markFont(mark), mark.text);
+        const MarkFonts::Font &font = fonts.of(mark);
+        const auto &text = texts.get(font.font, font.key, mark.text);
         const QSizeF box(text.size.width() + 0.9 * f, text.size.height() + 0.44 * f);
         const QRectF rect(c.x() - box.width() / 2, c.y() - box.height() / 2, box.width(), box.height());
         painter.setPen(QPen(withAlpha(mark.colour, 0.9), kBadgeStroke));
@@ -81,8 +110,9 @@ void paintMark(QPainter &painter, const PointMark &mark, QPointF at, TextMetrics
     }
     case MarkShape::TextBubble: {
         const double d = mark.size;
-        const auto &text = texts.get(markFont(mark), mark.text);
-        const QSizeF box = markSize(mark, texts);
+        const MarkFonts::Font &font = fonts.of(mark);
+        const auto &text = texts.get(font.font, font.key, mark.text);
+        const QSizeF box = bubbleSize(mark, text.size);
         const QRectF rect(c.x() - box.width() / 2, c.y() - box.height() / 2, box.width(), box.height());
         if (mark.filled) {
             painter.setPen(Qt::NoPen);

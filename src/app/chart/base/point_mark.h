@@ -1,6 +1,9 @@
 #pragma once
 
+#include <deque>
+
 #include <QColor>
+#include <QFont>
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -36,6 +39,30 @@ struct PointMark
 // max(d, text width + 0.35 d) x d; circles and squares their size plus the ring on both sides.
 QSizeF markSize(const PointMark &mark, TextMetricsCache &texts);
 
+// The fonts of mark texts with their text cache keys, made once for all the marks of one paint:
+// a font and its key cost more to build than the cached text takes to draw.
+class MarkFonts
+{
+public:
+    struct Font
+    {
+        QFont font;
+        QString key;
+    };
+    const Font &of(const PointMark &mark);
+
+private:
+    struct Made
+    {
+        double size;
+        int weight;
+        Font font;
+    };
+    // References handed out stay valid as more are made.
+    std::deque<Made> m_made;
+};
+
 void paintMark(QPainter &painter, const PointMark &mark, QPointF at, TextMetricsCache &texts);
+void paintMark(QPainter &painter, const PointMark &mark, QPointF at, TextMetricsCache &texts, MarkFonts &fonts);
 
 } // namespace vantorel

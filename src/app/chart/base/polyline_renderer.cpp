@@ -1,15 +1,54 @@
 #include "chart/base/polyline_renderer.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
+#include "chart/base/coverage_raster.h"
 #include "chart/base/render_data.h"
 
 namespace vantorel {
+
+namespace {
+
+// The raster's cost grows with the pixels a line covers, the raster engine's with its segments
+// (about 1.5 us each, short or long): the raster pays for segments up to about 8 device pixels
+// long, as a few hundred candles on a pane have, and loses on a few long ones.
+bool rasterPays(const std::vector<QPolygonF> &runs, double dpr)
+{
+    constexpr double kLongestPaying = 8.0;
+    double length = 0.0;
+    qsizetype segments = 0;
+    for (const auto &run : runs) {
+        for (qsizetype at = 0; at + 1 < run.size(); ++at)
+            length += QLineF(run[at], run[at + 1]).length();
+        segments += std::max<qsizetype>(0, run.size() - 1);
+    }
+    return segments == 0 || length * dpr <= kLongestPaying * double(segments);
+}
+
+} // namespace
 
 void PolylineRenderer::draw(QPainter &painter, const PolylineRenderData &data, double dpr) const
 {
     painter.setClipRect(data.clip);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // Solid round-ended lines and dashes wider than a device pixel, into an image, are written
+    // straight into its pixels: the raster engine takes several times as long for them (thinner
+    // ones take its quick path of their own).
+    const bool plain = data.brush.style() == Qt::NoBrush && data.width * dpr > 1.0
+                       && (data.dashed || data.cap == Qt::RoundCap);
+    if (plain && (data.dashed || rasterPays(data.runs, dpr))) {
+        if (auto raster = CoverageRaster::on(painter, data.clip)) {
+            if (data.dashed) {
+                raster->strokePieces(data.dashes, data.width, data.colour);
+            } else {
+                for (const auto &run : data.runs)
+                    raster->strokeRun(run, data.width, data.colour);
+            }
+            return;
+        }
+    }
     QPen pen(data.brush.style() != Qt::NoBrush ? data.brush : QBrush(data.colour), data.width, Qt::SolidLine, data.cap,
              Qt::RoundJoin);
     painter.setPen(pen);
