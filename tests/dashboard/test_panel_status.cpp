@@ -332,11 +332,13 @@ private Q_SLOTS:
         QFETCH(QString, hide);
         QFETCH(QString, show);
         QFETCH(QString, lastRefreshed);
+        // A bar made before the switch, as the chart's toolbar keeps it.
+        PanelStatusBar bar;
+        bar.setLastRefreshed(u"10:41"_s);
         AppLocalizations::setCurrent(language);
         QCOMPARE(LegendToggleButton(true).toolTip(), hide);
         QCOMPARE(LegendToggleButton(false).toolTip(), show);
         QCOMPARE(lastRefreshedLabel(), lastRefreshed);
-        PanelStatusBar bar;
         bar.setLastRefreshed(u"10:42"_s);
         QCOMPARE(bar.timeChip()->fullText(), lastRefreshed + u": 10:42"_s);
     }

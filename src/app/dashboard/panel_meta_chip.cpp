@@ -46,6 +46,14 @@ void PanelMetaChip::setValue(const QString &value)
     relayout();
 }
 
+void PanelMetaChip::setLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    relayout();
+}
+
 QString PanelMetaChip::fullText() const
 {
     return m_label + u": "_s + m_value;

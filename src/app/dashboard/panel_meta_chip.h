@@ -18,6 +18,7 @@ public:
     PanelMetaChip(const QString &label, const QString &value, QWidget *parent = nullptr);
 
     void setValue(const QString &value);
+    void setLabel(const QString &label);
     QString fullText() const;
     bool showsIconOnly() const { return m_iconOnly; }
     // The text as drawn at the current width; empty while only the icon shows.

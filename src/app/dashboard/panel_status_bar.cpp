@@ -131,8 +131,11 @@ void PanelStatusBar::render()
     m_legendArea->setVisible(!m_empty);
     m_spinnerBox->setVisible(!m_empty && m_refreshing);
     m_time->setVisible(!m_empty && hasTime);
-    if (hasTime)
+    if (hasTime) {
+        // The bar outlives a language switch; its label follows at the next refresh.
+        m_time->setLabel(lastRefreshedLabel());
         m_time->setValue(*m_lastRefreshed);
+    }
     m_row->setContentsMargins(m_empty ? QMargins() : m_spacing);
     capTime();
     updateGeometry();
