@@ -30,8 +30,9 @@ public:
     bool isEmpty() const { return size() == 0; }
     const CandleColumns &columns() const { return *m_columns; }
     const std::shared_ptr<const CandleColumns> &sharedColumns() const { return m_columns; }
-    // The candle's "timestamp"; empty when its row had none, or not as a text.
-    QString timestamp(qsizetype i) const { return m_timestamps->at(i); }
+    // The candle's "timestamp"; empty when its row had none, or not as a text, and outside the
+    // candles.
+    QString timestamp(qsizetype i) const { return i >= 0 && i < size() ? m_timestamps->at(i) : QString(); }
     // The open time older pages are asked before, read from the first row as olderPageAnchor
     // reads it; none without rows.
     std::optional<qint64> olderAnchor() const { return m_anchor; }

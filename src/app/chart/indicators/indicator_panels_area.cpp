@@ -224,9 +224,7 @@ void IndicatorPanelsArea::sync()
     frame.layout = m_state.layoutConstants();
     frame.barWidth = in.barWidth;
     frame.readoutIndex = in.readoutIndex;
-    frame.timestampAt = [candles](int index) {
-        return index >= 0 && index < candles->size() ? candles->timestamp(index) : QString();
-    };
+    frame.timestampAt = [candles](int index) { return candles->timestamp(index); };
     in.timestampAt = frame.timestampAt;
     frame.theme = theme;
     const double fontSize = scaledFontSize(screen, 10);

@@ -38,9 +38,7 @@ OrderFlowPanelData orderFlowPanelData(const MyChartScreenState &state, bool dive
 
     data.staff = state.smc().isStaff();
     data.divergencesOn = divergencesOn;
-    data.timestampAt = [candles = state.sharedCandles()](int index) {
-        return index >= 0 && index < candles->size() ? candles->timestamp(index) : QString();
-    };
+    data.timestampAt = [candles = state.sharedCandles()](int index) { return candles->timestamp(index); };
     return data;
 }
 
