@@ -9,8 +9,10 @@
 
 #include "chart/base/coverage_raster.h"
 #include "chart/base/dash_pattern.h"
+#include "chart/base/mark_renderer.h"
 #include "chart/base/polyline_renderer.h"
 #include "chart/base/render_data.h"
+#include "chart/base/text_metrics_cache.h"
 
 using namespace vantorel;
 using namespace Qt::StringLiterals;
@@ -63,6 +65,25 @@ Difference compare(const QImage &expected, const QImage &actual, int levels)
     return {inked ? double(differ) / double(inked) : 0.0, inkExpected > 0 ? inkActual / inkExpected : 1.0};
 }
 
+struct Bounds
+{
+    int levels;
+    double share;
+    double ink;
+};
+
+// Whether the paints agree within the bounds; when not, says how and saves both for a look.
+bool alike(const QImage &expected, const QImage &actual, Bounds bounds, const QString &name)
+{
+    const Difference d = compare(expected, actual, bounds.levels);
+    if (d.share <= bounds.share && std::abs(d.ink - 1.0) <= bounds.ink)
+        return true;
+    expected.save(u"%1/%2-expected.png"_s.arg(QDir::tempPath(), name));
+    actual.save(u"%1/%2-actual.png"_s.arg(QDir::tempPath(), name));
+    qWarning("%.3f of the inked pixels differ, ink ratio %.3f", d.share, d.ink);
+    return false;
+}
+
 QPolygonF zigzag(double step, double rise, int count, QPointF from)
 {
     QPolygonF run;
@@ -99,6 +120,12 @@ private slots:
     void clipRoundsAsTheRasterEngine();
     void rendererPaintsImagesLikePixmaps_data();
     void rendererPaintsImagesLikePixmaps();
+    void fillsRectanglesAsTheRasterEngine_data();
+    void fillsRectanglesAsTheRasterEngine();
+    void blendsImagesAsTheRasterEngine_data();
+    void blendsImagesAsTheRasterEngine();
+    void textMarksFromKeptCopiesLookPaintedDirectly_data();
+    void textMarksFromKeptCopiesLookPaintedDirectly();
 };
 
 void CoverageRasterTest::paintsAsTheRasterEngine_data()
@@ -204,13 +231,7 @@ void CoverageRasterTest::paintsAsTheRasterEngine()
             break;
         }
     }
-    const Difference d = compare(expected, actual, 42);
-    if (d.share > 0.15 || std::abs(d.ink - 1.0) > 0.1) {
-        expected.save(u"%1/coverage-expected.png"_s.arg(QDir::tempPath()));
-        actual.save(u"%1/coverage-actual.png"_s.arg(QDir::tempPath()));
-    }
-    QVERIFY2(d.share <= 0.15, qPrintable(u"%1 of the inked pixels differ"_s.arg(d.share)));
-    QVERIFY2(std::abs(d.ink - 1.0) <= 0.1, qPrintable(u"ink ratio %1"_s.arg(d.ink)));
+    QVERIFY(alike(expected, actual, {42, 0.15, 0.1}, u"coverage"_s));
 }
 
 void CoverageRasterTest::appliesOnlyWhereItPaintsTheSame_data()
@@ -331,6 +352,193 @@ void CoverageRasterTest::rendererPaintsImagesLikePixmaps()
     const Difference d = compare(viaQt, image, 42);
     QVERIFY2(d.share <= 0.15, qPrintable(u"%1 of the inked pixels differ"_s.arg(d.share)));
     QVERIFY2(std::abs(d.ink - 1.0) <= 0.1, qPrintable(u"ink ratio %1"_s.arg(d.ink)));
+}
+
+namespace {
+
+// The largest difference in any channel of any pixel.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max({largest, std::abs(qAlpha(p[x]) - qAlpha(q[x])), std::abs(qRed(p[x]) - qRed(q[x])),
+                                std::abs(qGreen(p[x]) - qGreen(q[x])), std::abs(qBlue(p[x]) - qBlue(q[x]))});
+        }
+    }
+    return largest;
+}
+
+// A backdrop with a gradient, so that blending shows.
+QImage backdrop(double dpr)
+{
+    QImage image = blank(dpr);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, kWidth, kHeight);
+    gradient.setColorAt(0, QColor(20, 30, 200, 160));
+    gradient.setColorAt(1, QColor(220, 40, 20, 255));
+    painter.fillRect(QRectF(0, 0, kWidth, kHeight), gradient);
+    return image;
+}
+
+} // namespace
+
+void CoverageRasterTest::fillsRectanglesAsTheRasterEngine_data()
+{
+    QTest::addColumn<QList<QRectF>>("rects");
+    QTest::addColumn<QRectF>("clip");
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<int>("alpha");
+    const QList<QRectF> snapped{QRectF(10, 10, 1, 30), QRectF(12, 4, 3, 60), QRectF(40, 20, 6, 0.5)};
+    // Edges at and around halves, overlapping, running out of the clip and of the image.
+    const QList<QRectF> fractional{QRectF(10.5, 10.49, 1.01, 30.5), QRectF(12.25, 3.75, 2.5, 60.2),
+                                   QRectF(11, 20, 5, 5), QRectF(-4.6, 70.3, 200, 30), QRectF(100.5, 0.5, 0.2, 0.2)};
+    for (const double dpr : {1.0, 2.0}) {
+        for (const int alpha : {255, 128}) {
+            QTest::addRow("snapped, ratio %.0f, alpha %d", dpr, alpha)
+                << snapped << QRectF(0, 0, kWidth, kHeight) << dpr << alpha;
+            QTest::addRow("fractional, ratio %.0f, alpha %d", dpr, alpha)
+                << fractional << QRectF(0, 0, kWidth, kHeight) << dpr << alpha;
+            QTest::addRow("fractional in a clip, ratio %.0f, alpha %d", dpr, alpha)
+                << fractional << QRectF(11.3, 5.5, 80.4, 66) << dpr << alpha;
+        }
+    }
+}
+
+// Candle bodies and wicks: drawRects with no pen and no antialiasing, pixel for pixel.
+void CoverageRasterTest::fillsRectanglesAsTheRasterEngine()
+{
+    QFETCH(QList<QRectF>, rects);
+    QFETCH(QRectF, clip);
+    QFETCH(double, dpr);
+    QFETCH(int, alpha);
+    QColor colour = kColour;
+    colour.setAlpha(alpha);
+    QImage expected = backdrop(dpr);
+    {
+        QPainter painter(&expected);
+        painter.setClipRect(clip);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRects(rects.constData(), int(rects.size()));
+    }
+    QImage actual = backdrop(dpr);
+    {
+        QPainter painter(&actual);
+        auto raster = CoverageRaster::on(painter, clip);
+        QVERIFY(raster);
+        raster->fillRects(rects, colour);
+    }
+    QVERIFY(expected != backdrop(dpr));
+    // Qt rounds its blend a level differently here and there.
+    QCOMPARE_LE(largestDifference(expected, actual), 1);
+}
+
+void CoverageRasterTest::blendsImagesAsTheRasterEngine_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QRectF>("clip");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("inside") << QPoint(30, 20) << QRectF(0, 0, kWidth, kHeight) << 1.0;
+    QTest::newRow("cut by the clip") << QPoint(30, 20) << QRectF(35.5, 10, 40, 18) << 1.0;
+    QTest::newRow("out over the image's edges") << QPoint(-6, 70) << QRectF(0, 0, kWidth, kHeight) << 1.0;
+    QTest::newRow("at half opacity") << QPoint(30, 20) << QRectF(0, 0, kWidth, kHeight) << 0.5;
+}
+
+// A kept text mark goes in as drawImage at a whole device pixel puts it.
+void CoverageRasterTest::blendsImagesAsTheRasterEngine()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QRectF, clip);
+    QFETCH(double, opacity);
+    QImage sprite(24, 16, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    {
+        QPainter painter(&sprite);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0, 160, 90, 200));
+        painter.setPen(QPen(QColor(250, 250, 250), 1.3));
+        painter.drawRoundedRect(QRectF(1.5, 1.5, 20, 12), 3, 3);
+    }
+    QImage expected = backdrop(1);
+    {
+        QPainter painter(&expected);
+        painter.setClipRect(clip);
+        painter.setOpacity(opacity);
+        painter.drawImage(at, sprite);
+    }
+    QImage actual = backdrop(1);
+    {
+        QPainter painter(&actual);
+        painter.setOpacity(opacity);
+        auto raster = CoverageRaster::on(painter, clip);
+        QVERIFY(raster);
+        raster->blendImage(sprite, at);
+    }
+    QVERIFY(expected != backdrop(1));
+    QCOMPARE_LE(largestDifference(expected, actual), 1);
+}
+
+void CoverageRasterTest::textMarksFromKeptCopiesLookPaintedDirectly_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<double>("dpr");
+    for (const double dpr : {1.0, 2.0}) {
+        QTest::addRow("filled bubble, ratio %.0f", dpr) << int(MarkShape::TextBubble) << true << dpr;
+        QTest::addRow("outlined bubble, ratio %.0f", dpr) << int(MarkShape::TextBubble) << false << dpr;
+        QTest::addRow("badge, ratio %.0f", dpr) << int(MarkShape::TextBadge) << true << dpr;
+    }
+}
+
+// Text marks into an image come from kept copies, placed to a quarter of a device pixel; into a
+// pixmap they are painted one by one. Both give the same marks: a copy in the wrong place, at the
+// wrong ratio or of another mark shows as whole pixels of difference.
+void CoverageRasterTest::textMarksFromKeptCopiesLookPaintedDirectly()
+{
+    QFETCH(int, shape);
+    QFETCH(bool, filled);
+    QFETCH(double, dpr);
+    MarkRenderData data;
+    data.clip = QRectF(2, 2, 110, 70);
+    for (int i = 0; i < 12; ++i) {
+        PointMark mark;
+        mark.shape = MarkShape(shape);
+        mark.colour = i % 2 ? QColor(0x26, 0xA6, 0x9A) : QColor(0xEF, 0x53, 0x50);
+        mark.size = 13;
+        mark.fontSize = 9;
+        mark.text = QString::number(i % 3 == 0 ? 13 : i + 1);
+        mark.filled = filled;
+        mark.offset = QPointF(0, i % 2 ? -9.3 : 9.3);
+        // Steps of 0.37 px reach every quarter of a pixel; the last ones run out of the clip.
+        data.marks.push_back(MarkItem{QPointF(8.2 + i * 9.37, 36.1 + (i % 3) * 0.29), mark});
+    }
+    TextMetricsCache texts;
+    const MarkRenderer renderer;
+    QImage image = blank(dpr);
+    {
+        QPainter painter(&image);
+        renderer.draw(painter, data, dpr, texts);
+    }
+    // Twice: the second frame takes every mark from the copies.
+    QImage again = blank(dpr);
+    {
+        QPainter painter(&again);
+        renderer.draw(painter, data, dpr, texts);
+    }
+    QCOMPARE(again, image);
+    QPixmap pixmap(image.size());
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        renderer.draw(painter, data, dpr, texts);
+    }
+    const QImage direct = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(direct != blank(dpr));
+    QVERIFY(alike(direct, image, {64, 0.1, 0.05}, u"marks"_s));
 }
 
 QTEST_MAIN(CoverageRasterTest)

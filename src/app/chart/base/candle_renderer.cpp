@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "chart/base/coverage_raster.h"
 #include "chart/base/device_snap.h"
 #include "chart/base/render_data.h"
 
@@ -16,6 +17,9 @@ void CandleRenderer::draw(QPainter &painter, const CandleRenderData &data, doubl
     painter.setClipRect(data.clip);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
+    // Into an image the rectangles are written straight into its pixels: the raster engine costs
+    // about a microsecond a rectangle, which at one candle per device column is most of a frame.
+    std::optional<CoverageRaster> raster = CoverageRaster::on(painter, data.clip);
     std::vector<QRectF> wicks;
     std::vector<QRectF> bodies;
     wicks.reserve(data.items.size());
@@ -33,6 +37,12 @@ void CandleRenderer::draw(QPainter &painter, const CandleRenderData &data, doubl
         }
         if (bodies.empty())
             continue;
+        if (raster) {
+            const QColor &colour = rising ? data.rising : data.falling;
+            raster->fillRects(wicks, colour);
+            raster->fillRects(bodies, colour);
+            continue;
+        }
         painter.setBrush(rising ? data.rising : data.falling);
         painter.drawRects(wicks.data(), static_cast<int>(wicks.size()));
         painter.drawRects(bodies.data(), static_cast<int>(bodies.size()));

@@ -60,26 +60,65 @@ public:
         return m_coverage.data() + c * std::size_t(m_height) + std::size_t(y0 - m_box.top());
     }
 
-    // Hands every covered pixel to blend and clears the coverage behind it.
+    // Hands every covered pixel to blend and clears the coverage behind it. A band of 16
+    // columns whose stretches lie close together (a line) goes row by row, so that each row of
+    // the band is one cache line of the image; scattered stretches (dots) column by column.
     template<typename Blend>
     void flush(Blend &&blend)
     {
-        for (int c = 0; c < m_box.width(); ++c) {
-            const int top = m_top[std::size_t(c)];
-            const int bottom = m_bottom[std::size_t(c)];
+        constexpr int kBand = 16;
+        const int width = m_box.width();
+        for (int first = 0; first < width; first += kBand) {
+            const int end = std::min(width, first + kBand);
+            int top = INT_MAX;
+            int bottom = INT_MIN;
+            long cells = 0;
+            for (int c = first; c < end; ++c) {
+                const int t = m_top[std::size_t(c)];
+                const int b = m_bottom[std::size_t(c)];
+                if (t > b)
+                    continue;
+                top = std::min(top, t);
+                bottom = std::max(bottom, b);
+                cells += b - t + 1;
+            }
             if (top > bottom)
                 continue;
-            std::uint8_t *cell = m_coverage.data() + std::size_t(c) * std::size_t(m_height) + std::size_t(top - m_box.top());
-            for (int y = top; y <= bottom; ++y, ++cell) {
-                if (*cell) {
-                    blend(m_box.left() + c, y, *cell);
-                    *cell = 0;
+            if (long(bottom - top + 1) * (end - first) > 2 * cells) {
+                for (int c = first; c < end; ++c)
+                    flushColumn(c, blend);
+                continue;
+            }
+            for (int y = top; y <= bottom; ++y) {
+                const std::size_t row = std::size_t(y - m_box.top());
+                for (int c = first; c < end; ++c) {
+                    if (y < m_top[std::size_t(c)] || y > m_bottom[std::size_t(c)])
+                        continue;
+                    std::uint8_t &cell = m_coverage[std::size_t(c) * std::size_t(m_height) + row];
+                    if (cell) {
+                        blend(m_box.left() + c, y, cell);
+                        cell = 0;
+                    }
                 }
             }
         }
     }
 
 private:
+    template<typename Blend>
+    void flushColumn(int c, Blend &blend)
+    {
+        const int top = m_top[std::size_t(c)];
+        const int bottom = m_bottom[std::size_t(c)];
+        std::uint8_t *cell = m_coverage.data() + std::size_t(c) * std::size_t(m_height) + std::size_t(top - m_box.top());
+        for (int y = top; y <= bottom; ++y, ++cell) {
+            if (*cell) {
+                blend(m_box.left() + c, y, *cell);
+                *cell = 0;
+            }
+        }
+    }
+
     QRect m_box;
     int m_height = 0;
     std::vector<std::uint8_t> m_coverage;
@@ -431,6 +470,61 @@ void CoverageRaster::fillDiscs(std::span<const QPointF> centres, double diameter
                   for (const QPointF &centre : device)
                       addDisc(mask, centre, radius);
               });
+}
+
+void CoverageRaster::fillRects(std::span<const QRectF> rects, const QColor &colour)
+{
+    const QRgb s = source(colour);
+    if (qAlpha(s) == 0 || m_clip.isEmpty())
+        return;
+    const std::uint32_t extra = m_opaqueFormat ? 0xff000000u : 0u;
+    const std::uint32_t keep = 255 - qAlpha(s);
+    for (const QRectF &rect : rects) {
+        const QPointF a = toDevice(rect.topLeft());
+        const QPointF b = toDevice(rect.bottomRight());
+        if (!isFinite(a) || !isFinite(b))
+            continue;
+        // The raster engine rounds each edge of an aliased fill to the nearest pixel edge.
+        const int x0 = std::max(m_clip.left(), floorWithin(std::min(a.x(), b.x()) + 0.5, INT_MIN / 2, INT_MAX / 2));
+        const int x1 = std::min(m_clip.right() + 1, floorWithin(std::max(a.x(), b.x()) + 0.5, INT_MIN / 2, INT_MAX / 2));
+        const int y0 = std::max(m_clip.top(), floorWithin(std::min(a.y(), b.y()) + 0.5, INT_MIN / 2, INT_MAX / 2));
+        const int y1 = std::min(m_clip.bottom() + 1, floorWithin(std::max(a.y(), b.y()) + 0.5, INT_MIN / 2, INT_MAX / 2));
+        for (int y = y0; y < y1; ++y) {
+            auto *row = reinterpret_cast<std::uint32_t *>(m_bits + y * m_stride);
+            if (keep == 0) {
+                std::fill(row + x0, row + std::max(x0, x1), s | extra);
+                continue;
+            }
+            for (int x = x0; x < x1; ++x)
+                row[x] = (s + byteMul(row[x], keep)) | extra;
+        }
+    }
+}
+
+void CoverageRaster::blendImage(const QImage &image, QPoint at)
+{
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const QRect target = QRect(at, image.size()).intersected(m_clip);
+    if (target.isEmpty())
+        return;
+    const std::uint32_t extra = m_opaqueFormat ? 0xff000000u : 0u;
+    const std::uint32_t opacity = static_cast<std::uint32_t>(std::lround(std::clamp(m_opacity, 0.0, 1.0) * 255.0));
+    if (opacity == 0)
+        return;
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const auto *from = reinterpret_cast<const std::uint32_t *>(image.constScanLine(y - at.y())) + (target.left() - at.x());
+        auto *row = reinterpret_cast<std::uint32_t *>(m_bits + y * m_stride);
+        for (int x = target.left(); x <= target.right(); ++x, ++from) {
+            std::uint32_t s = *from;
+            if (s == 0)
+                continue;
+            if (opacity != 255)
+                s = byteMul(s, opacity);
+            const std::uint32_t keep = 255 - (s >> 24);
+            row[x] = (keep == 0 ? s : s + byteMul(row[x], keep)) | extra;
+        }
+    }
 }
 
 } // namespace vantorel

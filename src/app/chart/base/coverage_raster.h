@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRgb>
 
+class QImage;
 class QPainter;
 class QRectF;
 
@@ -37,14 +38,23 @@ public:
     void strokePieces(std::span<const QLineF> pieces, double width, const QColor &colour);
     // Discs of one diameter, as drawPoints with a round-capped pen of that width.
     void fillDiscs(std::span<const QPointF> centres, double diameter, const QColor &colour);
+    // Rectangles without antialiasing, as drawRects with no pen: each edge rounded to the nearest
+    // pixel edge, an overlap blended once per rectangle.
+    void fillRects(std::span<const QRectF> rects, const QColor &colour);
+
+    // An image in ARGB32_Premultiplied at its own device pixels, its top-left at the device
+    // pixel at, composed source-over inside the clip (as drawImage at a whole device pixel).
+    void blendImage(const QImage &image, QPoint at);
 
     // The clip in device pixels, as the raster engine rounds it.
     QRect deviceClip() const { return m_clip; }
+    // Where a point of the painter's coordinates lies in device pixels.
+    QPointF toDevice(QPointF p) const { return {p.x() * m_scale + m_dx, p.y() * m_scale + m_dy}; }
+    double scale() const { return m_scale; }
 
 private:
     CoverageRaster() = default;
 
-    QPointF toDevice(QPointF p) const { return {p.x() * m_scale + m_dx, p.y() * m_scale + m_dy}; }
     QRgb source(const QColor &colour) const;
 
     uchar *m_bits = nullptr;

@@ -12,11 +12,12 @@ namespace vantorel {
 namespace {
 
 // The raster's cost grows with the pixels a line covers, the raster engine's with its segments
-// (about 1.5 us each, short or long): the raster pays for segments up to about 8 device pixels
-// long, as a few hundred candles on a pane have, and loses on a few long ones.
+// (about 1.5 us each when they slant, short or long): the raster pays for segments up to about
+// 40 device pixels long, as a price line over a few hundred candles has, and loses on a few long
+// flat ones.
 bool rasterPays(const std::vector<QPolygonF> &runs, double dpr)
 {
-    constexpr double kLongestPaying = 8.0;
+    constexpr double kLongestPaying = 40.0;
     double length = 0.0;
     qsizetype segments = 0;
     for (const auto &run : runs) {

@@ -62,24 +62,41 @@ void SeriesExtremes::build(int fromBlock)
 
 void SeriesExtremes::scan(int first, int last, RangeExtremes &into) const
 {
-    for (int i = first; i <= last; ++i) {
+    // Kept in locals: through the reference every step would store and load again, as the
+    // compiler cannot tell it from the values.
+    int i = first;
+    if (!into.any) {
+        while (i <= last && isGap(m_values[static_cast<std::size_t>(i)]))
+            ++i;
+        if (i > last)
+            return;
         const double v = m_values[static_cast<std::size_t>(i)];
-        if (isGap(v))
-            continue;
-        // Scanning upwards, strict comparisons keep the first index of a tie.
-        if (!into.any) {
-            into = RangeExtremes{v, i, v, i, true};
-            continue;
+        into = RangeExtremes{v, i, v, i, true};
+        ++i;
+    }
+    double lo = into.min;
+    double hi = into.max;
+    int loIndex = into.minIndex;
+    int hiIndex = into.maxIndex;
+    const double *values = m_values.data();
+    for (; i <= last; ++i) {
+        const double v = values[i];
+        // Scanning upwards, strict comparisons keep the first index of a tie; a gap (NaN or an
+        // infinity) is skipped.
+        const bool finite = isGap(v) == false;
+        if (finite && v < lo) {
+            lo = v;
+            loIndex = i;
         }
-        if (v < into.min) {
-            into.min = v;
-            into.minIndex = i;
-        }
-        if (v > into.max) {
-            into.max = v;
-            into.maxIndex = i;
+        if (finite && v > hi) {
+            hi = v;
+            hiIndex = i;
         }
     }
+    into.min = lo;
+    into.max = hi;
+    into.minIndex = loIndex;
+    into.maxIndex = hiIndex;
 }
 
 RangeExtremes SeriesExtremes::query(IndexRange range) const
