@@ -242,7 +242,8 @@ private Q_SLOTS:
     // leaves alone what it has not indexed.
     void cacheContinuesAnIndexedBuffer()
     {
-        SeriesExtremesCache cache;
+        // Every range through the index.
+        SeriesExtremesCache cache(SeriesExtremesCache::kDefaultBound, 0);
         std::vector<double> values = test::generatedSeries(31, {5000, 0.01, 30, false});
         const SeriesBuffer before = makeSeries(std::vector<double>(values));
         values.back() += 1;
@@ -265,11 +266,34 @@ private Q_SLOTS:
         QCOMPARE(cache.builds(), 2);
     }
 
+    // Short ranges of a buffer not yet indexed are read as they stand, with the index's answers;
+    // a long range builds the index, which then answers the short ones too.
+    void cacheReadsShortRangesWithoutAnIndex()
+    {
+        SeriesExtremesCache cache(SeriesExtremesCache::kDefaultBound, 300);
+        const std::vector<double> values = test::generatedSeries(17, {5000, 0.01, 30, true});
+        const SeriesBuffer buffer = makeSeries(std::vector<double>(values));
+        const SeriesExtremes indexed{std::span<const double>(values)};
+        const std::vector<IndexRange> shortRanges{{0, 298}, {-20, 150}, {4800, 5200}, {1234, 1234}, {40, 39}};
+        for (const IndexRange range : shortRanges) {
+            QVERIFY2(same(cache.query(buffer, range), indexed.query(range)),
+                     qPrintable(QStringLiteral("%1..%2").arg(range.first).arg(range.last)));
+        }
+        QCOMPARE(cache.builds(), 0);
+        QCOMPARE(cache.size(), 0);
+        QVERIFY(same(cache.query(buffer, {0, 4999}), indexed.query({0, 4999})));
+        QCOMPARE(cache.builds(), 1);
+        for (const IndexRange range : shortRanges)
+            QVERIFY(same(cache.query(buffer, range), indexed.query(range)));
+        QCOMPARE(cache.builds(), 1);
+    }
+
     // Many queries over one buffer index it once; another buffer with the same values is
     // another identity and another build.
     void cacheBuildsOncePerBuffer()
     {
-        SeriesExtremesCache cache;
+        // Every range through the index.
+        SeriesExtremesCache cache(SeriesExtremesCache::kDefaultBound, 0);
         const SeriesBuffer a = makeSeries(test::generatedSeries(11, {5000, 0.01, 30, false}));
         const SeriesBuffer b = makeSeries(std::vector<double>(*a));
         for (int first = 0; first < 5000; first += 50) {
@@ -285,7 +309,8 @@ private Q_SLOTS:
     // A released buffer's entry goes; a new buffer, even at a reused address, gets its own index.
     void cacheDropsReleasedBuffers()
     {
-        SeriesExtremesCache cache;
+        // Every range through the index.
+        SeriesExtremesCache cache(SeriesExtremesCache::kDefaultBound, 0);
         SeriesBuffer old = makeSeries(filled(64, 1.0));
         const SeriesBuffer kept = makeSeries(filled(64, 2.0));
         cache.query(old, {0, 63});
@@ -302,7 +327,8 @@ private Q_SLOTS:
     // Past the bound the least recently queried buffer goes and is built again when asked.
     void cacheKeepsItsBound()
     {
-        SeriesExtremesCache cache;
+        // Every range through the index.
+        SeriesExtremesCache cache(SeriesExtremesCache::kDefaultBound, 0);
         std::vector<SeriesBuffer> buffers;
         for (int i = 0; i <= SeriesExtremesCache::kDefaultBound; ++i)
             buffers.push_back(makeSeries(filled(40, i)));

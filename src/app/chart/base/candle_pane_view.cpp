@@ -75,10 +75,16 @@ RangeExtremes CandlePaneView::extremes(IndexRange range) const
     return result;
 }
 
-void CandlePaneView::rebuild(const PaneContext &, UpdateKind kind)
+void CandlePaneView::rebuild(const PaneContext &, UpdateKind)
 {
-    if (kind >= UpdateKind::Data)
-        ensureIndexed();
+    // The indices wait for a query or a reduced paint: a zoomed-in chart needs neither, and a
+    // live refresh of many candles would build four of them every time.
+}
+
+int CandlePaneView::candleCount() const
+{
+    const auto sizeOf = [](const SeriesBuffer &b) { return b ? static_cast<int>(b->size()) : 0; };
+    return std::min({sizeOf(m_candles.open), sizeOf(m_candles.high), sizeOf(m_candles.low), sizeOf(m_candles.close)});
 }
 
 void CandlePaneView::ensureIndexed() const
@@ -86,8 +92,7 @@ void CandlePaneView::ensureIndexed() const
     if (m_indexed)
         return;
     m_indexed = true;
-    const auto sizeOf = [](const SeriesBuffer &b) { return b ? static_cast<int>(b->size()) : 0; };
-    m_count = std::min({sizeOf(m_candles.open), sizeOf(m_candles.high), sizeOf(m_candles.low), sizeOf(m_candles.close)});
+    m_count = candleCount();
     // The old indices read the old values (held in m_indexedCandles and these locals) while the
     // new ones are built from them.
     const std::vector<double> oldBodyLow = std::exchange(m_bodyLow, std::vector<double>(std::size_t(m_count)));
@@ -111,7 +116,6 @@ void CandlePaneView::ensureIndexed() const
 
 void CandlePaneView::convert(const PaneContext &context)
 {
-    ensureIndexed();
     m_data.items.clear();
     m_data.rising = m_rising.value_or(context.theme ? context.theme->rising : QColor(Qt::green));
     m_data.falling = m_falling.value_or(context.theme ? context.theme->falling : QColor(Qt::red));
@@ -120,10 +124,11 @@ void CandlePaneView::convert(const PaneContext &context)
     m_data.wickWidth = m_wickWidth;
     m_data.reduced = false;
     const int first = std::max(context.visible.first, 0);
-    const int last = std::min(context.visible.last, m_count - 1);
+    const int last = std::min(context.visible.last, candleCount() - 1);
     if (last < first || !context.value.isValid())
         return;
     if (m_reduction && context.reduces()) {
+        ensureIndexed();
         convertReduced(context, first, last);
         return;
     }

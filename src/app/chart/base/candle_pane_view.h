@@ -50,6 +50,7 @@ private:
     void convertReduced(const PaneContext &context, int first, int last);
     // The range indices over the candles, built on the first query or paint after new candles.
     void ensureIndexed() const;
+    int candleCount() const;
 
     CandleSeries m_candles;
     // The candles the indices were built over, kept alive until the next candles are indexed

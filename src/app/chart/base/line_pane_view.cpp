@@ -22,12 +22,13 @@ LinePaneView::~LinePaneView() = default;
 
 void LinePaneView::setValues(SeriesBuffer values)
 {
-    // New values that agree with the old ones up to their newest (a live refresh) keep the old
-    // index up to there; the old values are still alive for the comparison.
-    if (m_extremes && m_values && values && values != m_values)
-        m_extremes = std::make_unique<SeriesExtremes>(std::span<const double>(*values), *m_extremes);
-    else
+    // The index waits for its first query; until then the values it was built over stay alive,
+    // so that new values agreeing with them up to their newest (a live refresh) keep it up to
+    // there.
+    if (!values) {
         m_extremes.reset();
+        m_indexedValues.reset();
+    }
     m_values = std::move(values);
     update(UpdateKind::Data);
 }
@@ -88,8 +89,14 @@ RangeExtremes LinePaneView::extremes(IndexRange range) const
 
 const SeriesExtremes *LinePaneView::indexed() const
 {
-    if (!m_extremes && m_values)
-        m_extremes = std::make_unique<SeriesExtremes>(std::span<const double>(*m_values));
+    if (!m_values)
+        return nullptr;
+    if (m_extremes && m_indexedValues == m_values)
+        return m_extremes.get();
+    const std::span<const double> values(*m_values);
+    m_extremes = m_extremes && m_indexedValues ? std::make_unique<SeriesExtremes>(values, *m_extremes)
+                                               : std::make_unique<SeriesExtremes>(values);
+    m_indexedValues = m_values;
     return m_extremes.get();
 }
 
@@ -100,10 +107,9 @@ double LinePaneView::valueAt(int i) const
     return (*m_values)[static_cast<std::size_t>(i)];
 }
 
-void LinePaneView::rebuild(const PaneContext &, UpdateKind kind)
+void LinePaneView::rebuild(const PaneContext &, UpdateKind)
 {
-    if (kind >= UpdateKind::Data)
-        indexed();
+    // The index waits for a query or a reduced paint (see setValues).
     m_marks.clear();
     if (!m_markFunction || !m_values)
         return;

@@ -54,6 +54,8 @@ private:
     PointMarkFunction m_markFunction;
     // Built on the first query or paint after new values.
     mutable std::unique_ptr<SeriesExtremes> m_extremes;
+    // The values m_extremes reads.
+    mutable SeriesBuffer m_indexedValues;
     const SeriesExtremes *indexed() const;
     std::vector<std::pair<int, PointMark>> m_marks;
     PolylineRenderData m_line;

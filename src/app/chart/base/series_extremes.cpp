@@ -27,6 +27,44 @@ void merge(RangeExtremes &into, const RangeExtremes &other)
     }
 }
 
+void scanInto(const double *values, int first, int last, RangeExtremes &into)
+{
+    // Kept in locals: through the reference every step would store and load again, as the
+    // compiler cannot tell it from the values.
+    int i = first;
+    if (!into.any) {
+        while (i <= last && isGap(values[i]))
+            ++i;
+        if (i > last)
+            return;
+        const double v = values[i];
+        into = RangeExtremes{v, i, v, i, true};
+        ++i;
+    }
+    double lo = into.min;
+    double hi = into.max;
+    int loIndex = into.minIndex;
+    int hiIndex = into.maxIndex;
+    for (; i <= last; ++i) {
+        const double v = values[i];
+        // Scanning upwards, strict comparisons keep the first index of a tie; a gap (NaN or an
+        // infinity) is skipped.
+        const bool finite = !isGap(v);
+        if (finite && v < lo) {
+            lo = v;
+            loIndex = i;
+        }
+        if (finite && v > hi) {
+            hi = v;
+            hiIndex = i;
+        }
+    }
+    into.min = lo;
+    into.max = hi;
+    into.minIndex = loIndex;
+    into.maxIndex = hiIndex;
+}
+
 } // namespace
 
 SeriesExtremes::SeriesExtremes(std::span<const double> values)
@@ -62,41 +100,14 @@ void SeriesExtremes::build(int fromBlock)
 
 void SeriesExtremes::scan(int first, int last, RangeExtremes &into) const
 {
-    // Kept in locals: through the reference every step would store and load again, as the
-    // compiler cannot tell it from the values.
-    int i = first;
-    if (!into.any) {
-        while (i <= last && isGap(m_values[static_cast<std::size_t>(i)]))
-            ++i;
-        if (i > last)
-            return;
-        const double v = m_values[static_cast<std::size_t>(i)];
-        into = RangeExtremes{v, i, v, i, true};
-        ++i;
-    }
-    double lo = into.min;
-    double hi = into.max;
-    int loIndex = into.minIndex;
-    int hiIndex = into.maxIndex;
-    const double *values = m_values.data();
-    for (; i <= last; ++i) {
-        const double v = values[i];
-        // Scanning upwards, strict comparisons keep the first index of a tie; a gap (NaN or an
-        // infinity) is skipped.
-        const bool finite = isGap(v) == false;
-        if (finite && v < lo) {
-            lo = v;
-            loIndex = i;
-        }
-        if (finite && v > hi) {
-            hi = v;
-            hiIndex = i;
-        }
-    }
-    into.min = lo;
-    into.max = hi;
-    into.minIndex = loIndex;
-    into.maxIndex = hiIndex;
+    scanInto(m_values.data(), first, last, into);
+}
+
+RangeExtremes SeriesExtremes::scanned(std::span<const double> values, IndexRange range)
+{
+    RangeExtremes result;
+    scanInto(values.data(), std::max(range.first, 0), std::min<int>(range.last, int(values.size()) - 1), result);
+    return result;
 }
 
 RangeExtremes SeriesExtremes::query(IndexRange range) const

@@ -36,6 +36,8 @@ public:
     int size() const { return static_cast<int>(m_values.size()); }
     // The range is clamped to the series; an empty range gives no value.
     RangeExtremes query(IndexRange range) const;
+    // The same answer by reading every value of the range, without an index.
+    static RangeExtremes scanned(std::span<const double> values, IndexRange range);
 
 private:
     void scan(int first, int last, RangeExtremes &into) const;

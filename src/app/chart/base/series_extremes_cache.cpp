@@ -4,7 +4,10 @@
 
 namespace vantorel {
 
-SeriesExtremesCache::SeriesExtremesCache(int bound) : m_bound(std::max(bound, 1)) {}
+SeriesExtremesCache::SeriesExtremesCache(int bound, int scanWithoutIndex)
+    : m_bound(std::max(bound, 1)), m_scanWithoutIndex(scanWithoutIndex)
+{
+}
 
 SeriesExtremesCache::~SeriesExtremesCache() = default;
 
@@ -12,6 +15,17 @@ RangeExtremes SeriesExtremesCache::query(const SeriesBuffer &buffer, IndexRange 
 {
     if (!buffer)
         return {};
+    // A short range of a buffer not yet indexed is read as it stands: a zoomed-in chart never
+    // needs the index, and a live refresh would build one per series every time.
+    const int first = std::max(range.first, 0);
+    const int last = std::min<int>(range.last, static_cast<int>(buffer->size()) - 1);
+    if (last - first < m_scanWithoutIndex) {
+        dropExpired();
+        const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                        [&](const Entry &entry) { return entry.values == buffer.get(); });
+        if (found == m_entries.end())
+            return SeriesExtremes::scanned(*buffer, range);
+    }
     return extremesFor(buffer).query(range);
 }
 

@@ -9,15 +9,17 @@
 
 namespace vantorel {
 
-// One SeriesExtremes per buffer, built on the buffer's first query. Keyed by the buffer's
+// One SeriesExtremes per buffer, built on the buffer's first query of a long range. Keyed by the buffer's
 // identity, held weakly: an entry whose buffer is gone is never answered from and is dropped;
 // past the bound the least recently queried entry goes.
 class SeriesExtremesCache
 {
 public:
     static constexpr int kDefaultBound = 64;
+    // Ranges shorter than this are read without building an index.
+    static constexpr int kScanWithoutIndex = 4096;
 
-    explicit SeriesExtremesCache(int bound = kDefaultBound);
+    explicit SeriesExtremesCache(int bound = kDefaultBound, int scanWithoutIndex = kScanWithoutIndex);
     ~SeriesExtremesCache();
     SeriesExtremesCache(const SeriesExtremesCache &) = delete;
     SeriesExtremesCache &operator=(const SeriesExtremesCache &) = delete;
@@ -47,6 +49,7 @@ private:
     void dropExpired();
 
     int m_bound;
+    int m_scanWithoutIndex;
     int m_builds = 0;
     // Most recently queried first.
     std::vector<Entry> m_entries;
