@@ -126,9 +126,12 @@ private:
     std::vector<int> m_bottom;
 };
 
+// The library is linked, not loaded later, so its thread storage can take the initial-exec
+// model: a plain offset from the thread pointer instead of a call at every use (the compiler
+// folds this mask into the segment and disc functions, which then reach it once a column).
 CoverageMask &scratchMask()
 {
-    thread_local CoverageMask mask;
+    thread_local CoverageMask mask __attribute__((tls_model("initial-exec")));
     return mask;
 }
 
@@ -200,7 +203,7 @@ private:
 const CoverageTable &tableFor(float half)
 {
     // Lines of one chart share a width or two.
-    thread_local std::vector<std::unique_ptr<CoverageTable>> tables;
+    thread_local std::vector<std::unique_ptr<CoverageTable>> tables __attribute__((tls_model("initial-exec")));
     for (const auto &table : tables) {
         if (table->half() == half)
             return *table;
