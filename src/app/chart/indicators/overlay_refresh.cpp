@@ -40,23 +40,43 @@ struct Slot
     }
 };
 
-// Lines cut back to the candles that stay and filled with none up to the new length.
-void cut(IndicatorLine &line, std::size_t from, std::size_t n)
+// The first `from` values of the previous list (none without one), then none up to the new
+// length, in one allocation: a copy of the previous list and a resize past its length would each
+// copy every value, which over a long list is most of a live refresh.
+template<class T>
+void cut(std::vector<T> &line, const std::vector<T> *previous, std::size_t from, std::size_t n, const T &none)
 {
-    line.resize(from);
-    line.resize(n, kNoValue);
+    std::vector<T> out;
+    out.reserve(n);
+    if (previous)
+        out.assign(previous->begin(), previous->begin() + std::ptrdiff_t(std::min({from, n, previous->size()})));
+    out.resize(n, none);
+    line.swap(out);
 }
 
-void cut(std::vector<int> &counts, std::size_t from, std::size_t n)
+void cut(IndicatorLine &line, const IndicatorLine *previous, std::size_t from, std::size_t n)
 {
-    counts.resize(from);
-    counts.resize(n, 0);
+    cut(line, previous, from, n, kNoValue);
 }
 
-void cut(std::vector<std::optional<bool>> &flags, std::size_t from, std::size_t n)
+void cut(std::vector<int> &counts, const std::vector<int> *previous, std::size_t from, std::size_t n)
 {
-    flags.resize(from);
-    flags.resize(n);
+    cut(counts, previous, from, n, 0);
+}
+
+void cut(std::vector<std::optional<bool>> &flags, const std::vector<std::optional<bool>> *previous, std::size_t from,
+         std::size_t n)
+{
+    cut(flags, previous, from, n, std::optional<bool>());
+}
+
+// Cuts each of the result's lists from the previous result's.
+template<class Result, class... Lists>
+auto cutLists(Lists Result::*...lists)
+{
+    return [=](Result &out, const Result *previous, std::size_t from, std::size_t n) {
+        (cut(out.*lists, previous ? &(previous->*lists) : nullptr, from, n), ...);
+    };
 }
 
 template<class Result, class State>
@@ -91,14 +111,15 @@ std::shared_ptr<const Result> resume(Slot<Result, State> &slot, std::size_t n, s
     std::size_t from = 0;
     std::optional<State> state;
     Result out;
+    const Result *previous = nullptr;
     if (canResume(slot, n, unchanged)) {
         from = slot.at;
         state.emplace(*slot.checkpoint);
-        out = *slot.result;
+        previous = slot.result.get();
     } else {
         state.emplace(fresh);
     }
-    cutTo(out, from, n);
+    cutTo(out, previous, from, n);
     // Where the checkpoint would lie before the candles resumed from, the one resumed from stays.
     std::optional<State> saved;
     saved.emplace(*state);
@@ -198,9 +219,9 @@ std::shared_ptr<const IndicatorRibbon> OverlayRefresh::maRibbon(const CandleColu
         m_slots->ma, closes.size(), m_unchanged,
         std::array<RunningSma, 3>{RunningSma(kRibbonPeriods[0]), RunningSma(kRibbonPeriods[1]),
                                   RunningSma(kRibbonPeriods[2])},
-        [](IndicatorRibbon &r, std::size_t from, std::size_t n) {
-            for (IndicatorLine &line : r)
-                cut(line, from, n);
+        [](IndicatorRibbon &r, const IndicatorRibbon *previous, std::size_t from, std::size_t n) {
+            for (std::size_t k = 0; k < r.size(); ++k)
+                cut(r[k], previous ? &(*previous)[k] : nullptr, from, n);
         },
         [&closes](std::size_t j, std::array<RunningSma, 3> &averages, IndicatorRibbon &r) {
             for (std::size_t k = 0; k < 3; ++k) {
@@ -217,9 +238,9 @@ std::shared_ptr<const IndicatorRibbon> OverlayRefresh::emaRibbon(const CandleCol
     return resume(
         m_slots->ema, closes.size(), m_unchanged,
         std::array<Ema, 3>{runningEma(kRibbonPeriods[0]), runningEma(kRibbonPeriods[1]), runningEma(kRibbonPeriods[2])},
-        [](IndicatorRibbon &r, std::size_t from, std::size_t n) {
-            for (IndicatorLine &line : r)
-                cut(line, from, n);
+        [](IndicatorRibbon &r, const IndicatorRibbon *previous, std::size_t from, std::size_t n) {
+            for (std::size_t k = 0; k < r.size(); ++k)
+                cut(r[k], previous ? &(*previous)[k] : nullptr, from, n);
         },
         [&closes](std::size_t j, std::array<Ema, 3> &averages, IndicatorRibbon &r) {
             for (std::size_t k = 0; k < 3; ++k)
@@ -233,7 +254,9 @@ std::shared_ptr<const IndicatorLine> OverlayRefresh::bbi(const CandleColumns &ca
     const IndicatorLine &closes = candles.close;
     return resume(
         m_slots->bbi, closes.size(), m_unchanged, RunningBbi(),
-        [](IndicatorLine &line, std::size_t from, std::size_t n) { cut(line, from, n); },
+        [](IndicatorLine &line, const IndicatorLine *previous, std::size_t from, std::size_t n) {
+            cut(line, previous, from, n);
+        },
         [&closes](std::size_t j, RunningBbi &bbi, IndicatorLine &line) { line[j] = bbi.step(closes, j); },
         m_lastComputed);
 }
@@ -244,11 +267,7 @@ std::shared_ptr<const BollingerSeries> OverlayRefresh::bollinger(const CandleCol
     const IndicatorLine &closes = candles.close;
     return resume(
         m_slots->boll, closes.size(), m_unchanged, RunningSma(kPeriod),
-        [](BollingerSeries &b, std::size_t from, std::size_t n) {
-            cut(b.upper, from, n);
-            cut(b.middle, from, n);
-            cut(b.lower, from, n);
-        },
+        cutLists(&BollingerSeries::upper, &BollingerSeries::middle, &BollingerSeries::lower),
         [&closes](std::size_t j, RunningSma &sma, BollingerSeries &b) {
             const auto window = std::size_t(kPeriod);
             const double middle = sma.step(j, closes[j], j >= window ? closes[j - window] : 0);
@@ -267,10 +286,7 @@ std::shared_ptr<const ParabolicSarSeries> OverlayRefresh::parabolicSar(const Can
     return resume(
         m_slots->sar, shortestLength(highs, lows, closes), m_unchanged,
         RunningSar(settings.start, settings.step, settings.maximum),
-        [](ParabolicSarSeries &r, std::size_t from, std::size_t n) {
-            cut(r.values, from, n);
-            cut(r.uptrend, from, n);
-        },
+        cutLists(&ParabolicSarSeries::values, &ParabolicSarSeries::uptrend),
         [&](std::size_t j, RunningSar &sar, ParabolicSarSeries &r) {
             if (const auto point = sar.step(highs, lows, closes, j)) {
                 r.values[j] = point->value;
@@ -294,11 +310,7 @@ std::shared_ptr<const DonchianSeries> OverlayRefresh::donchian(const CandleColum
         return keep(slot, computeDonchian(highs, lows, kPeriod), n, n, m_lastComputed);
     return resume(
         slot, n, m_unchanged, NoState{},
-        [](DonchianSeries &d, std::size_t from, std::size_t count) {
-            cut(d.upper, from, count);
-            cut(d.middle, from, count);
-            cut(d.lower, from, count);
-        },
+        cutLists(&DonchianSeries::upper, &DonchianSeries::middle, &DonchianSeries::lower),
         [&](std::size_t j, NoState &, DonchianSeries &d) {
             if (const auto range = windowAt(highs, lows, kPeriod, j)) {
                 d.upper[j] = range->first;
@@ -320,11 +332,7 @@ std::shared_ptr<const KeltnerSeries> OverlayRefresh::keltner(const CandleColumns
     return resume(
         m_slots->kc, std::min(closes.size(), shortestLength(highs, lows, closes)), m_unchanged,
         KeltnerState{runningEma(kEmaPeriod), runningWilder(kAtrPeriod)},
-        [](KeltnerSeries &k, std::size_t from, std::size_t n) {
-            cut(k.upper, from, n);
-            cut(k.middle, from, n);
-            cut(k.lower, from, n);
-        },
+        cutLists(&KeltnerSeries::upper, &KeltnerSeries::middle, &KeltnerSeries::lower),
         [&](std::size_t j, KeltnerState &s, KeltnerSeries &k) {
             const double middle = s.middle.push(closes[j]);
             const double atr = s.atr.push(trueRangeAt(highs, lows, closes, j));
@@ -351,9 +359,10 @@ std::shared_ptr<const IchimokuSeries> OverlayRefresh::ichimoku(const CandleColum
     if (!canResume(slot, n, m_unchanged))
         return keep(slot, computeIchimoku(highs, lows, closes, settings), n, n, m_lastComputed);
     const std::size_t from = slot.at;
-    IchimokuSeries out = *slot.result;
-    for (IndicatorLine *line : {&out.tenkan, &out.kijun, &out.spanA, &out.spanB})
-        cut(*line, from, n);
+    const IchimokuSeries &previous = *slot.result;
+    IchimokuSeries out;
+    cutLists(&IchimokuSeries::tenkan, &IchimokuSeries::kijun, &IchimokuSeries::spanA, &IchimokuSeries::spanB)(
+        out, &previous, from, n);
     for (std::size_t j = from; j < n; ++j) {
         out.tenkan[j] = midlineAt(highs, lows, settings.tenkan, j);
         out.kijun[j] = midlineAt(highs, lows, settings.kijun, j);
@@ -366,8 +375,9 @@ std::shared_ptr<const IchimokuSeries> OverlayRefresh::ichimoku(const CandleColum
         }
     }
     // The lagging line reads the closes displacement candles later.
-    out.chikou.resize(n, kNoValue);
-    for (std::size_t j = from > shift ? from - shift : 0; j < n; ++j)
+    const std::size_t lagFrom = from > shift ? from - shift : 0;
+    cut(out.chikou, &previous.chikou, lagFrom, n);
+    for (std::size_t j = lagFrom; j < n; ++j)
         out.chikou[j] = j + shift < n && hasValue(closes[j + shift]) ? closes[j + shift] : kNoValue;
     return keep(slot, std::move(out), n, n - from, m_lastComputed);
 }
@@ -377,10 +387,7 @@ std::shared_ptr<const TdSetupCounts> OverlayRefresh::tdSetup(const CandleColumns
     const IndicatorLine &closes = candles.close;
     return resume(
         m_slots->td, closes.size(), m_unchanged, RunningTd(),
-        [](TdSetupCounts &t, std::size_t from, std::size_t n) {
-            cut(t.buyCounts, from, n);
-            cut(t.sellCounts, from, n);
-        },
+        cutLists(&TdSetupCounts::buyCounts, &TdSetupCounts::sellCounts),
         // The state holds the raw counts of the candle before: the list holds them as shown.
         [&closes](std::size_t j, RunningTd &td, TdSetupCounts &t) {
             const auto [buy, sell] = td.step(closes, j);
