@@ -335,6 +335,8 @@ void DrawingsScrollCache::paint(QPainter &painter, const DrawingsRenderData &dat
     m_data = data;
     m_frame = frame;
     painter.drawImage(QPointF(0, 0), m_image);
+    // Not in the layer: shifted with it they would be stale at every pan.
+    paintHeldLabels(painter, data);
 }
 
 void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vector<QRect> &rects)
@@ -356,7 +358,7 @@ void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vec
         painter.setClipRect(rect);
         for (std::size_t k = 0; k < data.items.size(); ++k) {
             const DrawingPaintItem &item = data.items[k];
-            if (!reaches(item, bounds[k], area))
+            if (isHeldLabel(item) || !reaches(item, bounds[k], area))
                 continue;
             if (const auto *l = std::get_if<DrawingLines>(&item)) {
                 // Only the pieces that reach the rectangle: the others paint nothing in it.
@@ -384,7 +386,7 @@ void DrawingsScrollCache::paintAll(const DrawingsRenderData &data, const Frame &
     }
     m_image.fill(Qt::transparent);
     QPainter painter(&m_image);
-    paintDrawingsRenderData(painter, data);
+    paintDrawingsBelowHeldLabels(painter, data);
     ++m_fullPaints;
 }
 
@@ -409,7 +411,10 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
         dirty.push_back((strip & pane).toAlignedRect());
     }
     const LineComparer lines(keep, pane, dirty);
+    // Held labels are not in the layer: where they lie needs nothing cleared.
     const auto mark = [&](const DrawingPaintItem &item, double by) {
+        if (isHeldLabel(item))
+            return;
         const QRectF r = boundsOf(item).translated(by, 0) & pane;
         if (!r.isEmpty())
             dirty.push_back(r.toAlignedRect());
@@ -432,10 +437,17 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
         const Range old = rangeOf(m_data, found.value());
         const bool sameItems = old.end - old.begin == now.end - now.begin;
         // Item by item: what did not move is painted again where it was and where it is.
+        // A label that came free of the edge or went to it is in the layer in one frame only.
         for (std::size_t k = 0; sameItems && k < now.end - now.begin; ++k) {
-            if (!movesWith(m_data.items[old.begin + k], data.items[now.begin + k], dx, keep, lines)) {
-                mark(data.items[now.begin + k], 0);
-                mark(m_data.items[old.begin + k], dx);
+            const DrawingPaintItem &was = m_data.items[old.begin + k];
+            const DrawingPaintItem &is = data.items[now.begin + k];
+            const bool wasHeld = isHeldLabel(was);
+            const bool isHeld = isHeldLabel(is);
+            if (wasHeld && isHeld)
+                continue;
+            if (wasHeld != isHeld || !movesWith(was, is, dx, keep, lines)) {
+                mark(is, 0);
+                mark(was, dx);
             }
         }
         if (sameItems)

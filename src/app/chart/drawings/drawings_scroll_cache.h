@@ -13,10 +13,10 @@ namespace vantorel {
 
 // The finished drawings kept as an image between frames. A pan that only moves the chart sideways
 // by whole device pixels shifts the image and paints again only what does not simply move with
-// it: the strip the pan uncovers, labels held at an edge, line ends that meet the far edge,
-// drawings that came or went. Whether an item moves with the pan is decided by comparing it with
-// the last frame's, so what is reused is what a full paint would give. Any other change paints
-// the layer anew.
+// it: the strip the pan uncovers, line ends that meet the far edge, drawings that came or went.
+// Whether an item moves with the pan is decided by comparing it with the last frame's, so what
+// is reused is what a full paint would give. Any other change paints the layer anew. Labels held
+// at a side edge stay out of the image and are painted over it every frame.
 class DrawingsScrollCache
 {
 public:
