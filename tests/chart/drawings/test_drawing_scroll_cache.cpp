@@ -215,6 +215,13 @@ private Q_SLOTS:
         QTest::newRow("1, large both ways") << 1.0 << QList<double>{40, -40, 30, 100};
         QTest::newRow("2, half pixels") << 2.0 << QList<double>{0.5, 1, 4.5, 7, 3.5};
         QTest::newRow("2, both ways") << 2.0 << QList<double>{-20.5, 13, -2, 40};
+        // A channel's line run out past the top left corner: its width still reaches into the pane.
+        QTest::newRow("2, past the corner") << 2.0 << QList<double>{52, 41, 86, 69, 3.5, -55};
+        // Long runs: dashes and slanted lines meet the far edge in many places.
+        QTest::newRow("1, far right and back") << 1.0 << QList<double>{30, 60, 90, 120, 150, 180, 210, 180, 150, 120, 90,
+                                                                      60, 30, 0, -30, -60, -90, -120, -150, -180};
+        QTest::newRow("2, far both ways") << 2.0 << QList<double>{25, 50, 75, 100, 125, 100, 75, 50, 25, 0, -25, -50, -75,
+                                                                 -100, -125};
     }
 
     void shiftedLayerIsAFullPaint()

@@ -114,6 +114,19 @@ bool sameOutline(const QPolygonF &a0, const QPolygonF &b0)
     return false;
 }
 
+// Whether a line's paint reaches the rectangle: across the line by half its width and, with round
+// caps, past its ends as well (its antialiased edge included).
+bool paintsInto(QLineF line, const QRectF &rect, double width, bool roundCaps)
+{
+    const double by = width / 2 + 1;
+    const double length = line.length();
+    if (roundCaps || !(length > 0))
+        return clippedSegment(line, grown(rect, by)).has_value();
+    const double across = by * std::fabs(line.dy()) / length;
+    const double down = by * std::fabs(line.dx()) / length;
+    return clippedSegment(line, rect.adjusted(-across, -down, across, down)).has_value();
+}
+
 // Compares pieces of line where they are seen and notes the places that still differ.
 class LineComparer
 {
@@ -131,18 +144,40 @@ public:
     {
         const std::optional<QLineF> a = clippedSegment(old, m_keep);
         const std::optional<QLineF> b = clippedSegment(now, m_keep);
-        if (!a || !b)
-            return !a && !b;
+        if (!a || !b) {
+            if (a || b)
+                return false;
+            // Neither runs through keep, yet either may paint into it with its width or caps.
+            return (vantorel::same(old.p1(), now.p1()) && vantorel::same(old.p2(), now.p2()))
+                   || (!paintsInto(old, m_keep, width, roundCaps) && !paintsInto(now, m_keep, width, roundCaps));
+        }
         if (!vantorel::same(a->p1(), b->p1()) || !vantorel::same(a->p2(), b->p2()))
             return false;
         for (const QPointF end : {b->p1(), b->p2()}) {
             if (endsAt(old, end) != endsAt(now, end) && !capOnEdge(now, end, roundCaps))
-                m_spots.push_back(grown(QRectF(end, end), width / 2 + kBleed).toAlignedRect());
+                m_spots.push_back(spotAt(end, old, now, width));
         }
         return true;
     }
 
 private:
+    // Around an end that one line has and the other not. A line meeting a side edge at a slant
+    // stays within reach of it for a stretch, so the spot runs along both lines as far as they
+    // come within reach of that edge.
+    QRect spotAt(QPointF end, QLineF old, QLineF now, double width) const
+    {
+        const double by = width / 2 + kBleed;
+        QRectF spot = grown(QRectF(end, end), by);
+        if (vantorel::same(end.x(), m_keep.left()) || vantorel::same(end.x(), m_keep.right())) {
+            const QRectF band(end.x() - by, m_pane.top() - by, 2 * by, m_pane.height() + 2 * by);
+            for (const QLineF &line : {old, now}) {
+                if (const std::optional<QLineF> near = clippedSegment(line, band))
+                    spot |= grown(QRectF(near->p1(), near->p2()).normalized(), by);
+            }
+        }
+        return spot.toAlignedRect();
+    }
+
     static bool endsAt(QLineF line, QPointF p) { return vantorel::same(line.p1(), p) || vantorel::same(line.p2(), p); }
 
     // A flat end of a level line on the pane's side edge lies along the edge: nothing of it shows.
@@ -185,8 +220,10 @@ bool movesWith(const DrawingPaintItem &old, const DrawingPaintItem &now, double 
                    return same(a.p1() + QPointF(dx, 0), b.p1()) && same(a.p2() + QPointF(dx, 0), b.p2());
                }))
             return true;
-        // Pieces wholly outside keep are left out on both sides; the rest pair up in order.
-        const auto seen = [&keep](QLineF l) { return clippedSegment(l, keep).has_value(); };
+        // Pieces that paint nothing inside keep are left out on both sides; the rest pair up in
+        // order. Pieces just past the pane's edge are dropped by the render data, yet their old
+        // copies may still paint into keep.
+        const auto seen = [&keep, n](QLineF l) { return paintsInto(l, keep, n->width, n->roundCaps); };
         qsizetype i = 0;
         qsizetype j = 0;
         for (;;) {
