@@ -22,6 +22,9 @@ constexpr double kMaxShare = 0.5;
 constexpr int kJoin = 12;
 // The area a join may add, in pane pixels.
 constexpr qint64 kJoinSlack = 2000;
+// Spare device columns kept on each side of the pane's pixels: a pan moves the pane over them
+// and leaves the pixels in place until it runs out of them.
+constexpr int kSpare = 128;
 
 bool same(double a, double b)
 {
@@ -305,7 +308,7 @@ bool matched(const DrawingsRenderData &data)
            && (data.paintedStarts.empty() ? data.items.empty() : data.paintedStarts.front() == 0);
 }
 
-// Shifts the image's pixels sideways by dx device pixels; what is uncovered keeps stale pixels.
+// Moves the image's pixels sideways by dx device pixels; what is uncovered keeps stale pixels.
 void shiftPixels(QImage &image, int dx)
 {
     const auto keep = static_cast<std::size_t>(image.width() - std::abs(dx));
@@ -351,6 +354,7 @@ std::vector<QRect> joined(std::vector<QRect> rects)
 void DrawingsScrollCache::clear()
 {
     m_image = {};
+    m_origin = kSpare;
     m_data = {};
     m_frame.reset();
 }
@@ -371,9 +375,20 @@ void DrawingsScrollCache::paint(QPainter &painter, const DrawingsRenderData &dat
         paintAll(data, frame);
     m_data = data;
     m_frame = frame;
-    painter.drawImage(QPointF(0, 0), m_image);
+    const QImage pane = paneImage();
+    painter.drawImage(QPointF(0, 0), pane);
     // Not in the layer: shifted with it they would be stale at every pan.
     paintHeldLabels(painter, data);
+}
+
+QImage DrawingsScrollCache::paneImage()
+{
+    // Over the image's own pixels: painted through, it is the pane at its origin, as in a paint
+    // from scratch.
+    QImage pane(m_image.bits() + static_cast<qsizetype>(m_origin) * 4, m_image.width() - 2 * kSpare, m_image.height(),
+                m_image.bytesPerLine(), m_image.format());
+    pane.setDevicePixelRatio(m_image.devicePixelRatio());
+    return pane;
 }
 
 void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vector<QRect> &rects)
@@ -382,7 +397,8 @@ void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vec
     bounds.reserve(data.items.size());
     for (const DrawingPaintItem &item : data.items)
         bounds.push_back(boundsOf(item));
-    QPainter painter(&m_image);
+    QImage pane = paneImage();
+    QPainter painter(&pane);
     painter.setRenderHint(QPainter::Antialiasing, true);
     // A pass per rectangle: Qt clips to one rectangle far faster than to a region.
     for (const QRect &r : rects) {
@@ -415,14 +431,16 @@ void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vec
 
 void DrawingsScrollCache::paintAll(const DrawingsRenderData &data, const Frame &frame)
 {
-    const QSize pixels(static_cast<int>(std::lround(frame.pane.width() * frame.dpr)),
+    const QSize pixels(static_cast<int>(std::lround(frame.pane.width() * frame.dpr)) + 2 * kSpare,
                        static_cast<int>(std::lround(frame.pane.height() * frame.dpr)));
     if (m_image.size() != pixels || m_image.devicePixelRatio() != frame.dpr) {
         m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_image.setDevicePixelRatio(frame.dpr);
     }
     m_image.fill(Qt::transparent);
-    QPainter painter(&m_image);
+    m_origin = kSpare;
+    QImage pane = paneImage();
+    QPainter painter(&pane);
     paintDrawingsBelowHeldLabels(painter, data);
     ++m_fullPaints;
 }
@@ -512,8 +530,13 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
     if (area * 2 > static_cast<qint64>(pane.width() * pane.height()))
         return false;
 
-    if (pixels != 0)
-        shiftPixels(m_image, pixels);
+    // The pane moves over the pixels, the other way; out of spare columns, the pixels move back
+    // to the middle once.
+    m_origin -= pixels;
+    if (m_origin < 0 || m_origin > 2 * kSpare) {
+        shiftPixels(m_image, kSpare - m_origin);
+        m_origin = kSpare;
+    }
     if (!rects.empty())
         repaint(data, rects);
     ++m_shiftedPaints;

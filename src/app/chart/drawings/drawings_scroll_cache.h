@@ -46,8 +46,12 @@ private:
     void paintAll(const DrawingsRenderData &data, const Frame &frame);
     // Clears the rectangles and paints again what reaches them.
     void repaint(const DrawingsRenderData &data, const std::vector<QRect> &rects);
+    QImage paneImage();
 
+    // Wider than the pane by spare columns on both sides; the pane's pixels start m_origin device
+    // pixels in, so a pan moves the origin instead of every pixel.
     QImage m_image;
+    int m_origin = 0;
     DrawingsRenderData m_data;
     std::optional<Frame> m_frame;
     int m_fullPaints = 0;
