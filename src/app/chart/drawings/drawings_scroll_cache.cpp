@@ -121,6 +121,8 @@ bool sameOutline(const QPolygonF &a0, const QPolygonF &b0)
 // caps, past its ends as well (its antialiased edge included).
 bool paintsInto(QLineF line, const QRectF &rect, double width, bool roundCaps)
 {
+    if (insideOrOnEdge(line.p1(), rect) && insideOrOnEdge(line.p2(), rect))
+        return true;
     const double by = width / 2 + 1;
     const double length = line.length();
     if (roundCaps || !(length > 0))
@@ -244,8 +246,11 @@ bool movesWith(const DrawingPaintItem &old, const DrawingPaintItem &now, double 
     }
     if (const auto *n = std::get_if<DrawingFill>(&now)) {
         const auto &o = std::get<DrawingFill>(old);
+        // Moved whole, it paints the same pixels moved; only a fill cut by an edge is compared
+        // where it is seen.
         return o.color == n->color
-               && sameOutline(clippedPolygon(o.polygon.translated(dx, 0), keep), clippedPolygon(n->polygon, keep));
+               && (samePoints(o.polygon, n->polygon, dx)
+                   || sameOutline(clippedPolygon(o.polygon.translated(dx, 0), keep), clippedPolygon(n->polygon, keep)));
     }
     if (const auto *n = std::get_if<DrawingArc>(&now)) {
         const auto &o = std::get<DrawingArc>(old);
