@@ -176,6 +176,68 @@ private Q_SLOTS:
         QCOMPARE(pillTopLeft(box, anchor, true, QSizeF(200, 100)), topLeft);
     }
 
+    // A label is held when it is placed by the pane's side edge rather than by its drawing; a
+    // sideways pan leaves a held label where it is and moves a free one with the chart. Pushed
+    // back inside only at the top or bottom, a label still follows its drawing sideways.
+    void labelsHeldAtASideEdge_data()
+    {
+        QTest::addColumn<ChartDrawing>("drawing");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("held");
+        FibonacciSettingsFields cut;
+        cut.extendLeft = false;
+        FibonacciSettingsFields atRight = cut;
+        atRight.right = true;
+        FibonacciSettingsFields endsAtRight = atRight;
+        endsAtRight.extendRight = false;
+        const auto fib = [](QList<DrawingPoint> points, const FibonacciSettingsFields &fields) {
+            return newChartDrawing({.id = u"d"_s, .tool = DrawingTool::Fibonacci, .points = std::move(points),
+                                    .fib = newFibonacciSettings(fields)});
+        };
+        QTest::newRow("price tag of a level line") << drawing(u"d"_s, DrawingTool::Horizontal, {at(50, 100)}) << u"text"_s
+                                                   << true;
+        QTest::newRow("text box at its point") << drawing(u"d"_s, DrawingTool::Text, {at(50, 100)}) << u"text"_s << false;
+        QTest::newRow("text box past the right edge") << drawing(u"d"_s, DrawingTool::Text, {at(99, 100)}) << u"text"_s
+                                                      << true;
+        QTest::newRow("pill pushed in at the left")
+            << drawing(u"d"_s, DrawingTool::PriceRange, {at(-3, 100), at(2, 104)}) << u"pill"_s << true;
+        QTest::newRow("pill pushed in at the right")
+            << drawing(u"d"_s, DrawingTool::DateRange, {at(97, 100), at(99.5, 104)}) << u"pill"_s << true;
+        QTest::newRow("pill pushed down from the top only")
+            << drawing(u"d"_s, DrawingTool::PriceRange, {at(50, 109), at(56, 110)}) << u"pill"_s << false;
+        QTest::newRow("measure box pushed in at the left")
+            << drawing(u"d"_s, DrawingTool::Measure, {at(-3, 100), at(1, 104)}) << u"measure"_s << true;
+        QTest::newRow("levels extended to the left") << fib({at(40, 100), at(50, 105)}, {}) << u"fib"_s << true;
+        QTest::newRow("levels from the drawing's left point") << fib({at(40, 100), at(50, 105)}, cut) << u"fib"_s
+                                                              << false;
+        QTest::newRow("levels cut by the left edge") << fib({at(-4, 100), at(50, 105)}, cut) << u"fib"_s << true;
+        QTest::newRow("at the right, extended right") << fib({at(40, 100), at(50, 105)}, atRight) << u"fib"_s << true;
+        QTest::newRow("at the drawing's right point") << fib({at(40, 100), at(50, 105)}, endsAtRight) << u"fib"_s
+                                                      << false;
+        QTest::newRow("from a left point near the right edge, pushed in")
+            << fib({at(98.5, 100), at(110, 105)}, cut) << u"fib"_s << true;
+    }
+
+    void labelsHeldAtASideEdge()
+    {
+        QFETCH(ChartDrawing, drawing);
+        QFETCH(QString, kind);
+        QFETCH(bool, held);
+        DrawingsPainterInput in;
+        in.drawings = {drawing};
+        const DrawingsRenderData still = buildDrawingsRenderData(in, mapper());
+        const DrawingsRenderData panned = buildDrawingsRenderData(in, mapper(kPane, 3));
+        const QList<const DrawingLabel *> before = still.labels(kind);
+        const QList<const DrawingLabel *> after = panned.labels(kind);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(after.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            QCOMPARE(before[i]->held, held);
+            QCOMPARE(after[i]->held, held);
+            QCOMPARE(after[i]->box.x(), before[i]->box.x() + (held ? 0 : 3));
+        }
+    }
+
     void fibonacciLabelGoesBelowItsLineAtTheTop()
     {
         QCOMPARE(fibLabelTopLeft(QSizeF(50, 16), QPointF(10, 8), false, QSizeF(200, 100)), QPointF(10, 11));

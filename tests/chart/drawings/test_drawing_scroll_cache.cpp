@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -88,6 +89,13 @@ QList<ChartDrawing> drawings()
     list.append(drawing(id++, DrawingTool::Channel, {at(190, 108), at(199, 92), at(195, 100)}));
     list.append(drawing(id++, DrawingTool::Text, {at(198, 101)}));
     list.append(drawing(id++, DrawingTool::PriceRange, {at(197, 93), at(201, 95)}));
+    // Labels held a pixel or two past an edge, so that most runs take one free and back: pills
+    // pushed back inside at either edge and level labels where the edge cuts the levels.
+    list.append(drawing(id++, DrawingTool::PriceRange, {at(103.4, 101), at(104.4, 102.5)}));
+    list.append(drawing(id++, DrawingTool::PriceRange, {at(194.71, 101), at(195.71, 102.5)}));
+    FibonacciSettingsFields cut;
+    cut.extendLeft = false;
+    list.append(drawing(id++, DrawingTool::Fibonacci, {at(99.35, 96), at(107.35, 99)}, FibonacciSettings(cut)));
     return list;
 }
 
@@ -133,6 +141,29 @@ struct Scene
     }
 };
 
+// Whether each drawing's labels are held at an edge, in paint order.
+using HeldLabels = QHash<QString, QList<bool>>;
+
+HeldLabels heldLabels(const DrawingsRenderData &data)
+{
+    HeldLabels held;
+    for (const DrawingLabel *label : data.labels())
+        held[label->drawingId].append(label->held);
+    return held;
+}
+
+// How many labels of drawings seen in both frames went from held to free or back.
+int crossings(const HeldLabels &before, const HeldLabels &after)
+{
+    int n = 0;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const QList<bool> was = before.value(it.key());
+        for (qsizetype i = 0; i < std::min(was.size(), it.value().size()); ++i)
+            n += was[i] != it.value()[i];
+    }
+    return n;
+}
+
 struct Difference
 {
     int worst = 0;
@@ -171,7 +202,9 @@ private Q_SLOTS:
     void initTestCase() { AppLocalizations::setCurrent(AppLanguage::English); }
 
     // After each pan of a run, the shifted layer holds what a paint from scratch at that pan
-    // holds, pixel for pixel but for the antialiasing of lines cut at an edge.
+    // holds, pixel for pixel but for the antialiasing of lines cut at an edge. Every run takes
+    // some label from held at an edge to free of it or back, so the layer must take it in or
+    // clear it.
     void shiftedLayerIsAFullPaint_data()
     {
         QTest::addColumn<double>("dpr");
@@ -182,6 +215,13 @@ private Q_SLOTS:
         QTest::newRow("1, large both ways") << 1.0 << QList<double>{40, -40, 30, 100};
         QTest::newRow("2, half pixels") << 2.0 << QList<double>{0.5, 1, 4.5, 7, 3.5};
         QTest::newRow("2, both ways") << 2.0 << QList<double>{-20.5, 13, -2, 40};
+        // A channel's line run out past the top left corner: its width still reaches into the pane.
+        QTest::newRow("2, past the corner") << 2.0 << QList<double>{52, 41, 86, 69, 3.5, -55};
+        // Long runs: dashes and slanted lines meet the far edge in many places.
+        QTest::newRow("1, far right and back") << 1.0 << QList<double>{30, 60, 90, 120, 150, 180, 210, 180, 150, 120, 90,
+                                                                      60, 30, 0, -30, -60, -90, -120, -150, -180};
+        QTest::newRow("2, far both ways") << 2.0 << QList<double>{25, 50, 75, 100, 125, 100, 75, 50, 25, 0, -25, -50, -75,
+                                                                 -100, -125};
     }
 
     void shiftedLayerIsAFullPaint()
@@ -191,9 +231,14 @@ private Q_SLOTS:
         Scene panned;
         panned.setPan(0);
         panned.paint(dpr);
+        HeldLabels held = heldLabels(panned.view->renderData());
+        int crossed = 0;
         for (double dx : pans) {
             panned.setPan(dx);
             const QImage shifted = panned.paint(dpr);
+            const HeldLabels nowHeld = heldLabels(panned.view->renderData());
+            crossed += crossings(held, nowHeld);
+            held = nowHeld;
             Scene fresh;
             fresh.setPan(dx);
             const QImage expected = fresh.paint(dpr);
@@ -201,8 +246,38 @@ private Q_SLOTS:
             QVERIFY2(d.worst <= kAntialiasing, qPrintable(u"pan %1: %2 pixels differ, by up to %3 at (%4, %5)"_s.arg(dx)
                                                            .arg(d.pixels).arg(d.worst).arg(d.at.x()).arg(d.at.y())));
         }
+        QVERIFY(crossed > 0);
         QCOMPARE(panned.view->scrollCache().fullPaints(), 1);
         QCOMPARE(panned.view->scrollCache().shiftedPaints(), pans.size());
+    }
+
+    // Without the kept layer (the overlay, or a frame off whole device pixels) the held labels are
+    // painted over the other drawings too, so both ways give one picture.
+    void plainPaintMatchesTheKeptLayer_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("2") << 2.0;
+    }
+
+    void plainPaintMatchesTheKeptLayer()
+    {
+        QFETCH(double, dpr);
+        Scene scene;
+        scene.setPan(0);
+        scene.paint(dpr);
+        scene.setPan(5);
+        const QImage kept = scene.paint(dpr);
+        QCOMPARE(scene.view->scrollCache().shiftedPaints(), 1);
+        QImage plain(kept.size(), QImage::Format_ARGB32_Premultiplied);
+        plain.setDevicePixelRatio(dpr);
+        plain.fill(Qt::transparent);
+        QPainter painter(&plain);
+        paintDrawingsRenderData(painter, scene.view->renderData());
+        painter.end();
+        const Difference d = compare(kept, plain);
+        QVERIFY2(d.worst <= kAntialiasing, qPrintable(u"%1 pixels differ, by up to %2 at (%3, %4)"_s.arg(d.pixels)
+                                                       .arg(d.worst).arg(d.at.x()).arg(d.at.y())));
     }
 
     // A pan by part of a device pixel, a zoom or new drawings paint the layer anew.

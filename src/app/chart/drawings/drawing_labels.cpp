@@ -27,10 +27,13 @@ QString numberText(double value)
     return formatNumberText(QVariant(value));
 }
 
-QPointF clampInto(QPointF topLeft, QSizeF box, QSizeF pane)
+QPointF clampInto(QPointF topLeft, QSizeF box, QSizeF pane, bool *pushedSideways)
 {
-    return {std::clamp(topLeft.x(), 0.0, std::max(pane.width() - box.width(), 0.0)),
-            std::clamp(topLeft.y(), 0.0, std::max(pane.height() - box.height(), 0.0))};
+    const QPointF inside(std::clamp(topLeft.x(), 0.0, std::max(pane.width() - box.width(), 0.0)),
+                         std::clamp(topLeft.y(), 0.0, std::max(pane.height() - box.height(), 0.0)));
+    if (pushedSideways)
+        *pushedSideways = inside.x() != topLeft.x();
+    return inside;
 }
 
 } // namespace
@@ -162,32 +165,33 @@ QString fibLevelLabel(double ratio, double price, bool percent, bool decimal, bo
     return parts.join(u" · "_s);
 }
 
-QPointF pillTopLeft(QSizeF box, QPointF anchor, bool above, QSizeF pane)
+QPointF pillTopLeft(QSizeF box, QPointF anchor, bool above, QSizeF pane, bool *pushedSideways)
 {
     const double top = above ? anchor.y() - box.height() - 3 : anchor.y() + 3;
-    return clampInto({anchor.x() - box.width() / 2, top}, box, pane);
+    return clampInto({anchor.x() - box.width() / 2, top}, box, pane, pushedSideways);
 }
 
-QPointF textBoxTopLeft(QSizeF text, QPointF anchor, QSizeF pane)
+QPointF textBoxTopLeft(QSizeF text, QPointF anchor, QSizeF pane, bool *pushedSideways)
 {
-    return clampInto(anchor, text, pane);
+    return clampInto(anchor, text, pane, pushedSideways);
 }
 
-QPointF fibLabelTopLeft(QSizeF box, QPointF anchor, bool atRight, QSizeF pane)
+QPointF fibLabelTopLeft(QSizeF box, QPointF anchor, bool atRight, QSizeF pane, bool *pushedSideways)
 {
     const double left = atRight ? anchor.x() - box.width() : anchor.x();
     double top = anchor.y() - box.height() - 3;
     if (top < 0)
         top = anchor.y() + 3;
-    return clampInto({left, top}, box, pane);
+    return clampInto({left, top}, box, pane, pushedSideways);
 }
 
-QPointF measureBoxTopLeft(QSizeF box, double secondPointX, const QRectF &measured, QSizeF pane)
+QPointF measureBoxTopLeft(QSizeF box, double secondPointX, const QRectF &measured, QSizeF pane,
+                          bool *pushedSideways)
 {
     double top = measured.bottom() + 8;
     if (top + box.height() > pane.height())
         top = measured.top() - box.height() - 8;
-    return clampInto({secondPointX - box.width() / 2, top}, box, pane);
+    return clampInto({secondPointX - box.width() / 2, top}, box, pane, pushedSideways);
 }
 
 } // namespace vantorel

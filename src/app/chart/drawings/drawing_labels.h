@@ -41,9 +41,12 @@ QString positionStopLabel(double entry, double stop);
 QString fibLevelLabel(double ratio, double price, bool percent, bool decimal, bool showPrice);
 
 // Where each kind of label box goes on a pane of the given size; every box stays inside it.
-QPointF pillTopLeft(QSizeF box, QPointF anchor, bool above, QSizeF pane);
-QPointF textBoxTopLeft(QSizeF text, QPointF anchor, QSizeF pane);
-QPointF fibLabelTopLeft(QSizeF box, QPointF anchor, bool atRight, QSizeF pane);
-QPointF measureBoxTopLeft(QSizeF box, double secondPointX, const QRectF &measured, QSizeF pane);
+// pushedSideways, when given, says whether the box was moved across to stay inside: then it no
+// longer follows its anchor sideways.
+QPointF pillTopLeft(QSizeF box, QPointF anchor, bool above, QSizeF pane, bool *pushedSideways = nullptr);
+QPointF textBoxTopLeft(QSizeF text, QPointF anchor, QSizeF pane, bool *pushedSideways = nullptr);
+QPointF fibLabelTopLeft(QSizeF box, QPointF anchor, bool atRight, QSizeF pane, bool *pushedSideways = nullptr);
+QPointF measureBoxTopLeft(QSizeF box, double secondPointX, const QRectF &measured, QSizeF pane,
+                          bool *pushedSideways = nullptr);
 
 } // namespace vantorel

@@ -181,7 +181,8 @@ private:
         const QString shown = fitted(f, text, maxWidth);
         const QSizeF textSize(std::min(widthOf(f, shown), maxWidth), metrics.height());
         const QSizeF box(textSize.width() + 10, textSize.height() + 6);
-        const QPointF topLeft = pillTopLeft(box, anchor, above, pane);
+        bool pushed = false;
+        const QPointF topLeft = pillTopLeft(box, anchor, above, pane, &pushed);
         push(DrawingLabel{.kind = u"pill"_s,
                                          .drawingId = id,
                                          .lines = {shown},
@@ -191,10 +192,12 @@ private:
                                          .textTopLeft = topLeft + QPointF(5, 3),
                                          .lineHeight = metrics.height(),
                                          .font = font,
-                                         .textColor = Qt::white}, f);
+                                         .textColor = Qt::white,
+                                         .held = pushed}, f);
     }
 
-    void textBox(const QString &id, const QString &text, QColor color, QPointF anchor)
+    // anchorHeld: the anchor is a place on the pane, not on the drawing.
+    void textBox(const QString &id, const QString &text, QColor color, QPointF anchor, bool anchorHeld = false)
     {
         const LabelFont &f = labelFont(fontSize(11), 400);
         const QFont &font = f.font;
@@ -227,7 +230,8 @@ private:
             width = std::max(width, widthOf(f, l));
         }
         const QSizeF size(std::min(width, maxWidth), metrics.height() * static_cast<double>(lines.size()));
-        const QPointF topLeft = textBoxTopLeft(size, anchor, pane);
+        bool pushed = false;
+        const QPointF topLeft = textBoxTopLeft(size, anchor, pane, &pushed);
         push(DrawingLabel{.kind = u"text"_s,
                                          .drawingId = id,
                                          .lines = lines,
@@ -236,10 +240,12 @@ private:
                                          .textTopLeft = topLeft,
                                          .lineHeight = metrics.height(),
                                          .font = font,
-                                         .textColor = color}, f);
+                                         .textColor = color,
+                                         .held = anchorHeld || pushed}, f);
     }
 
-    void fibLabel(const QString &id, const QString &text, QColor levelColor, QPointF anchor, bool atRight)
+    void fibLabel(const QString &id, const QString &text, QColor levelColor, QPointF anchor, bool atRight,
+                  bool anchorHeld)
     {
         const LabelFont &f = labelFont(fontSize(11), 600);
         const QFont &font = f.font;
@@ -249,7 +255,8 @@ private:
         const double lineHeight = font.pixelSize() > 0 ? font.pixelSize() : metrics.height();
         const QSizeF textSize(std::min(widthOf(f, shown), maxWidth), lineHeight);
         const QSizeF box(textSize.width() + 8, textSize.height() + 4);
-        const QPointF topLeft = fibLabelTopLeft(box, anchor, atRight, pane);
+        bool pushed = false;
+        const QPointF topLeft = fibLabelTopLeft(box, anchor, atRight, pane, &pushed);
         push(DrawingLabel{.kind = u"fib"_s,
                                          .drawingId = id,
                                          .lines = {shown},
@@ -261,7 +268,8 @@ private:
                                          .textTopLeft = topLeft + QPointF(4, 2),
                                          .lineHeight = lineHeight,
                                          .font = font,
-                                         .textColor = Qt::white}, f);
+                                         .textColor = Qt::white,
+                                         .held = anchorHeld || pushed}, f);
     }
 
     void measureBox(const ChartDrawing &d, const QList<QPointF> &p, const QRectF &measured)
@@ -279,7 +287,8 @@ private:
         }
         const double lineHeight = (font.pixelSize() > 0 ? font.pixelSize() : metrics.height()) * 1.4;
         const QSizeF box(std::min(width, maxWidth) + 12, lineHeight * static_cast<double>(lines.size()) + 10);
-        const QPointF topLeft = measureBoxTopLeft(box, p[1].x(), measured, pane);
+        bool pushed = false;
+        const QPointF topLeft = measureBoxTopLeft(box, p[1].x(), measured, pane, &pushed);
         const QColor base = argb(d.color());
         // 55 % of the way to opaque black, every channel (alpha included).
         const auto toBlack = [](int c, int target) { return static_cast<int>(std::lround(c + (target - c) * 0.55)); };
@@ -294,7 +303,8 @@ private:
                                          .textTopLeft = topLeft + QPointF(6, 5),
                                          .lineHeight = lineHeight,
                                          .font = font,
-                                         .textColor = Qt::white}, f);
+                                         .textColor = Qt::white,
+                                         .held = pushed}, f);
     }
 
     bool culled(const ChartDrawing &d, const QList<QPointF> &p) const
@@ -365,7 +375,7 @@ private:
             }
         }
         if (tool == DrawingTool::Horizontal)
-            textBox(d.id(), formatNumberText(QVariant(d.points()[0].price)), color, QPointF(4, p[0].y() - 16));
+            textBox(d.id(), formatNumberText(QVariant(d.points()[0].price)), color, QPointF(4, p[0].y() - 16), true);
         if (in.selectedDrawingId == d.id() && !isPositionTool(tool)) {
             const qsizetype handles = tool == DrawingTool::Pen ? 1 : std::min<qsizetype>(3, p.size());
             for (qsizetype i = 0; i < handles; ++i) {
@@ -398,6 +408,11 @@ private:
         const double width = std::clamp(0.65 * settings.width(), 0.7, 2.5);
         const double price0 = d.points()[0].price;
         const double price1 = d.points()[1].price;
+        // The levels start and end at the drawing's points unless extended or cut at a side edge;
+        // a label anchored at such an end stays by the edge while the chart pans.
+        const bool anchorHeld = settings.right()
+                                    ? settings.extendRight() || std::max(p[0].x(), p[1].x()) > pane.width()
+                                    : settings.extendLeft() || std::min(p[0].x(), p[1].x()) < 0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QColor levelColor = scaledAlpha(settings.oneColor() ? color : argb(enabled[i].color()), settings.opacity());
             styledLine(lines[i].p1(), lines[i].p2(), levelColor, width, settings.style(), true);
@@ -413,7 +428,7 @@ private:
                 continue;
             const QColor levelColor = settings.oneColor() ? color : argb(enabled[i].color());
             const QPointF anchor = settings.right() ? QPointF(lines[i].x2() - 4, y) : QPointF(lines[i].x1() + 4, y);
-            fibLabel(d.id(), text, levelColor, anchor, settings.right());
+            fibLabel(d.id(), text, levelColor, anchor, settings.right(), anchorHeld);
         }
         if (settings.trend())
             styledLine(p[0], p[1], scaledAlpha(color, settings.opacity()), width, FibLineStyle::Dashed);
@@ -814,14 +829,38 @@ void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item, const QRe
     }
 }
 
-void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data)
+namespace {
+
+template<typename Keep>
+void paintItems(QPainter &painter, const DrawingsRenderData &data, Keep keep)
 {
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), data.pane), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    for (const DrawingPaintItem &item : data.items)
-        paintDrawingItem(painter, item);
+    for (const DrawingPaintItem &item : data.items) {
+        if (keep(item))
+            paintDrawingItem(painter, item);
+    }
     painter.restore();
+}
+
+} // namespace
+
+void paintDrawingsBelowHeldLabels(QPainter &painter, const DrawingsRenderData &data)
+{
+    paintItems(painter, data, [](const DrawingPaintItem &item) { return !isHeldLabel(item); });
+}
+
+void paintHeldLabels(QPainter &painter, const DrawingsRenderData &data)
+{
+    paintItems(painter, data, isHeldLabel);
+}
+
+void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data)
+{
+    // Held labels last, as over the kept layer, so that both paths give the same picture.
+    paintDrawingsBelowHeldLabels(painter, data);
+    paintHeldLabels(painter, data);
 }
 
 } // namespace vantorel

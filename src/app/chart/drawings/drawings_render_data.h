@@ -109,6 +109,9 @@ struct DrawingLabel
     QColor textColor;
     // The lines laid out once, when the frame had a text cache.
     QList<QStaticText> staticLines;
+    // Placed by the pane's side edge instead of by its drawing, so a sideways pan leaves it where
+    // it is. Held labels are painted after every other item, in their order.
+    bool held = false;
 };
 
 using DrawingPaintItem = std::variant<DrawingStroke, DrawingLines, DrawingFill, DrawingArc, DrawingCircle, DrawingLabel>;
@@ -130,8 +133,19 @@ struct DrawingsRenderData
 // With a text cache the labels' texts are measured and shaped once, not on every frame.
 DrawingsRenderData buildDrawingsRenderData(const DrawingsPainterInput &input, const ChartCoordinateMapper &mapper,
                                            TextMetricsCache *texts = nullptr);
-// Paints the data with its origin at the painter's origin, clipped to the pane.
+// Paints the data with its origin at the painter's origin, clipped to the pane: every item but
+// the held labels in order, then the held labels over them.
 void paintDrawingsRenderData(QPainter &painter, const DrawingsRenderData &data);
+// The two parts of that paint, for a caller that keeps the first between frames.
+void paintDrawingsBelowHeldLabels(QPainter &painter, const DrawingsRenderData &data);
+void paintHeldLabels(QPainter &painter, const DrawingsRenderData &data);
+
+inline bool isHeldLabel(const DrawingPaintItem &item)
+{
+    const auto *label = std::get_if<DrawingLabel>(&item);
+    return label && label->held;
+}
+
 // One item, on a painter with antialiasing on. A clip (the painter's own, in item coordinates)
 // lets tall fills skip the bands it does not reach; the pixels it keeps are the same.
 void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item, const QRectF *clip = nullptr);

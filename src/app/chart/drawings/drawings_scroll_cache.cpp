@@ -22,6 +22,9 @@ constexpr double kMaxShare = 0.5;
 constexpr int kJoin = 12;
 // The area a join may add, in pane pixels.
 constexpr qint64 kJoinSlack = 2000;
+// Spare device columns kept on each side of the pane's pixels: a pan moves the pane over them
+// and leaves the pixels in place until it runs out of them.
+constexpr int kSpare = 128;
 
 bool same(double a, double b)
 {
@@ -114,6 +117,21 @@ bool sameOutline(const QPolygonF &a0, const QPolygonF &b0)
     return false;
 }
 
+// Whether a line's paint reaches the rectangle: across the line by half its width and, with round
+// caps, past its ends as well (its antialiased edge included).
+bool paintsInto(QLineF line, const QRectF &rect, double width, bool roundCaps)
+{
+    if (insideOrOnEdge(line.p1(), rect) && insideOrOnEdge(line.p2(), rect))
+        return true;
+    const double by = width / 2 + 1;
+    const double length = line.length();
+    if (roundCaps || !(length > 0))
+        return clippedSegment(line, grown(rect, by)).has_value();
+    const double across = by * std::fabs(line.dy()) / length;
+    const double down = by * std::fabs(line.dx()) / length;
+    return clippedSegment(line, rect.adjusted(-across, -down, across, down)).has_value();
+}
+
 // Compares pieces of line where they are seen and notes the places that still differ.
 class LineComparer
 {
@@ -131,18 +149,40 @@ public:
     {
         const std::optional<QLineF> a = clippedSegment(old, m_keep);
         const std::optional<QLineF> b = clippedSegment(now, m_keep);
-        if (!a || !b)
-            return !a && !b;
+        if (!a || !b) {
+            if (a || b)
+                return false;
+            // Neither runs through keep, yet either may paint into it with its width or caps.
+            return (vantorel::same(old.p1(), now.p1()) && vantorel::same(old.p2(), now.p2()))
+                   || (!paintsInto(old, m_keep, width, roundCaps) && !paintsInto(now, m_keep, width, roundCaps));
+        }
         if (!vantorel::same(a->p1(), b->p1()) || !vantorel::same(a->p2(), b->p2()))
             return false;
         for (const QPointF end : {b->p1(), b->p2()}) {
             if (endsAt(old, end) != endsAt(now, end) && !capOnEdge(now, end, roundCaps))
-                m_spots.push_back(grown(QRectF(end, end), width / 2 + kBleed).toAlignedRect());
+                m_spots.push_back(spotAt(end, old, now, width));
         }
         return true;
     }
 
 private:
+    // Around an end that one line has and the other not. A line meeting a side edge at a slant
+    // stays within reach of it for a stretch, so the spot runs along both lines as far as they
+    // come within reach of that edge.
+    QRect spotAt(QPointF end, QLineF old, QLineF now, double width) const
+    {
+        const double by = width / 2 + kBleed;
+        QRectF spot = grown(QRectF(end, end), by);
+        if (vantorel::same(end.x(), m_keep.left()) || vantorel::same(end.x(), m_keep.right())) {
+            const QRectF band(end.x() - by, m_pane.top() - by, 2 * by, m_pane.height() + 2 * by);
+            for (const QLineF &line : {old, now}) {
+                if (const std::optional<QLineF> near = clippedSegment(line, band))
+                    spot |= grown(QRectF(near->p1(), near->p2()).normalized(), by);
+            }
+        }
+        return spot.toAlignedRect();
+    }
+
     static bool endsAt(QLineF line, QPointF p) { return vantorel::same(line.p1(), p) || vantorel::same(line.p2(), p); }
 
     // A flat end of a level line on the pane's side edge lies along the edge: nothing of it shows.
@@ -185,8 +225,10 @@ bool movesWith(const DrawingPaintItem &old, const DrawingPaintItem &now, double 
                    return same(a.p1() + QPointF(dx, 0), b.p1()) && same(a.p2() + QPointF(dx, 0), b.p2());
                }))
             return true;
-        // Pieces wholly outside keep are left out on both sides; the rest pair up in order.
-        const auto seen = [&keep](QLineF l) { return clippedSegment(l, keep).has_value(); };
+        // Pieces that paint nothing inside keep are left out on both sides; the rest pair up in
+        // order. Pieces just past the pane's edge are dropped by the render data, yet their old
+        // copies may still paint into keep.
+        const auto seen = [&keep, n](QLineF l) { return paintsInto(l, keep, n->width, n->roundCaps); };
         qsizetype i = 0;
         qsizetype j = 0;
         for (;;) {
@@ -204,8 +246,11 @@ bool movesWith(const DrawingPaintItem &old, const DrawingPaintItem &now, double 
     }
     if (const auto *n = std::get_if<DrawingFill>(&now)) {
         const auto &o = std::get<DrawingFill>(old);
+        // Moved whole, it paints the same pixels moved; only a fill cut by an edge is compared
+        // where it is seen.
         return o.color == n->color
-               && sameOutline(clippedPolygon(o.polygon.translated(dx, 0), keep), clippedPolygon(n->polygon, keep));
+               && (samePoints(o.polygon, n->polygon, dx)
+                   || sameOutline(clippedPolygon(o.polygon.translated(dx, 0), keep), clippedPolygon(n->polygon, keep)));
     }
     if (const auto *n = std::get_if<DrawingArc>(&now)) {
         const auto &o = std::get<DrawingArc>(old);
@@ -268,7 +313,7 @@ bool matched(const DrawingsRenderData &data)
            && (data.paintedStarts.empty() ? data.items.empty() : data.paintedStarts.front() == 0);
 }
 
-// Shifts the image's pixels sideways by dx device pixels; what is uncovered keeps stale pixels.
+// Moves the image's pixels sideways by dx device pixels; what is uncovered keeps stale pixels.
 void shiftPixels(QImage &image, int dx)
 {
     const auto keep = static_cast<std::size_t>(image.width() - std::abs(dx));
@@ -314,6 +359,7 @@ std::vector<QRect> joined(std::vector<QRect> rects)
 void DrawingsScrollCache::clear()
 {
     m_image = {};
+    m_origin = kSpare;
     m_data = {};
     m_frame.reset();
 }
@@ -334,7 +380,20 @@ void DrawingsScrollCache::paint(QPainter &painter, const DrawingsRenderData &dat
         paintAll(data, frame);
     m_data = data;
     m_frame = frame;
-    painter.drawImage(QPointF(0, 0), m_image);
+    const QImage pane = paneImage();
+    painter.drawImage(QPointF(0, 0), pane);
+    // Not in the layer: shifted with it they would be stale at every pan.
+    paintHeldLabels(painter, data);
+}
+
+QImage DrawingsScrollCache::paneImage()
+{
+    // Over the image's own pixels: painted through, it is the pane at its origin, as in a paint
+    // from scratch.
+    QImage pane(m_image.bits() + static_cast<qsizetype>(m_origin) * 4, m_image.width() - 2 * kSpare, m_image.height(),
+                m_image.bytesPerLine(), m_image.format());
+    pane.setDevicePixelRatio(m_image.devicePixelRatio());
+    return pane;
 }
 
 void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vector<QRect> &rects)
@@ -343,7 +402,8 @@ void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vec
     bounds.reserve(data.items.size());
     for (const DrawingPaintItem &item : data.items)
         bounds.push_back(boundsOf(item));
-    QPainter painter(&m_image);
+    QImage pane = paneImage();
+    QPainter painter(&pane);
     painter.setRenderHint(QPainter::Antialiasing, true);
     // A pass per rectangle: Qt clips to one rectangle far faster than to a region.
     for (const QRect &r : rects) {
@@ -356,7 +416,7 @@ void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vec
         painter.setClipRect(rect);
         for (std::size_t k = 0; k < data.items.size(); ++k) {
             const DrawingPaintItem &item = data.items[k];
-            if (!reaches(item, bounds[k], area))
+            if (isHeldLabel(item) || !reaches(item, bounds[k], area))
                 continue;
             if (const auto *l = std::get_if<DrawingLines>(&item)) {
                 // Only the pieces that reach the rectangle: the others paint nothing in it.
@@ -376,15 +436,17 @@ void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vec
 
 void DrawingsScrollCache::paintAll(const DrawingsRenderData &data, const Frame &frame)
 {
-    const QSize pixels(static_cast<int>(std::lround(frame.pane.width() * frame.dpr)),
+    const QSize pixels(static_cast<int>(std::lround(frame.pane.width() * frame.dpr)) + 2 * kSpare,
                        static_cast<int>(std::lround(frame.pane.height() * frame.dpr)));
     if (m_image.size() != pixels || m_image.devicePixelRatio() != frame.dpr) {
         m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_image.setDevicePixelRatio(frame.dpr);
     }
     m_image.fill(Qt::transparent);
-    QPainter painter(&m_image);
-    paintDrawingsRenderData(painter, data);
+    m_origin = kSpare;
+    QImage pane = paneImage();
+    QPainter painter(&pane);
+    paintDrawingsBelowHeldLabels(painter, data);
     ++m_fullPaints;
 }
 
@@ -409,7 +471,10 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
         dirty.push_back((strip & pane).toAlignedRect());
     }
     const LineComparer lines(keep, pane, dirty);
+    // Held labels are not in the layer: where they lie needs nothing cleared.
     const auto mark = [&](const DrawingPaintItem &item, double by) {
+        if (isHeldLabel(item))
+            return;
         const QRectF r = boundsOf(item).translated(by, 0) & pane;
         if (!r.isEmpty())
             dirty.push_back(r.toAlignedRect());
@@ -432,10 +497,17 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
         const Range old = rangeOf(m_data, found.value());
         const bool sameItems = old.end - old.begin == now.end - now.begin;
         // Item by item: what did not move is painted again where it was and where it is.
+        // A label that came free of the edge or went to it is in the layer in one frame only.
         for (std::size_t k = 0; sameItems && k < now.end - now.begin; ++k) {
-            if (!movesWith(m_data.items[old.begin + k], data.items[now.begin + k], dx, keep, lines)) {
-                mark(data.items[now.begin + k], 0);
-                mark(m_data.items[old.begin + k], dx);
+            const DrawingPaintItem &was = m_data.items[old.begin + k];
+            const DrawingPaintItem &is = data.items[now.begin + k];
+            const bool wasHeld = isHeldLabel(was);
+            const bool isHeld = isHeldLabel(is);
+            if (wasHeld && isHeld)
+                continue;
+            if (wasHeld != isHeld || !movesWith(was, is, dx, keep, lines)) {
+                mark(is, 0);
+                mark(was, dx);
             }
         }
         if (sameItems)
@@ -463,8 +535,13 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
     if (area * 2 > static_cast<qint64>(pane.width() * pane.height()))
         return false;
 
-    if (pixels != 0)
-        shiftPixels(m_image, pixels);
+    // The pane moves over the pixels, the other way; out of spare columns, the pixels move back
+    // to the middle once.
+    m_origin -= pixels;
+    if (m_origin < 0 || m_origin > 2 * kSpare) {
+        shiftPixels(m_image, kSpare - m_origin);
+        m_origin = kSpare;
+    }
     if (!rects.empty())
         repaint(data, rects);
     ++m_shiftedPaints;

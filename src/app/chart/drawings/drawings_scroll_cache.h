@@ -13,10 +13,10 @@ namespace vantorel {
 
 // The finished drawings kept as an image between frames. A pan that only moves the chart sideways
 // by whole device pixels shifts the image and paints again only what does not simply move with
-// it: the strip the pan uncovers, labels held at an edge, line ends that meet the far edge,
-// drawings that came or went. Whether an item moves with the pan is decided by comparing it with
-// the last frame's, so what is reused is what a full paint would give. Any other change paints
-// the layer anew.
+// it: the strip the pan uncovers, line ends that meet the far edge, drawings that came or went.
+// Whether an item moves with the pan is decided by comparing it with the last frame's, so what
+// is reused is what a full paint would give. Any other change paints the layer anew. Labels held
+// at a side edge stay out of the image and are painted over it every frame.
 class DrawingsScrollCache
 {
 public:
@@ -46,8 +46,12 @@ private:
     void paintAll(const DrawingsRenderData &data, const Frame &frame);
     // Clears the rectangles and paints again what reaches them.
     void repaint(const DrawingsRenderData &data, const std::vector<QRect> &rects);
+    QImage paneImage();
 
+    // Wider than the pane by spare columns on both sides; the pane's pixels start m_origin device
+    // pixels in, so a pan moves the origin instead of every pixel.
     QImage m_image;
+    int m_origin = 0;
     DrawingsRenderData m_data;
     std::optional<Frame> m_frame;
     int m_fullPaints = 0;

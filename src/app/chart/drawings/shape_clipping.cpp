@@ -39,6 +39,9 @@ QPointF crossing(QPointF a, QPointF b, Edge edge, const QRectF &r)
 
 std::optional<QLineF> clippedSegment(QLineF segment, const QRectF &rect)
 {
+    // Most segments asked about lie wholly inside.
+    if (insideOrOnEdge(segment.p1(), rect) && insideOrOnEdge(segment.p2(), rect))
+        return segment;
     const QPointF a = segment.p1();
     const QPointF d = segment.p2() - a;
     double t0 = 0;
