@@ -4,33 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "chart/base/segment_clip.h"
+
 namespace vantorel {
 
 namespace {
-
-// Liang-Barsky: the part [t0, t1] of from + t (to - from) inside the rectangle.
-bool clipParameters(QPointF from, QPointF to, const QRectF &rect, double &t0, double &t1)
-{
-    const double dx = to.x() - from.x();
-    const double dy = to.y() - from.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {from.x() - rect.left(), rect.right() - from.x(), from.y() - rect.top(), rect.bottom() - from.y()};
-    t0 = 0.0;
-    t1 = 1.0;
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0.0) {
-            if (q[k] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    return t0 < t1;
-}
 
 // Walks segments at a running distance from the line's start; origin is where the pattern starts.
 class DashWalker
@@ -45,7 +23,8 @@ public:
             return;
         double t0 = 0.0;
         double t1 = 1.0;
-        if (m_clip && !clipParameters(from, to, *m_clip, t0, t1)) {
+        // A part that only touches the clip shows nothing.
+        if (m_clip && (!clipParameters(from, to, *m_clip, t0, t1) || !(t0 < t1))) {
             m_travelled += length;
             return;
         }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include "chart/base/segment_clip.h"
 #include "chart/drawings/shape_clipping.h"
 
 namespace vantorel {

@@ -1,6 +1,5 @@
 #include "chart/drawings/shape_clipping.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vantorel {
@@ -36,36 +35,6 @@ QPointF crossing(QPointF a, QPointF b, Edge edge, const QRectF &r)
 }
 
 } // namespace
-
-std::optional<QLineF> clippedSegment(QLineF segment, const QRectF &rect)
-{
-    // Most segments asked about lie wholly inside.
-    if (insideOrOnEdge(segment.p1(), rect) && insideOrOnEdge(segment.p2(), rect))
-        return segment;
-    const QPointF a = segment.p1();
-    const QPointF d = segment.p2() - a;
-    double t0 = 0;
-    double t1 = 1;
-    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
-    const double q[4] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return std::nullopt;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return std::nullopt;
-    }
-    if (!std::isfinite(t0) || !std::isfinite(t1))
-        return std::nullopt;
-    return QLineF(t0 == 0 ? a : a + d * t0, t1 == 1 ? segment.p2() : a + d * t1);
-}
 
 QPolygonF clippedPolygon(const QPolygonF &polygon, const QRectF &rect)
 {
