@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <QDateTime>
 #include <QImage>
 #include <QTimeZone>
@@ -335,7 +336,7 @@ void BM_Load(benchmark::State &state)
     report(state, ms);
     state.counters["peak_above_bare_MiB"] = double(peakResidentKiB() - g_bareKiB) / 1024.0;
 }
-BENCHMARK(BM_Load)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Load)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // 150 candles visible, the window moving 5 candles a frame, 200 frames.
 void BM_PanFrame(benchmark::State &state)
@@ -388,9 +389,10 @@ void BM_AllVisibleFrame(benchmark::State &state)
 }
 BENCHMARK(BM_AllVisibleFrame)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The 3 s live refresh with every overlay on, as the chart's state runs it: the newest candle
-// replaced and one appended by the exchange's klines, merged into the held candle columns, every
-// indicator brought up to date, the pane assembled and painted.
+// The 3 s live refresh with every overlay on, as the chart runs it: on a worker thread the newest
+// candle replaced and one appended by the exchange's klines, merged into the held candle columns,
+// and every overlay brought up to date in the spare inputs; then on the user-interface thread,
+// which the figure times, the spare shown and the pane assembled and painted.
 void BM_LiveRefresh(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -405,19 +407,16 @@ void BM_LiveRefresh(benchmark::State &state)
     ChartPane &pane = model.addPane(u"price"_s);
     pane.setGeometry(PaneGeometry{QSizeF(Scene::kWidth, Scene::kHeight), 0, 0, 0, 0});
     PricePaneAssembler assembler(model, pane);
+    // As the chart holds them: the shown inputs, and the spare a refresh fills on its worker.
     PriceOverlayInputs inputs;
+    LiveOverlayPreparation preparation(inputs);
     const QSet<QString> every{u"ma"_s, u"ema"_s, u"bbi"_s, u"boll"_s, u"sar"_s, u"dc"_s, u"kc"_s, u"ichimoku"_s, u"td"_s};
     QImage image = frameImage(1);
-    // Where the time goes: the merge into columns, the indicators, the pane and its paint.
-    std::vector<double> decodeMs, indicatorMs, syncMs;
-    const auto refresh = [&](const std::shared_ptr<const ChartCandles> &next, double mergeMs) {
-        auto payload = std::make_shared<const QJsonObject>(QJsonObject{{u"symbol"_s, u"BTC/USDT"_s}});
-        const auto decodeStart = Clock::now();
+    // Where the time goes: on the worker the merge into columns and the overlays; on the
+    // user-interface thread the pane's update and its paint.
+    std::vector<double> mergeMs, overlayMs, syncMs;
+    const auto show = [&](const CandlePayload &payload, const std::shared_ptr<const ChartCandles> &next) {
         inputs.bind(payload, next);
-        const auto indicatorStart = Clock::now();
-        const PriceOverlaySeries overlays = inputs.overlays(every);
-        decodeMs.push_back(mergeMs + std::chrono::duration<double, std::milli>(indicatorStart - decodeStart).count());
-        indicatorMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - indicatorStart).count());
         PricePaneFrame frame;
         const CandleInputs &cols = inputs.candles();
         frame.open = cols.open;
@@ -427,7 +426,7 @@ void BM_LiveRefresh(benchmark::State &state)
         frame.count = static_cast<int>(next->size());
         frame.timestampAt = [next](int i) { return next->timestamp(i); };
         frame.enabled = every;
-        frame.overlays = overlays;
+        frame.overlays = inputs.overlays(every);
         frame.screen = QSizeF(Scene::kWidth, Scene::kHeight);
         frame.windowWidth = Scene::kWidth;
         frame.layout = ChartLayoutConstants::forScreen(Scene::kWidth, Scene::kHeight);
@@ -450,13 +449,10 @@ void BM_LiveRefresh(benchmark::State &state)
         pane.paint(PaneLayer::Base, painter, 1);
         pane.paint(PaneLayer::Overlay, painter, 1);
     };
-    refresh(held, 0);
-    decodeMs.clear();
-    indicatorMs.clear();
-    syncMs.clear();
+    const auto payloadOf = [] { return std::make_shared<const QJsonObject>(QJsonObject{{u"symbol"_s, u"BTC/USDT"_s}}); };
     std::vector<double> ms;
     int tick = 0;
-    for (auto _ : state) {
+    const auto refresh = [&] {
         // Each refresh moves the newest close again, as the market does, and opens the next candle.
         const CandleColumns &now = held->columns();
         const std::size_t last = now.size() - 1;
@@ -465,27 +461,51 @@ void BM_LiveRefresh(benchmark::State &state)
                                    now.volume[last]};
         const ExchangeKline next{newestOpen + 60'000, now.close[last], now.close[last] + 0.05, now.close[last] - 0.05,
                                  now.close[last], 120};
+        // The worker's part, on a pool thread as in the chart.
+        const LiveOverlayPreparation::Work work = preparation.begin(every);
+        const CandlePayload payload = payloadOf();
+        std::shared_ptr<const ChartCandles> merged;
+        QThreadPool::globalInstance()->start([&] {
+            const auto start = Clock::now();
+            merged = std::make_shared<const ChartCandles>(mergeLiveKlines(*held, {newest, next}, 60'000).candles);
+            const auto overlayStart = Clock::now();
+            work(payload, merged);
+            mergeMs.push_back(std::chrono::duration<double, std::milli>(overlayStart - start).count());
+            overlayMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - overlayStart).count());
+        });
+        QThreadPool::globalInstance()->waitForDone();
+        // The user-interface thread's part: the spare shown, the pane updated and painted.
         const auto start = Clock::now();
-        LiveCandlesOutcome merged = mergeLiveKlines(*held, {newest, next}, 60'000);
-        held = std::make_shared<const ChartCandles>(std::move(merged.candles));
-        refresh(held, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        preparation.end(payload);
+        held = merged;
+        show(payload, held);
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
+    };
+    show(payloadOf(), held);
+    // The first two refreshes fill the spare and grow the heap to the three lists it then holds
+    // at most; the ones after are those of every 3 s.
+    refresh();
+    refresh();
+    mergeMs.clear();
+    overlayMs.clear();
+    syncMs.clear();
+    ms.clear();
+    for (auto _ : state)
+        refresh();
     report(state, ms);
     // VANTOREL_BENCH_SNAPSHOT=file.png saves the last refreshed frame of 1,000 rows, to compare
     // paints by eye.
     if (const QString path = qEnvironmentVariable("VANTOREL_BENCH_SNAPSHOT"); !path.isEmpty() && n == 1'000)
         image.save(path);
-    std::sort(decodeMs.begin(), decodeMs.end());
-    std::sort(indicatorMs.begin(), indicatorMs.end());
-    std::sort(syncMs.begin(), syncMs.end());
-    if (!decodeMs.empty()) {
-        state.counters["decode_median_ms"] = decodeMs[decodeMs.size() / 2];
-        state.counters["indicators_median_ms"] = indicatorMs[indicatorMs.size() / 2];
-        state.counters["sync_median_ms"] = syncMs[syncMs.size() / 2];
-    }
+    const auto median = [](std::vector<double> &values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["worker_merge_median_ms"] = median(mergeMs);
+    state.counters["worker_overlays_median_ms"] = median(overlayMs);
+    state.counters["sync_median_ms"] = median(syncMs);
 }
-BENCHMARK(BM_LiveRefresh)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LiveRefresh)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

@@ -1,5 +1,8 @@
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <thread>
+#include <utility>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,6 +96,38 @@ ExchangeKline klineOf(const CandleColumns &c, std::size_t i, double closeShift, 
 QList<double> listOf(const std::vector<double> &v)
 {
     return QList<double>(v.begin(), v.end());
+}
+
+const QSet<QString> kEveryOverlay{u"ma"_s, u"ema"_s, u"bbi"_s,      u"boll"_s, u"sar"_s, u"dc"_s,
+                                  u"kc"_s, u"ichimoku"_s, u"td"_s, u"sr"_s,   u"swing"_s};
+
+template<class T>
+bool sameBits(const std::shared_ptr<const std::vector<T>> &a, const std::shared_ptr<const std::vector<T>> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->size() == b->size() && std::memcmp(a->data(), b->data(), a->size() * sizeof(T)) == 0;
+}
+
+// Every overlay of two sets over the same rows, to the bit.
+void compareOverlays(PriceOverlayInputs &got, PriceOverlayInputs &want)
+{
+    const PriceOverlaySeries a = got.overlays(kEveryOverlay);
+    const PriceOverlaySeries b = want.overlays(kEveryOverlay);
+    std::vector<std::pair<SeriesBuffer, SeriesBuffer>> lines{{a.bbi, b.bbi}, {a.sar, b.sar}, {a.sarRising, b.sarRising}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        lines.insert(lines.end(), {{a.ma[i], b.ma[i]}, {a.ema[i], b.ema[i]}, {a.boll[i], b.boll[i]},
+                                   {a.dc[i], b.dc[i]}, {a.kc[i], b.kc[i]}});
+    }
+    for (std::size_t i = 0; i < 5; ++i)
+        lines.emplace_back(a.ichimoku[i], b.ichimoku[i]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        QVERIFY2(lines[i].first, qPrintable(u"line %1 missing"_s.arg(i)));
+        QVERIFY2(sameBits(lines[i].first, lines[i].second), qPrintable(u"line %1 differs"_s.arg(i)));
+    }
+    QVERIFY(sameBits(a.tdDown, b.tdDown) && sameBits(a.tdUp, b.tdUp));
+    QCOMPARE(*got.zones(), *want.zones());
+    QCOMPARE(*got.swings(), *want.swings());
 }
 } // namespace
 
@@ -227,6 +262,74 @@ private Q_SLOTS:
             QCOMPARE(*inputs.zones(), computeSupportResistanceZones(highs, lows, closes));
             QCOMPARE(*inputs.swings(), findRecentSwings(highs, lows));
         }
+    }
+
+    // Refreshes computed on a worker into the spare set, which then trades places with the shown
+    // one: what is shown is what a computation afresh over the same rows gives, and a frame finds
+    // it all in the cache.
+    void preparedOverlaysMatchAFreshComputation()
+    {
+        auto candles = std::make_shared<const ChartCandles>(zigzag(400));
+        PriceOverlayInputs shown;
+        LiveOverlayPreparation preparation(shown);
+        shown.bind(std::make_shared<const QJsonObject>(), candles);
+        shown.computeFor(kEveryOverlay);
+        std::shared_ptr<const ChartCandles> oneBack;
+        for (int round = 0; round < 4; ++round) {
+            const LiveOverlayPreparation::Work work = preparation.begin(kEveryOverlay);
+            QVERIFY(work);
+            QVERIFY(!preparation.begin(kEveryOverlay));
+            const CandleColumns &c = candles->columns();
+            const QList<ExchangeKline> klines =
+                round % 2 ? QList{klineOf(c, c.size() - 1, 0.6)}
+                          : QList{klineOf(c, c.size() - 1, -0.3), klineOf(c, c.size() - 1, 1.1, 60000)};
+            const LiveCandlesOutcome merged = mergeLiveKlines(*candles, klines, 60000);
+            QCOMPARE(merged.kind, LiveMergeOutcome::Kind::Changed);
+            const auto twoBack = std::exchange(oneBack, candles);
+            candles = std::make_shared<const ChartCandles>(merged.candles);
+            // The spare saw the rows two back: it goes on from the newest of those it still shares.
+            if (twoBack)
+                QCOMPARE(candles->keptRowsOf(twoBack->sharedColumns()), std::size_t(twoBack->size() - 1));
+            const auto payload = std::make_shared<const QJsonObject>();
+            std::thread worker([&] { work(payload, candles); });
+            worker.join();
+            QVERIFY(preparation.end(payload));
+            QCOMPARE(shown.payload(), payload);
+            const qsizetype cached = shown.cache().size();
+            PriceOverlayInputs fresh;
+            fresh.bind(std::make_shared<const QJsonObject>(), candles);
+            compareOverlays(shown, fresh);
+            QCOMPARE(shown.cache().size(), cached);
+        }
+    }
+
+    // A spare that is not wanted stays the spare: the shown inputs keep their rows, and the next
+    // refresh gets the spare again.
+    void anUnwantedSpareIsNotShown_data()
+    {
+        QTest::addColumn<int>("why");
+        QTest::newRow("results cleared meanwhile") << 0;
+        QTest::newRow("other rows shown") << 1;
+        QTest::newRow("the rows dropped") << 2;
+    }
+
+    void anUnwantedSpareIsNotShown()
+    {
+        QFETCH(int, why);
+        const auto candles = std::make_shared<const ChartCandles>(zigzag(120));
+        PriceOverlayInputs shown;
+        LiveOverlayPreparation preparation(shown);
+        const auto payload = std::make_shared<const QJsonObject>();
+        shown.bind(payload, candles);
+        const LiveOverlayPreparation::Work work = preparation.begin(kEveryOverlay);
+        const auto next = std::make_shared<const QJsonObject>();
+        work(next, std::make_shared<const ChartCandles>(zigzag(121)));
+        if (why == 0)
+            preparation.invalidate();
+        QVERIFY(!preparation.end(why == 0 ? next : why == 1 ? std::make_shared<const QJsonObject>() : CandlePayload()));
+        QCOMPARE(shown.payload(), payload);
+        QCOMPARE(shown.candles().close->size(), std::size_t(120));
+        QVERIFY(preparation.begin(kEveryOverlay));
     }
 };
 

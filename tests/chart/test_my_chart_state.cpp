@@ -1,4 +1,9 @@
+#include <atomic>
+#include <optional>
+
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,6 +85,7 @@ private Q_SLOTS:
     void theShownChoiceDoesNothing();
     void aSupersededAnswerIsDropped();
     void rateLimitedLiveRefreshCoolsDown();
+    void aLiveMergeOvertakenByAnOlderPageIsDropped();
     void liquidationsPauseAndResumeTheSameEntry();
     void aSixthFollowedSymbolDropsTheOldest();
 
@@ -334,6 +340,53 @@ void TestMyChartState::rateLimitedLiveRefreshCoolsDown()
     QVERIFY(state->exchangeCooldown().isCoolingDown());
     test::runTask(state->refreshLatestCandles());
     QCOMPARE(m_standin.requestCount(u"/fapi/v1/klines"_s), before + 1);
+}
+
+// The live merge runs on a worker thread: an older page that lands meanwhile is kept, and the
+// rows merged before it are dropped, not shown over it.
+void TestMyChartState::aLiveMergeOvertakenByAnOlderPageIsDropped()
+{
+    QSemaphore release;
+    std::atomic<int> runs = 0;
+    int afters = 0;
+    MyChartScreenState::Inputs in = inputs();
+    in.liveRowsWork = [&] {
+        LiveRowsWork work;
+        work.run = [&](const CandlePayload &, const std::shared_ptr<const ChartCandles> &) {
+            ++runs;
+            release.acquire();
+        };
+        work.after = [&] { ++afters; };
+        return work;
+    };
+    auto state = std::make_unique<MyChartScreenState>(std::move(in));
+    state->initMyChartState();
+    state->setScreenSize(1400, 900);
+    state->setPricePaneWidth(900);
+    state->preferencesApplied(u"BTC/USDT"_s, u"1m"_s, {});
+    QVERIFY(loaded(*state));
+    // A failed check must not leave the worker waiting.
+    const auto releaseAtEnd = qScopeGuard([&] { release.release(); });
+
+    // The stand-in's newest candle moves with its trades: refresh until a merge changes rows.
+    std::optional<QCoro::Task<>> refresh;
+    QDeadlineTimer deadline(20000);
+    while (runs == 0 && !deadline.hasExpired()) {
+        QTest::qWait(700);
+        refresh.emplace(state->refreshLatestCandles());
+        QTRY_VERIFY(runs == 1 || refresh->isReady());
+    }
+    QCOMPARE(runs.load(), 1);
+    const std::shared_ptr<const ChartCandles> before = state->sharedCandles();
+    test::runTask(state->loadOlderCandles());
+    const qsizetype withPage = state->candles().size();
+    QVERIFY(withPage > before->size());
+    // Every refresh that got candles ends with after, whether its merge changed rows or not.
+    const int aftersBefore = afters;
+    release.release();
+    QTRY_COMPARE(afters, aftersBefore + 1);
+    QCOMPARE(state->candles().size(), withPage);
+    QCOMPARE(state->candles().newestStamp(), before->newestStamp());
 }
 
 void TestMyChartState::liquidationsPauseAndResumeTheSameEntry()

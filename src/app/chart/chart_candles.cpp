@@ -52,7 +52,11 @@ std::size_t ChartCandles::keptRowsOf(const std::shared_ptr<const CandleColumns> 
         return 0;
     if (previous == m_columns)
         return m_columns->size();
-    return m_base.lock() == previous ? m_keptOfBase : 0;
+    for (const Base &base : m_bases) {
+        if (base.columns.lock() == previous)
+            return base.kept;
+    }
+    return 0;
 }
 
 ChartCandles ChartCandles::withOlder(const ChartCandles &older) const
@@ -168,8 +172,8 @@ struct LiveCandleMerge
             next.m_timestamps = std::make_shared<const CandleTimestamps>(std::move(stamps));
         }
         next.m_anchor = heldCount > 0 ? held.m_anchor : std::optional(appended.front().openTimeMs);
-        next.m_base = held.m_columns;
-        next.m_keptOfBase = firstChanged;
+        next.m_bases = {ChartCandles::Base{held.m_columns, firstChanged},
+                        ChartCandles::Base{held.m_bases[0].columns, std::min(firstChanged, held.m_bases[0].kept)}};
         return next;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -39,8 +40,9 @@ public:
     // The newest row's open time and timestamp, the fields refreshedLastUpdated reads.
     QJsonObject newestStamp() const;
 
-    // How many leading candles equal those of previous: these were made from previous by
-    // changing or adding candles from that index on. 0 for any other columns.
+    // How many leading candles equal those of previous: these were made from previous, or from
+    // the list previous was made from, by changing or adding candles from that index on. 0 for
+    // any other columns.
     std::size_t keptRowsOf(const std::shared_ptr<const CandleColumns> &previous) const;
 
     // The older candles, then these.
@@ -52,9 +54,15 @@ private:
     std::shared_ptr<const CandleColumns> m_columns;
     std::shared_ptr<const CandleTimestamps> m_timestamps;
     std::optional<qint64> m_anchor;
-    // The columns these continue, held weakly so that a chain of refreshes keeps no old list alive.
-    std::weak_ptr<const CandleColumns> m_base;
-    std::size_t m_keptOfBase = 0;
+    // The columns these continue and those they continued, with the candles kept of each; held
+    // weakly so that a chain of refreshes keeps no old list alive. Two back: the live overlays
+    // alternate between two sets of inputs, each a refresh behind.
+    struct Base
+    {
+        std::weak_ptr<const CandleColumns> columns;
+        std::size_t kept = 0;
+    };
+    std::array<Base, 2> m_bases;
 };
 
 // The candle spacing a live refresh extends the candles by, as liveRefreshStep of the rows.

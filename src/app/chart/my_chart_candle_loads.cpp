@@ -14,6 +14,7 @@
 #include "chart/my_chart_screen_state.h"
 #include "dashboard/dashboard_requests.h"
 #include "foundation/session/activity_tracker.h"
+#include "foundation/values/off_thread.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +25,37 @@ namespace {
 Q_LOGGING_CATEGORY(lcCandles, "vantorel.chart.candles")
 
 const QString kBinance = u"binance"_s;
+
+// A live refresh's merge, made on its worker thread.
+struct MergedLiveRows
+{
+    LiveMergeOutcome::Kind kind = LiveMergeOutcome::Kind::Unchanged;
+    std::shared_ptr<const ChartCandles> candles;
+    CandlePayload payload;
+};
+
+// Not a coroutine itself: GCC 12 mishandles a lambda that a coroutine moves its locals into.
+QCoro::Task<std::shared_ptr<const MergedLiveRows>> mergeOffThread(std::shared_ptr<const ChartCandles> held,
+                                                                  QList<ExchangeKline> klines, qint64 step,
+                                                                  CandlePayload payload, QDateTime now,
+                                                                  LiveRowsWork::Run run)
+{
+    return runOffThread<std::shared_ptr<const MergedLiveRows>>(
+        [held = std::move(held), klines = std::move(klines), step, payload = std::move(payload), now = std::move(now),
+         run = std::move(run)] {
+            auto out = std::make_shared<MergedLiveRows>();
+            LiveCandlesOutcome outcome = mergeLiveKlines(*held, klines, step);
+            out->kind = outcome.kind;
+            if (outcome.kind == LiveMergeOutcome::Kind::Changed) {
+                out->candles = std::make_shared<const ChartCandles>(std::move(outcome.candles));
+                out->payload =
+                    std::make_shared<const QJsonObject>(withLiveStamp(*payload, out->candles->newestStamp(), now));
+                if (run)
+                    run(out->payload, out->candles);
+            }
+            return std::shared_ptr<const MergedLiveRows>(std::move(out));
+        });
+}
 
 } // namespace
 
@@ -276,17 +308,38 @@ QCoro::Task<> MyChartScreenState::refreshLatestCandles()
     m_cooldown.recordRefresh(klines.has_value(), exchangeClient().lastUsedWeight());
     if (!klines || klines->isEmpty() || !m_attached || m_candlePayload != payload)
         co_return;
-    LiveCandlesOutcome merged = mergeLiveKlines(*held, *klines, *step);
-    if (merged.kind == LiveMergeOutcome::Kind::MissedCandles) {
+    // The merge copies every column and what follows it recomputes the overlays' tails: over
+    // 100k rows longer than a frame, so both run on a worker thread.
+    LiveRowsWork work = m_inputs.liveRowsWork ? m_inputs.liveRowsWork() : LiveRowsWork{};
+    const QDateTime now = Clock::now().toUTC();
+    std::shared_ptr<const MergedLiveRows> merged;
+    m_liveRefreshInFlight = true;
+    try {
+        merged = co_await mergeOffThread(held, std::move(*klines), *step, payload, now, std::move(work.run));
+    } catch (const std::exception &error) {
+        qCWarning(lcCandles).noquote() << u"Error merging live candles: "_s + QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    m_liveRefreshInFlight = false;
+    // An older page or a load may have replaced the rows meanwhile: these were merged into the
+    // rows before it and would drop what it brought.
+    const bool current = merged && m_attached && m_candlePayload == payload && m_candles == held;
+    if (current && merged->kind == LiveMergeOutcome::Kind::Changed) {
+        m_candles = merged->candles;
+        m_candlePayload = merged->payload;
+    }
+    if (work.after)
+        work.after();
+    if (!current)
+        co_return;
+    if (merged->kind == LiveMergeOutcome::Kind::MissedCandles) {
         auto load = loadChartCandles();
         Q_UNUSED(load);
         co_return;
     }
-    if (merged.kind != LiveMergeOutcome::Kind::Changed)
+    if (merged->kind != LiveMergeOutcome::Kind::Changed)
         co_return;
-    m_candles = std::make_shared<const ChartCandles>(std::move(merged.candles));
-    m_candlePayload =
-        std::make_shared<const QJsonObject>(withLiveStamp(*payload, m_candles->newestStamp(), Clock::now().toUTC()));
     const IndexRange window = visibleWindow(m_viewTransform.value());
     m_visibleStart = window.first;
     m_visibleEnd = window.last;

@@ -124,6 +124,13 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     stateInputs.drawingsScope = m_scope;
     stateInputs.deviceStore = &PreferencesStore::shared();
     stateInputs.syncDrawings = [this] { onDrawingsLoaded(); };
+    stateInputs.liveRowsWork = [this] {
+        LiveRowsWork work;
+        work.run = m_livePreparation->begin(m_state->enabledIndicators());
+        if (work.run)
+            work.after = [this] { m_livePreparation->end(m_state->candlePayload()); };
+        return work;
+    };
     if (adjust)
         adjust(stateInputs);
     m_state = std::make_unique<MyChartScreenState>(std::move(stateInputs));
@@ -132,6 +139,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_pane = &m_model->addPane(u"price"_s);
     m_assembler = std::make_unique<PricePaneAssembler>(*m_model, *m_pane);
     m_overlays = std::make_unique<PriceOverlayInputs>();
+    m_livePreparation = std::make_unique<LiveOverlayPreparation>(*m_overlays);
 
     IndicatorSelection::Inputs selectionInputs;
     selectionInputs.publicLive = m_inputs.publicLive;
@@ -146,6 +154,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
         }
     };
     selectionInputs.clearResults = [this] {
+        m_livePreparation->invalidate();
         m_overlays->cache().clear();
         m_overlays->seedColumns();
     };

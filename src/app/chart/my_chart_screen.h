@@ -39,6 +39,7 @@ class ChartModel;
 class ChartPane;
 class ChartPaneWidget;
 class ChartPinchArea;
+class LiveOverlayPreparation;
 class PriceOverlayInputs;
 class WindowSizeWatch;
 struct AppServices;
@@ -126,6 +127,7 @@ private:
     ChartPane *m_pane = nullptr;
     std::unique_ptr<PricePaneAssembler> m_assembler;
     std::unique_ptr<PriceOverlayInputs> m_overlays;
+    std::unique_ptr<LiveOverlayPreparation> m_livePreparation;
     std::unique_ptr<SmcPriceLayer> m_smcLayer;
     PricePaneBuild m_lastBuild;
     bool m_started = false;

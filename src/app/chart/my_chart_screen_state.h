@@ -48,6 +48,16 @@ class SmcChartController;
 // installs a new payload.
 using CandlePayload = std::shared_ptr<const QJsonObject>;
 
+// What a live refresh does with the rows it merged besides showing them: run goes on the
+// refresh's worker thread before they are shown (the price overlays, too slow for a frame over
+// 100k rows); after runs on the state's thread once they are shown or dropped.
+struct LiveRowsWork
+{
+    using Run = std::function<void(const CandlePayload &, const std::shared_ptr<const ChartCandles> &)>;
+    Run run;
+    std::function<void()> after;
+};
+
 // The followed liquidations of one symbol, kept across pauses.
 struct LiquidationHistory
 {
@@ -114,6 +124,8 @@ public:
         std::function<void()> syncDrawings;
         // The device's own preferences (the tour flag, for every user of the device).
         PreferencesStore *deviceStore = nullptr;
+        // Asked at each live refresh that merges rows; none merges only.
+        std::function<LiveRowsWork()> liveRowsWork;
     };
 
     explicit MyChartScreenState(Inputs inputs, QObject *parent = nullptr);

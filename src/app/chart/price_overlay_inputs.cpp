@@ -153,4 +153,48 @@ PriceOverlaySeries PriceOverlayInputs::overlays(const QSet<QString> &enabled)
     return o;
 }
 
+void PriceOverlayInputs::swap(PriceOverlayInputs &other) noexcept
+{
+    std::swap(m_cache, other.m_cache);
+    std::swap(m_atrMark, other.m_atrMark);
+    std::swap(m_refresh, other.m_refresh);
+    std::swap(m_payload, other.m_payload);
+    std::swap(m_columns, other.m_columns);
+    std::swap(m_candles, other.m_candles);
+}
+
+void PriceOverlayInputs::computeFor(const QSet<QString> &enabled)
+{
+    overlays(enabled);
+    if (enabled.contains(u"sr"_s))
+        zones();
+    if (enabled.contains(u"swing"_s))
+        swings();
+}
+
+LiveOverlayPreparation::LiveOverlayPreparation(PriceOverlayInputs &shown) : m_shown(shown) {}
+
+LiveOverlayPreparation::Work LiveOverlayPreparation::begin(const QSet<QString> &enabled)
+{
+    if (m_out)
+        return {};
+    m_out = true;
+    m_begun = m_generation;
+    return [spare = m_spare, enabled](const CandlePayload &payload, const std::shared_ptr<const ChartCandles> &candles) {
+        spare->bind(payload, candles);
+        spare->computeFor(enabled);
+    };
+}
+
+bool LiveOverlayPreparation::end(const CandlePayload &shown)
+{
+    if (!m_out)
+        return false;
+    m_out = false;
+    if (m_begun != m_generation || !shown || m_spare->payload() != shown)
+        return false;
+    m_shown.swap(*m_spare);
+    return true;
+}
+
 } // namespace vantorel

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -41,6 +44,13 @@ public:
     using Swings = std::pair<std::optional<SwingPoint>, std::optional<SwingPoint>>;
     std::shared_ptr<const Swings> swings();
     IndicatorResultCache &cache() { return m_cache; }
+    const CandlePayload &payload() const { return m_payload; }
+    // Trades everything but the objects themselves with other: the sub-panels hold this one's
+    // cache by reference.
+    void swap(PriceOverlayInputs &other) noexcept;
+    // Computes what a frame of these rows reads with these indicators on, so that the frame
+    // finds it all in the cache.
+    void computeFor(const QSet<QString> &enabled);
 
 private:
     template<class T>
@@ -59,6 +69,35 @@ private:
     CandlePayload m_payload;
     std::shared_ptr<const CandleColumns> m_columns;
     CandleInputs m_candles;
+};
+
+// Computes a live refresh's price overlays on its worker thread. The shown inputs stay with the
+// panes on the user-interface thread; a spare set takes the next rows on the worker and trades
+// places with the shown set once those rows are shown. The spare carries on from the rows it saw
+// a refresh earlier, a few candles back, so its work is still the tail.
+class LiveOverlayPreparation final
+{
+public:
+    using Work = std::function<void(const CandlePayload &, const std::shared_ptr<const ChartCandles> &)>;
+
+    explicit LiveOverlayPreparation(PriceOverlayInputs &shown);
+
+    // On the user-interface thread: the work for the worker thread, or none while the spare is
+    // out. The work holds the spare, so it may outlive this object.
+    Work begin(const QSet<QString> &enabled);
+    // On the user-interface thread, once the refresh's rows are shown or dropped: the spare trades
+    // places with the shown inputs when it holds the payload now shown and no result was cleared
+    // since begin. Returns whether it did.
+    bool end(const CandlePayload &shown);
+    // Results were cleared (a setting changed): what the spare computes now is not wanted.
+    void invalidate() { ++m_generation; }
+
+private:
+    PriceOverlayInputs &m_shown;
+    std::shared_ptr<PriceOverlayInputs> m_spare = std::make_shared<PriceOverlayInputs>();
+    bool m_out = false;
+    quint64 m_generation = 0;
+    quint64 m_begun = 0;
 };
 
 } // namespace vantorel

@@ -196,6 +196,8 @@ struct OverlayRefresh::Slots
 OverlayRefresh::OverlayRefresh() : m_slots(std::make_unique<Slots>()) {}
 
 OverlayRefresh::~OverlayRefresh() = default;
+OverlayRefresh::OverlayRefresh(OverlayRefresh &&) noexcept = default;
+OverlayRefresh &OverlayRefresh::operator=(OverlayRefresh &&) noexcept = default;
 
 void OverlayRefresh::nextList(std::size_t unchanged)
 {

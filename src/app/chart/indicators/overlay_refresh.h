@@ -21,6 +21,8 @@ public:
     ~OverlayRefresh();
     OverlayRefresh(const OverlayRefresh &) = delete;
     OverlayRefresh &operator=(const OverlayRefresh &) = delete;
+    OverlayRefresh(OverlayRefresh &&) noexcept;
+    OverlayRefresh &operator=(OverlayRefresh &&) noexcept;
 
     // The next candle list: its candles before unchanged are those of the previous list (0 when
     // it is not a continuation of it).
