@@ -118,6 +118,8 @@ private slots:
     void appliesOnlyWhereItPaintsTheSame();
     void clipRoundsAsTheRasterEngine_data();
     void clipRoundsAsTheRasterEngine();
+    void aWideRunPaintsAsItsHalvesDo_data();
+    void aWideRunPaintsAsItsHalvesDo();
     void rendererPaintsImagesLikePixmaps_data();
     void rendererPaintsImagesLikePixmaps();
     void fillsRectanglesAsTheRasterEngine_data();
@@ -305,6 +307,58 @@ void CoverageRasterTest::clipRoundsAsTheRasterEngine()
         }
     }
     QCOMPARE(raster->deviceClip(), filled);
+}
+
+void CoverageRasterTest::aWideRunPaintsAsItsHalvesDo_data()
+{
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("rise");
+    QTest::addRow("steep, ratio 1") << 1.0 << 1.5 << 60.0;
+    QTest::addRow("nearly level, ratio 1") << 1.0 << 1.0 << 0.7;
+    QTest::addRow("steep and wide, ratio 2") << 2.0 << 3.0 << 45.0;
+}
+
+// A line across a wide chart is painted in two column halves on two threads: pixel for pixel
+// what painting it under a clip of each half gives, the middle columns included.
+void CoverageRasterTest::aWideRunPaintsAsItsHalvesDo()
+{
+    QFETCH(double, dpr);
+    QFETCH(double, width);
+    QFETCH(double, rise);
+    // 700 device pixels wide: the whole run is split, each half is not.
+    const QSize size(int(700 / dpr), 120);
+    const auto image = [&] {
+        QImage i(int(size.width() * dpr), int(size.height() * dpr), QImage::Format_ARGB32_Premultiplied);
+        i.setDevicePixelRatio(dpr);
+        i.fill(Qt::transparent);
+        return i;
+    };
+    // 300 segments of about 2.3 device px, some crossing the middle column steeply.
+    QPolygonF run = zigzag(2.3 / dpr, rise, 300, QPointF(-2, 30));
+    QImage whole = image();
+    QImage halves = image();
+    {
+        QPainter painter(&whole);
+        auto raster = CoverageRaster::on(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        QVERIFY(raster);
+        raster->strokeRun(run, width, kColour);
+    }
+    for (const QRectF &half : {QRectF(0, 0, size.width() / 2.0, size.height()),
+                               QRectF(size.width() / 2.0, 0, size.width() / 2.0, size.height())}) {
+        QPainter painter(&halves);
+        auto raster = CoverageRaster::on(painter, half);
+        QVERIFY(raster);
+        QVERIFY(raster->deviceClip().width() < 512);
+        raster->strokeRun(run, width, kColour);
+    }
+    QVERIFY(whole == halves);
+    int inkAtTheMiddle = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = whole.width() / 2 - 2; x <= whole.width() / 2 + 1; ++x)
+            inkAtTheMiddle += qAlpha(whole.pixel(x, y)) > 0;
+    }
+    QVERIFY(inkAtTheMiddle > 0);
 }
 
 void CoverageRasterTest::rendererPaintsImagesLikePixmaps_data()

@@ -7,9 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include <atomic>
+#include <functional>
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTransform>
 
 namespace vantorel {
@@ -398,6 +403,60 @@ void paintMask(uchar *bits, qsizetype stride, bool opaqueFormat, QRgb source, co
     });
 }
 
+// The left half of a wide shape goes to a second thread while this one paints the right half:
+// the halves' pixels are apart, and each pixel's coverage does not depend on the box it was
+// gathered in, so the image is the same as from one pass. Whichever thread comes to the left half
+// first paints it, so a helper that is slow to start costs nothing but the handing over.
+class HalfPainter
+{
+public:
+    static void both(const std::function<void()> &left, const std::function<void()> &right)
+    {
+        auto task = std::make_shared<Task>();
+        task->work = &left;
+        helpers().start([task] { task->runOnce(); });
+        right();
+        if (!task->runOnce())
+            task->done.acquire();
+    }
+
+private:
+    struct Task
+    {
+        const std::function<void()> *work = nullptr;
+        std::atomic<bool> claimed = false;
+        QSemaphore done;
+
+        // Whether this call painted it; the one that did not waits for done.
+        bool runOnce()
+        {
+            if (claimed.exchange(true))
+                return false;
+            (*work)();
+            done.release();
+            return true;
+        }
+    };
+
+    static QThreadPool &helpers()
+    {
+        // Kept for the whole run (never torn down under a paint); one thread, waiting between frames.
+        static QThreadPool *pool = [] {
+            auto *p = new QThreadPool;
+            p->setMaxThreadCount(1);
+            p->setExpiryTimeout(-1);
+            return p;
+        }();
+        return *pool;
+    }
+};
+
+// Worth two threads: a line across most of a chart, a few hundred segments.
+bool splitPays(const QRect &box, std::size_t segments)
+{
+    return box.width() >= 512 && segments >= 64;
+}
+
 } // namespace
 
 void CoverageRaster::strokeRun(std::span<const QPointF> points, double width, const QColor &colour)
@@ -417,14 +476,30 @@ void CoverageRaster::strokeRun(std::span<const QPointF> points, double width, co
         top = std::min(top, device[i].y());
         bottom = std::max(bottom, device[i].y());
     }
-    paintMask(m_bits, m_stride, m_opaqueFormat, s, boxAround(left, top, right, bottom, half + 1, m_clip),
-              [&](CoverageMask &mask) {
-                  if (device.size() == 1)
-                      addDisc(mask, device[0], half);
-                  const CoverageTable &table = tableFor(static_cast<float>(half));
-                  for (std::size_t i = 0; i + 1 < device.size(); ++i)
-                      addSegment(mask, device[i], device[i + 1], half, &table, i > 0);
-              });
+    const QRect box = boxAround(left, top, right, bottom, half + 1, m_clip);
+    const auto paintIn = [&](const QRect &part) {
+        paintMask(m_bits, m_stride, m_opaqueFormat, s, part, [&](CoverageMask &mask) {
+            if (device.size() == 1)
+                addDisc(mask, device[0], half);
+            const CoverageTable &table = tableFor(static_cast<float>(half));
+            const double reach = half + 1;
+            for (std::size_t i = 0; i + 1 < device.size(); ++i) {
+                // Segments wholly beside this part add nothing to it.
+                if (std::max(device[i].x(), device[i + 1].x()) + reach < part.left()
+                    || std::min(device[i].x(), device[i + 1].x()) - reach > part.right() + 1)
+                    continue;
+                addSegment(mask, device[i], device[i + 1], half, &table, i > 0);
+            }
+        });
+    };
+    if (!splitPays(box, device.size())) {
+        paintIn(box);
+        return;
+    }
+    const int middle = box.left() + box.width() / 2;
+    const QRect leftPart(QPoint(box.left(), box.top()), QPoint(middle - 1, box.bottom()));
+    const QRect rightPart(QPoint(middle, box.top()), box.bottomRight());
+    HalfPainter::both([&] { paintIn(leftPart); }, [&] { paintIn(rightPart); });
 }
 
 void CoverageRaster::strokePieces(std::span<const QLineF> pieces, double width, const QColor &colour)
