@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -8,6 +9,7 @@
 #include "dashboard/coming_panel_card.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/dashboard_page_state.h"
+#include "dashboard/dashboard_sections.h"
 #include "dashboard/full_screen_panel.h"
 #include "dashboard/full_screen_panel_host.h"
 #include "dashboard/panel_catalogue.h"
@@ -329,6 +331,16 @@ private Q_SLOTS:
         QVERIFY(!page.state().state().strategySignalsShowLegend);
         QVERIFY(!fake->inputs.showLegend);
         QCOMPARE(shared().getBool(u"dashboard_strategy_signals_show_legend_"_s + kEmail), false);
+
+        // A language change while the section is open renames its card.
+        auto *title = card->findChild<QLabel *>(u"workspace-card-title"_s);
+        QCOMPARE(title->toolTip(), sectionTitle(u"strategy_signals"_s, AppLanguage::English));
+        setCurrentAppLanguage(AppLanguage::Malay);
+        QEvent languageChange(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(page.page, &languageChange);
+        QCOMPARE(title->toolTip(), sectionTitle(u"strategy_signals"_s, AppLanguage::Malay));
+        setCurrentAppLanguage(AppLanguage::English);
+        QCoreApplication::sendEvent(page.page, &languageChange);
 
         // The guide opens at the panel's current topic.
         page.state().strategyGuideFocus().set(u"mega"_s);

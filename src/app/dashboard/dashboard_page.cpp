@@ -602,6 +602,14 @@ void DashboardPage::showEvent(QShowEvent *event)
     render();
 }
 
+// The panels' cards are titled with their section's name in the current language.
+void DashboardPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
+}
+
 void DashboardPage::showMessage(const QString &text)
 {
     Messenger::tellCurrent(text);
