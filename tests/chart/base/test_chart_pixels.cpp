@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include "chart/base/axis_pane_view.h"
+#include "chart/base/band_fill_pane_view.h"
 #include "chart/base/crosshair_pane_view.h"
 #include "chart/base/grid_pane_view.h"
+#include "chart/base/half_painter.h"
 #include "chart/base/histogram_pane_view.h"
 #include "chart/base/line_pane_view.h"
+#include "chart/base/marks_pane_view.h"
 #include "chart/base/rules_pane_view.h"
 #include "chart_fixture.h"
 
@@ -72,6 +75,8 @@ private slots:
     void pointerTagTakesTheThemeColours();
     void reducedCandlesCoverWhatDirectOnesDo_data() { addDprRows(); }
     void reducedCandlesCoverWhatDirectOnesDo();
+    void aWidePaneInHalvesPaintsAsInOnePass_data() { addDprRows(); }
+    void aWidePaneInHalvesPaintsAsInOnePass();
 };
 
 void ChartPixelsTest::candleBodiesAndCurrentPriceTag()
@@ -316,3 +321,73 @@ void ChartPixelsTest::reducedCandlesCoverWhatDirectOnesDo()
 
 QTEST_MAIN(ChartPixelsTest)
 #include "test_chart_pixels.moc"
+
+// A pane as wide as a chart is drawn in two halves on two threads: every view, the lines, the
+// cloud, the candles and the text marks, lands on the pixels one pass gives, also across the
+// middle column and with the axis painted between two runs of halves.
+void ChartPixelsTest::aWidePaneInHalvesPaintsAsInOnePass()
+{
+    QFETCH(double, dpr);
+    constexpr int kCount = 300;
+    const CandleSeries series = generatedCandles(47, kCount);
+    ChartFixture chart(kCount, QSizeF(1000, 322), 60, 22);
+    auto &grid = chart.pane.addView<GridPaneView>(0);
+    grid.setStyle(GridStyle{5.0, QColor(0, 0, 255), 0.3, 0.8, std::nullopt, 1.0});
+    auto &candles = chart.pane.addView<CandlePaneView>(1);
+    candles.setCandles(series);
+    candles.setWidths(2.2, 1);
+    // An axis between the runs, drawn on this thread alone.
+    auto &axes = chart.pane.addView<AxisPaneView>(2);
+    AxisDefinition right;
+    right.side = AxisSide::Right;
+    right.label = [](double v, const AxisFacts &) { return std::optional<AxisLabel>(AxisLabel{QString::number(v)}); };
+    axes.setAxes({right});
+    const std::vector<double> &close = *series.close;
+    std::vector<double> upper(close.size()), lower(close.size());
+    for (std::size_t i = 0; i < close.size(); ++i) {
+        upper[i] = close[i] + 1.5 + std::sin(double(i) / 9.0);
+        lower[i] = close[i] - 1.5;
+    }
+    const QColor colours[] = {QColor(255, 140, 0), QColor(0, 150, 200, 180), QColor(120, 0, 160)};
+    for (int l = 0; l < 3; ++l) {
+        auto &line = chart.pane.addView<LinePaneView>(3);
+        LineStyle style;
+        style.colour = colours[l];
+        style.width = 1.2 + 0.4 * l;
+        if (l == 2)
+            style.dash = DashPattern{4, 3};
+        line.setStyle(style);
+        line.setValues(makeSeries(std::vector<double>(l == 0 ? upper : l == 1 ? lower : close)));
+    }
+    auto &cloud = chart.pane.addView<BandFillPaneView>(3);
+    cloud.setSeries(makeSeries(std::move(upper)), makeSeries(std::move(lower)), 20);
+    cloud.setColour(QColor(0, 160, 0, 60));
+    auto &marks = chart.pane.addView<MarksPaneView>(PaneLayer::Base, 4);
+    std::vector<IndexedMark> bubbles;
+    for (int i = 0; i < kCount; i += 3) {
+        PointMark bubble;
+        bubble.shape = i % 2 ? MarkShape::TextBubble : MarkShape::Circle;
+        bubble.colour = i % 2 ? QColor(200, 0, 0) : QColor(0, 0, 0);
+        bubble.text = QString::number(i % 9 + 1);
+        bubble.size = i % 2 ? 12 : 4;
+        bubble.offset = QPointF(0, -10);
+        bubbles.push_back(IndexedMark{i, close[std::size_t(i)], bubble, {}});
+    }
+    marks.setMarks(std::move(bubbles));
+    const RangeExtremes all = candles.extremes(IndexRange{0, kCount - 1});
+    chart.pane.setValueRange(all.min - 3, all.max + 3);
+
+    const QImage halves = chart.render(dpr);
+    // Inside a half nothing is split again: the same pane in one pass.
+    QImage whole;
+    paintInHalves([] {}, [&] { whole = chart.render(dpr); });
+    QCOMPARE(halves.size(), whole.size());
+    QVERIFY(halves == whole);
+    // The middle columns carry ink of the lines, so a seam there would show.
+    int inked = 0;
+    for (int y = 0; y < halves.height(); ++y) {
+        for (int x = halves.width() / 2 - 3; x <= halves.width() / 2 + 2; ++x)
+            inked += isWhite(halves.pixelColor(x, y)) ? 0 : 1;
+    }
+    QVERIFY(inked > 0);
+}

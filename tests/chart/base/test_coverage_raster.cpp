@@ -124,6 +124,8 @@ private slots:
     void rendererPaintsImagesLikePixmaps();
     void fillsRectanglesAsTheRasterEngine_data();
     void fillsRectanglesAsTheRasterEngine();
+    void fillsBandsAsTheRasterEngine_data();
+    void fillsBandsAsTheRasterEngine();
     void blendsImagesAsTheRasterEngine_data();
     void blendsImagesAsTheRasterEngine();
     void textMarksFromKeptCopiesLookPaintedDirectly_data();
@@ -488,6 +490,74 @@ void CoverageRasterTest::fillsRectanglesAsTheRasterEngine()
     QVERIFY(expected != backdrop(dpr));
     // Qt rounds its blend a level differently here and there.
     QCOMPARE_LE(largestDifference(expected, actual), 1);
+}
+
+void CoverageRasterTest::fillsBandsAsTheRasterEngine_data()
+{
+    QTest::addColumn<QPolygonF>("upper");
+    QTest::addColumn<QPolygonF>("lower");
+    QTest::addColumn<QRectF>("clip");
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<int>("alpha");
+    const QRectF whole(0, 0, kWidth, kHeight);
+    QPolygonF wide = walk();
+    QPolygonF under;
+    for (const QPointF &p : wide)
+        under.append(p + QPointF(0, 9 + 6 * std::sin(p.x() / 7)));
+    // Lines that cross twice: the band turns inside out between them.
+    const QPolygonF rising{QPointF(5.3, 60), QPointF(40.7, 20.2), QPointF(80.1, 30), QPointF(115, 10.5)};
+    const QPolygonF falling{QPointF(5.3, 20), QPointF(40.7, 50.6), QPointF(80.1, 18), QPointF(115, 40)};
+    for (const double dpr : {1.0, 2.0}) {
+        for (const int alpha : {255, 90}) {
+            QTest::addRow("cloud, ratio %.0f, alpha %d", dpr, alpha) << wide << under << whole << dpr << alpha;
+            QTest::addRow("crossing, ratio %.0f, alpha %d", dpr, alpha) << rising << falling << whole << dpr << alpha;
+            QTest::addRow("crossing in a clip, ratio %.0f, alpha %d", dpr, alpha)
+                << rising << falling << QRectF(20.4, 15.5, 70.2, 40) << dpr << alpha;
+        }
+    }
+}
+
+// The cloud between two lines: drawPolygon without antialiasing, but for a pixel here and there
+// on its edges, which the lines cover.
+void CoverageRasterTest::fillsBandsAsTheRasterEngine()
+{
+    QFETCH(QPolygonF, upper);
+    QFETCH(QPolygonF, lower);
+    QFETCH(QRectF, clip);
+    QFETCH(double, dpr);
+    QFETCH(int, alpha);
+    QColor colour = kColour;
+    colour.setAlpha(alpha);
+    QPolygonF polygon = upper;
+    for (qsizetype i = lower.size(); i-- > 0;)
+        polygon.append(lower[i]);
+    QImage expected = backdrop(dpr);
+    {
+        QPainter painter(&expected);
+        painter.setClipRect(clip);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(polygon);
+    }
+    QImage actual = backdrop(dpr);
+    {
+        QPainter painter(&actual);
+        auto raster = CoverageRaster::on(painter, clip);
+        QVERIFY(raster);
+        raster->fillBand(upper, lower, colour);
+    }
+    QVERIFY(expected != backdrop(dpr));
+    QVERIFY(alike(expected, actual, Bounds{1, 0.01, 0.01}, u"band"_s));
+    // Nothing outside the clip.
+    const QRect device(QPoint(qRound(clip.left() * dpr), qRound(clip.top() * dpr)),
+                       QPoint(qRound(clip.right() * dpr) - 1, qRound(clip.bottom() * dpr) - 1));
+    const QImage untouched = backdrop(dpr);
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if (!device.contains(x, y) && actual.pixel(x, y) != untouched.pixel(x, y))
+                QFAIL(qPrintable(u"painted outside the clip at %1, %2"_s.arg(x).arg(y)));
+        }
+    }
 }
 
 void CoverageRasterTest::blendsImagesAsTheRasterEngine_data()

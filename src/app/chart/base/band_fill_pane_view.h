@@ -23,6 +23,8 @@ public:
 
     const AreaRenderData &renderData(const PaneContext &context);
 
+    bool drawsInHalves() const override { return true; }
+
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;
     void convert(const PaneContext &context) override;

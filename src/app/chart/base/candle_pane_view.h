@@ -41,6 +41,8 @@ public:
     const CandleRenderData &renderData(const PaneContext &context);
     RangeExtremes extremes(IndexRange range) const override;
 
+    bool drawsInHalves() const override { return true; }
+
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;
     void convert(const PaneContext &context) override;

@@ -4,9 +4,13 @@
 #include <iterator>
 #include <utility>
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QTransform>
 
 #include "chart/base/chart_model.h"
+#include "chart/base/half_painter.h"
 
 namespace vantorel {
 
@@ -95,13 +99,90 @@ void ChartPane::paint(PaneLayer layer, QPainter &painter, double dpr)
     paint(layer, painter, dpr, m_model.theme(), m_model.texts());
 }
 
+namespace {
+
+// Worth a second thread: an image about as wide as a chart.
+constexpr int kNarrowestSplit = 512;
+
+// The column where an image painted by this painter splits in two, or 0 when it cannot: only an
+// image of 32-bit pixels under a translation and one scale, without a system clip, and a column
+// whose logical offset is exact, so that both halves place every shape at the same pixels.
+int splitColumn(QPainter &painter)
+{
+    QPaintDevice *device = painter.device();
+    if (!device || device->devType() != QInternal::Image || !painter.paintEngine()
+        || !painter.paintEngine()->systemClip().isEmpty())
+        return 0;
+    const auto *image = static_cast<const QImage *>(device);
+    // A shared image would be copied by the halves' access to its pixels, away from this painter.
+    if ((image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        || image->width() < kNarrowestSplit || !image->isDetached())
+        return 0;
+    const QTransform t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || !(t.m11() > 0) || t.m11() != t.m22())
+        return 0;
+    const double dpr = image->devicePixelRatio();
+    for (int column = image->width() / 2 & ~7; column > image->width() / 4; column -= 8) {
+        if (column / dpr * dpr == column)
+            return column;
+    }
+    return 0;
+}
+
+// A painter over columns from..from + width of image, placing everything as painter does.
+void beginHalf(QPainter &half, QImage &part, const QPainter &painter, int from)
+{
+    half.begin(&part);
+    half.setWorldTransform(painter.worldTransform() * QTransform::fromTranslate(-from / part.devicePixelRatio(), 0));
+    half.setRenderHints(painter.renderHints());
+    half.setOpacity(painter.opacity());
+    half.setCompositionMode(painter.compositionMode());
+    half.setFont(painter.font());
+    half.setPen(painter.pen());
+    half.setBrush(painter.brush());
+    if (painter.hasClipping())
+        half.setClipRegion(painter.clipRegion());
+}
+
+} // namespace
+
 void ChartPane::paint(PaneLayer layer, QPainter &painter, double dpr, const ChartTheme &theme, TextMetricsCache &texts)
 {
     const PaneContext frame = context(dpr, theme, texts);
+    const int split = isPaintingAHalf() ? 0 : splitColumn(painter);
+    // Views that may be drawn on two threads go in runs: each run is prepared here, then drawn
+    // into the two halves of the image at once.
+    std::vector<PaneView *> run;
+    const auto drawRun = [&] {
+        if (run.empty())
+            return;
+        for (PaneView *view : run)
+            view->prepare(frame);
+        auto *image = static_cast<QImage *>(painter.device());
+        const qsizetype stride = image->bytesPerLine();
+        uchar *bits = image->bits();
+        const auto drawPart = [&](int from, int width) {
+            QImage part(bits + qsizetype(from) * 4, width, image->height(), stride, image->format());
+            part.setDevicePixelRatio(image->devicePixelRatio());
+            QPainter half;
+            beginHalf(half, part, painter, from);
+            for (PaneView *view : run)
+                view->paint(half, frame);
+        };
+        paintInHalves([&] { drawPart(0, split); }, [&] { drawPart(split, image->width() - split); });
+        run.clear();
+    };
     for (const auto &view : m_views) {
-        if (view->layer() == layer)
-            view->paint(painter, frame);
+        if (view->layer() != layer)
+            continue;
+        if (split > 0 && view->drawsInHalves()) {
+            run.push_back(view.get());
+            continue;
+        }
+        drawRun();
+        view->paint(painter, frame);
     }
+    drawRun();
     painter.setClipping(false);
 }
 

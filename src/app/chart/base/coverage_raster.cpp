@@ -7,15 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include <atomic>
-#include <functional>
-
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QTransform>
+
+#include "chart/base/half_painter.h"
 
 namespace vantorel {
 
@@ -403,58 +400,13 @@ void paintMask(uchar *bits, qsizetype stride, bool opaqueFormat, QRgb source, co
     });
 }
 
-// The left half of a wide shape goes to a second thread while this one paints the right half:
-// the halves' pixels are apart, and each pixel's coverage does not depend on the box it was
-// gathered in, so the image is the same as from one pass. Whichever thread comes to the left half
-// first paints it, so a helper that is slow to start costs nothing but the handing over.
-class HalfPainter
-{
-public:
-    static void both(const std::function<void()> &left, const std::function<void()> &right)
-    {
-        auto task = std::make_shared<Task>();
-        task->work = &left;
-        helpers().start([task] { task->runOnce(); });
-        right();
-        if (!task->runOnce())
-            task->done.acquire();
-    }
-
-private:
-    struct Task
-    {
-        const std::function<void()> *work = nullptr;
-        std::atomic<bool> claimed = false;
-        QSemaphore done;
-
-        // Whether this call painted it; the one that did not waits for done.
-        bool runOnce()
-        {
-            if (claimed.exchange(true))
-                return false;
-            (*work)();
-            done.release();
-            return true;
-        }
-    };
-
-    static QThreadPool &helpers()
-    {
-        // Kept for the whole run (never torn down under a paint); one thread, waiting between frames.
-        static QThreadPool *pool = [] {
-            auto *p = new QThreadPool;
-            p->setMaxThreadCount(1);
-            p->setExpiryTimeout(-1);
-            return p;
-        }();
-        return *pool;
-    }
-};
-
-// Worth two threads: a line across most of a chart, a few hundred segments.
+// A line across most of a chart, a few hundred segments, is painted in two column halves on two
+// threads: the halves' pixels are apart, and each pixel's coverage does not depend on the box it
+// was gathered in, so the image is the same as from one pass. Not inside a half of a pane that is
+// already painted on two threads.
 bool splitPays(const QRect &box, std::size_t segments)
 {
-    return box.width() >= 512 && segments >= 64;
+    return box.width() >= 512 && segments >= 64 && !isPaintingAHalf();
 }
 
 } // namespace
@@ -499,7 +451,7 @@ void CoverageRaster::strokeRun(std::span<const QPointF> points, double width, co
     const int middle = box.left() + box.width() / 2;
     const QRect leftPart(QPoint(box.left(), box.top()), QPoint(middle - 1, box.bottom()));
     const QRect rightPart(QPoint(middle, box.top()), box.bottomRight());
-    HalfPainter::both([&] { paintIn(leftPart); }, [&] { paintIn(rightPart); });
+    paintInHalves([&] { paintIn(leftPart); }, [&] { paintIn(rightPart); });
 }
 
 void CoverageRaster::strokePieces(std::span<const QLineF> pieces, double width, const QColor &colour)
@@ -575,6 +527,40 @@ void CoverageRaster::fillRects(std::span<const QRectF> rects, const QColor &colo
             }
             for (int x = x0; x < x1; ++x)
                 row[x] = (s + byteMul(row[x], keep)) | extra;
+        }
+    }
+}
+
+void CoverageRaster::fillBand(std::span<const QPointF> upper, std::span<const QPointF> lower, const QColor &colour)
+{
+    const QRgb s = source(colour);
+    if (qAlpha(s) == 0 || m_clip.isEmpty() || upper.size() < 2 || upper.size() != lower.size())
+        return;
+    const std::uint32_t extra = m_opaqueFormat ? 0xff000000u : 0u;
+    const std::uint32_t keep = 255 - qAlpha(s);
+    for (std::size_t i = 0; i + 1 < upper.size(); ++i) {
+        const QPointF a = toDevice(upper[i]);
+        const QPointF b = toDevice(upper[i + 1]);
+        const QPointF c = toDevice(lower[i]);
+        const QPointF d = toDevice(lower[i + 1]);
+        if (!isFinite(a) || !isFinite(b) || !isFinite(c) || !isFinite(d) || !(b.x() > a.x()))
+            continue;
+        // The columns whose centres lie in [a.x, b.x).
+        const int x0 = std::max(m_clip.left(), ceilWithin(a.x() - 0.5, INT_MIN / 2, INT_MAX / 2));
+        const int x1 = std::min(m_clip.right(), ceilWithin(b.x() - 0.5, INT_MIN / 2, INT_MAX / 2) - 1);
+        const double upperSlope = (b.y() - a.y()) / (b.x() - a.x());
+        const double lowerSlope = (d.y() - c.y()) / (d.x() - c.x());
+        for (int x = x0; x <= x1; ++x) {
+            const double cx = x + 0.5;
+            const double yu = a.y() + (cx - a.x()) * upperSlope;
+            const double yl = c.y() + (cx - c.x()) * lowerSlope;
+            // Rows whose centres lie within [top, bottom).
+            const int y0 = std::max(m_clip.top(), ceilWithin(std::min(yu, yl) - 0.5, INT_MIN / 2, INT_MAX / 2));
+            const int y1 = std::min(m_clip.bottom(), ceilWithin(std::max(yu, yl) - 0.5, INT_MIN / 2, INT_MAX / 2) - 1);
+            for (int y = y0; y <= y1; ++y) {
+                auto *pixel = reinterpret_cast<std::uint32_t *>(m_bits + y * m_stride) + x;
+                *pixel = (keep == 0 ? s : s + byteMul(*pixel, keep)) | extra;
+            }
         }
     }
 }

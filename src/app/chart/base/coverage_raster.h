@@ -42,6 +42,11 @@ public:
     // pixel edge, an overlap blended once per rectangle.
     void fillRects(std::span<const QRectF> rects, const QColor &colour);
 
+    // The band between two lines of equal x, upper and lower each left to right, without
+    // antialiasing: in each column the pixels whose centres lie between the two, as the raster
+    // engine fills the polygon of the upper line and the lower one reversed.
+    void fillBand(std::span<const QPointF> upper, std::span<const QPointF> lower, const QColor &colour);
+
     // An image in ARGB32_Premultiplied at its own device pixels, its top-left at the device
     // pixel at, composed source-over inside the clip (as drawImage at a whole device pixel).
     void blendImage(const QImage &image, QPoint at);

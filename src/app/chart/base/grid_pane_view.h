@@ -32,6 +32,8 @@ public:
     void setStyle(const GridStyle &style);
     const RuleRenderData &renderData(const PaneContext &context);
 
+    bool drawsInHalves() const override { return true; }
+
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;
     void convert(const PaneContext &context) override;

@@ -36,6 +36,8 @@ public:
     std::vector<HitSeries> hitSeries() const override;
     RangeExtremes extremes(IndexRange range) const override;
 
+    bool drawsInHalves() const override { return true; }
+
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;
     void convert(const PaneContext &context) override;

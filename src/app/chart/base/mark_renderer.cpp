@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 
 #include "chart/base/coverage_raster.h"
@@ -65,8 +66,9 @@ public:
         QPoint origin;
     };
 
-    const Sprite &of(const PointMark &mark, const QString &fontKey, QPointF phase, double scale,
-                     TextMetricsCache &texts, MarkFonts &fonts)
+    // Under spriteLock(): the copy returned shares the kept image.
+    Sprite of(const PointMark &mark, const QString &fontKey, QPointF phase, double scale, TextMetricsCache &texts,
+              MarkFonts &fonts)
     {
         SpriteKey key{mark.text, fontKey, mark.colour.rgba(), mark.size, mark.fontSize, scale, mark.shape,
                       mark.filled, int(std::lround(phase.x() * kPhases)), int(std::lround(phase.y() * kPhases))};
@@ -128,6 +130,18 @@ private:
     QHash<SpriteKey, Sprite> m_sprites;
 };
 
+namespace {
+
+// The kept copies and the pane's text cache are shared by every mark renderer of a pane, whose
+// halves may be drawn on two threads at once: both are only reached under this lock.
+QMutex &spriteLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+} // namespace
+
 MarkRenderer::MarkRenderer() = default;
 MarkRenderer::~MarkRenderer() = default;
 MarkRenderer::MarkRenderer(MarkRenderer &&) noexcept = default;
@@ -140,8 +154,6 @@ void MarkRenderer::draw(QPainter &painter, const MarkRenderData &data, double, T
     painter.setClipRect(data.clip);
     painter.setRenderHint(QPainter::Antialiasing, true);
     std::optional<CoverageRaster> raster = CoverageRaster::on(painter, data.clip);
-    if (raster && !m_sprites)
-        m_sprites = std::make_unique<Sprites>();
     // A round-capped point of the dot's diameter is the dot, so dots of one look are one call.
     std::map<std::tuple<QRgb, double>, QList<QPointF>> dots;
     MarkFonts fonts;
@@ -164,10 +176,17 @@ void MarkRenderer::draw(QPainter &painter, const MarkRenderData &data, double, T
                 cell.ry() += 1;
                 phase.ry() = 0;
             }
-            const Sprites::Sprite &sprite =
-                m_sprites->of(item.mark, fonts.of(item.mark).key, phase, raster->scale(), texts, fonts);
+            const QString &fontKey = fonts.of(item.mark).key;
+            Sprites::Sprite sprite;
+            {
+                const QMutexLocker locked(&spriteLock());
+                if (!m_sprites)
+                    m_sprites = std::make_unique<Sprites>();
+                sprite = m_sprites->of(item.mark, fontKey, phase, raster->scale(), texts, fonts);
+            }
             raster->blendImage(sprite.image, QPoint(int(cell.x()), int(cell.y())) + sprite.origin);
         } else {
+            const QMutexLocker locked(&spriteLock());
             paintMark(painter, item.mark, item.at, texts, fonts);
         }
     }

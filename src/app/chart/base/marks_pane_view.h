@@ -35,6 +35,8 @@ public:
     const std::vector<IndexedMark> &marks() const { return m_marks; }
     std::optional<QRectF> itemRect(const QString &key) const override;
 
+    bool drawsInHalves() const override { return true; }
+
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;
     void convert(const PaneContext &context) override;

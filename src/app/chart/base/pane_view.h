@@ -43,6 +43,10 @@ public:
     void prepare(const PaneContext &context);
     void paint(QPainter &painter, const PaneContext &context);
 
+    // Whether draw() only reads the view and what it was prepared with (no cache filled while
+    // drawing), so that the pane may run it on two threads at once, each into half the image.
+    virtual bool drawsInHalves() const { return false; }
+
     PaneLayer layer() const { return m_layer; }
     int zOrder() const { return m_zOrder; }
     void setZOrder(int z) { m_zOrder = z; }
