@@ -53,6 +53,16 @@ size_t qHash(const SpriteKey &key, size_t seed = 0)
                       key.filled, key.phaseX, key.phaseY);
 }
 
+// Whether a text mark centred here may reach the raster's clip: a generous bound on its copy's
+// size, so that each half of a pane drawn on two threads looks up only the marks it shows.
+bool mayReach(const PointMark &mark, QPointF centre, const CoverageRaster &raster)
+{
+    const double reach = (mark.size + mark.fontSize * double(mark.text.size() + 2)) * raster.scale() + 4;
+    const QRect clip = raster.deviceClip();
+    return centre.x() + reach >= clip.left() && centre.x() - reach <= clip.right() + 1
+           && centre.y() + reach >= clip.top() && centre.y() - reach <= clip.bottom() + 1;
+}
+
 } // namespace
 
 // A text mark painted once into a small image, with the device pixel its centre falls in.
@@ -162,7 +172,7 @@ void MarkRenderer::draw(QPainter &painter, const MarkRenderData &data, double, T
             dots[{item.mark.colour.rgba(), item.mark.size}].append(item.at + item.mark.offset);
         } else if (raster && isTextMark(item.mark)) {
             const QPointF centre = raster->toDevice(item.at + item.mark.offset);
-            if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
+            if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()) || !mayReach(item.mark, centre, *raster))
                 continue;
             // The whole device pixel and the quarter within it; a phase that rounds up to a whole
             // pixel is the next pixel's first.
