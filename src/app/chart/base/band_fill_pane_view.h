@@ -24,6 +24,7 @@ public:
     const AreaRenderData &renderData(const PaneContext &context);
 
     bool drawsInHalves() const override { return true; }
+    bool preparesBesideOthers() const override { return true; }
 
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;

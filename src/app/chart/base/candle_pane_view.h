@@ -42,6 +42,7 @@ public:
     RangeExtremes extremes(IndexRange range) const override;
 
     bool drawsInHalves() const override { return true; }
+    bool preparesBesideOthers() const override { return true; }
 
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;

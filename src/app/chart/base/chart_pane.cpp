@@ -1,6 +1,7 @@
 #include "chart/base/chart_pane.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <utility>
 
@@ -156,8 +157,23 @@ void ChartPane::paint(PaneLayer layer, QPainter &painter, double dpr, const Char
     const auto drawRun = [&] {
         if (run.empty())
             return;
-        for (PaneView *view : run)
-            view->prepare(frame);
+        // The views that allow it are prepared on two threads, each taking the next one left.
+        std::vector<PaneView *> beside;
+        for (PaneView *view : run) {
+            if (view->preparesBesideOthers())
+                beside.push_back(view);
+            else
+                view->prepare(frame);
+        }
+        std::atomic<std::size_t> next = 0;
+        const auto prepareNext = [&] {
+            for (std::size_t i = next++; i < beside.size(); i = next++)
+                beside[i]->prepare(frame);
+        };
+        if (beside.size() > 1)
+            paintInHalves(prepareNext, prepareNext);
+        else
+            prepareNext();
         auto *image = static_cast<QImage *>(painter.device());
         const qsizetype stride = image->bytesPerLine();
         uchar *bits = image->bits();

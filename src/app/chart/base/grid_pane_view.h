@@ -33,6 +33,7 @@ public:
     const RuleRenderData &renderData(const PaneContext &context);
 
     bool drawsInHalves() const override { return true; }
+    bool preparesBesideOthers() const override { return true; }
 
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;

@@ -37,6 +37,8 @@ public:
     RangeExtremes extremes(IndexRange range) const override;
 
     bool drawsInHalves() const override { return true; }
+    // The mark function may reach anything.
+    bool preparesBesideOthers() const override { return !m_markFunction; }
 
 protected:
     void rebuild(const PaneContext &context, UpdateKind kind) override;

@@ -46,6 +46,9 @@ public:
     // Whether draw() only reads the view and what it was prepared with (no cache filled while
     // drawing), so that the pane may run it on two threads at once, each into half the image.
     virtual bool drawsInHalves() const { return false; }
+    // Whether prepare() touches only the view's own state (no callback, no cache shared with other
+    // views), so that the pane may prepare it on a second thread while it prepares others.
+    virtual bool preparesBesideOthers() const { return false; }
 
     PaneLayer layer() const { return m_layer; }
     int zOrder() const { return m_zOrder; }
