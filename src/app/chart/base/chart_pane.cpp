@@ -182,8 +182,8 @@ void ChartPane::paint(PaneLayer layer, QPainter &painter, double dpr, const Char
             part.setDevicePixelRatio(image->devicePixelRatio());
             QPainter half;
             beginHalf(half, part, painter, from);
-            for (PaneView *view : run)
-                view->paint(half, frame);
+            for (const PaneView *view : run)
+                view->drawPrepared(half, frame);
         };
         paintInHalves([&] { drawPart(0, split); }, [&] { drawPart(split, image->width() - split); });
         run.clear();

@@ -42,6 +42,9 @@ public:
     // Brings the render data up to date for this frame; paint() calls it first.
     void prepare(const PaneContext &context);
     void paint(QPainter &painter, const PaneContext &context);
+    // Paints what the last prepare() made and changes nothing, so that a pane may run it on two
+    // threads at once.
+    void drawPrepared(QPainter &painter, const PaneContext &context) const { draw(painter, context); }
 
     // Whether draw() only reads the view and what it was prepared with (no cache filled while
     // drawing), so that the pane may run it on two threads at once, each into half the image.
