@@ -123,7 +123,7 @@ int splitColumn(QPainter &painter)
     if (t.type() > QTransform::TxScale || !(t.m11() > 0) || t.m11() != t.m22())
         return 0;
     const double dpr = image->devicePixelRatio();
-    for (int column = image->width() / 2 & ~7; column > image->width() / 4; column -= 8) {
+    for (int column = (image->width() / 2) & ~7; column > image->width() / 4; column -= 8) {
         if (column / dpr * dpr == column)
             return column;
     }
