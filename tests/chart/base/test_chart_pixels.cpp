@@ -75,7 +75,7 @@ private slots:
     void pointerTagTakesTheThemeColours();
     void reducedCandlesCoverWhatDirectOnesDo_data() { addDprRows(); }
     void reducedCandlesCoverWhatDirectOnesDo();
-    void aWidePaneInHalvesPaintsAsInOnePass_data() { addDprRows(); }
+    void aWidePaneInHalvesPaintsAsInOnePass_data();
     void aWidePaneInHalvesPaintsAsInOnePass();
 };
 
@@ -321,6 +321,13 @@ void ChartPixelsTest::reducedCandlesCoverWhatDirectOnesDo()
 
 QTEST_MAIN(ChartPixelsTest)
 #include "test_chart_pixels.moc"
+
+void ChartPixelsTest::aWidePaneInHalvesPaintsAsInOnePass_data()
+{
+    addDprRows();
+    // The split column is one whose logical offset is exact at this ratio.
+    QTest::newRow("ratio 1.25") << 1.25;
+}
 
 // A pane as wide as a chart is drawn in two halves on two threads: every view, the lines, the
 // cloud, the candles and the text marks, lands on the pixels one pass gives, also across the
