@@ -53,6 +53,14 @@ size_t qHash(const SpriteKey &key, size_t seed = 0)
                       key.filled, key.phaseX, key.phaseY);
 }
 
+// The kept copies and the pane's text cache are shared by every mark renderer of a pane, whose
+// halves may be drawn on two threads at once: both are only reached under this lock.
+QMutex &spriteLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
 // Whether a text mark centred here may reach the raster's clip: a generous bound on its copy's
 // size, so that each half of a pane drawn on two threads looks up only the marks it shows.
 bool mayReach(const PointMark &mark, QPointF centre, const CoverageRaster &raster)
@@ -139,18 +147,6 @@ private:
     static constexpr qsizetype kBound = 1024;
     QHash<SpriteKey, Sprite> m_sprites;
 };
-
-namespace {
-
-// The kept copies and the pane's text cache are shared by every mark renderer of a pane, whose
-// halves may be drawn on two threads at once: both are only reached under this lock.
-QMutex &spriteLock()
-{
-    static QMutex lock;
-    return lock;
-}
-
-} // namespace
 
 MarkRenderer::MarkRenderer() = default;
 MarkRenderer::~MarkRenderer() = default;
