@@ -6,8 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "dashboard/dashboard_page.h"
-#include "dashboard/dashboard_page_state.h"
+#include "dashboard/page/dashboard_page.h"
+#include "dashboard/page/dashboard_page_state.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/navigation/root_view.h"

@@ -9,7 +9,7 @@
 #include "account/first_login/first_login_dialog.h"
 #include "account/profile/profile_menu.h"
 #include "account/telegram/telegram_trend_info_screen.h"
-#include "dashboard/dashboard_page.h"
+#include "dashboard/page/dashboard_page.h"
 #include "foundation/widgets/modal_dialog.h"
 #include "auth_fixture.h"
 #include "foundation/net/api_client.h"

@@ -17,7 +17,7 @@
 #include "l10n/app_localizations.h"
 #include "log_capture.h"
 #include "account/sign_in/account_requests.h"
-#include "dashboard/agreement_requests.h"
+#include "dashboard/page/agreement_requests.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "admin/table_rules.h"
-#include "dashboard/table_cell_format.h"
-#include "dashboard/table_label_lookup.h"
+#include "dashboard/tables/table_cell_format.h"
+#include "dashboard/tables/table_label_lookup.h"
 #include "foundation/settings/market_colors.h"
 #include "l10n/app_localizations.h"
 #include "l10n/macd_state_codes.h"

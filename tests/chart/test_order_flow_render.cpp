@@ -16,7 +16,7 @@
 #include "chart/my_chart_preferences.h"
 #include "chart/my_chart_screen.h"
 #include "chart/my_chart_screen_state.h"
-#include "dashboard/linked_coin_controller.h"
+#include "dashboard/selection/linked_coin_controller.h"
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"

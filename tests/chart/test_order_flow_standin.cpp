@@ -8,7 +8,7 @@
 #include "chart/my_chart_preferences.h"
 #include "chart/my_chart_screen.h"
 #include "chart/my_chart_screen_state.h"
-#include "dashboard/linked_coin_controller.h"
+#include "dashboard/selection/linked_coin_controller.h"
 #include "fake_clock.h"
 #include "foundation/settings/preferences_store.h"
 #include "standin_process.h"

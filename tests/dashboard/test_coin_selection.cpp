@@ -7,12 +7,12 @@
 #include <QTest>
 
 #include "await.h"
-#include "dashboard/linked_coin_controller.h"
-#include "dashboard/linked_coin_follower.h"
-#include "dashboard/restore_once.h"
-#include "dashboard/scanner_symbol_selection.h"
-#include "dashboard/shared_symbol_selection.h"
-#include "dashboard/symbol_helpers.h"
+#include "dashboard/selection/linked_coin_controller.h"
+#include "dashboard/selection/linked_coin_follower.h"
+#include "dashboard/selection/restore_once.h"
+#include "dashboard/selection/scanner_symbol_selection.h"
+#include "dashboard/selection/shared_symbol_selection.h"
+#include "foundation/values/symbol_helpers.h"
 #include "fake_clock.h"
 #include "foundation/settings/preferences_store.h"
 #include "log_capture.h"

@@ -14,13 +14,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "dashboard/compact_section_header.h"
-#include "dashboard/dashboard_bottom_bar.h"
-#include "dashboard/dashboard_sections.h"
-#include "dashboard/framed_panel_card.h"
-#include "dashboard/navigation_rail.h"
-#include "dashboard/panel_height.h"
-#include "dashboard/pin_button.h"
+#include "dashboard/page/compact_section_header.h"
+#include "dashboard/page/dashboard_bottom_bar.h"
+#include "dashboard/page/dashboard_sections.h"
+#include "dashboard/hosting/framed_panel_card.h"
+#include "dashboard/page/navigation_rail.h"
+#include "dashboard/hosting/panel_height.h"
+#include "dashboard/page/pin_button.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/widgets/keyed_slot.h"
 #include "l10n/app_localizations.h"

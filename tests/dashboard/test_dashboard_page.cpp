@@ -12,17 +12,17 @@
 #include "admin/table_requests.h"
 #include "auth_fixture.h"
 #include "await.h"
-#include "dashboard/alert_symbol_opener.h"
-#include "dashboard/dashboard_page.h"
-#include "dashboard/dashboard_page_state.h"
-#include "dashboard/dashboard_preferences.h"
-#include "dashboard/dashboard_requests.h"
-#include "dashboard/dashboard_widgets_settings.h"
+#include "dashboard/selection/alert_symbol_opener.h"
+#include "dashboard/page/dashboard_page.h"
+#include "dashboard/page/dashboard_page_state.h"
+#include "dashboard/page/dashboard_preferences.h"
+#include "dashboard/page/dashboard_requests.h"
+#include "dashboard/page/dashboard_widgets_settings.h"
 #include "foundation/widgets/switch_row.h"
-#include "dashboard/linked_coin_controller.h"
-#include "dashboard/open_in_chart_request.h"
-#include "dashboard/open_in_my_chart.h"
-#include "dashboard/open_in_my_chart_button.h"
+#include "dashboard/selection/linked_coin_controller.h"
+#include "dashboard/selection/open_in_chart_request.h"
+#include "dashboard/selection/open_in_my_chart.h"
+#include "dashboard/panel_kit/open_in_my_chart_button.h"
 #include "foundation/net/api_error.h"
 #include "foundation/observable.h"
 #include "settings/settings_hub_row.h"
@@ -352,35 +352,10 @@ private Q_SLOTS:
         QCOMPARE(shared().getString(u"dashboard_price_candles_timeframe_"_s + kDemo).value_or(QString()),
                  storedTimeframe);
         QCOMPARE(LinkedCoinController::instance().linkedSymbol(), std::optional(u"ETH/USDT"_s));
-        QTRY_VERIFY(dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s) != nullptr);
 
         // Opening the coin shown already starts the chart afresh again.
         test::runTask(openInMyChart(u"ETH"_s));
         QCOMPARE(dashboard.state().state().chartGeneration, generation + 2);
-    }
-
-    // The chart section's coin chip opens the coin picker; a coin chosen there opens the chart on it.
-    void chartCoinChosenInThePicker()
-    {
-        Dashboard dashboard;
-        QVERIFY(dashboard.open(kDemo));
-        shared().setString(u"dashboard_selected_section_"_s + kDemo, u"price_candlestick"_s);
-        dashboard.show();
-        QVERIFY(dashboard.settled());
-        auto *chip = dashboard.page->findChild<QAbstractButton *>(u"quick-pick-chart-symbol"_s);
-        QVERIFY(chip);
-        const int generation = dashboard.state().state().chartGeneration;
-        chip->click();
-        QAbstractButton *row = nullptr;
-        QTRY_VERIFY((row = dashboard.fixture->root->window()->findChild<QAbstractButton *>(
-                         u"coin-picker-all-SOL/USDT"_s)) != nullptr);
-        QTRY_VERIFY(row->isVisible());
-        row->click();
-        QTRY_COMPARE(dashboard.state().state().chartGeneration, generation + 1);
-        QCOMPARE(shared().getString(u"dashboard_price_candles_symbol_"_s + kDemo), std::optional(u"SOL/USDT"_s));
-        QCOMPARE(LinkedCoinController::instance().linkedSymbol(), std::optional(u"SOL/USDT"_s));
-        QTRY_VERIFY(dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s) != nullptr);
-        QCOMPARE(dashboard.page->findChild<QLabel *>(u"dashboard_chart_symbol"_s)->text(), u"SOL/USDT"_s);
     }
 
     // "Dashboard widgets" from Settings: a section switched off leaves the rail when Settings

@@ -7,7 +7,7 @@
 
 #include "admin/table_requests.h"
 #include "await.h"
-#include "dashboard/dashboard_requests.h"
+#include "dashboard/page/dashboard_requests.h"
 #include "foundation/net/api_base_url.h"
 #include "foundation/net/api_client.h"
 #include "foundation/net/api_error.h"

@@ -6,10 +6,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "dashboard/panel_guide.h"
-#include "dashboard/panel_guide_button.h"
-#include "dashboard/panel_guide_dialog.h"
-#include "dashboard/panel_icon_button.h"
+#include "dashboard/panel_kit/panel_guide.h"
+#include "dashboard/panel_kit/panel_guide_button.h"
+#include "dashboard/panel_kit/panel_guide_dialog.h"
+#include "dashboard/panel_kit/panel_icon_button.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 

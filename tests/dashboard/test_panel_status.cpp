@@ -9,13 +9,13 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "dashboard/compact_panel_theme.h"
-#include "dashboard/dashboard_section_frame.h"
-#include "dashboard/legend_toggle_button.h"
-#include "dashboard/panel_meta_chip.h"
-#include "dashboard/panel_status_bar.h"
-#include "dashboard/status_label.h"
-#include "dashboard/toggle_show_legend.h"
+#include "foundation/widgets/compact_panel_theme.h"
+#include "dashboard/panel_kit/dashboard_section_frame.h"
+#include "dashboard/panel_kit/legend_toggle_button.h"
+#include "dashboard/panel_kit/panel_meta_chip.h"
+#include "dashboard/panel_kit/panel_status_bar.h"
+#include "dashboard/panel_kit/status_label.h"
+#include "dashboard/panel_kit/toggle_show_legend.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/widgets/app_chip.h"
 #include "foundation/widgets/busy_indicator.h"

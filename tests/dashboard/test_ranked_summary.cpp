@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "dashboard/ranked_summary.h"
+#include "dashboard/panel_kit/ranked_summary.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;

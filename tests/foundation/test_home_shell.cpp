@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "await.h"
-#include "dashboard/dashboard_page.h"
+#include "dashboard/page/dashboard_page.h"
 #include "fake_clock.h"
 #include "foundation/app_services.h"
 #include "foundation/net/api_base_url.h"

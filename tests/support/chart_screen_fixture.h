@@ -10,7 +10,7 @@
 
 #include "auth_fixture.h"
 #include "chart/my_chart_screen_state.h"
-#include "dashboard/panel_host_inputs.h"
+#include "dashboard/hosting/panel_host_inputs.h"
 #include "standin_process.h"
 
 namespace vantorel::test {

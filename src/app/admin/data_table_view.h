@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "dashboard/table_views.h"
+#include "dashboard/tables/table_views.h"
 #include "foundation/net/api_client.h"
 
 class QLabel;

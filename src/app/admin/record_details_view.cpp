@@ -10,7 +10,7 @@
 
 #include "admin/table_rules.h"
 #include "admin/table_texts.h"
-#include "dashboard/table_label_lookup.h"
+#include "dashboard/tables/table_label_lookup.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/session/session_store.h"

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QWidget>
 
-#include "dashboard/table_views.h"
+#include "dashboard/tables/table_views.h"
 #include "foundation/net/api_client.h"
 
 class QScrollArea;

@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QUrl>
 
-#include "dashboard/symbol_helpers.h"
+#include "foundation/values/symbol_helpers.h"
 #include "foundation/net/api_error.h"
 
 using namespace Qt::StringLiterals;

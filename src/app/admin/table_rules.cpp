@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "dashboard/table_cell_format.h"
+#include "dashboard/tables/table_cell_format.h"
 #include "l10n/app_localizations.h"
 #include "l10n/column_value_labels.h"
 #include "l10n/common_words.h"

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "dashboard/table_cell_format.h"
+#include "dashboard/tables/table_cell_format.h"
 
 namespace vantorel {
 

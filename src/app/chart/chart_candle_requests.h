@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "chart/candle_body_decoder.h"
-#include "dashboard/dashboard_requests.h"
+#include "dashboard/page/dashboard_requests.h"
 #include "foundation/net/api_client.h"
 
 namespace vantorel {

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "chart/chart_toolbar_texts.h"
-#include "dashboard/panel_guide_button.h"
-#include "dashboard/panel_icon_button.h"
+#include "dashboard/panel_kit/panel_guide_button.h"
+#include "dashboard/panel_kit/panel_icon_button.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 #include "foundation/widgets/busy_indicator.h"

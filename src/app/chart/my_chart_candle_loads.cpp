@@ -12,7 +12,7 @@
 #include "chart/chart_candle_requests.h"
 #include "chart/market/exchange_rate_limit_error.h"
 #include "chart/my_chart_screen_state.h"
-#include "dashboard/dashboard_requests.h"
+#include "dashboard/page/dashboard_requests.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/values/off_thread.h"
 

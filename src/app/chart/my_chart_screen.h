@@ -13,7 +13,7 @@
 #include "chart/my_chart_preferences.h"
 #include "chart/my_chart_screen_state.h"
 #include "chart/price_pane_assembler.h"
-#include "dashboard/panel_host_inputs.h"
+#include "dashboard/hosting/panel_host_inputs.h"
 
 class QLabel;
 class QScrollArea;

@@ -7,7 +7,7 @@
 
 #include "chart/base/text_runs_label.h"
 #include "chart/forecast/forecast_strip_texts.h"
-#include "dashboard/window_size_watch.h"
+#include "foundation/widgets/window_size_watch.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"

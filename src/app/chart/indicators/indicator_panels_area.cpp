@@ -24,7 +24,7 @@
 #include "chart/indicators/panel_header_extras.h"
 #include "chart/indicators/panels/panel_build_inputs.h"
 #include "chart/my_chart_screen_state.h"
-#include "dashboard/window_size_watch.h"
+#include "foundation/widgets/window_size_watch.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 #include "foundation/values/layout_scale.h"

@@ -7,7 +7,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "dashboard/dashboard_page.h"
+#include "dashboard/page/dashboard_page.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/widgets/app_error_view.h"
 #include "foundation/app_services.h"

@@ -5,7 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "dashboard/panel_guide_button.h"
+#include "dashboard/panel_kit/panel_guide_button.h"
 #include "foundation/settings/app_language.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "dashboard/premium_medal.h"
-#include "dashboard/table_cell_format.h"
+#include "dashboard/tables/premium_medal.h"
+#include "dashboard/tables/table_cell_format.h"
 #include "foundation/settings/app_language.h"
 
 using namespace Qt::StringLiterals;

@@ -12,7 +12,7 @@
 #include "chart/indicators/smc/smc_settings_dialog.h"
 #include "chart/indicators/smc/smc_setups_controller.h"
 #include "chart/indicators/smc/smc_setups_list.h"
-#include "dashboard/ranked_summary.h"
+#include "dashboard/panel_kit/ranked_summary.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 #include "smc_fixture.h"

@@ -5,7 +5,7 @@
 #include "chart/indicators/smc/smc_requests.h"
 #include "chart/indicators/smc/smc_setups_controller.h"
 #include "chart/indicators/smc/smc_setups_list.h"
-#include "dashboard/ranked_summary.h"
+#include "dashboard/panel_kit/ranked_summary.h"
 #include "smc_fixture.h"
 
 using namespace Qt::StringLiterals;

@@ -10,7 +10,7 @@
 #include "chart/indicators/smc/smc_settings_model.h"
 #include "chart/indicators/smc/smc_setups_controller.h"
 #include "chart/indicators/smc/smc_texts.h"
-#include "dashboard/ranked_summary.h"
+#include "dashboard/panel_kit/ranked_summary.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 #include "foundation/widgets/app_chip.h"
