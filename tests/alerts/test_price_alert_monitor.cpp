@@ -108,7 +108,7 @@ private Q_SLOTS:
         // The next list is worked out when asked for and held back well past the report.
         const QString listPath = u"/users/me/price-alerts"_s;
         m.standin.control("POST", u"/control/faults"_s,
-                          {{u"path"_s, listPath}, {u"server"_s, u"backend"_s}, {u"count"_s, 1}, {u"delay_ms"_s, 3000}});
+                          {{u"path"_s, listPath}, {u"server"_s, u"backend"_s}, {u"count"_s, 1}, {u"delay_ms"_s, 2000}});
         const int listsBefore = m.requests(listPath);
         QCoro::Task<> reloading = m.service->reloadPriceAlerts();
         QTRY_COMPARE(m.requests(listPath), listsBefore + 1);
