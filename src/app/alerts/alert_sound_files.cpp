@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 
 #include "foundation/net/api_error.h"
-#include "foundation/values/off_thread.h"
 
 using namespace Qt::StringLiterals;
 
@@ -109,13 +108,6 @@ std::pair<QString, QString> copyAlertSoundFile(const QString &chosenPath, const 
     if (!copy.commit())
         throw GeneralFailure(u"The alert sound cannot be written"_s);
     return {target, name};
-}
-
-QCoro::Task<std::pair<QString, QString>> copyAlertSoundFileOffThread(QString chosenPath, QString folder,
-                                                                     qint64 epochMicros)
-{
-    return runOffThread<std::pair<QString, QString>>(
-        [chosenPath, folder, epochMicros] { return copyAlertSoundFile(chosenPath, folder, epochMicros); });
 }
 
 bool isDeletableAlertSound(const QString &path, const QString &folder)

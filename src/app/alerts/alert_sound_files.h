@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QCoroTask>
 #include <QString>
 
 namespace vantorel {
@@ -27,9 +26,6 @@ constexpr qint64 kMaxAlertSoundBytes = 20 * 1024 * 1024;
 // larger than kMaxAlertSoundBytes, cannot be read, or the copy cannot be written; a half-written
 // copy is removed. May block on slow media: the screen runs it off its thread.
 std::pair<QString, QString> copyAlertSoundFile(const QString &chosenPath, const QString &folder, qint64 epochMicros);
-// The same on a worker thread; the result or the failure arrives on the awaiting thread.
-QCoro::Task<std::pair<QString, QString>> copyAlertSoundFileOffThread(QString chosenPath, QString folder,
-                                                                     qint64 epochMicros);
 
 // Only a copy this application made may go: a regular file directly inside the folder named
 // "alert_", digits and an optional extension, judged after symbolic links are resolved.

@@ -187,12 +187,17 @@ QCoro::Task<> AlertSoundsController::chooseCustomSound()
         const std::optional<QString> chosen = co_await picking;
         if (self && chosen) {
             // Off this thread: a large file or a slow disk must not freeze the screen.
+            const QString folder = m_folder;
             QCoro::Task<std::pair<QString, QString>> copying = runOffThread<std::pair<QString, QString>>(
-                [copier = m_copier, chosenPath = *chosen, folder = m_folder,
-                 micros = QDateTime::currentMSecsSinceEpoch() * 1000] { return copier(chosenPath, folder, micros); });
+                [copier = m_copier, chosenPath = *chosen, folder, micros = QDateTime::currentMSecsSinceEpoch() * 1000] {
+                    return copier(chosenPath, folder, micros);
+                });
             const auto [path, name] = co_await copying;
-            if (!self)
+            if (!self) {
+                // Nobody adopts the copy any more.
+                deleteAlertSoundCopy(path, folder);
                 co_return;
+            }
             const AlertSoundProfile profile = adoptCustomAlertSound(m_store, email(), path, name, m_folder);
             m_profile = profile;
             Q_EMIT changed();
