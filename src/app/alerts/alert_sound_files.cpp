@@ -63,12 +63,18 @@ std::pair<QString, QString> copyAlertSoundFile(const QString &chosenPath, const 
     if (folder.isEmpty() || !QDir().mkpath(folder) || !QFile::setPermissions(folder, kOwnerOnlyFolder))
         throw GeneralFailure(u"The alert sound folder cannot be made"_s);
     const QString name = chosenSoundName(chosenPath);
-    // Non-blocking, so a FIFO without a writer cannot hold the open; the type and size are judged
-    // on the opened descriptor, not on a path that could change in between.
-    Descriptor source{::open(QFile::encodeName(chosenPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    const QByteArray nativePath = QFile::encodeName(chosenPath);
+    struct stat status {};
+    // A device is not even opened: opening some has effects of its own.
+    if (::stat(nativePath.constData(), &status) != 0)
+        throw GeneralFailure(u"The chosen sound cannot be read"_s);
+    if (!S_ISREG(status.st_mode))
+        throw GeneralFailure(u"The chosen sound is not a regular file"_s);
+    // Non-blocking, so a FIFO swapped in meanwhile cannot hold the open; the type and size are
+    // judged again on the opened descriptor, which cannot change under us.
+    Descriptor source{::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (source.fd < 0)
         throw GeneralFailure(u"The chosen sound cannot be read"_s);
-    struct stat status {};
     if (::fstat(source.fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw GeneralFailure(u"The chosen sound is not a regular file"_s);
     if (status.st_size > kMaxAlertSoundBytes)
