@@ -37,7 +37,7 @@ public:
     void play(const QUrl &source) override
     {
         if (m_log.noDevice) {
-            Q_EMIT failed(QStringLiteral("No audio output device"));
+            Q_EMIT noDevice();
             return;
         }
         m_log.plays.append(source);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -10,12 +12,19 @@
 #include "alerts/alert_sound_settings.h"
 #include "alerts/announcement_item.h"
 #include "alerts/services/data_sync_values.h"
+#include "foundation/net/api_error.h"
 #include "foundation/settings/preference_sync_records.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
+unsigned modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? unsigned(status.st_mode & 07777) : 0u;
+}
+
 QJsonObject item(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
@@ -234,6 +243,70 @@ private Q_SLOTS:
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("ID3 sound bytes"));
         QVERIFY_THROWS_EXCEPTION(std::exception, copyAlertSoundFile(dir.filePath(u"missing.wav"_s), folder, 1));
+    }
+
+    // The copy and its folder are the owner's alone.
+    void copyIsOwnerOnly()
+    {
+        QTemporaryDir dir;
+        QFile source(dir.filePath(u"bell.wav"_s));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("RIFF");
+        source.close();
+        QVERIFY(source.setPermissions(source.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+        const QString folder = dir.filePath(u"support/alert_sounds"_s);
+        const auto [path, name] = copyAlertSoundFile(source.fileName(), folder, 5);
+        QCOMPARE(modeOf(path), 0600u);
+        QCOMPARE(modeOf(folder), 0700u);
+    }
+
+    // Only a regular file of at most 20 MiB is copied; the rest is refused at once, and a FIFO
+    // without a writer does not hold the copy up. Large files are sparse: nothing big is written.
+    void copyRefuses_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("exactly 20 MiB") << u"file"_s << kMaxAlertSoundBytes << true;
+        QTest::newRow("a byte over 20 MiB") << u"file"_s << kMaxAlertSoundBytes + 1 << false;
+        QTest::newRow("2 GiB") << u"file"_s << (qint64(2) << 30) << false;
+        QTest::newRow("empty") << u"file"_s << qint64(0) << true;
+        QTest::newRow("/dev/zero") << u"/dev/zero"_s << qint64(0) << false;
+        QTest::newRow("/dev/null") << u"/dev/null"_s << qint64(0) << false;
+        QTest::newRow("a link to /dev/zero") << u"link"_s << qint64(0) << false;
+        QTest::newRow("a FIFO") << u"fifo"_s << qint64(0) << false;
+        QTest::newRow("a directory") << u"directory"_s << qint64(0) << false;
+    }
+    void copyRefuses()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, size);
+        QFETCH(bool, copied);
+        QTemporaryDir dir;
+        QString chosen = kind;
+        if (kind == u"file") {
+            chosen = dir.filePath(u"big.wav"_s);
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        } else if (kind == u"link") {
+            chosen = dir.filePath(u"zero.wav"_s);
+            QVERIFY(QFile::link(u"/dev/zero"_s, chosen));
+        } else if (kind == u"fifo") {
+            chosen = dir.filePath(u"pipe.wav"_s);
+            QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+        } else if (kind == u"directory") {
+            chosen = dir.filePath(u"folder.wav"_s);
+            QVERIFY(QDir().mkpath(chosen));
+        }
+        const QString folder = dir.filePath(u"alert_sounds"_s);
+        if (copied) {
+            const auto [path, name] = copyAlertSoundFile(chosen, folder, 8);
+            QCOMPARE(QFileInfo(path).size(), size);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(GeneralFailure, copyAlertSoundFile(chosen, folder, 8));
+            // Nothing is left behind, not even a temporary file.
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+        }
     }
 
     void deletionGuard_data()

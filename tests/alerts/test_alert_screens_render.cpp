@@ -11,7 +11,10 @@
 #include "alerts/alert_sound_player.h"
 #include "alerts/alert_sound_profile.h"
 #include "alerts/alert_sounds_screen.h"
+#include "alerts/alert_sounds_controller.h"
 #include "alerts/alert_ticker_strip.h"
+#include "alerts/in_app_notification.h"
+#include "alerts/price_alert_notification.h"
 #include "alerts/price_alert_service.h"
 #include "alerts/recent_alerts_controller.h"
 #include "alerts/recent_alerts_screen.h"
@@ -159,6 +162,61 @@ private Q_SLOTS:
         QTRY_VERIFY(!recent->controller().isLoading());
         QTest::qWait(30);
         QVERIFY(root.grab().save(kShotsDir + u"/recent_"_s + name + u".png"_s));
+        root.navigator()->replaceAll(new QWidget);
+    }
+
+    // The two message bars of the alerts: a preview on a device without audio output, and a
+    // firing that no desktop service showed; the pictures go to /tmp/shots/alerts.
+    void messageBars_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<int>("width");
+        for (const auto &[language, languageName] :
+             {std::pair{AppLanguage::English, "en"}, std::pair{AppLanguage::SimplifiedChinese, "zh_Hans"}}) {
+            for (const auto &[theme, themeName] : {std::pair{ThemeMode::Dark, "dark"}, std::pair{ThemeMode::Light, "light"}}) {
+                for (const int width : {599, 1200})
+                    QTest::addRow("%s_%s_%d", languageName, themeName, width) << language << theme << width;
+            }
+        }
+    }
+    void messageBars()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(ThemeMode, theme);
+        QFETCH(int, width);
+        const QString shots = u"/tmp/shots/alerts"_s;
+        QVERIFY(QDir().mkpath(shots));
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        AppLocalizations::setCurrent(language);
+        applyTheme(theme);
+        RootView &root = *m_fixture->root;
+        root.resize(width, 720);
+        Messenger *messenger = Messenger::current();
+        QVERIFY(messenger);
+        messenger->clearAll();
+
+        auto *screen = new AlertSoundsScreen(m_fixture->services, m_fixture->preferences, m_player, m_dir.path());
+        root.navigator()->replaceAll(screen);
+        m_audio.noDevice = true;
+        test::runTask(screen->controller().togglePreview());
+        m_audio.noDevice = false;
+        QCOMPARE(messenger->currentText(), alertSoundsText::noAudioDevice());
+        QTest::qWait(30);
+        QVERIFY(root.grab().save(shots + u"/no_audio_device_"_s + name + u".png"_s));
+        messenger->clearAll();
+
+        const PriceAlert alert = PriceAlert::fromJson(QJsonObject{{u"id"_s, 4}, {u"symbol"_s, u"ETH"_s},
+                                                                  {u"direction"_s, u"DOWN"_s},
+                                                                  {u"target_price"_s, u"2500"_s}});
+        const std::optional<PriceAlertNotificationText> text
+            = priceAlertNotificationText(AppLocalizations::current(), alert, 2499.5);
+        QVERIFY(text);
+        showInAppNotification(text->title, text->body);
+        QCOMPARE(messenger->currentText(), text->title + u'\n' + text->body);
+        QTest::qWait(30);
+        QVERIFY(root.grab().save(shots + u"/in_app_notification_"_s + name + u".png"_s));
+        messenger->clearAll();
         root.navigator()->replaceAll(new QWidget);
     }
 

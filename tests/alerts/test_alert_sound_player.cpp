@@ -178,9 +178,9 @@ private Q_SLOTS:
     {
         m_log.noDevice = true;
         test::LogCapture log;
-        QVERIFY_THROWS_EXCEPTION(std::exception, test::runTask(m_player->play(kEmail), 2000));
+        QVERIFY_THROWS_EXCEPTION(NoAudioDeviceFailure, test::runTask(m_player->play(kEmail), 2000));
         QVERIFY(!m_player->playing().value());
-        QVERIFY_THROWS_EXCEPTION(std::exception, test::runTask(m_player->previewAlertSound(kEmail), 2000));
+        QVERIFY_THROWS_EXCEPTION(NoAudioDeviceFailure, test::runTask(m_player->previewAlertSound(kEmail), 2000));
         QVERIFY(!m_player->isPreviewing());
     }
 

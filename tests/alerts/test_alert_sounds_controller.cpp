@@ -1,15 +1,24 @@
+#include <sys/stat.h>
+
+#include <atomic>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
+#include "alerts/alert_sound_files.h"
 #include "alerts/alert_sound_player.h"
 #include "alerts/alert_sound_profile.h"
 #include "alerts/alert_sound_settings.h"
 #include "alerts/alert_sounds_controller.h"
 #include "await.h"
 #include "fake_alert_audio.h"
+#include "foundation/net/api_error.h"
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/secure_store.h"
 #include "foundation/session/session_store.h"
@@ -128,6 +137,97 @@ private Q_SLOTS:
         QCOMPARE(*m_controller->profile()->customSoundPath, kept);
         QCOMPARE(m_store->getString(alertSoundPrefKey(alert_sound_key::path, kEmail)), std::optional(kept));
         QVERIFY(QFile::exists(kept));
+    }
+
+    // The copy runs on a worker: here it waits for a release that only this thread's event loop
+    // can give, which a copy on this thread would never see.
+    void theCopyRunsOffTheScreensThread()
+    {
+        QSemaphore release;
+        std::atomic<QThread *> copiedOn{nullptr};
+        m_controller->setSoundCopier([&](QString chosen, QString folder, qint64 micros) {
+            copiedOn = QThread::currentThread();
+            if (!release.tryAcquire(1, 10000))
+                throw GeneralFailure(u"never released"_s);
+            return copyAlertSoundFile(chosen, folder, micros);
+        });
+        m_next = makeFile(m_dir->filePath(u"bell.wav"_s));
+        QSignalSpy messages(m_controller.get(), &AlertSoundsController::message);
+        QCoro::Task<> choosing = m_controller->chooseCustomSound();
+        QVERIFY(!choosing.isReady());
+        QTimer::singleShot(0, this, [&release] { release.release(); });
+        test::runTask(std::move(choosing));
+        QVERIFY(copiedOn.load() && copiedOn.load() != QThread::currentThread());
+        QCOMPARE(messages.last().first().toString(), alertSoundsText::selected());
+        QVERIFY(m_controller->profile()->hasCustomSound());
+    }
+
+    // Devices, FIFOs, folders and files over the cap: the message, the old sound kept, no copy
+    // left, and the screen's thread free while the worker judges the file.
+    void refusedFilesKeepTheOldSound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("2 GiB") << u"huge"_s;
+        QTest::newRow("/dev/zero") << u"/dev/zero"_s;
+        QTest::newRow("/dev/null") << u"/dev/null"_s;
+        QTest::newRow("a FIFO") << u"fifo"_s;
+        QTest::newRow("a directory") << u"directory"_s;
+    }
+    void refusedFilesKeepTheOldSound()
+    {
+        QFETCH(QString, kind);
+        m_next = makeFile(m_dir->filePath(u"kept.wav"_s));
+        test::runTask(m_controller->chooseCustomSound());
+        m_controller->onPickPauseEnded();
+        const QString kept = *m_controller->profile()->customSoundPath;
+
+        QString chosen = kind;
+        if (kind == u"huge") {
+            chosen = m_dir->filePath(u"huge.wav"_s);
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(2) << 30));
+        } else if (kind == u"fifo") {
+            chosen = m_dir->filePath(u"pipe.wav"_s);
+            QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+        } else if (kind == u"directory") {
+            chosen = m_dir->filePath(u"folder.wav"_s);
+            QVERIFY(QDir().mkpath(chosen));
+        }
+        m_next = chosen;
+        QSignalSpy messages(m_controller.get(), &AlertSoundsController::message);
+        bool answered = false;
+        QTimer::singleShot(0, this, [&answered] { answered = true; });
+        QCoro::Task<> choosing = m_controller->chooseCustomSound();
+        QVERIFY(!choosing.isReady());
+        test::runTask(std::move(choosing));
+        QVERIFY(answered);
+        m_controller->onPickPauseEnded();
+        QCOMPARE(messages.last().first().toString(), alertSoundsText::unusable());
+        QCOMPARE(*m_controller->profile()->customSoundPath, kept);
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{QFileInfo(kept).fileName()});
+    }
+
+    // A device without any audio output is told as such, not as a sound that cannot be used.
+    void previewFailureSaysWhy_data()
+    {
+        QTest::addColumn<bool>("noDevice");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no audio device") << true << alertSoundsText::noAudioDevice();
+        QTest::newRow("a sound that does not play") << false << alertSoundsText::unusable();
+    }
+    void previewFailureSaysWhy()
+    {
+        QFETCH(bool, noDevice);
+        QFETCH(QString, message);
+        m_audio.noDevice = noDevice;
+        m_audio.unplayable = {AlertSoundPlayer::defaultSoundSource()};
+        QSignalSpy messages(m_controller.get(), &AlertSoundsController::message);
+        test::runTask(m_controller->togglePreview());
+        m_audio.noDevice = false;
+        m_audio.unplayable.clear();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first().toString(), message);
+        QVERIFY(!m_controller->isPreviewing());
     }
 
     // A store that cannot write: the new copy goes, the old sound and its file stay.

@@ -1,17 +1,22 @@
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QWidget>
 
 #include "alerts/alert_coin_opener.h"
 #include "alerts/alert_payload.h"
 #include "alerts/desktop_notifications.h"
+#include "alerts/in_app_notification.h"
 #include "alerts/price_alert.h"
 #include "alerts/price_alert_notification.h"
 #include "alerts/price_alert_service.h"
 #include "await.h"
+#include "foundation/navigation/messenger.h"
 #include "foundation/observable.h"
 #include "l10n/app_localizations.h"
 #include "log_capture.h"
@@ -37,19 +42,25 @@ struct Shown
 
 // The notification service of a desktop, on a private bus: it records what it is asked to show
 // and answers with ids of its own.
-class FakeNotificationService final : public QObject
+class FakeNotificationService final : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
     QStringList capabilities{u"actions"_s, u"body"_s};
     QList<Shown> shown;
+    // Notify answers with an error, as a service that cannot show anything now does.
+    bool refuse = false;
 
 public Q_SLOTS:
     QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString &, uint replacesId, const QString &, const QString &summary, const QString &body,
                 const QStringList &actions, const QVariantMap &hints, int)
     {
+        if (refuse) {
+            sendErrorReply(QDBusError::Failed, u"cannot show notifications now"_s);
+            return 0;
+        }
         const uint id = replacesId != 0 ? replacesId : m_nextId++;
         shown.append({summary, body, replacesId, actions, hints, id});
         return id;
@@ -234,6 +245,45 @@ private Q_SLOTS:
         QCOMPARE(m_fake->shown.size(), 1);
     }
 
+    // A firing that no desktop service shows appears in the window's message bar, with the
+    // notification's title and body; one that a service shows does not.
+    void firingWithoutAServiceShowsTheMessageBar_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::newRow("no service on the bus") << u"none"_s;
+        QTest::newRow("the service refuses to show it") << u"refusing"_s;
+        QTest::newRow("the service answers") << u"answering"_s;
+    }
+    void firingWithoutAServiceShowsTheMessageBar()
+    {
+        QFETCH(QString, service);
+        if (service == u"none")
+            m_serviceBus->unregisterService(kService);
+        m_fake->refuse = service == u"refusing";
+        QWidget window;
+        window.resize(800, 600);
+        Messenger bar(&window);
+        // As the root installs it.
+        DesktopNotifications::instance().setInAppFallback(showInAppNotification);
+        const PriceAlert alert = alertOf(78, u"SOL"_s, u"150"_s);
+        const std::optional<PriceAlertNotificationText> text
+            = priceAlertNotificationText(AppLocalizations::current(), alert, 149.25);
+        QVERIFY(text);
+        test::LogCapture log;
+        showPriceAlertNotification(alert, 149.25, 1);
+        if (service == u"answering") {
+            QTRY_COMPARE(m_fake->shown.size(), 1);
+            QTest::qWait(20);
+            QVERIFY(!bar.isShowingMessage());
+        } else {
+            QTRY_VERIFY(bar.isShowingMessage());
+            QCOMPARE(bar.currentText(), text->title + u'\n' + text->body);
+            QCOMPARE(log.lines.filter(u"Desktop notifications unavailable: "_s).size(), 1);
+        }
+        DesktopNotifications::instance().setInAppFallback({});
+        QCOMPARE(PriceAlertService::instance().recentNotices().value().first().key(), alertFiringKey(78, 1));
+    }
+
 private:
     static PriceAlert alertOf(qint64 id, const QString &symbol, const QString &target)
     {
@@ -268,5 +318,5 @@ private:
     int m_counter = 0;
 };
 
-QTEST_GUILESS_MAIN(DesktopNotificationsTest)
+QTEST_MAIN(DesktopNotificationsTest)
 #include "test_desktop_notifications.moc"

@@ -209,10 +209,6 @@ private Q_SLOTS:
         QTest::newRow("strings and numbers skipped")
             << QByteArray(R"({"alerts":["x",{"id":1},3,null,[{"id":4}],{"id":2}]})") << QList<qint64>{1, 2};
         QTest::newRow("empty list") << QByteArray(R"({"alerts":[]})") << QList<qint64>{};
-        QTest::newRow("alerts missing") << QByteArray(R"({"limit_per_symbol":10})") << QList<qint64>{};
-        QTest::newRow("alerts an object") << QByteArray(R"({"alerts":{"id":1}})") << QList<qint64>{};
-        QTest::newRow("alerts a text") << QByteArray(R"({"alerts":"[{'id':1}]"})") << QList<qint64>{};
-        QTest::newRow("alerts null") << QByteArray(R"({"alerts":null})") << QList<qint64>{};
     }
 
     void readsList()
@@ -222,10 +218,21 @@ private Q_SLOTS:
         QCOMPARE(idsOf(readPriceAlertList(parsed(answer))), ids);
     }
 
-    void listFailsOnABadAlert()
+    // An answer of the wrong shape is no list at all, so the service keeps the one it holds.
+    void listOfTheWrongShapeFails_data()
     {
-        const QJsonObject answer = parsed(R"({"alerts":[{"id":1},{"symbol":"BTC"}]})");
-        QVERIFY_THROWS_EXCEPTION(GeneralFailure, readPriceAlertList(answer));
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("an alert that does not read") << QByteArray(R"({"alerts":[{"id":1},{"symbol":"BTC"}]})");
+        QTest::newRow("alerts missing") << QByteArray(R"({"limit_per_symbol":10})");
+        QTest::newRow("alerts an object") << QByteArray(R"({"alerts":{"id":1}})");
+        QTest::newRow("alerts a text") << QByteArray(R"({"alerts":"[{'id':1}]"})");
+        QTest::newRow("alerts null") << QByteArray(R"({"alerts":null})");
+    }
+
+    void listOfTheWrongShapeFails()
+    {
+        QFETCH(QByteArray, answer);
+        QVERIFY_THROWS_EXCEPTION(GeneralFailure, readPriceAlertList(parsed(answer)));
     }
 
     void readsLimit_data()

@@ -85,6 +85,44 @@ private Q_SLOTS:
     }
 
     // DAILY waits for the user's next local midnight, which the backend's clock reaches here.
+    // A list asked for before a report and answered after it holds the alert as it was: it must
+    // not undo the report, or the next pass reports (or rearms) the alert once more.
+    void listAskedBeforeAReportDoesNotUndoIt_data()
+    {
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("trigger") << true << u"101"_s;
+        QTest::newRow("rearm") << false << u"99"_s;
+    }
+    void listAskedBeforeAReportDoesNotUndoIt()
+    {
+        QFETCH(bool, armed);
+        QFETCH(QString, price);
+        const qint64 id = m.seed({{u"direction"_s, u"UP"_s}, {u"target_price"_s, u"100"_s},
+                                  {u"frequency"_s, u"EVERY_TIME"_s}, {u"armed"_s, armed}});
+        m.pin(u"BTCUSDT"_s, price);
+        m.service->updateAlertSession(m.tokenOf(test::AlertServiceFixture::kUser));
+        QTRY_COMPARE(m.service->alerts().size(), 1);
+        const auto reports = [&] { return armed ? m.triggerRequests(id) : m.rearmRequests(id); };
+
+        // The next list is worked out when asked for and held back well past the report.
+        const QString listPath = u"/users/me/price-alerts"_s;
+        m.standin.control("POST", u"/control/faults"_s,
+                          {{u"path"_s, listPath}, {u"server"_s, u"backend"_s}, {u"count"_s, 1}, {u"delay_ms"_s, 2000}});
+        const int listsBefore = m.requests(listPath);
+        QCoro::Task<> reloading = m.service->reloadPriceAlerts();
+        QTRY_COMPARE(m.requests(listPath), listsBefore + 1);
+        m.pass();
+        QCOMPARE(reports(), 1);
+        QCOMPARE(m.alert(id)->armed(), !armed);
+        QVERIFY2(!reloading.isReady(), "the list came back before the report: nothing was raced");
+
+        test::runTask(std::move(reloading));
+        QCOMPARE(m.alert(id)->armed(), !armed);
+        m.pass();
+        QCOMPARE(reports(), 1);
+    }
+
     void dailyFiresAgainAfterLocalMidnight()
     {
         const qint64 id = m.seed({{u"target_price"_s, u"100"_s}, {u"frequency"_s, u"DAILY"_s}});

@@ -170,15 +170,24 @@ private Q_SLOTS:
         QCOMPARE(told.count(), 1);
     }
 
-    // A list that does not read leaves the old one, and says why.
+    // A list that does not read, or an answer of the wrong shape, leaves the old one, and says why.
+    void unreadableListKeepsTheOldOne_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("an alert that does not read") << uR"({"alerts": [{"id": "eight"}]})"_s;
+        QTest::newRow("alerts a text") << uR"({"alerts": "none", "limit_per_symbol": 10})"_s;
+        QTest::newRow("alerts null") << uR"({"alerts": null})"_s;
+        QTest::newRow("alerts missing") << uR"({"limit_per_symbol": 10})"_s;
+    }
     void unreadableListKeepsTheOldOne()
     {
+        QFETCH(QString, body);
         const qint64 id = m.seed({{u"target_price"_s, u"100"_s}});
         m.service->updateAlertSession(m.tokenOf(test::AlertServiceFixture::kUser));
         QTRY_COMPARE(idsOf(m.service->alerts()), QList<qint64>{id});
         m.standin.control("POST", u"/control/faults"_s,
                           {{u"path"_s, u"/users/me/price-alerts"_s}, {u"server"_s, u"backend"_s}, {u"status"_s, 200},
-                           {u"body"_s, uR"({"alerts": [{"id": "eight"}]})"_s}});
+                           {u"body"_s, body}});
         test::LogCapture log;
         m.reload();
         QCOMPARE(idsOf(m.service->alerts()), QList<qint64>{id});

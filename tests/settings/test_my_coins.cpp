@@ -40,6 +40,7 @@ private Q_SLOTS:
     void exchangeTroubleHasItsOwnText();
     void cancellingDuringTheAddStillAdds();
     void catalogueFormAddsTheChosenCoin();
+    void hugeTotalAndOddRowsAsSent();
 
 private:
     MyCoinsFixture m_fixture;
@@ -299,6 +300,24 @@ void TestMyCoins::catalogueFormAddsTheChosenCoin()
     QTRY_VERIFY_WITH_TIMEOUT(!m_fixture.app->root->window()->findChild<AddCoinDialog *>(), 15000);
     QVERIFY(m_fixture.settled());
     QCOMPARE(m_fixture.shownSymbols(), (QStringList{u"BTC"_s, u"SOL"_s}));
+}
+
+// A listing whose total is past the integer range, with rows that are not objects: the footer
+// shows the number as sent, the odd rows are passed over, and a next page is offered.
+void TestMyCoins::hugeTotalAndOddRowsAsSent()
+{
+    m_fixture.standin.control("POST", u"/control/faults"_s,
+                              {{u"path"_s, u"/vantorel-coins/listing"_s}, {u"server"_s, u"backend"_s},
+                               {u"status"_s, 200},
+                               {u"body"_s, uR"({"data": [7, {"id": 1, "symbol": "BTC"}, "ETH", null, [],
+                                                         {"id": 2, "symbol": "SOL"}],
+                                                "total": 5000000000000, "coin_limit": 3000000000})"_s}});
+    m_fixture.show();
+    QVERIFY(m_fixture.settled());
+    QCOMPARE(m_fixture.shownSymbols(), (QStringList{u"BTC"_s, u"SOL"_s}));
+    QCOMPARE(m_fixture.find<QLabel>(u"my_coins_total"_s)->property("fullText").toString(),
+             u"Total: 5000000000000 / 3000000000"_s);
+    QVERIFY(m_fixture.find<QToolButton>(u"my_coins_next_page"_s)->isEnabled());
 }
 
 QTEST_MAIN(TestMyCoins)

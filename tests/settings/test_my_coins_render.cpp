@@ -1,9 +1,11 @@
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QScrollArea>
 
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
+#include "layout_check.h"
 #include "my_coins_fixture.h"
 #include "settings/my_coins_table.h"
 
@@ -12,11 +14,18 @@ using namespace vantorel;
 using vantorel::test::MyCoinsFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/h6-shots"_s;
+const QString kShotsDir = u"/tmp/shots/alerts"_s;
+
+void verifyLayout(QWidget *window)
+{
+    const QStringList problems = test::layoutProblems(window);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
 } // namespace
 
-// My Coins and both forms of Add Coin drawn offscreen in two languages, both themes and on
-// both sides of the 700-pixel line; the pictures go to /tmp/h6-shots for a look.
+// My Coins and both forms of Add Coin drawn offscreen in the four languages on both sides of
+// the 560- and 700-pixel lines, each language in both themes, with the layout checked; the
+// pictures go to /tmp/shots/alerts for a look.
 class TestMyCoinsRender final : public QObject
 {
     Q_OBJECT
@@ -48,10 +57,13 @@ void TestMyCoinsRender::screens_data()
     QTest::addColumn<ThemeMode>("theme");
     QTest::addColumn<int>("width");
     for (const auto &[language, languageName] :
-         {std::pair{AppLanguage::English, "en"}, std::pair{AppLanguage::TraditionalChinese, "zh_Hant"}}) {
-        for (const auto &[theme, themeName] : {std::pair{ThemeMode::Dark, "dark"}, std::pair{ThemeMode::Light, "light"}}) {
-            for (const int width : {559, 700})
-                QTest::addRow("%s_%s_%d", languageName, themeName, width) << language << theme << width;
+         {std::pair{AppLanguage::English, "en"}, std::pair{AppLanguage::Malay, "ms"},
+          std::pair{AppLanguage::SimplifiedChinese, "zh_Hans"}, std::pair{AppLanguage::TraditionalChinese, "zh_Hant"}}) {
+        // The theme changes no geometry: each language shows both across its widths.
+        for (const int width : {559, 560, 699, 700}) {
+            const bool dark = width % 2 == 1;
+            QTest::addRow("%s_%s_%d", languageName, dark ? "dark" : "light", width)
+                << language << (dark ? ThemeMode::Dark : ThemeMode::Light) << width;
         }
     }
 }
@@ -79,12 +91,16 @@ void TestMyCoinsRender::screens()
     QVERIFY(table->widget()->width() >= MyCoinsTable::kMinimumWidth);
     QVERIFY(m_fixture.find<QWidget>(u"my-coins-history-filling"_s)->isVisible());
     QVERIFY(m_fixture.find<QWidget>(u"my_coins_delete_selected"_s)->isVisible());
+    verifyLayout(m_fixture.app->root.get());
     QVERIFY(m_fixture.app->root->grab().save(kShotsDir + u"/my_coins_"_s + name + u".png"_s));
 
     AddCoinDialog *custom = m_fixture.openAddCoin();
     QVERIFY(custom);
-    MyCoinsFixture::type(custom, u"so"_s);
-    QTest::qWait(700);
+    MyCoinsFixture::type(custom, u"a"_s);
+    auto *suggestions = custom->findChild<QCompleter *>(u"add_coin_suggestions"_s);
+    QVERIFY(suggestions);
+    QTRY_VERIFY(suggestions->model()->rowCount() > 0);
+    verifyLayout(custom);
     QVERIFY(custom->grab().save(kShotsDir + u"/add_coin_custom_"_s + name + u".png"_s));
     custom->reject();
     QTRY_VERIFY(!m_fixture.app->root->window()->findChild<AddCoinDialog *>());
@@ -94,6 +110,7 @@ void TestMyCoinsRender::screens()
     AddCoinDialog *catalogue = m_fixture.openAddCoin();
     QVERIFY(catalogue);
     QVERIFY(catalogue->findChild<QComboBox *>(u"add_coin_catalogue_dropdown"_s));
+    verifyLayout(catalogue);
     QVERIFY(catalogue->grab().save(kShotsDir + u"/add_coin_catalogue_"_s + name + u".png"_s));
     catalogue->reject();
     QTRY_VERIFY(!m_fixture.app->root->window()->findChild<AddCoinDialog *>());

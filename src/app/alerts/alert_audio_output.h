@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -9,8 +10,16 @@
 
 namespace vantorel {
 
+// A sound could not play because the device has no audio output at all (not the sound's fault).
+class NoAudioDeviceFailure final : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "No audio output device"; }
+};
+
 // One audio player of the platform: plays one source at a time from its start and reports when
-// playback has started, reached its end or failed. A failure may be reported from within play().
+// playback has started, reached its end or failed; noDevice() is the failure of a device without
+// any audio output. A failure may be reported from within play().
 class AlertAudioOutput : public QObject
 {
     Q_OBJECT
@@ -26,6 +35,7 @@ Q_SIGNALS:
     void started();
     void finished();
     void failed(const QString &message);
+    void noDevice();
 };
 
 using AlertAudioFactory = std::function<std::unique_ptr<AlertAudioOutput>()>;

@@ -17,9 +17,14 @@ QString alertSoundExtension(const QString &name);
 // "alert_", the microseconds and the extension.
 QString alertSoundCopyName(const QString &chosenName, qint64 epochMicros);
 
-// Copies the file into the folder (made when missing) under alertSoundCopyName, flushed to disk
-// before it returns; (the copy's absolute path, the chosen name). Raises GeneralFailure when the
-// file cannot be read or the copy cannot be written; a half-written copy is removed.
+// A chosen sound larger than this is refused.
+constexpr qint64 kMaxAlertSoundBytes = 20 * 1024 * 1024;
+
+// Copies the file into the folder (made when missing, owner-only) under alertSoundCopyName,
+// owner-only and flushed to disk before it returns; (the copy's absolute path, the chosen name).
+// Raises GeneralFailure when the file is not a regular file (a device, a FIFO, a directory), is
+// larger than kMaxAlertSoundBytes, cannot be read, or the copy cannot be written; a half-written
+// copy is removed. May block on slow media: the screen runs it off its thread.
 std::pair<QString, QString> copyAlertSoundFile(const QString &chosenPath, const QString &folder, qint64 epochMicros);
 
 // Only a copy this application made may go: a regular file directly inside the folder named

@@ -65,6 +65,9 @@ QCoro::Task<> AlertSoundPlayer::playProfileSound(AlertSoundRun *run, QString cus
             const QUrl custom = QUrl::fromLocalFile(customPath);
             QCoro::Task<> playing = run->playSoundRepeatedly(custom, count);
             co_await playing;
+        } catch (const NoAudioDeviceFailure &) {
+            // The default sound has no output either.
+            throw;
         } catch (const std::exception &error) {
             debugLog(customFailure + failureText(error));
             fallBack = !run->stopRequested();

@@ -47,6 +47,11 @@ AlertSoundRun::AlertSoundRun(std::unique_ptr<AlertAudioOutput> output, QObject *
             m_failure = message;
             wake();
         });
+        connect(m_output.get(), &AlertAudioOutput::noDevice, this, [this] {
+            m_failed = true;
+            m_noDevice = true;
+            wake();
+        });
     }
 }
 
@@ -111,7 +116,7 @@ QCoro::Task<bool> AlertSoundRun::playSoundOnce(QUrl source)
         co_return true;
     if (!m_output)
         throw GeneralFailure(u"No audio player"_s);
-    m_started = m_finished = m_failed = m_startTimedOut = m_capReached = false;
+    m_started = m_finished = m_failed = m_noDevice = m_startTimedOut = m_capReached = false;
     ++m_plays;
     m_startTimer->start();
     m_output->play(source);
@@ -123,6 +128,8 @@ QCoro::Task<bool> AlertSoundRun::playSoundOnce(QUrl source)
     m_startTimer->stop();
     if (m_stopped)
         co_return true;
+    if (m_noDevice)
+        throw NoAudioDeviceFailure();
     if (m_failed)
         throw GeneralFailure(m_failure);
     if (m_startTimedOut)
@@ -134,6 +141,8 @@ QCoro::Task<bool> AlertSoundRun::playSoundOnce(QUrl source)
             co_return true;
     }
     m_capTimer->stop();
+    if (m_noDevice && !m_stopped)
+        throw NoAudioDeviceFailure();
     if (m_failed && !m_stopped)
         throw GeneralFailure(m_failure);
     co_return m_stopped;

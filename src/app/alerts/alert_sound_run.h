@@ -28,7 +28,7 @@ public:
     ~AlertSoundRun() override;
 
     // Plays the source up to count times; ends early on a stop. A failed play raises
-    // GeneralFailure and ends the repetition.
+    // GeneralFailure (NoAudioDeviceFailure without any output) and ends the repetition.
     QCoro::Task<> playSoundRepeatedly(QUrl source, int count);
     // One play from the start; true when a stop was asked for.
     QCoro::Task<bool> playSoundOnce(QUrl source);
@@ -61,6 +61,7 @@ private:
     bool m_started = false;
     bool m_finished = false;
     bool m_failed = false;
+    bool m_noDevice = false;
     bool m_startTimedOut = false;
     bool m_capReached = false;
     QString m_failure;

@@ -15,6 +15,7 @@
 #include "foundation/platform/platform_services.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/preferences_store.h"
+#include "foundation/values/off_thread.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -26,6 +27,12 @@ QString unusable()
 {
     return AppLocalizations::current().pick(u"Unable to use this alert sound.", u"Tidak dapat menggunakan bunyi amaran ini.",
                                             u"无法使用此提示音。", u"無法使用此提示音。");
+}
+QString noAudioDevice()
+{
+    return AppLocalizations::current().pick(u"No audio device is available, so the sound cannot play.",
+                                            u"Tiada peranti audio tersedia, jadi bunyi tidak dapat dimainkan.",
+                                            u"没有可用的音频设备，无法播放提示音。", u"沒有可用的音訊裝置，無法播放提示音。");
 }
 QString selected()
 {
@@ -62,6 +69,7 @@ AlertSoundsController::AlertSoundsController(SessionStore &session, PreferencesS
     , m_player(player)
     , m_folder(std::move(folder))
     , m_picker(pickAlertSoundFile)
+    , m_copier(copyAlertSoundFile)
     , m_pickPause(new QTimer(this))
 {
     m_pickPause->setSingleShot(true);
@@ -178,7 +186,18 @@ QCoro::Task<> AlertSoundsController::chooseCustomSound()
         QCoro::Task<std::optional<QString>> picking = m_picker();
         const std::optional<QString> chosen = co_await picking;
         if (self && chosen) {
-            const auto [path, name] = copyAlertSoundFile(*chosen, m_folder, QDateTime::currentMSecsSinceEpoch() * 1000);
+            // Off this thread: a large file or a slow disk must not freeze the screen.
+            const QString folder = m_folder;
+            QCoro::Task<std::pair<QString, QString>> copying = runOffThread<std::pair<QString, QString>>(
+                [copier = m_copier, chosenPath = *chosen, folder, micros = QDateTime::currentMSecsSinceEpoch() * 1000] {
+                    return copier(chosenPath, folder, micros);
+                });
+            const auto [path, name] = co_await copying;
+            if (!self) {
+                // Nobody adopts the copy any more.
+                deleteAlertSoundCopy(path, folder);
+                co_return;
+            }
             const AlertSoundProfile profile = adoptCustomAlertSound(m_store, email(), path, name, m_folder);
             m_profile = profile;
             Q_EMIT changed();
@@ -232,6 +251,10 @@ QCoro::Task<> AlertSoundsController::togglePreview()
     try {
         QCoro::Task<> previewing = m_player.previewAlertSound(email());
         co_await previewing;
+    } catch (const NoAudioDeviceFailure &error) {
+        debugLog(u"Unable to play alert sound preview: "_s + QString::fromUtf8(error.what()));
+        if (self)
+            Q_EMIT message(alertSoundsText::noAudioDevice());
     } catch (const std::exception &error) {
         debugLog(u"Unable to play alert sound preview: "_s + failureText(error));
         if (self)

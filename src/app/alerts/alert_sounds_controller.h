@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -28,6 +29,8 @@ class AlertSoundsController final : public QObject
 public:
     static constexpr std::chrono::milliseconds kPickPause{350};
     using FilePicker = std::function<QCoro::Task<std::optional<QString>>()>;
+    // (chosen path, folder, microseconds) -> (copy's path, chosen name); runs on a worker thread.
+    using SoundCopier = std::function<std::pair<QString, QString>(QString, QString, qint64)>;
 
     AlertSoundsController(SessionStore &session, PreferencesStore &store, AlertSoundPlayer &player, QString folder,
                           QObject *parent = nullptr);
@@ -35,6 +38,8 @@ public:
 
     // The platform's file-open dialog with the one "Audio" group, by default.
     void setFilePicker(FilePicker picker) { m_picker = std::move(picker); }
+    // copyAlertSoundFile, by default.
+    void setSoundCopier(SoundCopier copier) { m_copier = std::move(copier); }
 
     const std::optional<AlertSoundProfile> &profile() const { return m_profile; }
     int beepCount() const { return m_beepCount; }
@@ -71,6 +76,7 @@ private:
     AlertSoundPlayer &m_player;
     QString m_folder;
     FilePicker m_picker;
+    SoundCopier m_copier;
     QTimer *m_pickPause = nullptr;
     std::optional<AlertSoundProfile> m_profile;
     std::optional<QString> m_loadError;
@@ -87,6 +93,8 @@ QCoro::Task<std::optional<QString>> pickAlertSoundFile();
 
 namespace alertSoundsText {
 QString unusable();
+// When the sound failed because there is no audio output at all.
+QString noAudioDevice();
 QString selected();
 QString restored();
 } // namespace alertSoundsText

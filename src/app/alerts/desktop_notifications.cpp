@@ -107,13 +107,23 @@ void DesktopNotifications::listen()
     m_bus.connect(kService, kPath, kService, u"NotificationClosed"_s, this, SLOT(onClosed(uint, uint)));
 }
 
-QCoro::Task<> DesktopNotifications::show(QString title, QString body, QString idKey, QString payload)
+void DesktopNotifications::showInApp(const QString &title, const QString &body) const
+{
+    if (m_fallback)
+        m_fallback(title, body);
+}
+
+QCoro::Task<bool> DesktopNotifications::show(QString title, QString body, QString idKey, QString payload)
 {
     QPointer self(this);
     QCoro::Task<bool> readying = ensureNotificationsReady();
     const bool ready = co_await readying;
-    if (!self || !ready)
-        co_return;
+    if (!self)
+        co_return false;
+    if (!ready) {
+        showInApp(title, body);
+        co_return false;
+    }
     const quint32 ownId = notificationId(idKey);
     const uint replaces = m_shown.value(ownId, 0);
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, u"Notify"_s);
@@ -124,12 +134,13 @@ QCoro::Task<> DesktopNotifications::show(QString title, QString body, QString id
     QCoro::Task<QDBusMessage> notifying = callService(m_bus, call, this);
     const QDBusMessage reply = co_await notifying;
     if (!self)
-        co_return;
+        co_return false;
     if (reply.type() != QDBusMessage::ReplyMessage) {
         // The service may have gone away: ask again next time.
         m_ready = false;
         debugLog(kUnavailable + reply.errorMessage());
-        co_return;
+        showInApp(title, body);
+        co_return false;
     }
     const uint shownId = reply.arguments().value(0).toUInt();
     if (replaces != 0 && replaces != shownId)
@@ -137,6 +148,7 @@ QCoro::Task<> DesktopNotifications::show(QString title, QString body, QString id
     m_owner = reply.service();
     m_shown.insert(ownId, shownId);
     m_payloads.insert(shownId, payload);
+    co_return true;
 }
 
 void DesktopNotifications::deliverTap(const QString &payload)

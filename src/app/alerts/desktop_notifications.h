@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QCoroTask>
@@ -15,13 +16,15 @@ namespace vantorel {
 
 // Desktop notifications through the freedesktop notification service on the session bus. A
 // click on one of ours raises the tap counter by one, leaves its payload pending for whoever
-// listens (the root) and raises the window. Without a service nothing is shown and the next
-// notification tries again.
+// listens (the root) and raises the window. Without a service the in-app fallback (the root's
+// message bar) shows the title and body instead, and the next notification tries again.
 class DesktopNotifications final : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DesktopNotifications)
 public:
+    using InAppFallback = std::function<void(const QString &title, const QString &body)>;
+
     // On the session bus; created on first use.
     static DesktopNotifications &instance();
     // Tests hand in a connection to a private bus.
@@ -38,8 +41,11 @@ public:
     std::optional<QString> takePendingPayload();
 
     // Shows the notification without a sound of its own. The same id key replaces the one shown
-    // before; the body is escaped when the service reads markup.
-    QCoro::Task<> show(QString title, QString body, QString idKey, QString payload);
+    // before; the body is escaped when the service reads markup. When no service shows it, the
+    // fallback does; false then.
+    QCoro::Task<bool> show(QString title, QString body, QString idKey, QString payload);
+    // Runs for every notification that no service showed; none by default.
+    void setInAppFallback(InAppFallback fallback) { m_fallback = std::move(fallback); }
     // A tap on a notification with this payload (onNotificationTapped).
     void deliverTap(const QString &payload);
 
@@ -54,7 +60,10 @@ private:
     bool fromServiceOwner() const;
     void listen();
 
+    void showInApp(const QString &title, const QString &body) const;
+
     QDBusConnection m_bus;
+    InAppFallback m_fallback;
     bool m_ready = false;
     bool m_listening = false;
     bool m_bodyMarkup = false;

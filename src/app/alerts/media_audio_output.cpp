@@ -17,7 +17,7 @@ public:
     void play(const QUrl &source) override
     {
         if (!m_player && !makePlayer()) {
-            Q_EMIT failed(u"No audio output device"_s);
+            Q_EMIT noDevice();
             return;
         }
         if (m_player->source() == source && m_player->playbackState() == QMediaPlayer::PlayingState) {
@@ -55,7 +55,11 @@ private:
                 Q_EMIT failed(u"The sound file cannot be played"_s);
         });
         connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-            Q_EMIT failed(text.isEmpty() ? u"The sound cannot be played"_s : text);
+            // The last output may have gone since the player was made.
+            if (QMediaDevices::audioOutputs().isEmpty())
+                Q_EMIT noDevice();
+            else
+                Q_EMIT failed(text.isEmpty() ? u"The sound cannot be played"_s : text);
         });
         return true;
     }

@@ -113,7 +113,7 @@ QList<PriceAlert> readPriceAlertList(const QJsonObject &answer)
     QList<PriceAlert> alerts;
     const QJsonValue items = answer.value(u"alerts"_s);
     if (!items.isArray())
-        return alerts;
+        throw GeneralFailure(u"FormatException: the answer's alerts are not a list"_s);
     for (const QJsonValue &item : items.toArray()) {
         if (item.isObject())
             alerts.append(PriceAlert::fromJson(item.toObject()));

@@ -63,8 +63,9 @@ private:
 
 inline constexpr int kDefaultPriceAlertLimit = 10;
 
-// The alerts of a list answer in its order: none when "alerts" is missing or no array; items that
-// are not objects are skipped; an object that does not read fails the whole list.
+// The alerts of a list answer in its order; items that are not objects are skipped. An answer
+// without an "alerts" array, or with an object that does not read, raises GeneralFailure: an
+// answer of the wrong shape says nothing about the user's alerts.
 QList<PriceAlert> readPriceAlertList(const QJsonObject &answer);
 
 // "limit_per_symbol" truncated to an integer; 10 when it is missing or null. A value of another

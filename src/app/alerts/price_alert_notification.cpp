@@ -51,7 +51,7 @@ void showPriceAlertNotification(const PriceAlert &alert, double price, qint64 co
         return;
     }
     // Not awaited: the firing path goes on while the service answers.
-    QCoro::Task<> showing = DesktopNotifications::instance().show(
+    QCoro::Task<bool> showing = DesktopNotifications::instance().show(
         text->title, text->body, alertFiringKey(alert.id(), count),
         alertNotificationPayload(QString::number(alert.id()), count, alert.symbol()));
 }

@@ -70,6 +70,7 @@ void PriceAlertService::clearPriceAlertSession()
     delete std::exchange(m_reloadTimer, nullptr);
     delete std::exchange(m_priceCheckTimer, nullptr);
     m_alerts.clear();
+    m_alertUpdatedAt.clear();
     m_latestPrices.clear();
     m_inFlightIds.clear();
     Q_EMIT changed();
@@ -96,6 +97,7 @@ QCoro::Task<> PriceAlertService::reloadPriceAlerts()
     if (!m_token)
         co_return;
     const QString requestedWith = *m_token;
+    const quint64 askedAt = m_alertUpdates;
     try {
         QCoro::Task<QJsonObject> fetching = fetchPriceAlerts(m_api, requestedWith);
         const QJsonObject answer = co_await fetching;
@@ -104,19 +106,33 @@ QCoro::Task<> PriceAlertService::reloadPriceAlerts()
         // A late answer of an earlier session belongs to another user (or to nobody).
         if (m_token != requestedWith)
             co_return;
-        applyAlertList(answer);
+        applyAlertList(answer, askedAt);
     } catch (const std::exception &error) {
         if (self)
             debugLog(u"Price alerts not loaded: "_s + failureText(error));
     }
 }
 
-void PriceAlertService::applyAlertList(const QJsonObject &answer)
+void PriceAlertService::applyAlertList(const QJsonObject &answer, quint64 askedAt)
 {
     if (!m_token)
         return;
-    // Read first: a list that does not read leaves the old one in place.
+    // Read first: an answer whose list is missing, not a list or holds an alert that does not
+    // read raises here, and the old list stays.
     QList<PriceAlert> alerts = readPriceAlertList(answer);
+    // A trigger, rearm or switch answered after this list was asked for is newer than the list's
+    // copy of that alert: the list would otherwise re-arm a fired alert for one more report.
+    for (PriceAlert &listed : alerts) {
+        const auto updated = m_alertUpdatedAt.constFind(listed.id());
+        if (updated == m_alertUpdatedAt.constEnd() || *updated <= askedAt)
+            continue;
+        for (const PriceAlert &held : std::as_const(m_alerts)) {
+            if (held.id() == listed.id()) {
+                listed = held;
+                break;
+            }
+        }
+    }
     m_alerts = std::move(alerts);
     m_limitPerSymbol = readLimitPerSymbol(answer, m_limitPerSymbol);
     detectNewTriggers();
@@ -253,6 +269,7 @@ void PriceAlertService::replaceAlert(const QJsonObject &json)
     for (PriceAlert &alert : m_alerts) {
         if (alert.id() == updated.id()) {
             alert = updated;
+            m_alertUpdatedAt.insert(updated.id(), ++m_alertUpdates);
             break;
         }
     }

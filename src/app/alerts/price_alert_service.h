@@ -112,7 +112,8 @@ Q_SIGNALS:
 
 private:
     QString requireAlertToken() const;
-    void applyAlertList(const QJsonObject &answer);
+    // askedAt: the count of single-alert updates when the list was asked for.
+    void applyAlertList(const QJsonObject &answer, quint64 askedAt);
     void detectNewTriggers();
     void replaceAlert(const QJsonObject &json);
     QCoro::Task<> triggerAlert(PriceAlert alert, double price, QString token);
@@ -127,6 +128,9 @@ private:
     QTimer *m_priceCheckTimer = nullptr;
     QTimer *m_reloadTimer = nullptr;
     QList<PriceAlert> m_alerts;
+    // Single-alert updates (trigger, rearm, switch answers), counted; and each alert's last one.
+    quint64 m_alertUpdates = 0;
+    QHash<qint64, quint64> m_alertUpdatedAt;
     int m_limitPerSymbol = kDefaultPriceAlertLimit;
     QHash<QString, double> m_latestPrices;
     QHash<QString, int> m_watchers;

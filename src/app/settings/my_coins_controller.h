@@ -27,14 +27,14 @@ public:
     ~MyCoinsController() override;
 
     const QList<CoinRow> &coins() const { return m_coins; }
-    int total() const { return m_total; }
-    int coinLimit() const { return m_coinLimit; }
+    double total() const { return m_total; }
+    double coinLimit() const { return m_coinLimit; }
     // True until the first listing is applied, so an early Add Coin offers the custom form.
     bool allowCustomCoin() const { return m_allowCustomCoin; }
     int page() const { return m_page; }
     bool isLoading() const { return m_loading; }
     bool hasPreviousPage() const { return m_page >= 2; }
-    bool hasNextPage() const { return qint64(m_page) * kCoinPageSize < m_total; }
+    bool hasNextPage() const { return double(m_page) * kCoinPageSize < m_total; }
     // In the order they were selected.
     const QList<qint64> &selectedIds() const { return m_selected; }
     bool isSelected(qint64 id) const { return m_selected.contains(id); }
@@ -71,8 +71,8 @@ private:
     SessionStore &m_session;
     ApiClient m_api;
     QList<CoinRow> m_coins;
-    int m_total = 0;
-    int m_coinLimit = 5;
+    double m_total = 0;
+    double m_coinLimit = 5;
     bool m_allowCustomCoin = true;
     int m_page = 1;
     bool m_loading = true;

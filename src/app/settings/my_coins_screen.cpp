@@ -255,8 +255,8 @@ void MyCoinsScreen::render()
 void MyCoinsScreen::renderTotal()
 {
     const MyCoinsController &state = *d->controller;
-    const QString total = myCoinsText::total(AppLocalizations::current()) + u": "_s + QString::number(state.total())
-                          + u" / "_s + QString::number(state.coinLimit());
+    const QString total = myCoinsText::total(AppLocalizations::current()) + u": "_s + coinCountText(state.total())
+                          + u" / "_s + coinCountText(state.coinLimit());
     d->total->setText(d->total->fontMetrics().elidedText(total, Qt::ElideRight, std::max(d->total->width(), 40)));
     d->total->setToolTip(total);
     d->total->setProperty("fullText", total);

@@ -1,5 +1,7 @@
 #include "settings/my_coins_state.h"
 
+#include <cmath>
+
 #include <QJsonArray>
 
 #include "foundation/net/api_error.h"
@@ -28,14 +30,22 @@ CoinListing decodeCoinListing(const QJsonObject &answer)
     const QJsonValue data = answer.value(u"data"_s);
     if (!data.isUndefined() && !data.isArray())
         throw GeneralFailure(u"FormatException: the listing's data is not a list"_s);
-    for (const QJsonValue &row : data.toArray())
-        listing.rows.append(CoinRow::fromJson(row.toObject()));
+    for (const QJsonValue &row : data.toArray()) {
+        if (row.isObject())
+            listing.rows.append(CoinRow::fromJson(row.toObject()));
+    }
     const QJsonValue total = answer.value(u"total"_s);
-    listing.total = total.isDouble() ? int(total.toDouble()) : 0;
+    listing.total = total.isDouble() ? std::trunc(total.toDouble()) : 0;
     const QJsonValue limit = answer.value(u"coin_limit"_s);
-    listing.coinLimit = limit.isDouble() ? int(limit.toDouble()) : 5;
+    listing.coinLimit = limit.isDouble() ? std::trunc(limit.toDouble()) : 5;
     listing.allowCustomCoin = answer.value(u"allow_custom_coin"_s).isBool() && answer.value(u"allow_custom_coin"_s).toBool();
     return listing;
+}
+
+QString coinCountText(double count)
+{
+    // Adding 0 turns a negative zero into "0".
+    return QString::number(count + 0.0, 'f', 0);
 }
 
 QString assetClassLabel(const AppLocalizations &language, const std::optional<QString> &value)

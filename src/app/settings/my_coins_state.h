@@ -22,17 +22,22 @@ struct CoinRow
     bool operator==(const CoinRow &) const = default;
 };
 
-// One page of the user's coins as the backend answered it.
+// One page of the user's coins as the backend answered it. The counts stay JSON numbers
+// (truncated), so a count beyond every integer type is still the number the backend sent.
 struct CoinListing
 {
     QList<CoinRow> rows;
-    int total = 0;
-    int coinLimit = 5;
+    double total = 0;
+    double coinLimit = 5;
     bool allowCustomCoin = false;
 };
 
 // A missing "data" is an empty page; any other value that is not a list raises GeneralFailure.
+// Rows that are not objects are skipped.
 CoinListing decodeCoinListing(const QJsonObject &answer);
+
+// A count in plain digits: "3", "100000000000000000000".
+QString coinCountText(double count);
 
 // "Crypto", "Stock", ... for the value upper-cased; "—" for a missing or unknown one.
 QString assetClassLabel(const AppLocalizations &language, const std::optional<QString> &value);

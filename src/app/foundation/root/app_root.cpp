@@ -13,6 +13,7 @@
 #include "alerts/alert_coin_opener.h"
 #include "alerts/alert_payload.h"
 #include "alerts/desktop_notifications.h"
+#include "alerts/in_app_notification.h"
 #include "alerts/price_alert_notification.h"
 #include "alerts/price_alert_service.h"
 #include "dashboard/selection/open_in_chart_request.h"
@@ -106,6 +107,8 @@ AppRoot::AppRoot(AppServices &services, RootView &root, std::unique_ptr<UpdateCh
                                         });
     connect(DesktopNotifications::instance().taps().notifier(), &Notifier::changed, this,
             [this] { onNotificationTapped(); });
+    // Where no desktop service shows a firing, the window's message bar does.
+    DesktopNotifications::instance().setInAppFallback(showInAppNotification);
 }
 
 AppRoot::~AppRoot()
@@ -113,6 +116,7 @@ AppRoot::~AppRoot()
     setSlowServerNotifier({});
     setServerChangedHook({});
     AlertCoinOpener::instance().setSeam(nullptr, {});
+    DesktopNotifications::instance().setInAppFallback({});
     if (m_window)
         m_window->removeEventFilter(this);
 }
