@@ -313,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(m_transport->countOf(u"/users/me/price-alerts/1/trigger"_s), report == u"trigger"_s ? 1 : 0);
         QCOMPARE(m_transport->countOf(u"/users/me/price-alerts/1/rearm"_s), report == u"rearm"_s ? 1 : 0);
         QCOMPARE(m_notifier.shown.size(), report == u"trigger"_s ? 1 : 0);
-        QCOMPARE(m_transport->countOf(u"/fapi/v1/ticker/price"_s), alertJson.value(u"enabled"_s).toBool() ? 1 : 0);
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), alertJson.value(u"enabled"_s).toBool() ? 1 : 0);
         QVERIFY(!state.busy);
     }
 
@@ -358,16 +358,16 @@ private Q_SLOTS:
         test::FakeClock clock;
         m_transport->json(u"/users/me/price-alerts"_s, 200,
                           QJsonObject{{u"alerts"_s, QJsonArray{alert(1, u"UP"_s, u"100"_s, true)}}});
-        m_transport->json(u"/fapi/v1/ticker/price"_s, 429, QJsonArray{});
+        m_transport->json(u"/fapi/v2/ticker/price"_s, 429, QJsonArray{});
         BackgroundAlertCheckState state;
         test::runTask(backgroundPriceAlertCheck(state, seams()));
-        QCOMPARE(m_transport->countOf(u"/fapi/v1/ticker/price"_s), 1);
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), 1);
         clock.advanceSeconds(59);
         test::runTask(backgroundPriceAlertCheck(state, seams()));
-        QCOMPARE(m_transport->countOf(u"/fapi/v1/ticker/price"_s), 1);
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), 1);
         clock.advanceSeconds(2);
         test::runTask(backgroundPriceAlertCheck(state, seams()));
-        QCOMPARE(m_transport->countOf(u"/fapi/v1/ticker/price"_s), 2);
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), 2);
     }
 
     void aRefusedListDeletesTheRecordAndEmptiesTheState()
@@ -426,7 +426,7 @@ private:
         m_transport->json(u"/dashboard/common-announcements"_s, 200, QJsonObject{{u"data"_s, data}});
     }
 
-    void tickers(const QJsonArray &entries) { m_transport->json(u"/fapi/v1/ticker/price"_s, 200, entries); }
+    void tickers(const QJsonArray &entries) { m_transport->json(u"/fapi/v2/ticker/price"_s, 200, entries); }
 
     QStringList seenKeys()
     {

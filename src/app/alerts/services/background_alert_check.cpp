@@ -114,7 +114,7 @@ QCoro::Task<> runCheck(BackgroundAlertCheckState &state, DataSyncSeams seams)
     }
     if (candidates.isEmpty())
         co_return;
-    const QUrl tickerUrl(context->exchange + u"/fapi/v1/ticker/price"_s);
+    const QUrl tickerUrl(context->exchange + u"/fapi/v2/ticker/price"_s);
     QCoro::Task<DataSyncAnswer> pricing =
         seams.transport.send(QByteArrayLiteral("GET"), tickerUrl, DataSyncHeaders(), QByteArray(), kDataSyncRequestTimeout);
     const DataSyncAnswer tickers = co_await pricing;
