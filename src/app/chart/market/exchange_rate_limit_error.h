@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <exception>
-#include <optional>
 
 #include <QByteArray>
+
+#include "foundation/net/exchange_cooldown.h"
 
 namespace vantorel {
 
@@ -27,13 +28,5 @@ private:
 };
 
 bool isExchangeRateLimitStatus(int status);
-
-// "retry-after" as whole seconds. Without a usable one, a body that names the end of a ban
-// ("... banned until 1663144320000 ...", epoch ms) waits until then, at most 3 days; otherwise
-// 300 s for a ban (418) and 60 s for anything else.
-std::chrono::seconds exchangeRetryAfter(int status, const QByteArray &retryAfterHeader, const QByteArray &body = {});
-
-// The ban's end named in an answer body, epoch ms; none when it names none.
-std::optional<qint64> exchangeBannedUntilMs(const QByteArray &body);
 
 } // namespace vantorel

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+#include <QByteArray>
 #include <QDateTime>
 
 #include "foundation/clock.h"
@@ -35,5 +36,13 @@ private:
     Clock::Source m_clock;
     std::optional<QDateTime> m_until;
 };
+
+// How long a rate-limit answer (418, 429) asks to wait: "retry-after" as whole seconds. Without a
+// usable one, a body that names the end of a ban ("... banned until 1663144320000 ...", epoch ms)
+// waits until then, at most 3 days; otherwise 300 s for a ban (418) and 60 s for anything else.
+std::chrono::seconds exchangeRetryAfter(int status, const QByteArray &retryAfterHeader, const QByteArray &body = {});
+
+// The ban's end named in an answer body, epoch ms; none when it names none.
+std::optional<qint64> exchangeBannedUntilMs(const QByteArray &body);
 
 } // namespace vantorel
