@@ -177,8 +177,9 @@ std::optional<PremiumIndexReading> parsePremiumIndex(const QJsonValue &body)
         return std::nullopt;
     const QJsonObject index = body.toObject();
     const std::optional<double> rate = exchangeDecimal(index.value(u"lastFundingRate"_s));
-    const std::optional<qint64> nextFunding = exchangeInteger(index.value(u"nextFundingTime"_s));
-    if (!rate || !std::isfinite(*rate) || !nextFunding || !(*exchangeDecimal(index.value(u"nextFundingTime"_s)) > 0))
+    const QJsonValue nextFundingValue = index.value(u"nextFundingTime"_s);
+    const std::optional<qint64> nextFunding = exchangeInteger(nextFundingValue);
+    if (!rate || !std::isfinite(*rate) || !nextFunding || !(exchangeDecimal(nextFundingValue).value_or(0) > 0))
         return std::nullopt;
     return PremiumIndexReading{.nextFundingTime = *nextFunding, .lastFundingRate = *rate};
 }

@@ -13,6 +13,7 @@ namespace vantorel {
 
 // Each converter takes a decoded answer body and gives none for a body that is not the expected
 // shape; which malformed rows reject the whole answer and which are only skipped differs per kind.
+// Numbers, times included, may come as JSON numbers or as decimal text.
 
 // Why a decoded candle cannot be a real one.
 enum class KlineFault {
@@ -23,8 +24,6 @@ enum class KlineFault {
     OutsideRange, // open or close outside [low, high]
 };
 std::optional<KlineFault> klineFault(const ExchangeKline &kline, qint64 nowMs);
-
-// Numbers, times included, may come as JSON numbers or as decimal text.
 
 // Rows of at least 6 items; a shorter row, an unreadable price or a candle with a fault rejects
 // the whole answer.
