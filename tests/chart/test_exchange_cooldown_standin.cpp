@@ -213,8 +213,7 @@ void ExchangeCooldownStandinTest::separateSpotAndFuturesWeights()
 // A ban answered without retry-after lasts until the time its body names.
 void ExchangeCooldownStandinTest::banUntilTheNamedTime()
 {
-    // The ban's end is a wall-clock time: the client's clock starts at the wall clock.
-    m_clock = std::make_unique<FakeClock>(QDateTime::currentDateTimeUtc());
+    // The ban's end is a time of the exchange's clock, which here stands at kMarketNow like ours.
     m_standin->control("POST", u"/control/exchange/ban"_s, {{u"seconds"_s, 90}, {u"retry_after"_s, false}});
     if (m_standin->lastControlStatus() != 200)
         QSKIP("this stand-in cannot ban without retry-after");
@@ -223,16 +222,14 @@ void ExchangeCooldownStandinTest::banUntilTheNamedTime()
         runTask(client.fetchFuturesKlines(u"btc"_s, u"1h"_s, 2));
         QFAIL("no rate-limit error");
     } catch (const ExchangeRateLimitError &error) {
-        // Whole seconds, reckoned from the stand-in's clock and ours a moment apart.
-        QVERIFY2(error.retryAfter() >= 89s && error.retryAfter() <= 91s,
-                 qPrintable(QString::number(error.retryAfter().count())));
+        QCOMPARE(error.retryAfter(), 90s);
     }
     const int before = exchangeRequests();
-    m_clock->advanceSeconds(88);
+    m_clock->advanceSeconds(89);
     QVERIFY(rateLimited(client.fetchFuturesKlines(u"btc"_s, u"1h"_s, 2)));
     QVERIFY(rateLimited(client.fetchSpotKlineTakerVolumes(u"btc"_s, u"1h"_s, kMarketNow, 10, kMarketNow - kHour)));
     QCOMPARE(exchangeRequests(), before);
-    m_clock->advanceSeconds(4);
+    m_clock->advanceSeconds(1);
     QVERIFY(!ExchangeCooldown::shared().isCoolingDown());
 }
 
