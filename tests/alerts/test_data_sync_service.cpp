@@ -12,6 +12,7 @@
 #include "await.h"
 #include "fake_clock.h"
 #include "foundation/net/api_error.h"
+#include "foundation/net/exchange_cooldown.h"
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/secure_store.h"
 #include "log_capture.h"
@@ -121,6 +122,7 @@ class TestDataSyncService final : public QObject
 private Q_SLOTS:
     void init()
     {
+        ExchangeCooldown::shared().clear();
         m_dir = std::make_unique<QTemporaryDir>();
         m_preferences = std::make_unique<PreferencesStore>(m_dir->filePath(u"preferences.json"_s));
         m_secure = MemorySecureStore();
@@ -313,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(m_transport->countOf(u"/users/me/price-alerts/1/trigger"_s), report == u"trigger"_s ? 1 : 0);
         QCOMPARE(m_transport->countOf(u"/users/me/price-alerts/1/rearm"_s), report == u"rearm"_s ? 1 : 0);
         QCOMPARE(m_notifier.shown.size(), report == u"trigger"_s ? 1 : 0);
-        QCOMPARE(m_transport->countOf(u"/fapi/v1/ticker/price"_s), alertJson.value(u"enabled"_s).toBool() ? 1 : 0);
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), alertJson.value(u"enabled"_s).toBool() ? 1 : 0);
         QVERIFY(!state.busy);
     }
 
@@ -358,16 +360,40 @@ private Q_SLOTS:
         test::FakeClock clock;
         m_transport->json(u"/users/me/price-alerts"_s, 200,
                           QJsonObject{{u"alerts"_s, QJsonArray{alert(1, u"UP"_s, u"100"_s, true)}}});
-        m_transport->json(u"/fapi/v1/ticker/price"_s, 429, QJsonArray{});
+        m_transport->json(u"/fapi/v2/ticker/price"_s, 429, QJsonArray{});
         BackgroundAlertCheckState state;
         test::runTask(backgroundPriceAlertCheck(state, seams()));
-        QCOMPARE(m_transport->countOf(u"/fapi/v1/ticker/price"_s), 1);
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), 1);
         clock.advanceSeconds(59);
         test::runTask(backgroundPriceAlertCheck(state, seams()));
-        QCOMPARE(m_transport->countOf(u"/fapi/v1/ticker/price"_s), 1);
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), 1);
         clock.advanceSeconds(2);
         test::runTask(backgroundPriceAlertCheck(state, seams()));
-        QCOMPARE(m_transport->countOf(u"/fapi/v1/ticker/price"_s), 2);
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), 2);
+    }
+
+    // A rate limit met by any exchange request of the program holds the check's prices back too,
+    // and the check's own holds back the others.
+    void theExchangeCoolDownIsShared()
+    {
+        test::FakeClock clock;
+        m_transport->json(u"/users/me/price-alerts"_s, 200,
+                          QJsonObject{{u"alerts"_s, QJsonArray{alert(1, u"UP"_s, u"100"_s, true)}}});
+        m_transport->json(u"/fapi/v2/ticker/price"_s, 200, QJsonArray{});
+        ExchangeCooldown::shared().holdFor(std::chrono::seconds(30));
+        BackgroundAlertCheckState state;
+        test::runTask(backgroundPriceAlertCheck(state, seams()));
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), 0);
+        clock.advanceSeconds(30);
+        test::runTask(backgroundPriceAlertCheck(state, seams()));
+        QCOMPARE(m_transport->countOf(u"/fapi/v2/ticker/price"_s), 1);
+
+        m_transport->json(u"/fapi/v2/ticker/price"_s, 418, QJsonArray{});
+        clock.advanceSeconds(1);
+        test::runTask(backgroundPriceAlertCheck(state, seams()));
+        QVERIFY(ExchangeCooldown::shared().isCoolingDown());
+        clock.advanceSeconds(299);
+        QVERIFY(ExchangeCooldown::shared().isCoolingDown());
     }
 
     void aRefusedListDeletesTheRecordAndEmptiesTheState()
@@ -426,7 +452,7 @@ private:
         m_transport->json(u"/dashboard/common-announcements"_s, 200, QJsonObject{{u"data"_s, data}});
     }
 
-    void tickers(const QJsonArray &entries) { m_transport->json(u"/fapi/v1/ticker/price"_s, 200, entries); }
+    void tickers(const QJsonArray &entries) { m_transport->json(u"/fapi/v2/ticker/price"_s, 200, entries); }
 
     QStringList seenKeys()
     {

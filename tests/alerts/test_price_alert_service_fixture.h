@@ -33,7 +33,7 @@ class AlertServiceFixture final
 public:
     static inline const QString kUser = QStringLiteral("setup@vantorel.local");
     static inline const QString kOther = QStringLiteral("admin@vantorel.local");
-    static inline const QString kTicker = QStringLiteral("/fapi/v1/ticker/price");
+    static inline const QString kTicker = QStringLiteral("/fapi/v2/ticker/price");
 
     bool start()
     {

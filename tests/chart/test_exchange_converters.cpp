@@ -4,9 +4,11 @@
 #include "chart/market/exchange_converters.h"
 #include "chart/market/exchange_rate_limit_error.h"
 #include "chart/market/exchange_symbol.h"
+#include "fake_clock.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
+using vantorel::test::FakeClock;
 
 namespace {
 QJsonValue json(const QByteArray &text)
@@ -16,6 +18,35 @@ QJsonValue json(const QByteArray &text)
     if (error.error != QJsonParseError::NoError)
         qFatal("bad fixture JSON: %s", text.constData());
     return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+constexpr qint64 kNowMs = 1'780'000'000'000;
+constexpr qint64 kOpen0 = 1'779'000'000'000;
+const QByteArray kT0 = QByteArray::number(kOpen0);
+const QByteArray kT1 = QByteArray::number(kOpen0 + 3'600'000);
+
+struct KlineRow
+{
+    QByteArray openTime;
+    QByteArray prices; // open, high, low, close, volume
+};
+
+QByteArray klineRows(const QList<KlineRow> &rows)
+{
+    QByteArray body = "[";
+    for (const KlineRow &row : rows)
+        body += (body.size() > 1 ? ",[" : "[") + row.openTime + "," + row.prices + "]";
+    return body + "]";
+}
+
+QByteArray klineBody(const KlineRow &a, const KlineRow &b)
+{
+    return klineRows({a, b});
+}
+
+QByteArray klineBody(const KlineRow &a)
+{
+    return klineRows({a});
 }
 
 // A twelve-item taker row: open time, quote volume (item 7), trades (item 8), taker-buy quote volume (item 10).
@@ -40,28 +71,53 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("firstOpenTime");
         QTest::addColumn<double>("firstClose");
         QTest::newRow("rows sorted by open time")
-            << QByteArray(R"([[2000,"1","2","0.5","1.6","10"],[1000,"1","2","0.5","1.2","5"]])") << 2 << qint64(1000) << 1.2;
+            << klineBody({kT1, "\"1\",\"2\",\"0.5\",\"1.6\",\"10\""}, {kT0, "\"1\",\"2\",\"0.5\",\"1.2\",\"5\""}) << 2
+            << kOpen0 << 1.2;
         QTest::newRow("twelve items, numbers and a fractional open time")
-            << QByteArray(R"([[1000.9,1,2,0.5,1.5,10,1999,"20",3,"4","5","0"]])") << 1 << qint64(1000) << 1.5;
+            << "[[" + kT0 + ".9,1,2,0.5,1.5,10,1999,\"20\",3,\"4\",\"5\",\"0\"]]" << 1 << kOpen0 << 1.5;
+        QTest::newRow("an open time as text reads as its number")
+            << "[[\"" + kT0 + "\",\"1\",\"2\",\"0.5\",\"1.5\",\"10\"]]" << 1 << kOpen0 << 1.5;
         QTest::newRow("empty list") << QByteArray("[]") << 0 << qint64(0) << 0.0;
         QTest::newRow("a five-item row rejects the whole answer")
-            << QByteArray(R"([[1000,"1","2","0.5","1.5","10"],[2000,"1","2","0.5","1.5"]])") << -1 << qint64(0) << 0.0;
+            << klineBody({kT0, "\"1\",\"2\",\"0.5\",\"1.5\",\"10\""}, {kT1, "\"1\",\"2\",\"0.5\",\"1.5\""}) << -1
+            << qint64(0) << 0.0;
         QTest::newRow("an unreadable price rejects the whole answer")
-            << QByteArray(R"([[1000,"1","2","0.5","1.5","10"],[2000,"1","x","0.5","1.5","10"]])") << -1 << qint64(0) << 0.0;
+            << klineBody({kT0, "\"1\",\"2\",\"0.5\",\"1.5\",\"10\""}, {kT1, "\"1\",\"x\",\"0.5\",\"1.5\",\"10\""}) << -1
+            << qint64(0) << 0.0;
         QTest::newRow("a null volume rejects the whole answer")
-            << QByteArray(R"([[1000,"1","2","0.5","1.5",null]])") << -1 << qint64(0) << 0.0;
-        QTest::newRow("an open time as text rejects the whole answer")
-            << QByteArray(R"([["1000","1","2","0.5","1.5","10"]])") << -1 << qint64(0) << 0.0;
+            << "[[" + kT0 + ",\"1\",\"2\",\"0.5\",\"1.5\",null]]" << -1 << qint64(0) << 0.0;
+        QTest::newRow("an open time that is no number rejects the whole answer")
+            << QByteArray(R"([["soon","1","2","0.5","1.5","10"]])") << -1 << qint64(0) << 0.0;
         QTest::newRow("a row that is no list rejects the whole answer")
             << QByteArray(R"([{"t":1000}])") << -1 << qint64(0) << 0.0;
         QTest::newRow("an error object is no answer") << QByteArray(R"({"code":-1121,"msg":"Invalid symbol."})") << -1
                                                       << qint64(0) << 0.0;
+        // One absurd candle among good ones spoils the answer: nothing of it is drawn.
+        const QByteArray good = "\"1\",\"2\",\"0.5\",\"1.5\",\"10\"";
+        QTest::newRow("a zero price rejects the whole answer")
+            << klineBody({kT0, good}, {kT1, "\"1\",\"2\",\"0\",\"1.5\",\"10\""}) << -1 << qint64(0) << 0.0;
+        QTest::newRow("a negative price rejects the whole answer")
+            << klineBody({kT0, good}, {kT1, "\"-1\",\"2\",\"-2\",\"1.5\",\"10\""}) << -1 << qint64(0) << 0.0;
+        QTest::newRow("high below low rejects the whole answer")
+            << klineBody({kT0, good}, {kT1, "\"1\",\"0.5\",\"2\",\"1\",\"10\""}) << -1 << qint64(0) << 0.0;
+        QTest::newRow("a close above the high rejects the whole answer")
+            << klineBody({kT0, good}, {kT1, "\"1\",\"2\",\"0.5\",\"2.5\",\"10\""}) << -1 << qint64(0) << 0.0;
+        QTest::newRow("an open before 2017 rejects the whole answer")
+            << klineBody({kT0, good}, {"1483228799999", good}) << -1 << qint64(0) << 0.0;
+        QTest::newRow("a candle more than a day ahead rejects the whole answer")
+            << klineBody({kT0, good}, {QByteArray::number(kNowMs + 86'400'001), good}) << -1 << qint64(0) << 0.0;
+        QTest::newRow("the first candle of 2017 and one a day ahead are kept")
+            << klineBody({"1483228800000", good}, {QByteArray::number(kNowMs + 86'400'000), good}) << 2
+            << qint64(1483228800000) << 1.5;
+        QTest::newRow("a flat candle at one price is kept")
+            << klineBody({kT0, "\"3\",\"3\",\"3\",\"3\",\"0\""}) << 1 << kOpen0 << 3.0;
     }
 
     void futuresKlines()
     {
         QFETCH(QByteArray, body);
         QFETCH(int, count);
+        FakeClock clock(QDateTime::fromMSecsSinceEpoch(kNowMs, QTimeZone::utc()));
         const auto klines = parseFuturesKlines(json(body));
         QCOMPARE(klines.has_value(), count >= 0);
         if (!klines)
@@ -73,6 +129,36 @@ private Q_SLOTS:
         QTEST(klines->first().close, "firstClose");
         for (qsizetype i = 1; i < klines->size(); ++i)
             QVERIFY(klines->at(i - 1).openTime <= klines->at(i).openTime);
+    }
+
+    // Each refused candle is refused for its own fault, at the edges of each rule.
+    void klineFaults_data()
+    {
+        QTest::addColumn<qint64>("openTime");
+        QTest::addColumn<QList<double>>("ohlc");
+        QTest::addColumn<int>("fault"); // -1: none
+        const QList<double> fine{1, 2, 0.5, 1.5};
+        QTest::newRow("a real candle") << kOpen0 << fine << -1;
+        QTest::newRow("a millisecond before 2017") << qint64(1483228799999) << fine << int(KlineFault::TooEarly);
+        QTest::newRow("a zero open time") << qint64(0) << fine << int(KlineFault::TooEarly);
+        QTest::newRow("a day ahead, to the millisecond") << kNowMs + 86'400'000 << fine << -1;
+        QTest::newRow("a day and a millisecond ahead") << kNowMs + 86'400'001 << fine << int(KlineFault::TooLate);
+        QTest::newRow("a zero low") << kOpen0 << QList<double>{1, 2, 0, 1.5} << int(KlineFault::NotPositive);
+        QTest::newRow("everything negative") << kOpen0 << QList<double>{-1, -0.5, -2, -1} << int(KlineFault::NotPositive);
+        QTest::newRow("high below low") << kOpen0 << QList<double>{1, 0.9, 1.1, 1} << int(KlineFault::HighBelowLow);
+        QTest::newRow("open above the high") << kOpen0 << QList<double>{2.1, 2, 0.5, 1.5} << int(KlineFault::OutsideRange);
+        QTest::newRow("open below the low") << kOpen0 << QList<double>{0.4, 2, 0.5, 1.5} << int(KlineFault::OutsideRange);
+        QTest::newRow("close below the low") << kOpen0 << QList<double>{1, 2, 0.5, 0.49} << int(KlineFault::OutsideRange);
+        QTest::newRow("open and close at the extremes") << kOpen0 << QList<double>{2, 2, 0.5, 0.5} << -1;
+    }
+
+    void klineFaults()
+    {
+        QFETCH(qint64, openTime);
+        QFETCH(QList<double>, ohlc);
+        const ExchangeKline kline{.openTime = openTime, .open = ohlc[0], .high = ohlc[1], .low = ohlc[2], .close = ohlc[3]};
+        const std::optional<KlineFault> fault = klineFault(kline, kNowMs);
+        QTEST(fault ? int(*fault) : -1, "fault");
     }
 
     void takerVolumes_data()
@@ -175,8 +261,11 @@ private Q_SLOTS:
             << -0.0002;
         QTest::newRow("nextFundingTime 0 gives none")
             << QByteArray(R"({"lastFundingRate":"0.0001","nextFundingTime":0})") << false << qint64(0) << 0.0;
-        QTest::newRow("nextFundingTime as text gives none")
-            << QByteArray(R"({"lastFundingRate":"0.0001","nextFundingTime":"1780000000000"})") << false << qint64(0) << 0.0;
+        QTest::newRow("nextFundingTime as text reads as its number")
+            << QByteArray(R"({"lastFundingRate":"0.0001","nextFundingTime":"1780000000000"})") << true
+            << qint64(1780000000000) << 0.0001;
+        QTest::newRow("nextFundingTime \"0\" gives none")
+            << QByteArray(R"({"lastFundingRate":"0.0001","nextFundingTime":"0"})") << false << qint64(0) << 0.0;
         QTest::newRow("an unreadable rate gives none")
             << QByteArray(R"({"lastFundingRate":"","nextFundingTime":1780000000000})") << false << qint64(0) << 0.0;
         QTest::newRow("a list is no answer") << QByteArray("[]") << false << qint64(0) << 0.0;
@@ -203,10 +292,26 @@ private Q_SLOTS:
         QTest::newRow("sorted, text and numeric ratios")
             << QByteArray(R"([{"timestamp":3000,"longShortRatio":"1.5"},{"timestamp":1000,"longShortRatio":0.8}])") << true
             << QList<qint64>{1000, 3000} << QList<double>{0.8, 1.5};
-        QTest::newRow("elements without a numeric time or a ratio skipped")
-            << QByteArray(R"([{"timestamp":"1000","longShortRatio":"1"},{"timestamp":2000},)"
+        QTest::newRow("elements without a readable time or a ratio skipped")
+            << QByteArray(R"([{"timestamp":"soon","longShortRatio":"1"},{"timestamp":2000},)"
                           R"({"timestamp":3000,"longShortRatio":"x"},7,{"timestamp":4000,"longShortRatio":"2"}])")
             << true << QList<qint64>{4000} << QList<double>{2.0};
+        // The exchange's documented examples send the time as text, its live answers as a number.
+        QTest::newRow("times as text, as in the documented examples")
+            << QByteArray(R"([{"symbol":"BTCUSDT","longShortAccount":"0.5","longShortRatio":"1.5",)"
+                          R"("shortAccount":"0.4","timestamp":"1583139600000"},)"
+                          R"({"longShortRatio":"0.8","timestamp":"1583139300000"}])")
+            << true << QList<qint64>{1583139300000, 1583139600000} << QList<double>{0.8, 1.5};
+        QTest::newRow("the same times as numbers")
+            << QByteArray(R"([{"symbol":"BTCUSDT","longShortAccount":"0.5","longShortRatio":"1.5",)"
+                          R"("shortAccount":"0.4","timestamp":1583139600000},)"
+                          R"({"longShortRatio":"0.8","timestamp":1583139300000}])")
+            << true << QList<qint64>{1583139300000, 1583139600000} << QList<double>{0.8, 1.5};
+        QTest::newRow("an empty list is an empty history") << QByteArray("[]") << true << QList<qint64>{}
+                                                           << QList<double>{};
+        QTest::newRow("points of which none can be read are no answer")
+            << QByteArray(R"([{"timestamp":null,"longShortRatio":"1"},{"timestamp":2000}])") << false << QList<qint64>{}
+            << QList<double>{};
         QTest::newRow("an object is no answer") << QByteArray(R"({"code":-1})") << false << QList<qint64>{}
                                                 << QList<double>{};
     }
@@ -295,6 +400,43 @@ private Q_SLOTS:
         QFETCH(QByteArray, header);
         QFETCH(int, seconds);
         QCOMPARE(ExchangeRateLimitError::fromAnswer(status, header).retryAfter().count(), seconds);
+    }
+
+    // A ban's answer may name its end instead of a retry-after.
+    void bannedUntil_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("seconds");
+        const auto ban = [](qint64 untilMs) -> QByteArray {
+            return "{\"code\":-1003,\"msg\":\"Way too many requests; IP(127.0.0.1) banned until "
+                   + QByteArray::number(untilMs) + ". Please use the websocket for live updates to avoid bans.\"}";
+        };
+        QTest::newRow("banned for 90 s") << 418 << QByteArray() << ban(kNowMs + 90'000) << 90;
+        QTest::newRow("a part second counts as a second") << 418 << QByteArray() << ban(kNowMs + 89'001) << 90;
+        QTest::newRow("spot's wording") << 418 << QByteArray()
+                                        << "Way too much request weight used; IP banned until "
+                                               + QByteArray::number(kNowMs + 600'000) + ". Please use WebSocket Streams."
+                                        << 600;
+        QTest::newRow("a ban already over waits nothing") << 418 << QByteArray() << ban(kNowMs - 5'000) << 0;
+        QTest::newRow("three days at most") << 418 << QByteArray() << ban(kNowMs + 10LL * 86'400'000) << 3 * 86'400;
+        QTest::newRow("exactly three days") << 418 << QByteArray() << ban(kNowMs + 3LL * 86'400'000) << 3 * 86'400;
+        QTest::newRow("retry-after comes first") << 418 << QByteArray("30") << ban(kNowMs + 90'000) << 30;
+        QTest::newRow("a 429 naming a ban") << 429 << QByteArray() << ban(kNowMs + 120'000) << 120;
+        QTest::newRow("no time named gives the default")
+            << 418 << QByteArray() << QByteArray(R"({"code":-1003,"msg":"Way too many requests; IP banned."})") << 300;
+        QTest::newRow("a time that is no number gives the default")
+            << 418 << QByteArray() << QByteArray(R"({"msg":"banned until tomorrow"})") << 300;
+    }
+
+    void bannedUntil()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, header);
+        QFETCH(QByteArray, body);
+        FakeClock clock(QDateTime::fromMSecsSinceEpoch(kNowMs, QTimeZone::utc()));
+        QTEST(int(ExchangeRateLimitError::fromAnswer(status, header, body).retryAfter().count()), "seconds");
     }
 
     void usedWeightHeader_data()

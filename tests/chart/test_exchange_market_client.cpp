@@ -10,6 +10,7 @@
 #include "chart/market/exchange_rate_limit_error.h"
 #include "fake_clock.h"
 #include "foundation/clock.h"
+#include "foundation/net/exchange_cooldown.h"
 #include "tls_fixture_server.h"
 
 using namespace std::chrono_literals;
@@ -67,7 +68,7 @@ Operation longShortRatios(QString coin = u"btc"_s)
     };
 }
 
-const QByteArray kKlinesBody = R"([[1000,"1","2","0.5","1.5","10",1999,"20",3,"4","5","0"]])";
+const QByteArray kKlinesBody = R"([[1779000000000,"1","2","0.5","1.5","10",1779003599999,"20",3,"4","5","0"]])";
 const QByteArray kRatioBody = R"([{"timestamp":1000,"longShortRatio":"1.5"}])";
 
 QByteArray ratioPoints(qint64 from, int count, qint64 stepMs, double value)
@@ -109,10 +110,11 @@ private Q_SLOTS:
         const TlsFixtureServer::Reply ok{.body = kKlinesBody};
         m_server.reply("/fapi/v1/klines", ok);
         m_server.reply("/api/v3/klines", ok);
-        m_server.reply("/fapi/v1/ticker/price", {.body = R"([{"symbol":"BTCUSDT","price":"65000.5"}])"});
+        m_server.reply("/fapi/v2/ticker/price", {.body = R"([{"symbol":"BTCUSDT","price":"65000.5"}])"});
         m_server.reply("/fapi/v1/premiumIndex", {.body = R"({"lastFundingRate":"0.0001","nextFundingTime":1780000000000})"});
         for (const char *kind : {"globalLongShortAccountRatio", "topLongShortAccountRatio", "topLongShortPositionRatio"})
             m_server.reply(QByteArray("/futures/data/") + kind, {.body = kRatioBody});
+        m_cooldown.clear();
         m_client = std::make_unique<ExchangeMarketClient>(options());
     }
 
@@ -132,7 +134,7 @@ private Q_SLOTS:
             << futuresTaker(5000) << QByteArray("/fapi/v1/klines?symbol=BTCUSDT&interval=5m&limit=1000&startTime=1000&endTime=2000");
         QTest::newRow("spot taker volumes")
             << spotTaker(500) << QByteArray("/api/v3/klines?symbol=ETHUSDT&interval=15m&limit=500&startTime=1000&endTime=2000");
-        QTest::newRow("all ticker prices") << tickers() << QByteArray("/fapi/v1/ticker/price");
+        QTest::newRow("all ticker prices") << tickers() << QByteArray("/fapi/v2/ticker/price");
         QTest::newRow("premium index") << premiumIndex(u"sol"_s) << QByteArray("/fapi/v1/premiumIndex?symbol=SOLUSDT");
     }
 
@@ -215,7 +217,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("path");
         QTest::newRow("futures taker volumes") << futuresTaker(10) << QByteArray("/fapi/v1/klines");
         QTest::newRow("spot taker volumes") << spotTaker(10) << QByteArray("/api/v3/klines");
-        QTest::newRow("ticker prices") << tickers() << QByteArray("/fapi/v1/ticker/price");
+        QTest::newRow("ticker prices") << tickers() << QByteArray("/fapi/v2/ticker/price");
         QTest::newRow("premium index") << premiumIndex() << QByteArray("/fapi/v1/premiumIndex");
         QTest::newRow("long/short ratios, one kind limited")
             << longShortRatios() << QByteArray("/futures/data/topLongShortAccountRatio");
@@ -241,10 +243,19 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ExchangeRateLimitError, runTask(m_client->fetchFuturesKlines(u"btc"_s, u"1h"_s, 2)));
         QCOMPARE(m_client->lastUsedWeight(), std::optional<int>(2401));
 
-        // Taker volumes are klines too; an answer without the header leaves none.
+        m_cooldown.clear();
+
+        // Spot counts its own weight, as the exchange does: it leaves the futures' one alone.
         m_server.reply("/api/v3/klines", {.body = kKlinesBody, .headers = {{"X-MBX-USED-WEIGHT-1M", "37"}}});
+        QVERIFY(!m_client->lastSpotUsedWeight());
         QVERIFY(runTask(spotTaker(10)(*m_client)));
-        QCOMPARE(m_client->lastUsedWeight(), std::optional<int>(37));
+        QCOMPARE(m_client->lastSpotUsedWeight(), std::optional<int>(37));
+        QCOMPARE(m_client->lastUsedWeight(), std::optional<int>(2401));
+        // Taker volumes of futures are futures klines; an answer without the header leaves none.
+        m_server.reply("/fapi/v1/klines", {.body = kKlinesBody, .headers = {{"x-mbx-used-weight-1m", "40"}}});
+        QVERIFY(runTask(futuresTaker(10)(*m_client)));
+        QCOMPARE(m_client->lastUsedWeight(), std::optional<int>(40));
+        QCOMPARE(m_client->lastSpotUsedWeight(), std::optional<int>(37));
         m_server.reply("/fapi/v1/klines", {.status = 500});
         QVERIFY(!runTask(klines()(*m_client)));
         QCOMPARE(m_client->lastUsedWeight(), std::nullopt);
@@ -252,11 +263,126 @@ private Q_SLOTS:
         // Other operations and answers that never came leave it alone.
         m_server.reply("/fapi/v1/klines", {.body = kKlinesBody, .headers = {{"x-mbx-used-weight-1m", "12"}}});
         QVERIFY(runTask(klines()(*m_client)));
-        m_server.reply("/fapi/v1/ticker/price", {.body = "[]", .headers = {{"x-mbx-used-weight-1m", "900"}}});
+        m_server.reply("/fapi/v2/ticker/price", {.body = "[]", .headers = {{"x-mbx-used-weight-1m", "900"}}});
         QVERIFY(runTask(tickers()(*m_client)));
         m_server.reply("/fapi/v1/klines", {.drop = true});
         QVERIFY(!runTask(klines()(*m_client)));
         QCOMPARE(m_client->lastUsedWeight(), std::optional<int>(12));
+        QCOMPARE(m_client->lastSpotUsedWeight(), std::optional<int>(37));
+    }
+
+    // After a rate limit nothing at all is sent until the wait is over, by any operation.
+    void coolDownHoldsEveryRequest_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::newRow("klines") << klines();
+        QTest::newRow("an older page of klines") << klines(u"btc"_s, 300, 1779000000000);
+        QTest::newRow("futures taker volumes") << futuresTaker(10);
+        QTest::newRow("spot taker volumes") << spotTaker(10);
+        QTest::newRow("ticker prices") << tickers();
+        QTest::newRow("premium index") << premiumIndex();
+        QTest::newRow("long/short ratios") << longShortRatios();
+    }
+
+    void coolDownHoldsEveryRequest()
+    {
+        QFETCH(Operation, operation);
+        FakeClock clock;
+        m_server.reply("/api/v3/klines", {.status = 429, .headers = {{"Retry-After", "30"}}});
+        QVERIFY_THROWS_EXCEPTION(ExchangeRateLimitError, runTask(spotTaker(10)(*m_client)));
+        m_server.requests.clear();
+
+        clock.advanceSeconds(29);
+        try {
+            runTask(operation(*m_client));
+            QFAIL("asked during the cool-down");
+        } catch (const ExchangeRateLimitError &error) {
+            // What is left of the wait.
+            QCOMPARE(error.retryAfter(), 1s);
+        }
+        QCOMPARE(m_server.requests.size(), 0);
+
+        m_server.reply("/api/v3/klines", {.body = kKlinesBody});
+        clock.advanceSeconds(1);
+        QVERIFY(runTask(operation(*m_client)));
+        QVERIFY(!m_server.requests.isEmpty());
+    }
+
+    // A ban without retry-after whose body names its end lasts until then.
+    void banUntilNamedTime()
+    {
+        FakeClock clock;
+        const qint64 until = Clock::nowEpochMs() + 90'000;
+        m_server.reply("/fapi/v1/klines",
+                       {.status = 418,
+                        .body = "{\"code\":-1003,\"msg\":\"Way too many requests; IP(127.0.0.1) banned until "
+                                + QByteArray::number(until)
+                                + ". Please use the websocket for live updates to avoid bans.\"}"});
+        try {
+            runTask(klines()(*m_client));
+            QFAIL("no rate-limit error");
+        } catch (const ExchangeRateLimitError &error) {
+            QCOMPARE(error.retryAfter(), 90s);
+        }
+        m_server.reply("/fapi/v1/klines", {.body = kKlinesBody});
+        m_server.requests.clear();
+        clock.advanceSeconds(89);
+        QVERIFY_THROWS_EXCEPTION(ExchangeRateLimitError, runTask(klines()(*m_client)));
+        QCOMPARE(m_server.requests.size(), 0);
+        clock.advanceSeconds(1);
+        QVERIFY(runTask(klines()(*m_client)));
+        QCOMPARE(m_server.requests.size(), 1);
+    }
+
+    // The exchange bans the address: another client's rate limit holds this one back too, and a
+    // shorter wait seen later does not cut a running ban short.
+    void coolDownIsShared()
+    {
+        FakeClock clock;
+        ExchangeMarketClient other(options());
+        m_server.reply("/fapi/v1/premiumIndex", {.status = 418, .headers = {{"Retry-After", "120"}}});
+        QVERIFY_THROWS_EXCEPTION(ExchangeRateLimitError, runTask(premiumIndex()(other)));
+        m_server.requests.clear();
+        QVERIFY_THROWS_EXCEPTION(ExchangeRateLimitError, runTask(klines()(*m_client)));
+        QCOMPARE(m_server.requests.size(), 0);
+
+        m_cooldown.holdFor(10s);
+        clock.advanceSeconds(119);
+        QVERIFY_THROWS_EXCEPTION(ExchangeRateLimitError, runTask(klines()(*m_client)));
+        clock.advanceSeconds(1);
+        QVERIFY(runTask(klines()(*m_client)));
+    }
+
+    // A coin the spot market does not list has no spot volumes: that is an answer, not a failure,
+    // and the spot market is not asked for it again.
+    void spotUnlistedCoin_data()
+    {
+        QTest::addColumn<TlsFixtureServer::Reply>("reply");
+        QTest::addColumn<bool>("unlisted");
+        QTest::newRow("invalid symbol, -1121")
+            << TlsFixtureServer::Reply{.status = 400, .body = R"({"code":-1121,"msg":"Invalid symbol."})"} << true;
+        QTest::newRow("another 400 is a failure")
+            << TlsFixtureServer::Reply{.status = 400, .body = R"({"code":-1100,"msg":"Illegal characters."})"} << false;
+        QTest::newRow("a server error is a failure") << TlsFixtureServer::Reply{.status = 503} << false;
+    }
+
+    void spotUnlistedCoin()
+    {
+        QFETCH(TlsFixtureServer::Reply, reply);
+        QFETCH(bool, unlisted);
+        m_server.reply("/api/v3/klines", reply);
+        const auto first = runTask(m_client->fetchSpotKlineTakerVolumes(u"1000pepe"_s, u"1h"_s, 2000, 10, 1000));
+        QCOMPARE(first.has_value(), unlisted);
+        if (unlisted)
+            QVERIFY(first->isEmpty());
+        const auto again = runTask(m_client->fetchSpotKlineTakerVolumes(u"1000PEPE/USDT"_s, u"5m"_s, 2000, 10, 1000));
+        QCOMPARE(again.has_value(), unlisted);
+        QCOMPARE(m_server.requests.size(), unlisted ? 1 : 2);
+        // Other coins and the futures market are asked as before.
+        m_server.reply("/api/v3/klines", {.body = kKlinesBody});
+        QVERIFY(runTask(spotTaker(10)(*m_client)));
+        QVERIFY(runTask(futuresTaker(10, u"1000pepe"_s)(*m_client)));
+        QCOMPARE(m_server.requests.size(), unlisted ? 3 : 4);
     }
 
     void failuresGiveNone_data()
@@ -411,13 +537,18 @@ private Q_SLOTS:
     }
 
 private:
-    ExchangeMarketClient::Options options() const
+    ExchangeMarketClient::Options options()
     {
         // Well above a loaded machine's TLS handshakes, well under the 2 s held answer.
-        return {.futuresBase = m_server.baseUrl(), .spotBase = m_server.baseUrl(), .candleTimeout = 1000ms, .timeout = 1000ms};
+        return {.futuresBase = m_server.baseUrl(),
+                .spotBase = m_server.baseUrl(),
+                .candleTimeout = 1000ms,
+                .timeout = 1000ms,
+                .cooldown = &m_cooldown};
     }
 
     TlsFixtureServer m_server;
+    ExchangeCooldown m_cooldown;
     std::unique_ptr<ExchangeMarketClient> m_client;
 };
 

@@ -3,6 +3,8 @@
 #include "chart/market/exchange_rate_limit_error.h"
 #include "chart/market/exchange_request_limiter.h"
 #include "fake_clock.h"
+#include "foundation/clock.h"
+#include "foundation/net/exchange_cooldown.h"
 #include "foundation/net/http_response.h"
 
 using namespace std::chrono_literals;
@@ -115,6 +117,32 @@ private Q_SLOTS:
         QVERIFY(!limiter.tryAcquire());
         clock.advanceMs(1);
         QVERIFY(limiter.tryAcquire());
+    }
+
+    // On the program's cool-down, the back-fill waits out a rate limit met by any other request,
+    // and its own holds back the others.
+    void sharesTheCoolDown()
+    {
+        FakeClock clock;
+        ExchangeCooldown cooldown;
+        ExchangeRequestLimiter limiter(&Clock::now, &cooldown);
+        cooldown.holdFor(30s);
+        QVERIFY(!limiter.tryAcquire());
+        clock.advanceSeconds(30);
+        QVERIFY(limiter.tryAcquire());
+
+        limiter.blockFor(90s);
+        QVERIFY(cooldown.isCoolingDown());
+        clock.advanceSeconds(89);
+        QVERIFY(cooldown.isCoolingDown());
+        clock.advanceSeconds(1);
+        QVERIFY(!cooldown.isCoolingDown());
+        QVERIFY(limiter.tryAcquire());
+
+        // Without one, only its own waits count.
+        ExchangeRequestLimiter alone(&Clock::now);
+        cooldown.holdFor(30s);
+        QVERIFY(alone.tryAcquire());
     }
 };
 

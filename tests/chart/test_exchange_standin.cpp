@@ -421,8 +421,14 @@ void ExchangeStandinTest::rateLimit()
     } catch (const ExchangeRateLimitError &error) {
         QTEST(int(error.retryAfter().count()), "seconds");
     }
-    // The limit was for one request; the client holds nothing against the next.
+    // The limit was for one request, but the client waits as asked before it sends another.
+    const int asked = m_standin->requestCount(path);
+    QVERIFY_THROWS_EXCEPTION(ExchangeRateLimitError, runTask(operation(*m_client)));
+    QCOMPARE(m_standin->requestCount(path), asked);
+    QFETCH(int, seconds);
+    m_clock->advanceSeconds(seconds);
     QVERIFY(runTask(operation(*m_client)));
+    QCOMPARE(m_standin->requestCount(path), asked + 1);
 }
 
 void ExchangeStandinTest::rateLimitedKlinesRecordTheWeight()
@@ -437,6 +443,7 @@ void ExchangeStandinTest::rateLimitedKlinesRecordTheWeight()
     control(u"/control/exchange/limit"_s, {{u"status"_s, 429}, {u"path"_s, u"/fapi/v1/klines"_s}});
     QVERIFY_THROWS_EXCEPTION(ExchangeRateLimitError, runTask(m_client->fetchFuturesKlines(u"btc"_s, u"1h"_s, 2)));
     QCOMPARE(m_client->lastUsedWeight(), std::optional<int>(1234));
+    m_clock->advanceSeconds(60);
 
     // The exchange's own limit: a request past 2400 is refused, with its weight counted.
     control(u"/control/exchange/weight"_s, {{u"weight"_s, 2400}, {u"server"_s, u"futures"_s}});
@@ -449,6 +456,7 @@ void ExchangeStandinTest::rateLimitedKlinesRecordTheWeight()
     QVERIFY(m_client->lastUsedWeight() > 2400);
     // Operations that do not record it leave it alone.
     control(u"/control/exchange/reset"_s, {});
+    m_clock->advanceSeconds(60);
     const std::optional<int> recorded = m_client->lastUsedWeight();
     QVERIFY(runTask(m_client->fetchPremiumIndex(u"btc"_s)));
     QCOMPARE(m_client->lastUsedWeight(), recorded);

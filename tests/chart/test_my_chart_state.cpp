@@ -85,6 +85,8 @@ private Q_SLOTS:
     void theShownChoiceDoesNothing();
     void aSupersededAnswerIsDropped();
     void rateLimitedLiveRefreshCoolsDown();
+    void aRateLimitedOlderPageCoolsDown();
+    void aReplacedChartsOlderPageDoesNotHoldTheNewOne();
     void aLiveMergeOvertakenByAnOlderPageIsDropped();
     void liquidationsPauseAndResumeTheSameEntry();
     void aSixthFollowedSymbolDropsTheOldest();
@@ -340,6 +342,68 @@ void TestMyChartState::rateLimitedLiveRefreshCoolsDown()
     QVERIFY(state->exchangeCooldown().isCoolingDown());
     test::runTask(state->refreshLatestCandles());
     QCOMPARE(m_standin.requestCount(u"/fapi/v1/klines"_s), before + 1);
+}
+
+// Older pages wait for the exchange like every other request: asking on during a ban lengthens it.
+void TestMyChartState::aRateLimitedOlderPageCoolsDown()
+{
+    auto state = makeState();
+    state->preferencesApplied(u"BTC/USDT"_s, u"1m"_s, {});
+    QVERIFY(loaded(*state));
+    QVERIFY(state->hasMoreHistory());
+    const qsizetype rows = rowCount(*state);
+    m_standin.control("POST", u"/control/exchange/limit"_s,
+                      {{u"status"_s, 418}, {u"retry_after"_s, 300}, {u"path"_s, u"/fapi/v1/klines"_s}});
+    QCOMPARE(m_standin.lastControlStatus(), 200);
+    const int before = m_standin.requestCount(u"/fapi/v1/klines"_s);
+    test::runTask(state->loadOlderCandles());
+    QCOMPARE(m_standin.requestCount(u"/fapi/v1/klines"_s), before + 1);
+    QVERIFY(state->exchangeCooldown().isCoolingDown());
+
+    // Neither the pacing's retry nor the left edge asks again meanwhile; the history is not over.
+    FakeClock clock(QDateTime::currentDateTimeUtc().addSecs(60));
+    test::runTask(state->loadOlderCandles());
+    state->loadOlderCandlesAtLeftEdge(ViewTransform::identity());
+    test::runTask(state->refreshLatestCandles());
+    QTest::qWait(100);
+    QCOMPARE(m_standin.requestCount(u"/fapi/v1/klines"_s), before + 1);
+    QVERIFY(state->hasMoreHistory());
+    QCOMPARE(rowCount(*state), rows);
+}
+
+// An older page still running when another coin's candles arrive neither holds back nor delays
+// that chart's own first older page.
+void TestMyChartState::aReplacedChartsOlderPageDoesNotHoldTheNewOne()
+{
+    auto state = makeState();
+    state->preferencesApplied(u"BTC/USDT"_s, u"1m"_s, {});
+    QVERIFY(loaded(*state));
+    QVERIFY(state->hasMoreHistory());
+    // BTC's next page answers late, and then fails.
+    m_standin.control("POST", u"/control/faults"_s,
+                      {{u"server"_s, u"futures"_s}, {u"path"_s, u"/fapi/v1/klines"_s}, {u"count"_s, 1},
+                       {u"delay_ms"_s, 4000}, {u"status"_s, 500}});
+    QCOMPARE(m_standin.lastControlStatus(), 200);
+    QCoro::Task<> stale = state->loadOlderCandles();
+    QVERIFY(state->olderHistoryLoading());
+
+    state->selectChartSymbol(u"ETH/USDT"_s);
+    QVERIFY(QTest::qWaitFor([&] {
+        m_frames.paint();
+        return state->candlePayload() && state->candlePayload()->value(u"symbol"_s).toString() == u"ETH/USDT"_s
+               && rowCount(*state) > 300 && !state->olderHistoryLoading();
+    }, 20000));
+    test::runTask(std::move(stale));
+    m_frames.paint();
+    // The stale failure changed nothing of the new chart: it pages on at once.
+    QVERIFY(!state->olderHistoryLoading());
+    const qsizetype rows = rowCount(*state);
+    // Past the one-page-a-second spacing, and nothing more.
+    FakeClock clock(QDateTime::currentDateTimeUtc().addSecs(2));
+    state->loadOlderCandlesAtLeftEdge(ViewTransform::identity());
+    QVERIFY(state->olderHistoryLoading());
+    QVERIFY(QTest::qWaitFor([&] { return !state->olderHistoryLoading(); }, 20000));
+    QVERIFY(rowCount(*state) > rows);
 }
 
 // The live merge runs on a worker thread: an older page that lands meanwhile is kept, and the

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void cleanup();
     void oneLoadPerKey();
     void spotFailureShowsFuturesOnly();
+    void futuresOnlyCoinIsNoFault();
 
 private:
     MyChartScreen *makeScreen(const QSet<QString> &panels);
@@ -153,6 +154,48 @@ void TestOrderFlowStandin::spotFailureShowsFuturesOnly()
     QVERIFY(QTest::qWaitFor([&] { return !loads.orderFlowSpotMissing && !loads.orderFlowLoading; }, 20000));
     QVERIFY(QTest::qWaitFor([&] { return !panel->description().readoutSuffix.contains(u"Futures volumes only"_s); }, 5000));
     QVERIFY(QTest::qWaitFor([&] { return !m_window->findChild<QWidget *>(u"price-takerFlow-binance-help"_s); }, 5000));
+}
+
+// A coin the spot market does not list (its klines answer 400, code -1121) simply has no spot
+// volumes: no note, no help link, no retry, and spot is not asked for it again.
+void TestOrderFlowStandin::futuresOnlyCoinIsNoFault()
+{
+    MyChartScreen *screen = makeScreen({u"takerFlow"_s, u"tradeCount"_s});
+    QVERIFY(screen);
+    MyChartScreenState &state = screen->state();
+    ChartExchangeLoads &loads = state.exchangeLoads();
+    QVERIFY(QTest::qWaitFor([&] { return loads.orderFlowRows && !loads.orderFlowLoading; }, 20000));
+    const int spotBefore = m_chart.standin.requestCount(kSpotKlines);
+
+    state.selectChartSymbol(u"1000PEPE/USDT"_s);
+    const auto settled = [&] {
+        return loads.orderFlowSymbol && loads.orderFlowSymbol->startsWith(u"1000PEPE/USDT|"_s) && !loads.orderFlowLoading
+               && !state.olderHistoryLoading();
+    };
+    QVERIFY(QTest::qWaitFor(settled, 20000));
+    QVERIFY(loads.orderFlowRows && !loads.orderFlowRows->isEmpty());
+    // The futures' own volumes and counts, with nothing missing.
+    QVERIFY(loads.orderFlowRows->last().trades > 0);
+    QVERIFY(!loads.orderFlowSpotMissing);
+    QVERIFY(!loads.orderFlowUnavailable);
+    QVERIFY(!loads.orderFlowRetryPending);
+    const int spotAsked = m_chart.standin.requestCount(kSpotKlines);
+    QVERIFY(spotAsked > spotBefore);
+
+    IndicatorPanelWidget *panel = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (panel = panelOf(u"takerFlow"_s)) != nullptr; }, 5000));
+    QTest::qWait(50);
+    QVERIFY(!panel->description().readoutSuffix.contains(u"Futures volumes only"_s));
+    QVERIFY(!m_window->findChild<QWidget *>(u"price-takerFlow-binance-help"_s));
+    QVERIFY(!m_window->findChild<QWidget *>(u"price-tradeCount-binance-help"_s));
+
+    // A later load of the same coin (another range, a retry of anything else) leaves spot alone.
+    loads.orderFlowRequestKey.reset();
+    loads.orderFlowRows.reset();
+    loads.redraw();
+    QVERIFY(QTest::qWaitFor([&] { return loads.orderFlowRows && !loads.orderFlowLoading; }, 20000));
+    QCOMPARE(m_chart.standin.requestCount(kSpotKlines), spotAsked);
+    QVERIFY(!loads.orderFlowSpotMissing && !loads.orderFlowRetryPending);
 }
 
 QTEST_MAIN(TestOrderFlowStandin)

@@ -6,6 +6,7 @@
 #include "foundation/net/api_base_url.h"
 #include "foundation/net/api_client.h"
 #include "foundation/net/api_error.h"
+#include "foundation/net/exchange_cooldown.h"
 #include "foundation/net/request_hooks.h"
 #include "settings/coin_exchange_check.h"
 #include "settings/coin_requests.h"
@@ -76,6 +77,7 @@ private:
 
 void TestCoinRequests::init()
 {
+    ExchangeCooldown::shared().clear();
     m_server = std::make_unique<TlsFixtureServer>();
     QVERIFY(m_server->listen());
     setAllowedBaseUrls({m_server->baseUrl()});
@@ -315,6 +317,8 @@ void TestCoinRequests::exchangeCheck_data()
                                     << 1 << notListed;
     QTest::newRow("banned") << u"BTC"_s << 418 << QByteArray() << 0 << 1 << unverifiable;
     QTest::newRow("rate limited") << u"BTC"_s << 429 << QByteArray() << 0 << 1 << unverifiable;
+    QTest::newRow("while the exchange's wait lasts, nothing is asked")
+        << u"BTC"_s << -1 << btc << 0 << 0 << unverifiable;
     QTest::newRow("server failure") << u"BTC"_s << 503 << QByteArray() << 0 << 1 << unverifiable;
     QTest::newRow("unreadable 200") << u"BTC"_s << 200 << QByteArray("<html>") << 0 << 1 << unverifiable;
     QTest::newRow("timed out") << u"BTC"_s << 200 << btc << 3000 << 1 << refused(u"request_timeout"_s, 503);
@@ -328,6 +332,12 @@ void TestCoinRequests::exchangeCheck()
     QFETCH(int, delayMs);
     QFETCH(int, requests);
     QFETCH(QVariantMap, result);
+    // -1: another exchange request met a ban a moment ago.
+    const bool waiting = status < 0;
+    if (waiting) {
+        ExchangeCooldown::shared().holdFor(std::chrono::seconds(60));
+        status = 200;
+    }
     TlsFixtureServer::Reply reply = json(status, body);
     reply.delayMs = delayMs;
     m_server->reply(kTickerPath, reply);
@@ -337,6 +347,8 @@ void TestCoinRequests::exchangeCheck()
     QCOMPARE(m_server->requestCount(kTickerPath), requests);
     // The exchange's troubles never read as a slow server of ours.
     QCOMPARE(m_slowNotices, 0);
+    // A rate limit here holds back every other exchange request of the program.
+    QCOMPARE(ExchangeCooldown::shared().isCoolingDown(), waiting || status == 418 || status == 429);
 }
 
 QTEST_GUILESS_MAIN(TestCoinRequests)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "foundation/net/exchange_cooldown.h"
 #include "foundation/net/tls_trust.h"
 #include "test_paths.h"
 
@@ -214,6 +215,8 @@ int StandinProcess::requestCount(const QString &path, const QByteArray &method)
 
 bool StandinProcess::resetControls()
 {
+    // The program's exchange cool-down answers to these limits: fresh limits, no wait left.
+    ExchangeCooldown::shared().clear();
     control("POST", u"/control/reset"_s);
     return d->lastControlStatus == 200;
 }

@@ -56,7 +56,7 @@ public:
     // -1 when the log could not be read, so a broken control listener never reads as "none".
     int requestCount(const QString &path, const QByteArray &method = {});
     // "/control/reset": no faults, default region states, fresh request and exchange limits and
-    // plain stream frames.
+    // plain stream frames; and the program's exchange cool-down cleared with them.
     bool resetControls();
 
 private:

@@ -29,8 +29,9 @@ QList<TakerVolumeBar> mergeTakerVolumes(const std::optional<QList<TakerVolumeBar
 
 // The load the taker-flow and trade-count panels queue: both markets at once, then the merged
 // rows stored for the symbol and timeframe. No futures bars keep the rows the chart already has
-// for them and arm the retry; no spot bars mark the rows futures-only and arm it too. A rate limit
-// only sets the cool-down. Clears the loading flag on every path.
+// for them and arm the retry; no spot bars mark the rows futures-only and arm it too. A coin the
+// spot market does not list answers an empty spot list (the client's rule), which is complete,
+// not missing. A rate limit only sets the cool-down. Clears the loading flag on every path.
 QCoro::Task<> loadOrderFlow(ChartExchangeLoads *loads, OrderFlowRequest request);
 
 } // namespace vantorel

@@ -180,8 +180,11 @@ QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
     const QString token = sessionToken();
     if (!fromExchange && token.isEmpty())
         co_return;
+    // The exchange's wait holds for older pages too: asking during a ban lengthens it.
+    if (fromExchange && m_cooldown.isCoolingDown())
+        co_return;
 
-    m_olderPacing.markStarted();
+    const quint64 ticket = m_olderPacing.markStarted();
     m_olderHistoryLoading = true;
     redraw();
     const QTimeZone zone = candleTimeZone(sessionTimeZone());
@@ -191,7 +194,7 @@ QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
         if (fromExchange) {
             const QString symbol = payload->value(u"symbol"_s).toString(m_chartSymbol.value_or(QString()));
             const QString timeframe = payload->value(u"timeframe"_s).toString(m_chartTimeframe.value_or(QString()));
-            auto request = exchangeKlines(symbol, timeframe, kExchangePageLimit, *first - 1, false);
+            auto request = exchangeKlines(symbol, timeframe, kExchangePageLimit, *first - 1, true);
             const auto klines = co_await request;
             if (!self)
                 co_return;
@@ -209,7 +212,8 @@ QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
             const bool more = answer->fields.value(u"has_more_history"_s).toBool();
             page.emplace(ChartCandles::fromAnswer(std::move(*answer)), more);
         }
-        if (!m_attached)
+        // A new chart took over meanwhile: its loading flag and pacing are its own.
+        if (!m_attached || !m_olderPacing.isCurrent(ticket))
             co_return;
         if (m_candlePayload != payload) {
             m_olderHistoryLoading = false;
@@ -254,8 +258,10 @@ QCoro::Task<> MyChartScreenState::loadOlderCandles(bool refitView)
     } catch (const std::exception &error) {
         if (!self)
             co_return;
-        m_olderPacing.markFailed();
         qCWarning(lcCandles).noquote() << u"Error loading older price candles: "_s + QString::fromUtf8(error.what());
+        if (!m_olderPacing.isCurrent(ticket))
+            co_return;
+        m_olderPacing.markFailed();
     }
     m_olderHistoryLoading = false;
     redraw();

@@ -95,7 +95,9 @@ void MyChartScreenState::applyChartAnswer(QJsonObject fields, ChartCandles candl
     if (payload.value(u"timeframe"_s).isString())
         m_chartTimeframe = payload.value(u"timeframe"_s).toString();
     m_hasMoreHistory = payload.value(u"has_more_history"_s).toBool(false);
+    // A page still running for the candles before belongs to them; this payload may ask at once.
     m_olderPacing.reset();
+    m_olderHistoryLoading = false;
     m_selectedCandle.reset();
     m_maxZoom = 8;
     m_defaultZoom = 1;

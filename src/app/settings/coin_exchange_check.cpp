@@ -13,6 +13,7 @@
 #include "foundation/net/api_client.h"
 #include "foundation/net/api_error.h"
 #include "foundation/net/body_text.h"
+#include "foundation/net/exchange_cooldown.h"
 #include "foundation/net/http_response.h"
 #include "foundation/net/send_with_timeout.h"
 #include "foundation/net/tls_trust.h"
@@ -64,6 +65,9 @@ QCoro::Task<QVariantMap> verifyCoinOnExchange(QString symbol, QString futuresBas
     if (!plain.match(coin.base).hasMatch())
         co_return notListed();
     const QString base = futuresBase.isEmpty() ? futuresRestBaseUrl() : futuresBase;
+    // The exchange's wait holds for this check too: asking during a ban lengthens it.
+    if (ExchangeCooldown::shared().isCoolingDown())
+        co_return unverifiable();
     try {
         QCoro::Task<QSslConfiguration> trustReady = appSslConfigurationReady();
         const QSslConfiguration tls = co_await std::move(trustReady);
@@ -75,6 +79,9 @@ QCoro::Task<QVariantMap> verifyCoinOnExchange(QString symbol, QString futuresBas
         QCoro::Task<HttpResponse> sending =
             sendWithTimeout(client->get(request), timeout, kDefaultMaxBodyBytes, SlowServerNotice::Quiet);
         const HttpResponse response = co_await std::move(sending);
+        if (response.status == 418 || response.status == 429)
+            ExchangeCooldown::shared().holdFor(
+                exchangeRetryAfter(response.status, response.header("retry-after"), response.body));
         if (exchangeUnavailable(response.status))
             co_return unverifiable();
         if (response.status != 200)

@@ -171,6 +171,25 @@ private Q_SLOTS:
         QVERIFY(backoff.mayStart());
         QCOMPARE(backoff.failures(), 0);
     }
+
+    // A page belongs to the row it started in: a later page or a new payload makes it stale.
+    void olderPageTickets()
+    {
+        FakeClock clock;
+        OlderPageBackoff backoff;
+        const quint64 first = backoff.markStarted();
+        QVERIFY(backoff.isCurrent(first));
+        backoff.markFailed();
+        backoff.markAnswered();
+        QVERIFY(backoff.isCurrent(first));
+        clock.advanceMs(1000);
+        const quint64 second = backoff.markStarted();
+        QVERIFY(!backoff.isCurrent(first));
+        QVERIFY(backoff.isCurrent(second));
+        backoff.reset();
+        QVERIFY(!backoff.isCurrent(second));
+        QVERIFY(backoff.isCurrent(backoff.markStarted()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCandlePacing)

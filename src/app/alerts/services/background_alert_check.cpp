@@ -12,6 +12,7 @@
 #include "foundation/clock.h"
 #include "foundation/debug_log.h"
 #include "foundation/net/api_error.h"
+#include "foundation/net/exchange_cooldown.h"
 #include "foundation/settings/secure_store.h"
 
 using namespace Qt::StringLiterals;
@@ -112,13 +113,15 @@ QCoro::Task<> runCheck(BackgroundAlertCheckState &state, DataSyncSeams seams)
         if (alert.value(u"enabled"_s) == QJsonValue(true))
             candidates.append(alert);
     }
-    if (candidates.isEmpty())
+    // The program's exchange wait holds here too: asking during a ban lengthens it.
+    if (candidates.isEmpty() || ExchangeCooldown::shared().isCoolingDown())
         co_return;
-    const QUrl tickerUrl(context->exchange + u"/fapi/v1/ticker/price"_s);
+    const QUrl tickerUrl(context->exchange + u"/fapi/v2/ticker/price"_s);
     QCoro::Task<DataSyncAnswer> pricing =
         seams.transport.send(QByteArrayLiteral("GET"), tickerUrl, DataSyncHeaders(), QByteArray(), kDataSyncRequestTimeout);
     const DataSyncAnswer tickers = co_await pricing;
     if (tickers.status == 418 || tickers.status == 429) {
+        ExchangeCooldown::shared().holdFor(exchangeRetryAfter(tickers.status, {}, tickers.body));
         state.backOffUntil = Clock::now().addSecs(kRateLimitBackOffSecs);
         co_return;
     }

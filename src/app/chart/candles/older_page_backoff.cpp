@@ -20,9 +20,10 @@ bool OlderPageBackoff::mayStart() const
     return !m_retryAt || now >= *m_retryAt;
 }
 
-void OlderPageBackoff::markStarted()
+quint64 OlderPageBackoff::markStarted()
 {
     m_lastStartedAt = m_clock();
+    return ++m_ticket;
 }
 
 void OlderPageBackoff::markFailed()
@@ -40,6 +41,7 @@ void OlderPageBackoff::markAnswered()
 
 void OlderPageBackoff::reset()
 {
+    ++m_ticket;
     markAnswered();
     m_lastStartedAt.reset();
 }

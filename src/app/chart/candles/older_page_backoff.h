@@ -18,7 +18,10 @@ public:
     explicit OlderPageBackoff(Clock::Source clock = &Clock::now);
 
     bool mayStart() const;
-    void markStarted();
+    // The page's ticket: it stays current until the next page starts or a new payload resets the
+    // row, so a page that returns after that leaves the new row alone.
+    quint64 markStarted();
+    bool isCurrent(quint64 ticket) const { return ticket == m_ticket; }
     void markFailed();
     void markAnswered();
     // A new payload: a fresh row, no pacing left over.
@@ -37,6 +40,7 @@ private:
     std::optional<QDateTime> m_lastStartedAt;
     std::optional<QDateTime> m_retryAt;
     int m_failures = 0;
+    quint64 m_ticket = 0;
 };
 
 } // namespace vantorel

@@ -62,7 +62,7 @@ QCoro::Task<std::optional<QList<AggTrade>>> AggTradeStream::fetchAggTrades(QStri
     if (answer->status == 200)
         co_return tradesOfPage(answer->body);
     if (isExchangeRateLimitStatus(answer->status))
-        m_limiter.blockFor(exchangeRetryAfter(answer->status, answer->header("retry-after")));
+        m_limiter.blockFor(exchangeRetryAfter(answer->status, answer->header("retry-after"), answer->body));
     co_return std::nullopt;
 }
 

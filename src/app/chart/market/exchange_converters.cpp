@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "foundation/clock.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
@@ -17,6 +19,9 @@ constexpr qsizetype kTradesItem = 8;
 constexpr qsizetype kTakerBuyQuoteItem = 10;
 // Epoch times far beyond any real one are not times.
 constexpr double kLargestTime = 9.0e15;
+// 2017-01-01 UTC: the exchange has no candle before it.
+constexpr qint64 kFirstCandleMs = 1'483'228'800'000;
+constexpr qint64 kLatestAheadMs = 86'400'000;
 
 // A value as text: whole numbers without a point, so that only a true integer reads as one.
 QString textOf(const QJsonValue &value)
@@ -32,17 +37,6 @@ QString textOf(const QJsonValue &value)
     if (value.isBool())
         return value.toBool() ? u"true"_s : u"false"_s;
     return u"null"_s;
-}
-
-// The integer part of a JSON number; none for anything else.
-std::optional<qint64> integerPartOf(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::abs(number) >= kLargestTime)
-        return std::nullopt;
-    return static_cast<qint64>(std::trunc(number));
 }
 
 template <typename T, typename Key>
@@ -65,6 +59,14 @@ std::optional<double> exchangeDecimal(const QJsonValue &value)
     return number;
 }
 
+std::optional<qint64> exchangeInteger(const QJsonValue &value)
+{
+    const std::optional<double> number = exchangeDecimal(value);
+    if (!number || !std::isfinite(*number) || std::abs(*number) >= kLargestTime)
+        return std::nullopt;
+    return static_cast<qint64>(std::trunc(*number));
+}
+
 std::optional<int> exchangeHeaderInteger(const QByteArray &value)
 {
     bool ok = false;
@@ -79,13 +81,14 @@ std::optional<QList<ExchangeKline>> parseFuturesKlines(const QJsonValue &body)
     if (!body.isArray())
         return std::nullopt;
     const QJsonArray rows = body.toArray();
+    const qint64 nowMs = Clock::nowEpochMs();
     QList<ExchangeKline> klines;
     klines.reserve(rows.size());
     for (const QJsonValue &rowValue : rows) {
         const QJsonArray row = rowValue.toArray();
         if (!rowValue.isArray() || row.size() < kKlineItems)
             return std::nullopt;
-        const std::optional<qint64> openTime = integerPartOf(row.at(0));
+        const std::optional<qint64> openTime = exchangeInteger(row.at(0));
         if (!openTime)
             return std::nullopt;
         double values[5] = {};
@@ -96,11 +99,30 @@ std::optional<QList<ExchangeKline>> parseFuturesKlines(const QJsonValue &body)
                 return std::nullopt;
             values[item - 1] = *value;
         }
-        klines.append(ExchangeKline{.openTime = *openTime, .open = values[0], .high = values[1], .low = values[2],
-                       .close = values[3], .volume = values[4]});
+        const ExchangeKline kline{.openTime = *openTime, .open = values[0], .high = values[1], .low = values[2],
+                                  .close = values[3], .volume = values[4]};
+        // One absurd candle would be drawn and scale the whole pane: the answer is broken.
+        if (klineFault(kline, nowMs))
+            return std::nullopt;
+        klines.append(kline);
     }
     sortAscending(klines, [](const ExchangeKline &k) { return k.openTime; });
     return klines;
+}
+
+std::optional<KlineFault> klineFault(const ExchangeKline &kline, qint64 nowMs)
+{
+    if (kline.openTime < kFirstCandleMs)
+        return KlineFault::TooEarly;
+    if (kline.openTime > nowMs + kLatestAheadMs)
+        return KlineFault::TooLate;
+    if (!(kline.open > 0 && kline.high > 0 && kline.low > 0 && kline.close > 0))
+        return KlineFault::NotPositive;
+    if (kline.high < kline.low)
+        return KlineFault::HighBelowLow;
+    if (kline.open < kline.low || kline.open > kline.high || kline.close < kline.low || kline.close > kline.high)
+        return KlineFault::OutsideRange;
+    return std::nullopt;
 }
 
 std::optional<QList<TakerVolumeBar>> parseTakerVolumes(const QJsonValue &body)
@@ -114,7 +136,7 @@ std::optional<QList<TakerVolumeBar>> parseTakerVolumes(const QJsonValue &body)
         const QJsonArray row = rowValue.toArray();
         if (!rowValue.isArray() || row.size() < kTakerItems)
             return std::nullopt;
-        const std::optional<qint64> openTime = integerPartOf(row.at(0));
+        const std::optional<qint64> openTime = exchangeInteger(row.at(0));
         const std::optional<double> quoteVolume = exchangeDecimal(row.at(kQuoteVolumeItem));
         const std::optional<double> takerBuy = exchangeDecimal(row.at(kTakerBuyQuoteItem));
         if (!openTime || !quoteVolume || !takerBuy)
@@ -155,8 +177,9 @@ std::optional<PremiumIndexReading> parsePremiumIndex(const QJsonValue &body)
         return std::nullopt;
     const QJsonObject index = body.toObject();
     const std::optional<double> rate = exchangeDecimal(index.value(u"lastFundingRate"_s));
-    const std::optional<qint64> nextFunding = integerPartOf(index.value(u"nextFundingTime"_s));
-    if (!rate || !std::isfinite(*rate) || !nextFunding || index.value(u"nextFundingTime"_s).toDouble() <= 0)
+    const QJsonValue nextFundingValue = index.value(u"nextFundingTime"_s);
+    const std::optional<qint64> nextFunding = exchangeInteger(nextFundingValue);
+    if (!rate || !std::isfinite(*rate) || !nextFunding || !(exchangeDecimal(nextFundingValue).value_or(0) > 0))
         return std::nullopt;
     return PremiumIndexReading{.nextFundingTime = *nextFunding, .lastFundingRate = *rate};
 }
@@ -165,12 +188,13 @@ std::optional<RatioHistory> parseRatioPoints(const QJsonValue &body, const Ratio
 {
     if (!body.isArray())
         return std::nullopt;
+    const QJsonArray elements = body.toArray();
     RatioHistory points;
-    for (const QJsonValue &element : body.toArray()) {
+    for (const QJsonValue &element : elements) {
         if (!element.isObject())
             continue;
         const QJsonObject object = element.toObject();
-        const std::optional<qint64> time = integerPartOf(object.value(u"timestamp"_s));
+        const std::optional<qint64> time = exchangeInteger(object.value(u"timestamp"_s));
         if (!time)
             continue;
         const std::optional<double> value = extractor(object);
@@ -178,6 +202,9 @@ std::optional<RatioHistory> parseRatioPoints(const QJsonValue &body, const Ratio
             continue;
         points.append(RatioPoint{.time = *time, .value = *value});
     }
+    // Points were sent but none could be read: a broken answer, not an empty history.
+    if (points.isEmpty() && !elements.isEmpty())
+        return std::nullopt;
     sortAscending(points, [](const RatioPoint &p) { return p.time; });
     return points;
 }

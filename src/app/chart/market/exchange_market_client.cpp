@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPointer>
 
@@ -13,6 +14,7 @@
 #include "chart/market/exchange_symbol.h"
 #include "foundation/net/api_base_url.h"
 #include "foundation/net/body_text.h"
+#include "foundation/net/exchange_cooldown.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +23,17 @@ namespace {
 const QString kDefaultSpotRest = u"https://api.binance.com"_s;
 constexpr int kTakerLimitMin = 1;
 constexpr int kTakerLimitMax = 1000;
+constexpr int kBadRequestStatus = 400;
+constexpr int kUnknownSymbolCode = -1121;
+
+// The exchange's {"code": -1121, "msg": "Invalid symbol."}.
+bool isUnknownSymbolAnswer(const HttpResponse &answer)
+{
+    if (answer.status != kBadRequestStatus)
+        return false;
+    const std::optional<QJsonValue> body = decodeJsonBody(answer);
+    return body && body->isObject() && body->toObject().value(u"code"_s) == QJsonValue(kUnknownSymbolCode);
+}
 } // namespace
 
 ExchangeMarketClient::Options ExchangeMarketClient::defaultOptions()
@@ -40,6 +53,7 @@ ExchangeMarketClient::ExchangeMarketClient(Options options, QObject *parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_http(std::make_unique<QNetworkAccessManager>())
+    , m_cooldown(m_options.cooldown ? *m_options.cooldown : ExchangeCooldown::shared())
 {
 }
 
@@ -48,22 +62,40 @@ ExchangeMarketClient::~ExchangeMarketClient()
     closeExchangeClient(std::move(m_http));
 }
 
+QCoro::Task<std::optional<HttpResponse>> ExchangeMarketClient::answer(QUrl url, std::chrono::milliseconds timeout,
+                                                                      Weight weight)
+{
+    QPointer self(this);
+    // Asking during a ban only lengthens it.
+    if (m_cooldown.isCoolingDown())
+        throw ExchangeRateLimitError(m_cooldown.remaining());
+    QCoro::Task<std::optional<HttpResponse>> sending = exchangeGet(m_http.get(), std::move(url), timeout);
+    const std::optional<HttpResponse> response = co_await std::move(sending);
+    if (!self || !response)
+        co_return std::nullopt;
+    // Recorded whatever the status: a rate-limited answer still tells how much was used.
+    if (weight == Weight::Futures)
+        m_lastFuturesWeight = exchangeHeaderInteger(response->header("x-mbx-used-weight-1m"));
+    else if (weight == Weight::Spot)
+        m_lastSpotWeight = exchangeHeaderInteger(response->header("x-mbx-used-weight-1m"));
+    if (isExchangeRateLimitStatus(response->status)) {
+        ExchangeRateLimitError limit =
+            ExchangeRateLimitError::fromAnswer(response->status, response->header("retry-after"), response->body);
+        m_cooldown.holdFor(limit.retryAfter());
+        throw limit;
+    }
+    co_return response;
+}
+
 QCoro::Task<std::optional<HttpResponse>> ExchangeMarketClient::get(QUrl url, std::chrono::milliseconds timeout,
                                                                    Weight weight)
 {
     QPointer self(this);
-    QCoro::Task<std::optional<HttpResponse>> sending = exchangeGet(m_http.get(), std::move(url), timeout);
-    const std::optional<HttpResponse> answer = co_await std::move(sending);
-    if (!self || !answer)
+    QCoro::Task<std::optional<HttpResponse>> asking = answer(std::move(url), timeout, weight);
+    std::optional<HttpResponse> response = co_await std::move(asking);
+    if (!self || !response || response->status != 200)
         co_return std::nullopt;
-    // Recorded whatever the status: a rate-limited answer still tells how much was used.
-    if (weight == Weight::Record)
-        m_lastUsedWeight = exchangeHeaderInteger(answer->header("x-mbx-used-weight-1m"));
-    if (isExchangeRateLimitStatus(answer->status))
-        throw ExchangeRateLimitError::fromAnswer(answer->status, answer->header("retry-after"));
-    if (answer->status != 200)
-        co_return std::nullopt;
-    co_return answer;
+    co_return response;
 }
 
 QCoro::Task<std::optional<QList<ExchangeKline>>> ExchangeMarketClient::fetchFuturesKlines(QString coin, QString interval,
@@ -78,7 +110,7 @@ QCoro::Task<std::optional<QList<ExchangeKline>>> ExchangeMarketClient::fetchFutu
     if (endTime)
         query.append({u"endTime"_s, QString::number(*endTime)});
     QCoro::Task<std::optional<HttpResponse>> request =
-        get(exchangeUrl(m_options.futuresBase, u"/fapi/v1/klines"_s, query), m_options.candleTimeout, Weight::Record);
+        get(exchangeUrl(m_options.futuresBase, u"/fapi/v1/klines"_s, query), m_options.candleTimeout, Weight::Futures);
     const std::optional<HttpResponse> answer = co_await std::move(request);
     if (!self || !answer)
         co_return std::nullopt;
@@ -104,7 +136,8 @@ ExchangeMarketClient::fetchFuturesTakerVolumes(QString coin, QString interval, q
     if (!symbol)
         co_return std::nullopt;
     QCoro::Task<std::optional<QList<TakerVolumeBar>>> fetching = fetchTakerVolumes(
-        exchangeUrl(m_options.futuresBase, u"/fapi/v1/klines"_s, takerQuery(*symbol, interval, endTime, limit, startTime)));
+        exchangeUrl(m_options.futuresBase, u"/fapi/v1/klines"_s, takerQuery(*symbol, interval, endTime, limit, startTime)),
+        Weight::Futures);
     std::optional<QList<TakerVolumeBar>> bars = co_await std::move(fetching);
     if (!self)
         co_return std::nullopt;
@@ -119,22 +152,36 @@ ExchangeMarketClient::fetchSpotKlineTakerVolumes(QString coin, QString interval,
     const std::optional<QString> symbol = exchangeSymbolOf(coin);
     if (!symbol)
         co_return std::nullopt;
+    if (m_spotUnlisted.contains(*symbol))
+        co_return QList<TakerVolumeBar>{};
+    bool unlisted = false;
     QCoro::Task<std::optional<QList<TakerVolumeBar>>> fetching = fetchTakerVolumes(
-        exchangeUrl(m_options.spotBase, u"/api/v3/klines"_s, takerQuery(*symbol, interval, endTime, limit, startTime)));
+        exchangeUrl(m_options.spotBase, u"/api/v3/klines"_s, takerQuery(*symbol, interval, endTime, limit, startTime)),
+        Weight::Spot, &unlisted);
     std::optional<QList<TakerVolumeBar>> bars = co_await std::move(fetching);
     if (!self)
         co_return std::nullopt;
+    if (unlisted) {
+        m_spotUnlisted.insert(*symbol);
+        co_return QList<TakerVolumeBar>{};
+    }
     co_return bars;
 }
 
-QCoro::Task<std::optional<QList<TakerVolumeBar>>> ExchangeMarketClient::fetchTakerVolumes(QUrl url)
+QCoro::Task<std::optional<QList<TakerVolumeBar>>> ExchangeMarketClient::fetchTakerVolumes(QUrl url, Weight weight,
+                                                                                        bool *unlisted)
 {
     QPointer self(this);
-    QCoro::Task<std::optional<HttpResponse>> request = get(std::move(url), m_options.timeout, Weight::Record);
-    const std::optional<HttpResponse> answer = co_await std::move(request);
-    if (!self || !answer)
+    QCoro::Task<std::optional<HttpResponse>> request = answer(std::move(url), m_options.timeout, weight);
+    const std::optional<HttpResponse> response = co_await std::move(request);
+    if (!self || !response)
         co_return std::nullopt;
-    const std::optional<QJsonValue> body = decodeJsonBody(*answer);
+    if (response->status != 200) {
+        if (unlisted)
+            *unlisted = isUnknownSymbolAnswer(*response);
+        co_return std::nullopt;
+    }
+    const std::optional<QJsonValue> body = decodeJsonBody(*response);
     co_return body ? parseTakerVolumes(*body) : std::nullopt;
 }
 
@@ -142,7 +189,7 @@ QCoro::Task<std::optional<TickerPrices>> ExchangeMarketClient::fetchAllTickerPri
 {
     QPointer self(this);
     QCoro::Task<std::optional<HttpResponse>> request =
-        get(exchangeUrl(m_options.futuresBase, u"/fapi/v1/ticker/price"_s), m_options.timeout, Weight::Ignore);
+        get(exchangeUrl(m_options.futuresBase, u"/fapi/v2/ticker/price"_s), m_options.timeout, Weight::Ignore);
     const std::optional<HttpResponse> answer = co_await std::move(request);
     if (!self || !answer)
         co_return std::nullopt;

@@ -4,8 +4,6 @@ namespace vantorel {
 namespace {
 constexpr int kBannedStatus = 418;
 constexpr int kTooManyRequestsStatus = 429;
-constexpr std::chrono::seconds kBanWait{300};
-constexpr std::chrono::seconds kRateLimitWait{60};
 } // namespace
 
 ExchangeRateLimitError::ExchangeRateLimitError(std::chrono::seconds retryAfter)
@@ -14,24 +12,15 @@ ExchangeRateLimitError::ExchangeRateLimitError(std::chrono::seconds retryAfter)
 {
 }
 
-ExchangeRateLimitError ExchangeRateLimitError::fromAnswer(int status, const QByteArray &retryAfterHeader)
+ExchangeRateLimitError ExchangeRateLimitError::fromAnswer(int status, const QByteArray &retryAfterHeader,
+                                                          const QByteArray &body)
 {
-    return ExchangeRateLimitError(exchangeRetryAfter(status, retryAfterHeader));
+    return ExchangeRateLimitError(exchangeRetryAfter(status, retryAfterHeader, body));
 }
 
 bool isExchangeRateLimitStatus(int status)
 {
     return status == kBannedStatus || status == kTooManyRequestsStatus;
-}
-
-std::chrono::seconds exchangeRetryAfter(int status, const QByteArray &retryAfterHeader)
-{
-    bool ok = false;
-    const qint64 seconds = retryAfterHeader.trimmed().toLongLong(&ok);
-    // A negative wait means nothing; the default keeps the caller from hammering a banned client.
-    if (ok && seconds >= 0)
-        return std::chrono::seconds(seconds);
-    return status == kBannedStatus ? kBanWait : kRateLimitWait;
 }
 
 } // namespace vantorel

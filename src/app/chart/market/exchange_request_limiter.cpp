@@ -1,6 +1,7 @@
 #include "chart/market/exchange_request_limiter.h"
 
 #include "chart/market/exchange_converters.h"
+#include "foundation/net/exchange_cooldown.h"
 #include "foundation/net/http_response.h"
 
 namespace vantorel {
@@ -10,14 +11,15 @@ constexpr qsizetype kCallsPerWindow = 15;
 constexpr int kHeavyWeight = 1800;
 } // namespace
 
-ExchangeRequestLimiter::ExchangeRequestLimiter(Clock::Source clock)
+ExchangeRequestLimiter::ExchangeRequestLimiter(Clock::Source clock, ExchangeCooldown *cooldown)
     : m_clock(clock ? std::move(clock) : Clock::Source(&Clock::now))
+    , m_cooldown(cooldown)
 {
 }
 
 ExchangeRequestLimiter &ExchangeRequestLimiter::shared()
 {
-    static ExchangeRequestLimiter limiter;
+    static ExchangeRequestLimiter limiter(&Clock::now, &ExchangeCooldown::shared());
     return limiter;
 }
 
@@ -29,7 +31,7 @@ qint64 ExchangeRequestLimiter::nowMs() const
 bool ExchangeRequestLimiter::tryAcquire()
 {
     const qint64 now = nowMs();
-    if (m_blockedUntilMs && *m_blockedUntilMs > now)
+    if ((m_blockedUntilMs && *m_blockedUntilMs > now) || (m_cooldown && m_cooldown->isCoolingDown()))
         return false;
     // Near the exchange's limit a second call within the minute would risk a ban.
     if (m_lastUsedWeight && *m_lastUsedWeight >= kHeavyWeight && !m_recentCallsMs.isEmpty()
@@ -45,6 +47,8 @@ bool ExchangeRequestLimiter::tryAcquire()
 void ExchangeRequestLimiter::blockFor(std::chrono::milliseconds wait)
 {
     m_blockedUntilMs = nowMs() + wait.count();
+    if (m_cooldown)
+        m_cooldown->holdFor(wait);
 }
 
 void ExchangeRequestLimiter::recordUsedWeight(const HttpResponse &answer)
