@@ -593,27 +593,48 @@ private Q_SLOTS:
     void filesAreTheOwnersAlone()
     {
         const QString folder = QFileInfo(path()).absolutePath();
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
-        writeFile(R"({"values":{"user_email":{"type":"string","value":"ana@example.com"}},"version":1})");
+        constexpr auto file = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                              | QFileDevice::WriteUser;
+        {
+            PreferencesStore store(path());
+            QVERIFY(store.setString(u"user_email"_s, u"ana@example.com"_s));
+            QVERIFY(store.flush());
+            QCOMPARE(QFileInfo(folder).permissions(), file | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            QCOMPARE(QFileInfo(path()).permissions(), file);
+        }
+        // A file left readable by others is closed by the next save, and so is its backup.
         QVERIFY(QFile::setPermissions(path(), QFileDevice::Permissions(0x6644)));
-        constexpr auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         {
             PreferencesStore store(path());
             QVERIFY(store.setBool(u"remember_me"_s, true));
             QVERIFY(store.flush());
+            QCOMPARE(QFileInfo(path()).permissions(), file);
+            QCOMPARE(QFileInfo(store.backupFilePath()).permissions(), file);
             QVERIFY(store.setBool(u"remember_me"_s, false));
             QVERIFY(store.flush());
-            QCOMPARE(QFileInfo(path()).permissions(), owner | QFileDevice::ReadUser | QFileDevice::WriteUser);
-            QCOMPARE(QFileInfo(store.backupFilePath()).permissions(),
-                     owner | QFileDevice::ReadUser | QFileDevice::WriteUser);
-            QCOMPARE(QFileInfo(folder).permissions(),
-                     owner | QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+            QCOMPARE(QFileInfo(path()).permissions(), file);
+            QCOMPARE(QFileInfo(store.backupFilePath()).permissions(), file);
         }
         writeFile("{damaged");
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::Permissions(0x6644)));
         PreferencesStore damaged(path());
-        QCOMPARE(QFileInfo(damaged.unreadableFileCopy()).permissions(),
-                 owner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QFileInfo(damaged.unreadableFileCopy()).permissions(), file);
+        QCOMPARE(QFileInfo(path()).permissions(), file);
+    }
+
+    // A folder the store did not make, such as a shared one, keeps its mode.
+    void aSharedFolderKeepsItsMode()
+    {
+        const QString shared = m_dir.filePath(u"shared"_s);
+        QVERIFY(QDir().mkpath(shared));
+        const auto open = QFileInfo(shared).permissions() | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(shared, open));
+        PreferencesStore store(shared + u"/preferences.json"_s);
+        QVERIFY(store.setBool(u"remember_me"_s, true));
+        QVERIFY(store.flush());
+        QCOMPARE(QFileInfo(shared).permissions(), open);
+        QCOMPARE(QFileInfo(store.filePath()).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                | QFileDevice::ReadUser | QFileDevice::WriteUser);
     }
 
     // A process killed at any point of its saves leaves every symbol's drawings of its last

@@ -502,20 +502,23 @@ bool PreferencesStore::write()
         return false;
     }
     const QFileInfo info(m_filePath);
-    if (!QDir().mkpath(info.absolutePath())) {
-        debugLog(u"Preferences could not be written: no folder "_s + info.absolutePath());
+    const QString folder = info.absolutePath();
+    const bool made = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder)) {
+        debugLog(u"Preferences could not be written: no folder "_s + folder);
         return false;
     }
-    if (QFileInfo(info.absolutePath()).permissions() != kOwnerOnlyFolder)
-        QFile::setPermissions(info.absolutePath(), kOwnerOnlyFolder);
+    // Only a folder of the store's own is closed: never a shared one that a file was put in.
+    if (QFileInfo(folder).permissions() != kOwnerOnlyFolder
+        && (made || folder == QFileInfo(defaultFilePath()).absolutePath()))
+        QFile::setPermissions(folder, kOwnerOnlyFolder);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
-    // The new file is the owner's before it holds anything.
-    if (!file.setPermissions(kOwnerOnlyFile) || !writeFileText(file, m_entries, m_texts) || !file.flush()
-        || ::fsync(file.handle()) != 0) {
+    // The new file is the owner's before it holds anything; commit() syncs it before the rename.
+    if (!file.setPermissions(kOwnerOnlyFile) || !writeFileText(file, m_entries, m_texts)) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         file.cancelWriting();
         return false;
@@ -526,7 +529,7 @@ bool PreferencesStore::write()
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
-    syncFolder(info.absolutePath());
+    syncFolder(folder);
     m_fileGood = true;
     ++m_writeCount;
     return true;
@@ -544,7 +547,7 @@ void PreferencesStore::keepBackup() const
         QFile current(m_filePath);
         QSaveFile copy(fresh);
         if (!current.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly) || !copy.setPermissions(kOwnerOnlyFile)
-            || copy.write(current.readAll()) < 0 || !copy.flush() || ::fsync(copy.handle()) != 0 || !copy.commit()) {
+            || copy.write(current.readAll()) < 0 || !copy.commit()) {
             debugLog(u"Preferences backup could not be written: "_s + copy.errorString());
             return;
         }
