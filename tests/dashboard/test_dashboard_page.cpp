@@ -1,4 +1,7 @@
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QJsonArray>
@@ -395,6 +398,51 @@ private Q_SLOTS:
             QTRY_COMPARE(dashboard.state().state().visibleSections, expected);
             QTRY_COMPARE(dashboard.page->findChild<QWidget *>(u"rail-section:market_pulse"_s) != nullptr, on);
         }
+    }
+
+    // A device whose store cannot write still gets a working page, during the first load and when
+    // Settings close, and the user is told in words.
+    void storeThatCannotWriteLeavesAWorkingPage()
+    {
+        Dashboard dashboard;
+        QVERIFY(dashboard.open(kDemo));
+        dashboard.fixture->root->resize(1200, 900);
+        dashboard.fixture->root->show();
+        QVERIFY(shared().flush());
+        // A file in place of the store's folder: every write fails from here on.
+        const QString folder = QFileInfo(shared().filePath()).absolutePath();
+        const QString aside = folder + u".aside"_s;
+        QDir(aside).removeRecursively();
+        QVERIFY(QDir().rename(folder, aside));
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(folder);
+            QDir().rename(aside, folder);
+        });
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        test::takeMessages();
+
+        dashboard.show();
+        QVERIFY(dashboard.settled());
+        QCOMPARE(dashboard.state().state().visibleSections, kPlainFirstList);
+        QCOMPARE(dashboard.state().state().selectedSection, u"overview"_s);
+        QVERIFY(dashboard.page->findChild<QWidget *>(u"rail-section:market_pulse"_s));
+        QVERIFY(test::takeMessages().contains(dashboardPreferencesNotSavedText()));
+        QVERIFY(!shared().flush());
+
+        // Another build's layout in memory: reading it again after Settings needs writes that fail.
+        shared().remove(dashboardKey::layoutVersion);
+        Navigator &navigator = dashboard.fixture->navigator();
+        dashboard.page->findChild<QAbstractButton *>(u"dashboard_settings_button"_s)->click();
+        QTRY_COMPARE(navigator.depth(), 2);
+        navigator.pop();
+        QTRY_VERIFY(shared().getInt(dashboardKey::layoutVersion).has_value());
+        QVERIFY(dashboard.settled());
+        QVERIFY(test::takeMessages().contains(dashboardPreferencesNotSavedText()));
+        QCOMPARE(dashboard.state().state().visibleSections, kPlainFirstList);
+        QVERIFY(dashboard.page->findChild<QWidget *>(u"rail-section:market_pulse"_s));
     }
 
     void hiddenChartSectionOffersNoButton()

@@ -5,8 +5,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+#include <QThread>
 
 #include "foundation/settings/preferences_store.h"
 #include "log_capture.h"
@@ -14,6 +18,30 @@
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
+
+namespace {
+// 20 saves of 10,000 drawings, spread over ten symbols.
+constexpr int kChildSaves = 20;
+constexpr int kChildSymbols = 10;
+constexpr int kChildDrawingsPerSymbol = 1000;
+
+QString childKey(int symbol)
+{
+    return u"price_drawings_v2_ana@example.com_S"_s + QString::number(symbol) + u"USDT"_s;
+}
+
+QString childDrawings(int save, int symbol)
+{
+    QString text = u"{\"version\":2,\"drawings\":["_s;
+    for (int i = 0; i < kChildDrawingsPerSymbol; ++i) {
+        if (i > 0)
+            text += u',';
+        text += u"{\"id\":\"%1-%2-%3\",\"tool\":\"horizontal\",\"points\":[{\"time\":1700000000000,\"price\":%4}],\"color\":4280723098}"_s
+                    .arg(save).arg(symbol).arg(i).arg(64000.5 + i);
+    }
+    return text + u"]}"_s;
+}
+} // namespace
 
 class PreferencesStoreTest final : public QObject
 {
@@ -56,6 +84,34 @@ private:
         for (const QString &name : folder.entryList({u"preferences.json.corrupt-*"_s}, QDir::Files, QDir::Name))
             copies.append(folder.filePath(name));
         return copies;
+    }
+    static QJsonObject valuesOf(const PreferencesStore &store)
+    {
+        QJsonObject values;
+        for (const QString &key : store.keys())
+            values.insert(key, QJsonValue::fromVariant(store.value(key)));
+        return values;
+    }
+    // Two saves, so that the backup holds the first and the file the second; returns both states.
+    std::pair<QJsonObject, QJsonObject> twoSaves() const
+    {
+        PreferencesStore store(path());
+        store.setString(u"user_email"_s, u"ana@example.com"_s);
+        store.setInt(u"price_drawings_v2_ana@example.com_BTCUSDT_modified_at"_s, 100);
+        for (int i = 0; i < 6; ++i)
+            store.setString(u"price_drawings_v2_ana@example.com_S"_s + QString::number(i) + u"USDT"_s,
+                            u"{\"version\":2,\"drawings\":[{\"id\":\"a%1\"}]}"_s.arg(i));
+        store.setBool(u"removed_later"_s, true);
+        [&] { QVERIFY(store.flush()); }();
+        const QJsonObject first = valuesOf(store);
+        store.setInt(u"price_drawings_v2_ana@example.com_BTCUSDT_modified_at"_s, 200);
+        for (int i = 0; i < 6; i += 2)
+            store.setString(u"price_drawings_v2_ana@example.com_S"_s + QString::number(i) + u"USDT"_s,
+                            u"{\"version\":2,\"drawings\":[{\"id\":\"b%1\"}]}"_s.arg(i));
+        store.setStringList(u"added_later"_s, {u"x"_s});
+        store.remove(u"removed_later"_s);
+        [&] { QVERIFY(store.flush()); }();
+        return {first, valuesOf(store)};
     }
 
 private Q_SLOTS:
@@ -365,7 +421,7 @@ private Q_SLOTS:
         writeFile(content);
         PreferencesStore store(path());
         QVERIFY(!store.recoveredFromUnreadableFile());
-        QVERIFY(!store.takeResetNotice());
+        QVERIFY(!store.takeRecoveryNotice());
         QVERIFY(keptCopies().isEmpty());
         QCOMPARE(readFile(path()), content);
     }
@@ -377,31 +433,251 @@ private Q_SLOTS:
         PreferencesStore store(path());
         store.reload();
         QVERIFY(store.recoveredFromUnreadableFile());
-        QVERIFY(store.takeResetNotice());
-        QVERIFY(!store.takeResetNotice());
+        QVERIFY(store.takeRecoveryNotice());
+        QVERIFY(!store.takeRecoveryNotice());
         store.reload();
-        QVERIFY(!store.takeResetNotice());
+        QVERIFY(!store.takeRecoveryNotice());
         writeFile("{damaged again");
         store.reload();
-        QVERIFY(store.takeResetNotice());
+        QVERIFY(store.takeRecoveryNotice());
         QCOMPARE(keptCopies().size(), 2);
     }
 
-    void resetTextFollowsTheLanguage_data()
+    void recoveryTextFollowsTheLanguage_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("fragment");
-        QTest::newRow("English") << int(AppLanguage::English) << u"settings could not be read"_s;
-        QTest::newRow("Malay") << int(AppLanguage::Malay) << u"Tetapan anda"_s;
-        QTest::newRow("Simplified Chinese") << int(AppLanguage::SimplifiedChinese) << u"设置"_s;
-        QTest::newRow("Traditional Chinese") << int(AppLanguage::TraditionalChinese) << u"設定"_s;
+        QTest::addColumn<int>("restored");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QStringList>("fragments");
+        const QString copy = u"/home/ana/.config/Vantorel/preferences.json.corrupt-20260101-120000"_s;
+        QTest::newRow("English, restored") << int(AppLanguage::English) << 7 << copy
+                                           << QStringList{u"7 settings were restored"_s, u"4 from the last backup"_s,
+                                                          u"3 read from the damaged file"_s, copy};
+        QTest::newRow("English, one") << int(AppLanguage::English) << 1 << copy
+                                      << QStringList{u"1 setting was restored"_s};
+        QTest::newRow("English, nothing") << int(AppLanguage::English) << 0 << copy
+                                          << QStringList{u"start afresh"_s, copy};
+        QTest::newRow("English, left in place") << int(AppLanguage::English) << 7 << QString()
+                                                << QStringList{u"could not be moved"_s};
+        QTest::newRow("Malay") << int(AppLanguage::Malay) << 7 << copy << QStringList{u"7 tetapan telah dipulihkan"_s, copy};
+        QTest::newRow("Simplified Chinese") << int(AppLanguage::SimplifiedChinese) << 7 << copy
+                                            << QStringList{u"已恢复7项设置"_s, copy};
+        QTest::newRow("Traditional Chinese") << int(AppLanguage::TraditionalChinese) << 7 << copy
+                                             << QStringList{u"已還原7項設定"_s, copy};
     }
-    void resetTextFollowsTheLanguage()
+    void recoveryTextFollowsTheLanguage()
     {
         QFETCH(int, language);
-        QFETCH(QString, fragment);
-        const QString text = preferencesResetText(AppLanguage(language));
-        QVERIFY2(text.contains(fragment), qPrintable(text));
+        QFETCH(int, restored);
+        QFETCH(QString, copy);
+        QFETCH(QStringList, fragments);
+        const PreferencesRecovery recovery{.damagedCopy = copy, .fromBackup = restored > 1 ? 4 : restored,
+                                           .salvaged = restored > 1 ? 3 : 0, .restored = restored};
+        const QString text = preferencesRecoveryText(recovery, AppLanguage(language));
+        for (const QString &fragment : fragments)
+            QVERIFY2(text.contains(fragment), qPrintable(text));
+        QVERIFY(!text.contains(u'%'));
+    }
+
+    // Whatever the damage, the store comes back with the backup and, over it, every entry of the
+    // damaged file that is still whole; the damaged copy is kept and the user is told once.
+    void damagedFileIsRestored_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<double>("at");
+        QTest::newRow("truncated in the first entry") << u"truncate"_s << 0.05;
+        QTest::newRow("truncated a third in") << u"truncate"_s << 0.33;
+        QTest::newRow("truncated in the middle") << u"truncate"_s << 0.5;
+        QTest::newRow("truncated near the end") << u"truncate"_s << 0.9;
+        QTest::newRow("truncated before the last brace") << u"truncate"_s << -2.0;
+        QTest::newRow("random bytes over the middle") << u"overwrite"_s << 0.45;
+        QTest::newRow("random bytes") << u"random"_s << 0.0;
+        QTest::newRow("a JSON list") << u"replace:[1,2,3]"_s << 0.0;
+        QTest::newRow("values that are not an object") << u"replace:{\"values\":7,\"version\":1}"_s << 0.0;
+        QTest::newRow("an empty file") << u"replace:"_s << 0.0;
+        QTest::newRow("a folder") << u"folder"_s << 0.0;
+    }
+    void damagedFileIsRestored()
+    {
+        QFETCH(QString, damage);
+        QFETCH(double, at);
+        const auto [first, second] = twoSaves();
+        const QByteArray good = readFile(path());
+        QByteArray damaged = good;
+        qsizetype cut = good.size(), hitFrom = good.size(), hitTo = good.size();
+        if (damage == u"truncate") {
+            cut = at < 0 ? good.size() + qsizetype(at) : qsizetype(good.size() * at);
+            damaged.truncate(cut);
+        } else if (damage == u"overwrite") {
+            hitFrom = qsizetype(good.size() * at);
+            hitTo = hitFrom + 40;
+            QRandomGenerator random(7);
+            for (qsizetype i = hitFrom; i < hitTo; ++i)
+                damaged[i] = char(random.bounded(256));
+        } else if (damage == u"random") {
+            QRandomGenerator random(11);
+            damaged.resize(3000);
+            for (char &c : damaged)
+                c = char(random.bounded(256));
+        } else if (damage.startsWith(u"replace:")) {
+            damaged = damage.mid(8).toUtf8();
+        }
+        // An entry of the second save reads back when its line is whole; the rest is the first's.
+        QJsonObject expected = first;
+        if (damage == u"truncate" || damage == u"overwrite") {
+            for (auto it = second.begin(); it != second.end(); ++it) {
+                const QByteArray quoted = QJsonDocument(QJsonArray{it.key()}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+                const qsizetype from = good.indexOf(QByteArray(quoted + ": {"));
+                const qsizetype to = good.indexOf('\n', from);
+                QVERIFY(from > 0 && to > from);
+                // A line also goes with the break before it, where the next entry is looked for.
+                const qsizetype lineStart = good.lastIndexOf('\n', from);
+                if (to <= cut && (to < hitFrom || lineStart >= hitTo))
+                    expected.insert(it.key(), it.value());
+            }
+        }
+        if (damage == u"folder") {
+            QVERIFY(QFile::remove(path()));
+            QVERIFY(QDir().mkpath(path() + u"/inside"_s));
+        } else {
+            writeFile(damaged);
+        }
+
+        test::LogCapture log;
+        PreferencesStore store(path());
+        QCOMPARE(valuesOf(store), expected);
+        QVERIFY(store.recoveredFromUnreadableFile());
+        const std::optional<PreferencesRecovery> notice = store.takeRecoveryNotice();
+        QVERIFY(notice);
+        QVERIFY(!store.takeRecoveryNotice());
+        QCOMPARE(notice->restored, expected.size());
+        QCOMPARE(notice->fromBackup + notice->salvaged, notice->restored);
+        QCOMPARE(notice->damagedCopy, store.unreadableFileCopy());
+        if (damage == u"folder")
+            QVERIFY(QFileInfo(notice->damagedCopy + u"/inside"_s).isDir());
+        else
+            QCOMPARE(readFile(notice->damagedCopy), damaged);
+        QCOMPARE(log.lines.size(), 1);
+        QVERIFY(!log.lines.first().contains(u"ana@example.com"_s));
+
+        // The restored entries are the file now: the next start reads them and has nothing to tell.
+        PreferencesStore again(path());
+        QVERIFY(!again.recoveredFromUnreadableFile());
+        QCOMPARE(valuesOf(again), expected);
+    }
+
+    // Each save keeps the file it replaces as the backup, whole.
+    void backupIsThePreviousSave()
+    {
+        PreferencesStore store(path());
+        QByteArray previous;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(store.setInt(u"n"_s, i));
+            QVERIFY(store.flush());
+            if (i > 0)
+                QCOMPARE(readFile(store.backupFilePath()), previous);
+            previous = readFile(path());
+        }
+        // A damaged file is never taken as the backup.
+        const QByteArray lastGood = readFile(store.backupFilePath());
+        writeFile("{damaged");
+        store.reload();
+        QCOMPARE(store.getInt(u"n"_s), std::optional<qint64>(1));
+        QCOMPARE(readFile(store.backupFilePath()), lastGood);
+        QVERIFY(store.setInt(u"n"_s, 5));
+        QVERIFY(store.flush());
+        QCOMPARE(PreferencesStore(store.backupFilePath()).getInt(u"n"_s), std::optional<qint64>(1));
+    }
+
+    // The file holds e-mail addresses: it, its backup and a damaged copy are the owner's alone.
+    void filesAreTheOwnersAlone()
+    {
+        const QString folder = QFileInfo(path()).absolutePath();
+        constexpr auto file = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                              | QFileDevice::WriteUser;
+        {
+            PreferencesStore store(path());
+            QVERIFY(store.setString(u"user_email"_s, u"ana@example.com"_s));
+            QVERIFY(store.flush());
+            QCOMPARE(QFileInfo(folder).permissions(), file | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+            QCOMPARE(QFileInfo(path()).permissions(), file);
+        }
+        // A file left readable by others is closed by the next save, and so is its backup.
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::Permissions(0x6644)));
+        {
+            PreferencesStore store(path());
+            QVERIFY(store.setBool(u"remember_me"_s, true));
+            QVERIFY(store.flush());
+            QCOMPARE(QFileInfo(path()).permissions(), file);
+            QCOMPARE(QFileInfo(store.backupFilePath()).permissions(), file);
+            QVERIFY(store.setBool(u"remember_me"_s, false));
+            QVERIFY(store.flush());
+            QCOMPARE(QFileInfo(path()).permissions(), file);
+            QCOMPARE(QFileInfo(store.backupFilePath()).permissions(), file);
+        }
+        writeFile("{damaged");
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::Permissions(0x6644)));
+        PreferencesStore damaged(path());
+        QCOMPARE(QFileInfo(damaged.unreadableFileCopy()).permissions(), file);
+        QCOMPARE(QFileInfo(path()).permissions(), file);
+    }
+
+    // A folder the store did not make, such as a shared one, keeps its mode.
+    void aSharedFolderKeepsItsMode()
+    {
+        const QString shared = m_dir.filePath(u"shared"_s);
+        QVERIFY(QDir().mkpath(shared));
+        const auto open = QFileInfo(shared).permissions() | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(shared, open));
+        PreferencesStore store(shared + u"/preferences.json"_s);
+        QVERIFY(store.setBool(u"remember_me"_s, true));
+        QVERIFY(store.flush());
+        QCOMPARE(QFileInfo(shared).permissions(), open);
+        QCOMPARE(QFileInfo(store.filePath()).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    }
+
+    // A process killed at any point of its saves leaves every symbol's drawings of its last
+    // completed save (or the one before), never a file that does not read.
+    void killedWhileSavingLosesAtMostOneSave()
+    {
+        QRandomGenerator random(2026);
+        for (int run = 0; run < 4; ++run) {
+            init();
+            QProcess child;
+            child.setProgram(QCoreApplication::applicationFilePath());
+            child.setArguments({u"--save-child"_s, path()});
+            child.start();
+            QVERIFY(child.waitForStarted());
+            const int killAfter = random.bounded(kChildSaves);
+            int completed = -1;
+            QByteArray out;
+            while (completed < killAfter && child.state() == QProcess::Running) {
+                child.waitForReadyRead(2000);
+                out += child.readAllStandardOutput();
+                completed = int(out.count('\n')) - 2;
+            }
+            // Somewhere inside the next save.
+            QThread::usleep(random.bounded(30000));
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            out += child.readAllStandardOutput();
+            completed = int(out.count('\n')) - 2;
+
+            PreferencesStore store(path());
+            QVERIFY(!store.recoveredFromUnreadableFile());
+            for (int symbol = 0; symbol < kChildSymbols; ++symbol) {
+                const std::optional<qint64> saved = store.getInt(childKey(symbol) + u"_modified_at"_s);
+                const std::optional<QString> text = store.getString(childKey(symbol));
+                if (completed < 0 && !saved)
+                    continue;
+                QVERIFY2(saved && *saved >= completed - 1 && *saved <= completed + 1,
+                         qPrintable(u"run %1 symbol %2: save %3 after %4 completed"_s.arg(run).arg(symbol)
+                                        .arg(saved.value_or(-1)).arg(completed)));
+                QVERIFY(text);
+                QCOMPARE(*text, childDrawings(int(*saved), symbol));
+            }
+        }
     }
 
     void failedWriteKeepsTheValueAndSaysSo()
@@ -415,5 +691,31 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PreferencesStoreTest)
+// The child of killedWhileSavingLosesAtMostOneSave: saves, and after each one says so.
+int runSaveChild(const QString &file)
+{
+    PreferencesStore store(file);
+    QTextStream out(stdout);
+    out << "started" << Qt::endl;
+    for (int save = 0; save < kChildSaves; ++save) {
+        for (int symbol = 0; symbol < kChildSymbols; ++symbol) {
+            store.setString(childKey(symbol), childDrawings(save, symbol));
+            store.setInt(childKey(symbol) + u"_modified_at"_s, save);
+        }
+        if (!store.flush())
+            return 1;
+        out << "saved " << save << Qt::endl;
+    }
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--save-child") == 0)
+        return runSaveChild(QString::fromLocal8Bit(argv[2]));
+    PreferencesStoreTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_preferences_store.moc"

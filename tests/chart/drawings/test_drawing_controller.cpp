@@ -142,6 +142,23 @@ private Q_SLOTS:
         }
     }
 
+    // Ids come from a microsecond clock; drawings made in the same microsecond stay apart.
+    void idsStayUniqueWithinTheSymbol()
+    {
+        DrawingStoreFixture fixture;
+        ChartDrawingController &controller = fixture.makeController();
+        load(controller);
+        controller.commitDrawings({lineDrawing(u"1700000000000001"_s, u"15m"_s), lineDrawing(u"1700000000000001-2"_s)});
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(controller.addDrawing(lineDrawing(u"1700000000000001"_s)), AddDrawingResult::Added);
+        QStringList ids;
+        for (const ChartDrawing &d : controller.drawings())
+            ids.append(d.id());
+        QCOMPARE(ids, (QStringList{u"1700000000000001"_s, u"1700000000000001-2"_s, u"1700000000000001-3"_s,
+                                   u"1700000000000001-4"_s, u"1700000000000001-5"_s}));
+        QCOMPARE(controller.selectedDrawingId(), std::optional<QString>(u"1700000000000001-5"_s));
+    }
+
     void givesNewFibonacciDrawingsTheDefaults()
     {
         DrawingStoreFixture fixture;

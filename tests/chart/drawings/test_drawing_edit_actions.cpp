@@ -277,7 +277,40 @@ private Q_SLOTS:
         runTask(std::move(load));
         QVERIFY(button(u"drawing-tool-pen"_s)->isEnabled());
         QVERIFY(!button(u"drawing-clear-all"_s)->isEnabled());
-        QCOMPARE(panel.infoText(), drawingText::help());
+        QCOMPARE(panel.infoText(), drawingText::help(true));
+    }
+
+    // The help claims the account only where the chart syncs, and a value kept aside is named by
+    // its symbol and timeframe, never by its key.
+    void theInfoTextSaysWhatHappensToTheDrawings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("signed in") << u"price_drawings_v2_ana@example.com_BTCUSDT"_s << false << true;
+        QTest::newRow("nobody signed in") << u"price_drawings_v2_BTCUSDT"_s << false << false;
+        QTest::newRow("exchange only") << u"price_drawings_v2_public_live_BTCUSDT"_s << false << false;
+        QTest::newRow("signed in, kept aside") << u"price_drawings_v2_ana@example.com_BTCUSDT"_s << true << true;
+        QTest::newRow("exchange only, kept aside") << u"price_drawings_v2_public_live_BTCUSDT"_s << true << false;
+    }
+    void theInfoTextSaysWhatHappensToTheDrawings()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, unreadable);
+        QFETCH(bool, synced);
+        DrawingStoreFixture fixture;
+        if (unreadable)
+            fixture.store.setString(key, u"{\"version\":3}"_s);
+        ChartDrawingController &controller = fixture.makeController();
+        DrawingEditActions actions(controller, {});
+        DrawingToolsPanel panel(actions, DrawingToolsPanel::Form::Strip);
+        runTask(controller.loadChartDrawings(key, std::nullopt, u"15m"_s, std::nullopt));
+        const QString text = panel.infoText();
+        QCOMPARE(text.contains(u"account"_s), synced);
+        QCOMPARE(drawingText::clearConfirmation(synced).contains(u"account"_s), synced);
+        QCOMPARE(text.contains(drawingText::keptAsideNote(u"BTCUSDT"_s, u"15m"_s)), unreadable);
+        QVERIFY(!text.contains(u"price_drawings"_s));
+        QVERIFY(!text.contains(u"ana@example.com"_s));
     }
 };
 

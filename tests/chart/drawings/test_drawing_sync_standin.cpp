@@ -106,7 +106,9 @@ private Q_SLOTS:
         QVERIFY(b.controller.hasStoredDrawings());
     }
 
-    void equalStampsWithDifferentDrawingsAdopt()
+    // Two devices with other drawings under one stamp: the one that syncs keeps its own and
+    // stamps them anew, and the other one then takes them instead of pushing its own back.
+    void equalStampsWithDifferentDrawingsKeepTheLocalOnes()
     {
         Device a(u"BTCUSDT"_s);
         a.controller.commitDrawings({lineAt(u"a1"_s, 100)});
@@ -117,12 +119,20 @@ private Q_SLOTS:
         runTask(b.controller.pendingWrites());
         QCOMPARE(b.controller.modifiedAt(), a.controller.modifiedAt());
         runTask(b.service.syncDrawings(b.controller, u"BTCUSDT"_s, m_token));
-        QCOMPARE(b.ids(), QStringList{u"a1"_s});
+        QCOMPARE(b.ids(), QStringList{u"b1"_s});
+        QVERIFY(b.controller.modifiedAt() > a.controller.modifiedAt());
+        QCOMPARE(account()[u"BTCUSDT"_s][u"t"_s].toDouble(), double(b.controller.modifiedAt()));
+
+        runTask(a.service.syncDrawings(a.controller, u"BTCUSDT"_s, m_token));
+        QCOMPARE(a.ids(), QStringList{u"b1"_s});
+        QCOMPARE(a.controller.modifiedAt(), b.controller.modifiedAt());
 
         // Equal stamps and equal drawings: nothing happens.
+        const QJsonValue settled = account();
         const quint64 generation = b.controller.loadGeneration();
         runTask(b.service.syncDrawings(b.controller, u"BTCUSDT"_s, m_token));
         QCOMPARE(b.controller.loadGeneration(), generation);
+        QCOMPARE(account(), settled);
     }
 
     void aChangeDuringTheFetchIsPushedByTheNextRun()

@@ -12,3 +12,4 @@ vantorel_add_test(NAME test_fibonacci_settings_dialog SOURCES test_fibonacci_set
 vantorel_add_test(NAME test_drawing_sync_standin SOURCES test_drawing_sync_standin.cpp drawing_store_fixture.h)
 vantorel_add_test(NAME test_drawing_edit_actions SOURCES test_drawing_edit_actions.cpp drawing_store_fixture.h)
 vantorel_add_test(NAME test_drawing_scroll_cache SOURCES test_drawing_scroll_cache.cpp)
+vantorel_add_test(NAME test_drawing_sync_canonical SOURCES test_drawing_sync_canonical.cpp drawing_store_fixture.h)

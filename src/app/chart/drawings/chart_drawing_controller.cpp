@@ -103,6 +103,16 @@ AddDrawingResult ChartDrawingController::addDrawing(ChartDrawing drawing)
     if (!isValidDrawing(drawing.tool(), drawing.points()))
         return AddDrawingResult::InvalidPoints;
     ChartDrawingChanges changes;
+    // Ids come from a microsecond clock: two drawings of one microsecond get a number after it.
+    const auto taken = [this](const QString &id) {
+        return std::any_of(m_drawings.begin(), m_drawings.end(), [&id](const ChartDrawing &d) { return d.id() == id; });
+    };
+    if (taken(drawing.id())) {
+        QString id;
+        for (int n = 2; id.isEmpty() || taken(id); ++n)
+            id = drawing.id() + u'-' + QString::number(n);
+        changes.id = id;
+    }
     if (!drawing.timeframe() && !m_timeframe.isEmpty())
         changes.timeframe = m_timeframe;
     if (drawing.tool() == DrawingTool::Fibonacci && !drawing.fib())

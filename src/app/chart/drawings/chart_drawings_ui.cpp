@@ -9,6 +9,7 @@
 #include "chart/drawings/drawing_dialogs.h"
 #include "chart/drawings/drawing_edit_actions.h"
 #include "chart/drawings/drawing_selection_toolbar.h"
+#include "chart/drawings/drawing_storage_keys.h"
 #include "chart/drawings/drawing_texts.h"
 #include "chart/drawings/drawing_tools_panel.h"
 #include "chart/drawings/fibonacci_settings_dialog.h"
@@ -29,10 +30,9 @@ void showDrawingMessage(const QString &text)
     }
 }
 
-QCoro::Task<bool> confirmClear(QWidget *anchor)
+QCoro::Task<bool> confirmClear(bool synced)
 {
-    Q_UNUSED(anchor);
-    auto *body = new QLabel(drawingText::clearConfirmation());
+    auto *body = new QLabel(drawingText::clearConfirmation(synced));
     body->setWordWrap(true);
     const int code = co_await showModalDialog({.key = u"drawing-clear-dialog"_s,
                                                .title = drawingText::clearAllDrawings(),
@@ -64,7 +64,9 @@ ChartDrawingsUi::ChartDrawingsUi(ChartDrawingController &controller, ChartPane &
         controller, DrawingEditActions::Hooks{
                         .pickColor = [](QWidget *a, qint64 color) { return pickDrawingColor(a, color); },
                         .promptText = [](QWidget *a, QString initial) { return promptForText(a, std::move(initial)); },
-                        .confirmClear = confirmClear,
+                        .confirmClear = [this](QWidget *) {
+                            return confirmClear(m_controller && drawingsSyncedToAccount(m_controller->storageKey()));
+                        },
                         .openFibonacciSettings = [this](const ChartDrawing &d) { openFibonacciSettings(d); },
                     });
     m_listener = paneWidget.router().addListener([this](const ChartPointerEvent &event) {

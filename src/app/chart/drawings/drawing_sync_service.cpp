@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include <QJsonDocument>
 #include <QScopeGuard>
 
 #include "chart/drawings/chart_drawing_controller.h"
 #include "chart/drawings/json_node.h"
+#include "chart/drawings/json_text_writer.h"
 #include "foundation/debug_log.h"
 #include "foundation/net/api_client.h"
 #include "foundation/net/api_error.h"
+#include "foundation/values/off_thread.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,12 +22,28 @@ QString preferenceKey()
     return QString::fromLatin1(kDrawingsPreferenceKey);
 }
 
-QJsonArray jsonArrayOf(const QStringList &objects)
+// The answer {"value": ...} read by the local store's reader, off the user-interface thread.
+QCoro::Task<std::shared_ptr<const JsonNode>> parseAnswer(QString text)
 {
-    QJsonArray array;
-    for (const QString &text : objects)
-        array.append(QJsonDocument::fromJson(text.toUtf8()).object());
-    return array;
+    return runOffThread<std::shared_ptr<const JsonNode>>([text = std::move(text)] {
+        std::optional<JsonNode> answer = parseJsonNode(text);
+        if (!answer || !answer->isObject())
+            throw GeneralFailure(u"FormatException: the JSON text is not an object"_s);
+        return std::make_shared<const JsonNode>(std::move(*answer));
+    });
+}
+
+void appendEntry(QString &out, qint64 stamp, const QStringList &drawings)
+{
+    out.append(u"{\"t\":");
+    appendJsonInteger(out, stamp);
+    out.append(u",\"drawings\":[");
+    for (qsizetype i = 0; i < drawings.size(); ++i) {
+        if (i > 0)
+            out.append(u',');
+        out.append(drawings[i]);
+    }
+    out.append(u"]}");
 }
 
 } // namespace
@@ -36,22 +53,58 @@ QString drawingSyncSymbol(const QString &symbol)
     return QString(symbol).remove(u'/').toUpper();
 }
 
-std::optional<DrawingSyncEntry> readDrawingSyncEntry(const QJsonValue &value, const QString &symbol)
+std::optional<DrawingSyncEntry> readDrawingSyncEntry(const JsonNode *value, const QString &symbol)
 {
-    if (value.isUndefined() || value.isNull())
+    if (!value || value->isNull())
         return std::nullopt;
-    if (!value.isObject())
+    if (!value->isObject())
         throw DrawingSyncFormatError("Invalid chart drawing preference");
-    const QJsonObject object = value.toObject();
-    if (!object.contains(symbol))
+    const JsonNode *entry = value->member(symbol);
+    if (!entry)
         return std::nullopt;
-    const QJsonValue entry = object.value(symbol);
-    const QJsonValue t = entry.toObject().value(u"t"_s);
-    const QJsonValue drawings = entry.toObject().value(u"drawings"_s);
-    if (!entry.isObject() || !t.isDouble() || !std::isfinite(t.toDouble()) || std::trunc(t.toDouble()) < 0
-        || !drawings.isArray())
+    const JsonNode *t = entry->isObject() ? entry->member(u"t") : nullptr;
+    const JsonNode *drawings = entry->isObject() ? entry->member(u"drawings") : nullptr;
+    if (!t || !t->isFiniteNumber() || std::trunc(t->toDouble()) < 0 || !drawings || !drawings->isArray())
         throw DrawingSyncFormatError("Invalid chart drawing entry");
-    return DrawingSyncEntry{static_cast<qint64>(std::trunc(t.toDouble())), drawings.toArray()};
+    const qint64 stamp = t->isInteger() ? t->toInteger() : static_cast<qint64>(std::trunc(t->toDouble()));
+    return DrawingSyncEntry{stamp, drawings->items()};
+}
+
+QString canonicalDrawingsText(const std::vector<JsonNode> &drawings)
+{
+    QString out(u'[');
+    bool first = true;
+    for (const JsonNode &node : drawings) {
+        if (const std::optional<ChartDrawing> drawing = readChartDrawing(node)) {
+            if (!first)
+                out.append(u',');
+            first = false;
+            appendChartDrawingJson(out, *drawing);
+        }
+    }
+    out.append(u']');
+    return out;
+}
+
+QString drawingSyncValueText(const JsonNode *fetched, const QString &symbol, qint64 stamp, const QStringList &drawings)
+{
+    QString out;
+    JsonObjectText value(out);
+    bool placed = false;
+    if (fetched && fetched->isObject()) {
+        for (const auto &[name, member] : fetched->members()) {
+            if (name != symbol) {
+                appendJsonNode(value.key(name), member);
+            } else if (!placed) {
+                appendEntry(value.key(name), stamp, drawings);
+                placed = true;
+            }
+        }
+    }
+    if (!placed)
+        appendEntry(value.key(symbol), stamp, drawings);
+    value.close();
+    return out;
 }
 
 DrawingSyncService::DrawingSyncService(ApiClient api, QObject *parent) : QObject(parent), m_api(std::move(api))
@@ -76,43 +129,55 @@ QCoro::Task<> DrawingSyncService::syncDrawings(ChartDrawingController &controlle
     co_await controller->pendingWrites();
     if (!controller || controller->isDisposed())
         co_return;
-    const qint64 localStamp = controller->modifiedAt();
+    qint64 localStamp = controller->modifiedAt();
     const bool hasStored = controller->hasStoredDrawings();
-    const QJsonArray local = jsonArrayOf(controller->drawingsToJsonList());
-    const QJsonValue fetched = co_await m_api.fetchUiPreference(preferenceKey(), token);
-    const std::optional<DrawingSyncEntry> remote = readDrawingSyncEntry(fetched, key);
+    QStringList local = controller->drawingsToJsonList();
+    const QString localText = controller->encodeDrawingsJson();
+    const QString answerText = co_await m_api.fetchUiPreferenceText(preferenceKey(), token);
+    const std::shared_ptr<const JsonNode> answer = co_await parseAnswer(answerText);
+    const JsonNode *fetched = answer->member(u"value");
+    std::optional<DrawingSyncEntry> remote = readDrawingSyncEntry(fetched, key);
     // A local change (or a switch) during the fetch wins: the next run pushes it.
-    if (!self || !controller || controller->isDisposed() || controller->storageKey() != storageKey
-        || controller->modifiedAt() != localStamp)
+    const auto unchanged = [&] {
+        return self && controller && !controller->isDisposed() && controller->storageKey() == storageKey
+            && controller->modifiedAt() == localStamp;
+    };
+    if (!unchanged())
         co_return;
     if (!remote) {
         if (hasStored)
-            co_await pushDrawingsToAccount(token, key, localStamp, local, fetched);
+            co_await pushDrawingsToAccount(token, key, localStamp, local, answer);
         co_return;
     }
-    if (!hasStored || localStamp < remote->stamp || (localStamp == remote->stamp && local != remote->drawings)) {
-        co_await adoptRemoteDrawings(*controller, remote->drawings, remote->stamp);
+    if (!hasStored || localStamp < remote->stamp) {
+        co_await adoptRemoteDrawings(*controller, std::move(remote->drawings), remote->stamp);
         co_return;
     }
-    if (localStamp > remote->stamp)
-        co_await pushDrawingsToAccount(token, key, localStamp, local, fetched);
+    if (localStamp == remote->stamp) {
+        if (canonicalDrawingsText(remote->drawings) == localText)
+            co_return;
+        // Another device wrote other drawings under the same stamp. The local ones stay; a fresh
+        // stamp makes the other device adopt them instead of pushing its own back.
+        controller->saveDrawings();
+        localStamp = controller->modifiedAt();
+        co_await controller->pendingWrites();
+        if (!unchanged() || controller->storageError())
+            co_return;
+    }
+    co_await pushDrawingsToAccount(token, key, localStamp, local, answer);
 }
 
-QCoro::Task<bool> DrawingSyncService::adoptRemoteDrawings(ChartDrawingController &controllerRef, QJsonArray drawings,
-                                                          qint64 stamp)
+QCoro::Task<bool> DrawingSyncService::adoptRemoteDrawings(ChartDrawingController &controllerRef,
+                                                          std::vector<JsonNode> drawings, qint64 stamp)
 {
     QPointer<ChartDrawingController> controller(&controllerRef);
-    if (controller->isLoading() || stamp < 0 || drawings.size() > kMaxAdopted)
+    if (controller->isLoading() || stamp < 0 || drawings.size() > std::size_t(kMaxAdopted))
         co_return false;
     QList<ChartDrawing> adopted;
-    adopted.reserve(drawings.size());
-    for (const QJsonValue &value : drawings) {
-        const QByteArray text = value.isObject() ? QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)
-                                                 : QByteArray("null");
-        if (const std::optional<JsonNode> node = parseJsonNode(QString::fromUtf8(text))) {
-            if (std::optional<ChartDrawing> drawing = readChartDrawing(*node))
-                adopted.append(std::move(*drawing));
-        }
+    adopted.reserve(qsizetype(drawings.size()));
+    for (const JsonNode &node : drawings) {
+        if (std::optional<ChartDrawing> drawing = readChartDrawing(node))
+            adopted.append(std::move(*drawing));
     }
     if (!controller->adoptDrawings(std::move(adopted), stamp))
         co_return false;
@@ -121,14 +186,10 @@ QCoro::Task<bool> DrawingSyncService::adoptRemoteDrawings(ChartDrawingController
 }
 
 QCoro::Task<> DrawingSyncService::pushDrawingsToAccount(QString token, QString symbol, qint64 stamp,
-                                                        QJsonArray drawings, QJsonValue fetched)
+                                                        QStringList drawings, std::shared_ptr<const JsonNode> fetched)
 {
-    QJsonObject value = fetched.isObject() ? fetched.toObject() : QJsonObject();
-    QJsonObject entry;
-    entry.insert(u"t"_s, static_cast<double>(stamp));
-    entry.insert(u"drawings"_s, drawings);
-    value.insert(symbol, entry);
-    co_await m_api.saveUiPreference(preferenceKey(), value, token);
+    const JsonNode *value = fetched ? fetched->member(u"value") : nullptr;
+    co_await m_api.saveUiPreferenceText(preferenceKey(), drawingSyncValueText(value, symbol, stamp, drawings), token);
 }
 
 ChartDrawingSync::ChartDrawingSync(ChartDrawingController &controller, ApiClient api, Hooks hooks,

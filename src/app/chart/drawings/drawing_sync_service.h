@@ -1,19 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <QCoroTask>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 
+#include "chart/drawings/json_node.h"
 #include "foundation/net/api_client.h"
 
 namespace vantorel {
@@ -32,18 +32,27 @@ public:
 struct DrawingSyncEntry
 {
     qint64 stamp = 0;
-    QJsonArray drawings;
+    std::vector<JsonNode> drawings;
 };
 
 // "BTC/USDT" -> "BTCUSDT".
 QString drawingSyncSymbol(const QString &symbol);
-// SYMBOL's entry of the account value; none when the value is none or has no such entry.
-// Throws DrawingSyncFormatError for a value that is not an object and for a malformed entry.
-std::optional<DrawingSyncEntry> readDrawingSyncEntry(const QJsonValue &value, const QString &symbol);
+// SYMBOL's entry of the account value (null or absent for none); none when the value is none or
+// has no such entry. Throws DrawingSyncFormatError for a value that is not an object and for a
+// malformed entry.
+std::optional<DrawingSyncEntry> readDrawingSyncEntry(const JsonNode *value, const QString &symbol);
+// The drawings of an entry as the local store would hold them, in the local writer's text.
+QString canonicalDrawingsText(const std::vector<JsonNode> &drawings);
+// The account value with SYMBOL's entry put in (in its place, or last) and the other members
+// rewritten as they were read.
+QString drawingSyncValueText(const JsonNode *fetched, const QString &symbol, qint64 stamp,
+                             const QStringList &drawings);
 
 // Mirrors a controller's drawings into the account preference "price_action.drawings" by their
-// stamps: the newer side wins, a device without stored drawings takes the account's, and equal
-// stamps with different drawings take the account's.
+// stamps: the newer side wins and a device without stored drawings takes the account's. Equal
+// stamps with different drawings keep the local ones: they are stamped anew and pushed, so the
+// other device takes them rather than pushing its own back. Both ways go through the local
+// store's reader and writer.
 class DrawingSyncService final : public QObject
 {
     Q_OBJECT
@@ -56,11 +65,12 @@ public:
     // One run; throws the backend's errors and the format errors.
     QCoro::Task<> syncDrawings(ChartDrawingController &controller, QString symbol, QString token);
     // False when skipped (loading, a negative stamp, more than 10000 entries).
-    QCoro::Task<bool> adoptRemoteDrawings(ChartDrawingController &controller, QJsonArray drawings, qint64 stamp);
+    QCoro::Task<bool> adoptRemoteDrawings(ChartDrawingController &controller, std::vector<JsonNode> drawings,
+                                          qint64 stamp);
     // The PUT replaces the whole value: SYMBOL's entry is replaced in the value fetched and the
-    // other symbols' entries are written back as they were.
-    QCoro::Task<> pushDrawingsToAccount(QString token, QString symbol, qint64 stamp, QJsonArray drawings,
-                                        QJsonValue fetched);
+    // other symbols' entries are written back as they were. `drawings` are the local texts.
+    QCoro::Task<> pushDrawingsToAccount(QString token, QString symbol, qint64 stamp, QStringList drawings,
+                                        std::shared_ptr<const JsonNode> fetched);
     const QSet<QString> &inFlightKeys() const { return m_inFlightKeys; }
 
 private:

@@ -70,8 +70,13 @@ QString deleteSelected() { return pickText(u"Delete selected", u"Padam pilihan",
 QString openColourPalette() { return pickText(u"Open colour palette", u"Buka palet warna", u"打开调色板", u"開啟調色盤"); }
 QString clearAllDrawings() { return pickText(u"Clear all drawings", u"Padam semua lukisan", u"清除所有绘图", u"清除所有繪圖"); }
 
-QString clearConfirmation()
+QString clearConfirmation(bool synced)
 {
+    if (!synced)
+        return pickText(u"Clear the drawings for this symbol and timeframe on this device? You can undo this action.",
+                        u"Padam lukisan simbol dan rangka masa ini pada peranti ini? Anda boleh buat asal tindakan ini.",
+                        u"清除此设备上该交易对及周期的绘图？此操作可以撤销。",
+                        u"清除此裝置上該交易對及週期的繪圖？此操作可以復原。");
     return pickText(u"Clear the drawings for this symbol and timeframe? They are also removed from your account on "
                     u"your other devices. You can undo this action.",
                     u"Padam lukisan simbol dan rangka masa ini? Lukisan juga dibuang daripada akaun anda pada peranti "
@@ -96,35 +101,48 @@ QString storageError()
                     u"無法儲存繪圖。目前繪圖仍可見；裝置儲存空間可能已滿或無法使用。");
 }
 
-QString keptAsideNote(const QString &key)
+QString keptAsideNote(const QString &symbol, const QString &timeframe)
 {
-    return pickText(u"Stored drawings that could not be read were kept aside under %1 and replaced by a fresh set.",
-                    u"Lukisan tersimpan yang tidak dapat dibaca telah disimpan berasingan di bawah %1 dan diganti dengan set baharu.",
-                    u"无法读取的已存绘图已另存为 %1，并以新的绘图集代替。",
-                    u"無法讀取的已存繪圖已另存為 %1，並以新的繪圖集取代。").arg(key);
+    return pickText(u"The stored %1 drawings could not be read. They were kept aside on this device, and the drawings "
+                    u"on %2 are a fresh set.",
+                    u"Lukisan %1 yang tersimpan tidak dapat dibaca. Lukisan itu disimpan berasingan pada peranti ini, "
+                    u"dan lukisan pada %2 ialah set baharu.",
+                    u"无法读取已保存的 %1 绘图。这些绘图已另存在此设备上，%2 周期上的绘图为新的绘图集。",
+                    u"無法讀取已儲存的 %1 繪圖。這些繪圖已另存在此裝置上，%2 週期上的繪圖為新的繪圖集。")
+        .arg(symbol, timeframe);
 }
 
-QString help()
+QString help(bool synced)
 {
-    return pickText(
-        u"Saved per user, symbol and timeframe on this device and synced to your account, so they follow you to your "
-        u"other devices. Cursor: select and drag drawings or their handles. Cross cursor: inspect candles and pan. Two "
+    const QString where = synced
+        ? pickText(u"Saved per user, symbol and timeframe on this device and synced to your account, so they follow "
+                   u"you to your other devices.",
+                   u"Disimpan bagi setiap pengguna, simbol dan rangka masa pada peranti ini dan disegerakkan ke akaun "
+                   u"anda, jadi lukisan mengikut anda ke peranti lain.",
+                   u"按用户、交易对及周期保存在此设备上，并同步到您的账户，在您的其他设备上同样可见。",
+                   u"按使用者、交易對及週期儲存在此裝置上，並同步至您的帳戶，在您的其他裝置上同樣可見。")
+        : pickText(u"Saved on this device per user, symbol and timeframe.",
+                   u"Disimpan pada peranti ini bagi setiap pengguna, simbol dan rangka masa.",
+                   u"按用户、交易对及周期保存在此设备上。",
+                   u"按使用者、交易對及週期儲存在此裝置上。");
+    const QString rest = pickText(
+        u" Cursor: select and drag drawings or their handles. Cross cursor: inspect candles and pan. Two "
         u"fingers: zoom. Long/short positions are visual plans, not orders; fees and slippage are excluded.\n"
         u"Double-click or double-tap a Fibonacci line to edit. Select it to show its handles; unlocked handles drag "
         u"directly in Cross Cursor, Fibonacci or Cursor mode. Cursor also moves the whole drawing.",
-        u"Disimpan bagi setiap pengguna, simbol dan rangka masa pada peranti ini dan disegerakkan ke akaun anda, jadi "
-        u"lukisan mengikut anda ke peranti lain. Kursor: pilih dan seret lukisan atau pemegangnya. Kursor silang: "
+        u" Kursor: pilih dan seret lukisan atau pemegangnya. Kursor silang: "
         u"periksa lilin dan anjak. Dua jari: zum. Posisi beli/jual ialah rancangan visual, bukan pesanan; yuran dan "
         u"gelinciran tidak termasuk.\n"
         u"Klik dua kali atau ketik dua kali garisan Fibonacci untuk mengedit. Pilih untuk menunjukkan pemegangnya; "
         u"pemegang yang tidak dikunci boleh diseret terus dalam mod Kursor silang, Fibonacci atau Kursor. Kursor juga "
         u"mengalihkan seluruh lukisan.",
-        u"按用户、交易对及周期保存在此设备上，并同步到您的账户，在您的其他设备上同样可见。光标：选中并拖动绘图或其控制点。"
+        u"光标：选中并拖动绘图或其控制点。"
         u"十字光标：查看K线并平移。双指：缩放。多头/空头仓位仅为可视化计划，并非订单；不含手续费及滑点。\n"
         u"双击或双点斐波那契线即可编辑。选中后显示控制点；未锁定的控制点可在十字光标、斐波那契或光标模式下直接拖动。光标模式还可移动整个绘图。",
-        u"按使用者、交易對及週期儲存在此裝置上，並同步至您的帳戶，在您的其他裝置上同樣可見。游標：選取並拖曳繪圖或其控制點。"
+        u"游標：選取並拖曳繪圖或其控制點。"
         u"十字游標：查看K線並平移。雙指：縮放。多頭/空頭倉位僅為視覺化計劃，並非訂單；不含手續費及滑價。\n"
         u"雙擊或雙點斐波那契線即可編輯。選取後顯示控制點；未鎖定的控制點可在十字游標、斐波那契或游標模式下直接拖曳。游標模式亦可移動整個繪圖。");
+    return where + rest;
 }
 
 QString text() { return pickText(u"Text", u"Teks", u"文字", u"文字"); }

@@ -25,11 +25,12 @@ QString editText();
 QString deleteSelected();
 QString openColourPalette();
 QString clearAllDrawings();
-QString clearConfirmation();
+// With `synced`, the drawings are mirrored into the account, and the texts say so.
+QString clearConfirmation(bool synced);
 QString colourHelp();
 QString storageError();
-QString keptAsideNote(const QString &key);
-QString help();
+QString keptAsideNote(const QString &symbol, const QString &timeframe);
+QString help(bool synced);
 QString text();
 QString save();
 QString cancel();

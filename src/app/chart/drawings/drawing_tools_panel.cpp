@@ -17,6 +17,7 @@
 #include "chart/drawings/drawing_dialogs.h"
 #include "chart/drawings/drawing_edit_actions.h"
 #include "chart/drawings/drawing_icons.h"
+#include "chart/drawings/drawing_storage_keys.h"
 #include "chart/drawings/drawing_texts.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
@@ -104,7 +105,8 @@ public:
         }
         column->addWidget(tools);
         column->addWidget(new DrawingToolsPanel(actions, DrawingToolsPanel::Form::ActionsOnly, content));
-        auto *help = new QLabel(drawingText::help(), content);
+        m_help = new QLabel(content);
+        QLabel *help = m_help;
         help->setObjectName(u"drawing-sheet-help"_s);
         help->setWordWrap(true);
         column->addWidget(help);
@@ -119,6 +121,7 @@ public:
 private:
     void refresh(ChartDrawingController *controller)
     {
+        m_help->setText(drawingText::help(controller && drawingsSyncedToAccount(controller->storageKey())));
         if (!controller)
             return;
         const QColor ink = appliedTheme().onSurface;
@@ -130,6 +133,7 @@ private:
     }
 
     QList<std::pair<DrawingTool, QToolButton *>> m_tools;
+    QLabel *m_help = nullptr;
 };
 
 } // namespace
@@ -318,12 +322,14 @@ void DrawingToolsPanel::changeEvent(QEvent *event)
 QString DrawingToolsPanel::infoText() const
 {
     if (!m_controller)
-        return drawingText::help();
+        return drawingText::help(false);
     if (m_controller->storageError())
         return drawingText::storageError();
-    if (const std::optional<QString> &kept = m_controller->keptStoredCopyKey())
-        return drawingText::keptAsideNote(*kept) + u"\n"_s + drawingText::help();
-    return drawingText::help();
+    const QString help = drawingText::help(drawingsSyncedToAccount(m_controller->storageKey()));
+    if (m_controller->keptStoredCopyKey())
+        return drawingText::keptAsideNote(drawingsSymbolOfKey(m_controller->storageKey()), m_controller->timeframe())
+            + u"\n"_s + help;
+    return help;
 }
 
 void DrawingToolsPanel::rebuildColorMenu()

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "chart/drawings/json_cursor.h"
+#include "chart/drawings/json_text_writer.h"
 
 namespace vantorel {
 
@@ -104,6 +105,37 @@ std::optional<JsonNode> parseJsonNode(QStringView text)
     if (!cursor.node(root, 0) || !cursor.finished())
         return std::nullopt;
     return root;
+}
+
+void appendJsonNode(QString &out, const JsonNode &node)
+{
+    switch (node.kind()) {
+    case JsonNode::Kind::Null: out.append(u"null"); return;
+    case JsonNode::Kind::Bool: appendJsonBool(out, node.toBool()); return;
+    case JsonNode::Kind::Number:
+        if (node.isInteger())
+            appendJsonInteger(out, node.toInteger());
+        else
+            appendJsonDouble(out, node.toDouble());
+        return;
+    case JsonNode::Kind::String: appendJsonString(out, node.toString()); return;
+    case JsonNode::Kind::Array:
+        out.append(u'[');
+        for (std::size_t i = 0; i < node.items().size(); ++i) {
+            if (i > 0)
+                out.append(u',');
+            appendJsonNode(out, node.items()[i]);
+        }
+        out.append(u']');
+        return;
+    case JsonNode::Kind::Object: {
+        JsonObjectText object(out);
+        for (const auto &[name, value] : node.members())
+            appendJsonNode(object.key(name), value);
+        object.close();
+        return;
+    }
+    }
 }
 
 } // namespace vantorel

@@ -72,4 +72,8 @@ private:
 // or nests deeper than 256 levels.
 std::optional<JsonNode> parseJsonNode(QStringView text);
 
+// The value as the drawing writer writes it: compact, members in their order, integers as
+// integers and other numbers in their shortest form, so a second read sees the same value.
+void appendJsonNode(QString &out, const JsonNode &node);
+
 } // namespace vantorel

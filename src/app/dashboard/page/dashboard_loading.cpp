@@ -165,10 +165,17 @@ QCoro::Task<> DashboardPageState::loadDashboardPreferences()
     if (!self || !live())
         co_return;
     const bool narrow = m_host && m_host->windowWidth() < 700;
+    QList<DashboardPreferenceWrite> writes;
     const DashboardPreferences stored =
-        loadStoredDashboardPreferences(m_preferences, email(), canSeeInternalTools(), narrow);
-    if (!self || !live())
-        co_return;
+        readStoredDashboardPreferences(m_preferences, email(), canSeeInternalTools(), narrow, writes);
+    // A device that cannot keep the layout still shows it; the user hears why it may not last.
+    try {
+        storeDashboardPreferenceWrites(m_preferences, writes);
+    } catch (const std::exception &error) {
+        debugLog(u"Error saving dashboard preferences: "_s + failureText(error));
+        if (m_host)
+            m_host->showMessage(dashboardPreferencesNotSavedText());
+    }
     m_state.visibleSections = stored.visibleSections;
     m_state.selectedSection = stored.selectedSection;
     m_state.lastExploreSection = stored.lastExploreSection;

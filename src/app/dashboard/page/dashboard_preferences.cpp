@@ -4,6 +4,7 @@
 #include "dashboard/page/section_lists.h"
 #include "foundation/net/api_error.h"
 #include "foundation/session/scoped_preference_key.h"
+#include "foundation/settings/app_language.h"
 #include "foundation/settings/preferences_store.h"
 
 using namespace Qt::StringLiterals;
@@ -12,10 +13,13 @@ namespace vantorel {
 namespace {
 constexpr int kLayoutVersion = 15;
 
-void mustWrite(bool written, const QString &key)
+bool writeOne(PreferencesStore &store, const DashboardPreferenceWrite &write)
 {
-    if (!written)
-        throw GeneralFailure(QString(u"The dashboard preference "_s + key + u" could not be stored"_s));
+    switch (write.value.typeId()) {
+    case QMetaType::Bool: return store.setBool(write.key, write.value.toBool());
+    case QMetaType::QStringList: return store.setStringList(write.key, write.value.toStringList());
+    default: return store.setInt(write.key, write.value.toLongLong());
+    }
 }
 
 QString chooseLast(const QString &saved, const QStringList &candidates, const QString &preferred)
@@ -52,8 +56,39 @@ QString introducedKey(const QString &sectionId)
     return u"dashboard_"_s + sectionId + u"_widget_introduced"_s;
 }
 
+QString dashboardPreferencesNotSavedText()
+{
+    return pickText(u"Your dashboard layout could not be saved on this device. The dashboard works as usual, but "
+                    u"these changes may be lost when the app restarts.",
+                    u"Susun atur papan pemuka anda tidak dapat disimpan pada peranti ini. Papan pemuka berfungsi "
+                    u"seperti biasa, tetapi perubahan ini mungkin hilang apabila aplikasi dimulakan semula.",
+                    u"无法在此设备上保存您的仪表板布局。仪表板仍可正常使用，但重新启动应用后这些更改可能会丢失。",
+                    u"無法在此裝置上儲存您的儀表板版面。儀表板仍可正常使用，但重新啟動應用程式後這些變更可能會遺失。");
+}
+
 DashboardPreferences loadStoredDashboardPreferences(PreferencesStore &store, const QString &email, bool internal,
                                                     bool narrow)
+{
+    QList<DashboardPreferenceWrite> writes;
+    const DashboardPreferences result = readStoredDashboardPreferences(store, email, internal, narrow, writes);
+    storeDashboardPreferenceWrites(store, writes);
+    return result;
+}
+
+void storeDashboardPreferenceWrites(PreferencesStore &store, const QList<DashboardPreferenceWrite> &writes)
+{
+    // Every write is tried: the store keeps each value in memory even when its file refuses it.
+    QStringList failed;
+    for (const DashboardPreferenceWrite &write : writes) {
+        if (!writeOne(store, write))
+            failed.append(write.key);
+    }
+    if (!failed.isEmpty())
+        throw GeneralFailure(QString(u"The dashboard preferences "_s + failed.join(u", "_s) + u" could not be stored"_s));
+}
+
+DashboardPreferences readStoredDashboardPreferences(PreferencesStore &store, const QString &email, bool internal,
+                                                    bool narrow, QList<DashboardPreferenceWrite> &writes)
 {
     const auto user = [&email](const QString &key) { return scopedPreferenceKey(key, email); };
     const QStringList available = availableSections(internal);
@@ -110,7 +145,7 @@ DashboardPreferences loadStoredDashboardPreferences(PreferencesStore &store, con
             insertAtCanonicalPosition(list, section::marketForecast, internal);
             changed = true;
         }
-        mustWrite(store.setBool(dashboardKey::forecastIntroduced, true), dashboardKey::forecastIntroduced);
+        writes.append({dashboardKey::forecastIntroduced, true});
     }
 
     const QString selection = legacyToSectionId(savedSelection);
@@ -127,15 +162,15 @@ DashboardPreferences loadStoredDashboardPreferences(PreferencesStore &store, con
         result.lastInternalSection = internal ? section::dailyReport : section::overview;
 
     if (changed)
-        mustWrite(store.setStringList(dashboardKey::sections, list), dashboardKey::sections);
+        writes.append({dashboardKey::sections, list});
     if (storedVersion < kLayoutVersion)
-        mustWrite(store.setInt(dashboardKey::layoutVersion, kLayoutVersion), dashboardKey::layoutVersion);
+        writes.append({dashboardKey::layoutVersion, qint64(kLayoutVersion)});
     for (const QString &id : introducedSectionIds()) {
         if (!introducedTrue.contains(id))
-            mustWrite(store.setBool(introducedKey(id), true), introducedKey(id));
+            writes.append({introducedKey(id), true});
     }
     if (!internal && !promoted)
-        mustWrite(store.setBool(dashboardKey::scannerSignalsPromoted, true), dashboardKey::scannerSignalsPromoted);
+        writes.append({dashboardKey::scannerSignalsPromoted, true});
 
     result.visibleSections = list;
     if (savedSelection == u"multi_source_confirmation")

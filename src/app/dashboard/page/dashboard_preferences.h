@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace vantorel {
 
@@ -28,11 +30,25 @@ struct DashboardPreferences
     QString trendsInfoView;
 };
 
-// Reads the stored layout, brings an older one up to date, stores what changed and returns what
-// the page applies. `narrow` is whether the window is below 700 wide. A write that fails throws
-// GeneralFailure before anything is applied.
+// A value the stored layout needs after its migrations: a bool, an integer or a list of texts.
+struct DashboardPreferenceWrite
+{
+    QString key;
+    QVariant value;
+};
+
+// Reads the stored layout, brings an older one up to date and returns what the page applies, with
+// the writes that bring the store up to date. `narrow` is whether the window is below 700 wide.
+DashboardPreferences readStoredDashboardPreferences(PreferencesStore &store, const QString &email, bool internal,
+                                                    bool narrow, QList<DashboardPreferenceWrite> &writes);
+// Makes every write; throws GeneralFailure naming the keys the file refused (their values stay in
+// the store's memory).
+void storeDashboardPreferenceWrites(PreferencesStore &store, const QList<DashboardPreferenceWrite> &writes);
+// Both of the above.
 DashboardPreferences loadStoredDashboardPreferences(PreferencesStore &store, const QString &email, bool internal,
                                                     bool narrow);
+// Told when the layout's writes fail: the page keeps working with what it read.
+QString dashboardPreferencesNotSavedText();
 
 // The four section keys the page writes after every section switch.
 void persistSelectedSections(PreferencesStore &store, const QString &email, const QString &selected,

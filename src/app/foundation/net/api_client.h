@@ -75,6 +75,10 @@ public:
     QCoro::Task<QJsonValue> fetchUiPreference(QString key, QString token) const;
     // PUT the same address with {"value": value}, status 200 only.
     QCoro::Task<> saveUiPreference(QString key, QJsonValue value, QString token) const;
+    // The same two with the JSON text as it is, for readers and writers that keep what QJsonValue
+    // loses (member order, how a number was written): the whole answer's text, and the value's.
+    QCoro::Task<QString> fetchUiPreferenceText(QString key, QString token) const;
+    QCoro::Task<> saveUiPreferenceText(QString key, QString valueJson, QString token) const;
     // GET "/app-releases/latest" for the platform and channel, without a token. None on a 404.
     QCoro::Task<std::optional<QJsonObject>> fetchLatestRelease(QString platform, QString channel) const;
 };

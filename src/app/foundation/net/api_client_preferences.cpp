@@ -37,4 +37,25 @@ QCoro::Task<> ApiClient::saveUiPreference(QString key, QJsonValue value, QString
     co_await sendExpectingSuccess(std::move(request), AcceptedStatus::Only200);
 }
 
+QCoro::Task<QString> ApiClient::fetchUiPreferenceText(QString key, QString token) const
+{
+    ApiRequest request;
+    request.path = uiPreferencePath(key);
+    request.token = std::move(token);
+    const HttpResponse response = co_await send(std::move(request));
+    if (response.status != 200)
+        decodeApiError(response);
+    co_return decodeBodyText(response.body, response.contentType);
+}
+
+QCoro::Task<> ApiClient::saveUiPreferenceText(QString key, QString valueJson, QString token) const
+{
+    ApiRequest request;
+    request.method = "PUT";
+    request.path = uiPreferencePath(key);
+    request.token = std::move(token);
+    request.jsonText = QByteArray("{\"value\":" + valueJson.toUtf8() + '}');
+    co_await sendExpectingSuccess(std::move(request), AcceptedStatus::Only200);
+}
+
 } // namespace vantorel

@@ -96,12 +96,19 @@ QCoro::Task<> AppRuntime::start()
     m_theme->load();
     m_textSize->load();
     m_appRoot->start();
-    if (preferences.takeResetNotice()) {
-        runAfterFrame(this, [] {
-            if (Messenger *messenger = Messenger::current())
-                messenger->showMessage(preferencesResetText());
-        });
-    }
+    if (const std::optional<PreferencesRecovery> recovery = preferences.takeRecoveryNotice())
+        showPreferencesRecovery(this, *recovery);
+}
+
+void showPreferencesRecovery(QObject *context, const PreferencesRecovery &recovery)
+{
+    // It names a path and counts: it stays until the user has read it.
+    runAfterFrame(context, [recovery] {
+        if (Messenger *messenger = Messenger::current())
+            messenger->show({.text = preferencesRecoveryText(recovery),
+                             .actionLabel = preferencesRecoveryDismiss(),
+                             .action = [] {}});
+    });
 }
 
 void AppRuntime::onUnauthorized()

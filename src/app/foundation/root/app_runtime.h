@@ -17,6 +17,11 @@ class SessionStore;
 class TextSizeSettings;
 class ThemeSettings;
 struct AppServices;
+struct PreferencesRecovery;
+
+// Tells the user, once the first screen is up, what a damaged preferences file gave back; the
+// message bar stays until it is dismissed.
+void showPreferencesRecovery(QObject *context, const PreferencesRecovery &recovery);
 
 // Everything start-up creates, owned for the life of the window: the services, the root and the
 // hooks they install.

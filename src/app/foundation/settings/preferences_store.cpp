@@ -5,12 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,7 @@
 #include <QTimer>
 
 #include "foundation/debug_log.h"
+#include "foundation/settings/preferences_salvage.h"
 
 using namespace Qt::StringLiterals;
 
@@ -180,6 +183,16 @@ bool writeFileText(QIODevice &file, const QJsonObject &entries, const Texts &tex
     return ok && file.write("    \"version\": 1\n}\n") >= 0;
 }
 
+// Makes a rename in the folder last through a power cut.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // Every store of the process by its file: a store that reads its file first has the others'
 // pending changes written, so that no reader in the process sees an older file than it would have
 // seen before writes were deferred.
@@ -255,44 +268,27 @@ void PreferencesStore::reload()
     m_dirty = false;
     m_writeFailed = false;
     m_writeBlocked = false;
+    m_fileGood = false;
+    const QFileInfo info(m_filePath);
+    if (!info.exists())
+        return;
+    // A folder, a device or a pipe in the file's place is damage too; only a file is read.
+    if (!info.isFile()) {
+        recoverFrom({}, false);
+        return;
+    }
     QFile file(m_filePath);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QByteArray bytes = file.readAll();
     file.close();
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        keepUnreadableFile();
+    const std::optional<QJsonObject> values = readPreferenceValues(bytes);
+    if (!values) {
+        recoverFrom(bytes, true);
         return;
     }
-    const QJsonObject values = doc.object().value(u"values"_s).toObject();
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.value().isObject() && it.value().toObject().contains(u"type"_s))
-            m_entries.insert(it.key(), it.value());
-    }
-}
-
-void PreferencesStore::keepUnreadableFile()
-{
-    // The date says when it was found; a number after it keeps an earlier copy of the same second.
-    const QString stem = m_filePath + u".corrupt-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
-    QString copy = stem;
-    for (int n = 2; QFileInfo::exists(copy) && n < 1000; ++n)
-        copy = stem + u'-' + QString::number(n);
-    // rename() never replaces an existing file.
-    if (!QFile::rename(m_filePath, copy)) {
-        m_writeBlocked = true;
-        debugLog(u"Preferences file does not parse and could not be moved aside; it is left as it is"_s);
-        return;
-    }
-    m_unreadableCopy = copy;
-    m_resetNoticePending = true;
-    debugLog(u"Preferences file does not parse; kept as "_s + QFileInfo(copy).fileName() + u", starting empty"_s);
-}
-
-bool PreferencesStore::takeResetNotice()
-{
-    return std::exchange(m_resetNoticePending, false);
+    m_entries = *values;
+    m_fileGood = true;
 }
 
 bool PreferencesStore::contains(const QString &key) const
@@ -506,34 +502,61 @@ bool PreferencesStore::write()
         return false;
     }
     const QFileInfo info(m_filePath);
-    if (!QDir().mkpath(info.absolutePath())) {
-        debugLog(u"Preferences could not be written: no folder "_s + info.absolutePath());
+    const QString folder = info.absolutePath();
+    const bool made = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder)) {
+        debugLog(u"Preferences could not be written: no folder "_s + folder);
         return false;
     }
+    // Only a folder of the store's own is closed: never a shared one that a file was put in.
+    if (QFileInfo(folder).permissions() != kOwnerOnlyFolder
+        && (made || folder == QFileInfo(defaultFilePath()).absolutePath()))
+        QFile::setPermissions(folder, kOwnerOnlyFolder);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
-    if (!writeFileText(file, m_entries, m_texts)) {
+    // The new file is the owner's before it holds anything; commit() syncs it before the rename.
+    if (!file.setPermissions(kOwnerOnlyFile) || !writeFileText(file, m_entries, m_texts)) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         file.cancelWriting();
         return false;
     }
+    if (m_fileGood && QFileInfo(m_filePath).isFile())
+        keepBackup();
     if (!file.commit()) {
         debugLog(u"Preferences could not be written: "_s + file.errorString());
         return false;
     }
+    syncFolder(folder);
+    m_fileGood = true;
     ++m_writeCount;
     return true;
 }
 
-QString preferencesResetText(AppLanguage language)
+void PreferencesStore::keepBackup() const
 {
-    return pickText(language, u"Your settings could not be read and were reset. A copy of the old file was kept.",
-                    u"Tetapan anda tidak dapat dibaca dan telah ditetapkan semula. Salinan fail lama telah disimpan.",
-                    u"无法读取您的设置，已将其重置。旧文件的副本已保留。",
-                    u"無法讀取您的設定，已將其重設。舊檔案的副本已保留。");
+    // The file about to be replaced becomes the backup: a second name for the same synced bytes,
+    // put in place by a rename, so a backup is always whole. Where links are not offered, a copy.
+    const QString backup = backupFilePath();
+    const QString fresh = backup + u".new"_s;
+    const QByteArray freshName = QFile::encodeName(fresh);
+    ::unlink(freshName.constData());
+    if (::link(QFile::encodeName(m_filePath).constData(), freshName.constData()) != 0) {
+        QFile current(m_filePath);
+        QSaveFile copy(fresh);
+        if (!current.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly) || !copy.setPermissions(kOwnerOnlyFile)
+            || copy.write(current.readAll()) < 0 || !copy.commit()) {
+            debugLog(u"Preferences backup could not be written: "_s + copy.errorString());
+            return;
+        }
+    }
+    QFile::setPermissions(fresh, kOwnerOnlyFile);
+    if (::rename(freshName.constData(), QFile::encodeName(backup).constData()) != 0) {
+        debugLog(u"Preferences backup could not be put in place"_s);
+        ::unlink(freshName.constData());
+    }
 }
 
 } // namespace vantorel

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -16,13 +17,30 @@ class QTimer;
 
 namespace vantorel {
 
+// What a read of a damaged file brought back, for the one message to the user.
+struct PreferencesRecovery
+{
+    // Where the damaged file was kept; empty when it could not be moved and still stands in the way.
+    QString damagedCopy;
+    // Entries taken from the backup, and entries read from the damaged file (which win over it).
+    int fromBackup = 0;
+    int salvaged = 0;
+    // Entries the store holds now.
+    int restored = 0;
+};
+
 // The device's key-value preferences: one typed JSON file, rewritten atomically (QSaveFile).
 // Values keep their type (bool, int, double, text, list of texts), which an INI file would lose.
 // Changes are read back from memory at once; the file is written once for all the changes of an
 // event-loop turn, at its end, and also on flush(), at application quit and when the store goes.
+// Each write keeps the file it replaces as the backup beside it. Both are the owner's alone (0600,
+// folder 0700): they hold e-mail addresses.
 class PreferencesStore final
 {
 public:
+    static constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    static constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnlyFile | QFileDevice::ExeOwner;
+
     explicit PreferencesStore(QString filePath);
     // Writes what is still pending.
     ~PreferencesStore();
@@ -34,17 +52,19 @@ public:
     static QString defaultFilePath();
 
     QString filePath() const { return m_filePath; }
-    // Reads the file again; a missing file gives an empty store. A file that does not parse is moved
-    // aside to a dated copy first, so that the next write cannot destroy what may still be recovered.
+    QString backupFilePath() const { return m_filePath + QStringLiteral(".backup"); }
+    // Reads the file again; a missing file gives an empty store. A file that does not parse (or a
+    // folder in its place) is kept aside to a dated copy; the store then holds the backup's entries
+    // and, over them, every entry of the damaged file that still reads, and writes them at once.
     // Pending changes of every store of this file in the process are written first.
     void reload();
 
-    // Whether a read found a file that did not parse and started empty instead.
+    // Whether a read found a file that did not parse.
     bool recoveredFromUnreadableFile() const { return !m_unreadableCopy.isEmpty(); }
     // Where the last unreadable file was kept.
     QString unreadableFileCopy() const { return m_unreadableCopy; }
-    // True once after each recovery, so the user hears about the reset a single time.
-    bool takeResetNotice();
+    // The last recovery once, so the user hears about it a single time.
+    std::optional<PreferencesRecovery> takeRecoveryNotice();
 
     bool contains(const QString &key) const;
     QStringList keys(const QString &prefix = {}) const;
@@ -84,7 +104,9 @@ private:
     bool write();
     std::optional<QJsonValue> typed(const QString &key, const QString &type) const;
 
-    void keepUnreadableFile();
+    void recoverFrom(const QByteArray &damaged, bool regularFile);
+    QString keepUnreadableFile(bool regularFile);
+    void keepBackup() const;
 
     QString m_filePath;
     // A text set since the last read, as given and as its line of the file.
@@ -98,7 +120,9 @@ private:
     QJsonObject m_entries;
     QHash<QString, SetText> m_texts;
     QString m_unreadableCopy;
-    bool m_resetNoticePending = false;
+    std::optional<PreferencesRecovery> m_recoveryNotice;
+    // Whether the file on disk is one this store read or wrote whole, and so may become the backup.
+    bool m_fileGood = false;
     // An unreadable file that could not be moved aside is not written over.
     bool m_writeBlocked = false;
     bool m_dirty = false;
@@ -107,7 +131,8 @@ private:
     std::unique_ptr<QTimer> m_flushTimer;
 };
 
-// Tells the user that the settings were reset and a copy of the old file was kept.
-QString preferencesResetText(AppLanguage language = currentAppLanguage());
+// Tells the user what was restored from a damaged settings file and where the damaged copy lies.
+QString preferencesRecoveryText(const PreferencesRecovery &recovery, AppLanguage language = currentAppLanguage());
+QString preferencesRecoveryDismiss(AppLanguage language = currentAppLanguage());
 
 } // namespace vantorel
