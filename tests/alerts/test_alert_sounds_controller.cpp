@@ -162,8 +162,7 @@ private Q_SLOTS:
         QVERIFY(m_controller->profile()->hasCustomSound());
     }
 
-    // Devices, FIFOs, folders and files over the cap: the message, the old sound kept, no copy
-    // left, and the screen's thread free while the worker judges the file.
+    // Devices, FIFOs, folders and files over the cap: the message, the old sound kept, no copy left.
     void refusedFilesKeepTheOldSound_data()
     {
         QTest::addColumn<QString>("kind");
@@ -195,12 +194,8 @@ private Q_SLOTS:
         }
         m_next = chosen;
         QSignalSpy messages(m_controller.get(), &AlertSoundsController::message);
-        bool answered = false;
-        QTimer::singleShot(0, this, [&answered] { answered = true; });
-        QCoro::Task<> choosing = m_controller->chooseCustomSound();
-        QVERIFY(!choosing.isReady());
-        test::runTask(std::move(choosing));
-        QVERIFY(answered);
+        // Whether the copy ran off this thread is the worker test's; a quick refusal may finish first.
+        test::runTask(m_controller->chooseCustomSound());
         m_controller->onPickPauseEnded();
         QCOMPARE(messages.last().first().toString(), alertSoundsText::unusable());
         QCOMPARE(*m_controller->profile()->customSoundPath, kept);
