@@ -30,6 +30,9 @@
 #include "alerts/price_alert_service.h"
 #include "alerts/price_alert_sheet.h"
 #include "chart/chart_card_header.h"
+#include "chart/chart_load_failure_view.h"
+#include "chart/chart_load_notice.h"
+#include "chart/chart_load_texts.h"
 #include "chart/chart_share.h"
 #include "chart/chart_texts.h"
 #include "chart/chart_toolbar.h"
@@ -92,6 +95,17 @@ const QColor kChartRed(0xEF, 0x53, 0x50);
 constexpr int kBackToTopOffset = 240;
 constexpr int kBackToTopMs = 380;
 constexpr double kCardHeaderHeight = 58;
+
+// The symbol and timeframe as the toolbar's summary shows them.
+QString choiceText(const std::optional<QString> &symbol, const std::optional<QString> &timeframe)
+{
+    QStringList parts;
+    for (const auto &part : {symbol, timeframe}) {
+        if (part && !part->isEmpty())
+            parts.append(*part);
+    }
+    return parts.join(u" · "_s);
+}
 
 ChartTheme chartThemeOf(const QWidget *widget, quint64 generation)
 {
@@ -259,6 +273,8 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     m_columnEmpty->setObjectName(u"price-chart-no-rows"_s);
     m_columnEmpty->setAlignment(Qt::AlignCenter);
     priceLayout->addWidget(m_columnEmpty, 1);
+    m_loadFailed = new ChartLoadFailureView([this] { m_state->retryChartCandles(); }, m_priceBox);
+    priceLayout->addWidget(m_loadFailed, 1);
     // The pinned indicators head the chart, above the price pane's own height.
     m_shortcutBar = new IndicatorShortcutBar(
         *m_selection,
@@ -269,6 +285,9 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
         m_column);
     m_shortcutBar->setContentsMargins(8, 4, 14, 0);
     m_columnLayout->addWidget(m_shortcutBar);
+    m_loadNotice = new ChartLoadNotice(m_column);
+    m_loadNotice->setContentsMargins(8, 4, 14, 0);
+    m_columnLayout->addWidget(m_loadNotice);
     m_columnLayout->addWidget(m_priceBox);
 
     m_editBar = new QWidget(m_column);
@@ -454,12 +473,13 @@ void MyChartScreen::render()
                                         kCardHeaderHeight));
         m_header->setLoading(s.candlesLoading());
     }
-    // The first load shows a spinner rather than "No data available" while it runs.
-    if (s.candlesLoading() && !s.candlePayload()) {
+    // The first load shows a spinner rather than "No data available" while it runs. After a
+    // failure the body stays, with its toolbar, and says what failed.
+    if (s.candlesLoading() && !s.candlePayload() && !s.loadFailure()) {
         m_pages->setCurrentWidget(m_spinnerPage);
         return;
     }
-    if (!s.candlePayload()) {
+    if (!s.candlePayload() && !s.loadFailure()) {
         m_emptyPage->setText(chartText::noDataAvailable());
         m_pages->setCurrentWidget(m_emptyPage);
         return;
@@ -606,13 +626,20 @@ void MyChartScreen::buildToolbar()
 {
     const MyChartScreenState &s = *m_state;
     const CandlePayload &payload = s.candlePayload();
-    const QString symbol = payload->value(u"symbol"_s).isString() ? payload->value(u"symbol"_s).toString()
-                                                                  : s.chartSymbol().value_or(QString());
-    const QStringList symbols = readTextList(payload->value(u"available_symbols"_s));
-    const QStringList timeframes = readTextList(payload->value(u"available_timeframes"_s));
-    const QJsonValue stamp = payload->value(u"last_updated"_s);
-    const std::optional<QString> lastUpdated =
-        stamp.isString() && !stamp.toString().isEmpty() ? std::optional(stamp.toString()) : std::nullopt;
+    // Without a payload (a failed load) the choices are the state's, so they stay usable.
+    QString symbol = s.chartSymbol().value_or(QString());
+    QStringList symbols = s.offeredSymbols();
+    QStringList timeframes = s.offeredTimeframes();
+    std::optional<QString> lastUpdated;
+    if (payload) {
+        if (payload->value(u"symbol"_s).isString())
+            symbol = payload->value(u"symbol"_s).toString();
+        symbols = readTextList(payload->value(u"available_symbols"_s));
+        timeframes = readTextList(payload->value(u"available_timeframes"_s));
+        const QJsonValue stamp = payload->value(u"last_updated"_s);
+        if (stamp.isString() && !stamp.toString().isEmpty())
+            lastUpdated = stamp.toString();
+    }
     if (!m_toolbar) {
         m_forecast = new ChartForecastStrip(
             ForecastStripController::Inputs{.session = &m_services.session, .publicLive = m_inputs.publicLive}, m_body);
@@ -696,13 +723,22 @@ void MyChartScreen::renderBody()
     m_shortcutBar->setVisible(count > 0 && !m_focusedPanel);
     if (count > 0)
         m_shortcutBar->rebuild(!isWide, scaledFontSize(windowLayoutSize(this), isWide ? 11 : 10));
+    syncLoadStatus();
     const double barHeight = m_shortcutBar->isVisibleTo(this) ? m_shortcutBar->height() : 0;
-    const double toolbarHeight = m_toolbar->sizeHint().height() + barHeight;
+    const double noticeHeight = m_loadNotice->isVisibleTo(this) ? m_loadNotice->sizeHint().height() : 0;
+    const double toolbarHeight = m_toolbar->sizeHint().height() + barHeight + noticeHeight;
     const double area = std::max(0.0, bodyHeight - toolbarHeight);
     const double pricePane = split && isWide ? std::max(base, area) : base;
     placeBody(split);
 
-    m_columnEmpty->setVisible(count == 0);
+    // No payload here means a failed load: its view stands in the pane's place.
+    m_columnEmpty->setVisible(count == 0 && s.candlePayload());
+    m_loadFailed->setVisible(!s.candlePayload());
+    // Nothing to draw on either: the next payload's sync shows the drawing tools again.
+    if (m_drawingsUi && !s.candlePayload()) {
+        m_drawingsUi->strip()->hide();
+        m_drawingsUi->compactButton()->hide();
+    }
     m_paneWidget->setVisible(count > 0);
     m_readoutToggle->setVisible(count > 0);
     m_readout->setVisible(count > 0 && m_selection->preferences().showReadout);
@@ -741,6 +777,36 @@ void MyChartScreen::renderBody()
         m_paneWidget->gestures()->setConfig(zoom);
     syncPricePane();
     updateBackToTop();
+}
+
+void MyChartScreen::syncLoadStatus()
+{
+    const MyChartScreenState &s = *m_state;
+    const std::optional<CandleLoadFailure> &failure = s.loadFailure();
+    if (!s.candlePayload()) {
+        if (s.candlesLoading() || !failure)
+            m_loadFailed->showLoading(choiceText(s.chartSymbol(), s.chartTimeframe()));
+        else
+            m_loadFailed->showFailure(choiceText(failure->choice.symbol, failure->choice.timeframe),
+                                      chartLoadText::reasonOf(failure->error));
+        m_loadNotice->setNotice(std::nullopt, {});
+        return;
+    }
+    QPointer self(this);
+    if (failure && failure->keptPrevious) {
+        m_loadNotice->setNotice(chartLoadText::notRefreshed(chartLoadText::reasonOf(failure->error)), [self] {
+            if (self)
+                self->m_state->retryChartCandles();
+        });
+    } else if (const std::optional<CandleFallback> &fallback = s.candleFallback()) {
+        m_loadNotice->setNotice(chartLoadText::substituted(fallback->asked, fallback->shown),
+                                [self, asked = fallback->asked] {
+                                    if (self)
+                                        self->pickTimeframe(asked);
+                                });
+    } else {
+        m_loadNotice->setNotice(std::nullopt, {});
+    }
 }
 
 void MyChartScreen::applyLook()

@@ -28,6 +28,8 @@ class ChartCardHeader;
 class ChartDrawingSync;
 class ChartDrawingsUi;
 class ChartForecastStrip;
+class ChartLoadFailureView;
+class ChartLoadNotice;
 class ChartToolbar;
 class IndicatorPanelsArea;
 class IndicatorSelection;
@@ -87,6 +89,7 @@ private:
     void render();
     void renderBody();
     void buildToolbar();
+    void syncLoadStatus();
     void applyLook();
     void placeBody(bool split);
     void placeSlots();
@@ -153,6 +156,8 @@ private:
     QToolButton *m_readoutToggle = nullptr;
     PriceReadoutView *m_readout = nullptr;
     QLabel *m_columnEmpty = nullptr;
+    ChartLoadFailureView *m_loadFailed = nullptr;
+    ChartLoadNotice *m_loadNotice = nullptr;
     ChartPaneWidget *m_paneWidget = nullptr;
     QWidget *m_slots = nullptr;
     IndicatorPanelsArea *m_panels = nullptr;
