@@ -71,8 +71,6 @@ void TestMyChartFailedRender::initTestCase()
 
 void TestMyChartFailedRender::init()
 {
-    if (!m_chart.standin.running())
-        QVERIFY(m_chart.standin.restart());
     m_chart.standin.resetControls();
     PreferencesStore::shared().setBool(u"price_chart_tour_seen"_s, true);
     LinkedCoinController::instance().pickCoin(u"BTC/USDT"_s);
@@ -94,8 +92,9 @@ MyChartScreen *TestMyChartFailedRender::makeScreen(double cardHeight, QSize wind
         in.makeLiquidationFeed = [this](QObject *parent) {
             return new LiquidationFeed(m_connections.connector(), &Clock::now, [] { return 0.5; }, parent);
         };
-        in.loadRetryFirst = 100ms;
-        in.loadRetryLongest = 400ms;
+        // The failed state stays on screen while it is drawn.
+        in.loadRetryFirst = 60s;
+        in.loadRetryLongest = 60s;
     });
     auto *screen = new MyChartScreen(m_chart.app->services, ChartScreenFixture::chartPanel(cardHeight), adjust,
                                      m_window.get());
@@ -144,7 +143,10 @@ void TestMyChartFailedRender::failedStatesRender()
     QVERIFY(waitFor([&] { return state.candlePayload() && !state.candlesLoading() && state.initialViewApplied(); }));
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     if (kind == u"down") {
-        QVERIFY(m_chart.standin.stop());
+        // Every candle request dropped, as by a server that went away (the lost-server test
+        // stops the process itself).
+        m_chart.standin.control("POST", u"/control/faults"_s,
+                                {{u"path"_s, kCandlesPath}, {u"server"_s, u"backend"_s}, {u"drop"_s, true}, {u"count"_s, 1000}});
         state.selectChartTimeframe(u"4h"_s);
         QVERIFY(waitFor([&] { return state.loadFailure() && !state.candlesLoading(); }));
     } else if (kind == u"stale") {
@@ -159,6 +161,8 @@ void TestMyChartFailedRender::failedStatesRender()
     auto *status = screen->findChild<QWidget *>(shown);
     QVERIFY(waitFor([&] { return status->isVisible(); }));
     QVERIFY(screen->toolbar()->isVisible());
+    const QString retry = kind == u"down" ? u"my-chart-retry"_s : u"my-chart-notice-retry"_s;
+    QVERIFY(status->findChild<QWidget *>(retry)->isVisible());
     QTest::qWait(100);
     QVERIFY2(rawTextsShown(screen).isEmpty(), qPrintable(rawTextsShown(screen).join(u'\n')));
     QVERIFY2(test::layoutProblems(status).isEmpty(), qPrintable(test::layoutProblems(status).join(u'\n')));
