@@ -146,7 +146,8 @@ void TestMyChartFailedRender::failedStatesRender()
         // Every candle request dropped, as by a server that went away (the lost-server test
         // stops the process itself).
         m_chart.standin.control("POST", u"/control/faults"_s,
-                                {{u"path"_s, kCandlesPath}, {u"server"_s, u"backend"_s}, {u"drop"_s, true}, {u"count"_s, 1000}});
+                                {{u"path"_s, kCandlesPath}, {u"server"_s, u"backend"_s}, {u"drop"_s, true},
+                                 {u"count"_s, 1000}});
         state.selectChartTimeframe(u"4h"_s);
         QVERIFY(waitFor([&] { return state.loadFailure() && !state.candlesLoading(); }));
     } else if (kind == u"stale") {

@@ -121,7 +121,8 @@ QCoro::Task<> MyChartScreenState::loadChartCandles()
                     klines = co_await request;
                 } catch (const std::exception &error) {
                     // A broken exchange answer counts as none: the backend's candles stand in.
-                    qCWarning(lcCandles).noquote() << u"Error loading exchange candles: "_s + QString::fromUtf8(error.what());
+                    qCWarning(lcCandles).noquote()
+                        << u"Error loading exchange candles: "_s + QString::fromUtf8(error.what());
                 }
                 if (superseded())
                     co_return;
