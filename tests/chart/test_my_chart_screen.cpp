@@ -117,6 +117,7 @@ private Q_SLOTS:
     void backToTopShowsPast240();
     void aSymbolPickIsSavedAndLinked();
     void emptyRowsSayNoData();
+    void anUnknownCoinSaysItFailed();
     void closingDuringALoadIsSafe();
     void theToolbarFollowsItsWidth_data();
     void theToolbarFollowsItsWidth();
@@ -432,28 +433,62 @@ void TestMyChartScreen::aSymbolPickIsSavedAndLinked()
 {
     auto screen = makeScreen(900);
     QVERIFY(loaded(*screen));
-    screen->state().selectChartSymbol(u"ETH/USDT"_s);
+    // Picked the way the toolbar's symbol chip picks.
+    const QList<QuickPickChip *> picks = screen->toolbar()->findChildren<QuickPickChip *>();
+    const auto pick = std::find_if(picks.begin(), picks.end(), [](QuickPickChip *c) { return c->spec().id == u"symbol"_s; });
+    QVERIFY(pick != picks.end());
+    QVERIFY((*pick)->spec().options.size() > 1);
+    (*pick)->spec().onChanged(u"ETH/USDT"_s);
     QVERIFY(waitFor([&] {
         return screen->state().candlePayload() &&
                screen->state().candlePayload()->value(u"symbol"_s).toString() == u"ETH/USDT";
     }));
     QCOMPARE(LinkedCoinController::instance().linkedSymbol().value_or(QString()), u"ETH/USDT"_s);
+    // Saved for this user: read back from the file, and the next chart opens on it.
+    QCOMPARE(loadMyChartPreferences(PreferencesStore::shared(), m_scope).symbol, std::optional(u"ETH/USDT"_s));
+    PreferencesStore::shared().reload();
+    QCOMPARE(loadMyChartPreferences(PreferencesStore::shared(), m_scope).symbol, std::optional(u"ETH/USDT"_s));
+    screen.reset();
+    screen = makeScreen(900);
+    QVERIFY(loaded(*screen));
+    QCOMPARE(screen->state().candlePayload()->value(u"symbol"_s).toString(), u"ETH/USDT"_s);
 }
 
 void TestMyChartScreen::emptyRowsSayNoData()
 {
-    // A coin the stand-in market does not list answers with no rows.
+    // An answer without rows: the body stands, with "No data available" in the pane's place.
+    m_chart.standin.control(
+        "POST", u"/control/faults"_s,
+        {{u"path"_s, u"/dashboard/price-candles"_s}, {u"server"_s, u"backend"_s}, {u"status"_s, 200},
+         {u"content_type"_s, u"application/json"_s},
+         {u"body"_s, uR"({"symbol":"BTC/USDT","timeframe":"1h","available_timeframes":["1h"],"data":[]})"_s},
+         {u"count"_s, 1}});
+    QCOMPARE(m_chart.standin.lastControlStatus(), 200);
+    auto screen = makeScreen(900);
+    QVERIFY(waitFor([&] { return screen->state().candlePayload() && !screen->state().candlesLoading(); }));
+    QCOMPARE(screen->state().candleCount(), 0);
+    QVERIFY(!screen->state().loadFailure());
+    QVERIFY(waitFor([&] {
+        auto *inColumn = screen->findChild<QLabel *>(u"price-chart-no-rows"_s);
+        return inColumn && inColumn->isVisible();
+    }));
+    QVERIFY(!screen->pricePaneWidget()->isVisible());
+    QVERIFY(!screen->findChild<QWidget *>(u"my-chart-load-failed"_s)->isVisible());
+}
+
+// A coin the stand-in market does not list is refused: that is a failed load, said in words,
+// with the toolbar to pick another.
+void TestMyChartScreen::anUnknownCoinSaysItFailed()
+{
     MyChartPreferences preferences = loadMyChartPreferences(PreferencesStore::shared(), m_scope);
     preferences.symbol = u"NOPE/USDT"_s;
     QVERIFY(saveMyChartPreferences(PreferencesStore::shared(), m_scope, preferences));
     auto screen = makeScreen(900);
-    QVERIFY(waitFor([&] { return !screen->state().candlesLoading(); }));
-    QVERIFY(waitFor([&] {
-        auto *label = screen->findChild<QLabel *>(u"my-chart-no-data"_s);
-        auto *inColumn = screen->findChild<QLabel *>(u"price-chart-no-rows"_s);
-        return (label && label->isVisible()) || (inColumn && inColumn->isVisible());
-    }));
+    QVERIFY(waitFor([&] { return screen->state().loadFailure() && !screen->state().candlesLoading(); }));
+    QVERIFY(waitFor([&] { return screen->findChild<QWidget *>(u"my-chart-load-failed"_s)->isVisible(); }));
+    QVERIFY(screen->findChild<QLabel *>(u"my-chart-load-failed-title"_s)->text().contains(u"NOPE/USDT"_s));
     QVERIFY(!screen->pricePaneWidget()->isVisible());
+    QVERIFY(screen->toolbar() && screen->toolbar()->isVisible());
 }
 
 void TestMyChartScreen::closingDuringALoadIsSafe()

@@ -90,6 +90,11 @@ private Q_SLOTS:
     void aLiveMergeOvertakenByAnOlderPageIsDropped();
     void liquidationsPauseAndResumeTheSameEntry();
     void aSixthFollowedSymbolDropsTheOldest();
+    void exchangeKlinesTakeThePlaceOfAShortTimeframeTheBackendLacks();
+    void olderPagesRunToTheOldestCandleAndWaitOutAFailure();
+    void liveRefreshCoolDowns_data();
+    void liveRefreshCoolDowns();
+    void aFailedLoadRetriesByItselfUntilAnswered();
 
 private:
     MyChartScreenState::Inputs inputs();
@@ -502,6 +507,150 @@ void TestMyChartState::aSixthFollowedSymbolDropsTheOldest()
     for (const auto &entry : state->liquidationHistory())
         kept.append(entry.first);
     QCOMPARE(kept, (QStringList{u"solusdt"_s, u"xrpusdt"_s, u"bnbusdt"_s, u"btcusdt"_s, u"dogeusdt"_s}));
+}
+
+// The backend serves no 1m: its answer's rows give way to 300 exchange klines of 1m, marked as
+// the exchange's, before any older page (no frame is painted yet).
+void TestMyChartState::exchangeKlinesTakeThePlaceOfAShortTimeframeTheBackendLacks()
+{
+    const int backendBefore = m_standin.requestCount(kCandlesPath);
+    const int klinesBefore = m_standin.requestCount(u"/fapi/v1/klines"_s);
+    auto state = makeState();
+    state->preferencesApplied(u"ETH/USDT"_s, u"1m"_s, {});
+    QTRY_VERIFY_WITH_TIMEOUT(state->candlePayload() && !state->candlesLoading(), 15000);
+    const CandlePayload payload = state->candlePayload();
+    QCOMPARE(payload->value(u"_source"_s).toString(), u"binance"_s);
+    QCOMPARE(payload->value(u"timeframe"_s).toString(), u"1m"_s);
+    QCOMPARE(payload->value(u"symbol"_s).toString(), u"ETH/USDT"_s);
+    QVERIFY(payload->value(u"has_more_history"_s).toBool());
+    QCOMPARE(state->candleCount(), 300);
+    // Minute candles, not the backend's 15m ones.
+    const std::vector<double> &open = state->candles().columns().openTime;
+    for (std::size_t i = 1; i < open.size(); ++i)
+        QCOMPARE(open[i] - open[i - 1], 60'000.0);
+    QCOMPARE(m_standin.requestCount(kCandlesPath), backendBefore + 1);
+    QCOMPARE(m_standin.requestCount(u"/fapi/v1/klines"_s), klinesBefore + 1);
+    QVERIFY(!state->candleFallback());
+    // The backend's list does not hold 1m: the chart still offers it.
+    QVERIFY(!state->availableTimeframes().contains(u"1m"_s));
+    QVERIFY(payload->value(u"available_timeframes"_s).toArray().contains(u"1m"_s));
+}
+
+// A listing of a few weeks, 1h candles: the left edge pulls 120 older ones a page until the
+// backend says there are no more; a failed page makes the edge wait 2 s before it asks again.
+void TestMyChartState::olderPagesRunToTheOldestCandleAndWaitOutAFailure()
+{
+    auto state = makeState();
+    state->preferencesApplied(u"NOVA/USDT"_s, u"1h"_s, {});
+    QVERIFY(loaded(*state));
+    QVERIFY(state->hasMoreHistory());
+    FakeClock clock(QDateTime::currentDateTimeUtc());
+    const ViewTransform atTheEdge;
+    const auto pull = [&] {
+        state->loadOlderCandlesAtLeftEdge(atTheEdge);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->olderHistoryLoading(), 15000);
+    };
+
+    m_standin.control("POST", u"/control/faults"_s,
+                      {{u"path"_s, kCandlesPath}, {u"server"_s, u"backend"_s}, {u"status"_s, 503}, {u"count"_s, 1}});
+    int asked = m_standin.requestCount(kCandlesPath);
+    const int rows = state->candleCount();
+    clock.advanceMs(1000);
+    pull();
+    QCOMPARE(m_standin.requestCount(kCandlesPath), asked + 1);
+    QCOMPARE(state->candleCount(), rows);
+    QVERIFY(state->hasMoreHistory());
+    clock.advanceMs(1999);
+    pull();
+    QCOMPARE(m_standin.requestCount(kCandlesPath), asked + 1);
+    clock.advanceMs(1);
+    pull();
+    QCOMPARE(m_standin.requestCount(kCandlesPath), asked + 2);
+    QCOMPARE(state->candleCount(), rows + 120);
+
+    for (int page = 0; page < 20 && state->hasMoreHistory(); ++page) {
+        clock.advanceMs(1000);
+        pull();
+    }
+    QVERIFY(!state->hasMoreHistory());
+    // The oldest candle is the listing's first hour.
+    const double oldest = state->candles().columns().openTime.front();
+    QCOMPARE(qint64(oldest) % 3'600'000, 0);
+    // Nothing further is asked for.
+    asked = m_standin.requestCount(kCandlesPath);
+    clock.advanceMs(5000);
+    pull();
+    QCOMPARE(m_standin.requestCount(kCandlesPath), asked);
+    QCOMPARE(state->candles().columns().openTime.front(), oldest);
+}
+
+void TestMyChartState::liveRefreshCoolDowns_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<qint64>("waitMs");
+    QTest::newRow("429 with retry-after 17") << u"limit"_s << qint64(17'000);
+    QTest::newRow("used weight 1200") << u"weight"_s << qint64(10'000);
+}
+
+// The exchange's own answers set the live refresh's pauses: no klines request goes out until
+// the pause has passed, and the first tick after it asks again.
+void TestMyChartState::liveRefreshCoolDowns()
+{
+    QFETCH(QString, cause);
+    QFETCH(qint64, waitMs);
+    auto state = makeState();
+    state->preferencesApplied(u"BTC/USDT"_s, u"1h"_s, {});
+    QVERIFY(loaded(*state));
+    FakeClock clock(QDateTime::currentDateTimeUtc());
+    if (cause == u"limit")
+        m_standin.control("POST", u"/control/exchange/limit"_s,
+                          {{u"status"_s, 429}, {u"retry_after"_s, 17}, {u"path"_s, u"/fapi/v1/klines"_s}});
+    else
+        m_standin.control("POST", u"/control/exchange/weight"_s, {{u"weight"_s, 1200}});
+    QCOMPARE(m_standin.lastControlStatus(), 200);
+    const auto klines = [&] { return m_standin.requestCount(u"/fapi/v1/klines"_s); };
+    const int before = klines();
+    test::runTask(state->refreshLatestCandles());
+    QCOMPARE(klines(), before + 1);
+    QVERIFY(state->exchangeCooldown().until());
+    QCOMPARE(clock.now().msecsTo(*state->exchangeCooldown().until()), waitMs);
+    clock.advanceMs(waitMs - 1);
+    test::runTask(state->refreshLatestCandles());
+    QCOMPARE(klines(), before + 1);
+    clock.advanceMs(1);
+    test::runTask(state->refreshLatestCandles());
+    // The 3 s timer may have been the first to ask.
+    QVERIFY(klines() >= before + 2);
+}
+
+// A failed full load arms its own retry on the back-off's rules; the retry's answer clears the
+// failure and starts the row again.
+void TestMyChartState::aFailedLoadRetriesByItselfUntilAnswered()
+{
+    MyChartScreenState::Inputs in = inputs();
+    in.loadRetryFirst = std::chrono::milliseconds(50);
+    in.loadRetryLongest = std::chrono::milliseconds(200);
+    auto state = std::make_unique<MyChartScreenState>(std::move(in));
+    state->initMyChartState();
+    state->setScreenSize(1400, 900);
+    state->setPricePaneWidth(900);
+    m_standin.control("POST", u"/control/faults"_s,
+                      {{u"path"_s, kCandlesPath}, {u"server"_s, u"backend"_s}, {u"status"_s, 503}, {u"count"_s, 3}});
+    const int asked = m_standin.requestCount(kCandlesPath);
+    state->preferencesApplied(u"SOL/USDT"_s, u"4h"_s, {});
+    QTRY_VERIFY_WITH_TIMEOUT(state->loadFailure().has_value(), 15000);
+    // Nothing was shown before: no candles stand under the choice.
+    QVERIFY(!state->loadFailure()->keptPrevious);
+    QCOMPARE(state->loadFailure()->choice, (CandleChoice{u"SOL/USDT"_s, u"4h"_s}));
+    QVERIFY(!state->candlePayload());
+    // Three failures, then the fourth try answers without anyone asking.
+    QVERIFY(loaded(*state));
+    QVERIFY(!state->loadFailure());
+    QVERIFY(!state->loadRetry().pending());
+    QCOMPARE(state->loadRetry().attempts(), 0);
+    QCOMPARE(state->candlePayload()->value(u"timeframe"_s).toString(), u"4h"_s);
+    // The four full loads and the older page after the last.
+    QCOMPARE(m_standin.requestCount(kCandlesPath), asked + 5);
 }
 
 QTEST_MAIN(TestMyChartState)

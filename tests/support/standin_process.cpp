@@ -75,13 +75,60 @@ bool StandinProcess::start(int timeoutMs)
     d->data = std::make_unique<QTemporaryDir>();
     if (!d->data->isValid() || standinProgram().isEmpty())
         return false;
-    QStringList arguments{u"--certs"_s, certDir(), u"--data"_s, d->data->path(),
-                          u"--regions"_s, QString::number(d->options.regions)};
+    QStringList ports;
     for (const QString &flag : {u"--backend-port"_s, u"--futures-port"_s, u"--spot-port"_s, u"--ws-port"_s,
                                 u"--web-port"_s, u"--control-port"_s, u"--region-base-port"_s})
-        arguments << flag << u"0"_s;
-    arguments += d->options.extraArgs;
+        ports << flag << u"0"_s;
+    return launch(ports, timeoutMs);
+}
 
+bool StandinProcess::stop(int timeoutMs)
+{
+    if (!running())
+        return true;
+    d->drain();
+    d->process->terminate();
+    if (!d->process->waitForFinished(timeoutMs)) {
+        d->process->kill();
+        d->process->waitForFinished(timeoutMs);
+    }
+    d->drain();
+    return !running();
+}
+
+bool StandinProcess::restart(int timeoutMs)
+{
+    if (running() || !d->data || d->ports.isEmpty())
+        return false;
+    QStringList ports;
+    const std::pair<const char *, QString> listeners[] = {
+        {"backend", u"--backend-port"_s}, {"futures", u"--futures-port"_s}, {"spot", u"--spot-port"_s},
+        {"ws", u"--ws-port"_s},           {"web", u"--web-port"_s},         {"control", u"--control-port"_s}};
+    for (const auto &[name, flag] : listeners)
+        ports << flag << QString::number(d->ports.value(QLatin1StringView(name)).toInt());
+    // Region servers sit at base + i: only a contiguous row can be asked for again.
+    const QJsonArray regions = d->ports.value(u"regions"_s).toArray();
+    for (qsizetype i = 1; i < regions.size(); ++i) {
+        if (regions.at(i).toInt() != regions.first().toInt() + i)
+            return false;
+    }
+    ports << u"--region-base-port"_s << QString::number(regions.isEmpty() ? 0 : regions.first().toInt());
+    return launch(ports, timeoutMs);
+}
+
+bool StandinProcess::running() const
+{
+    return d->process && d->process->state() != QProcess::NotRunning;
+}
+
+bool StandinProcess::launch(QStringList arguments, int timeoutMs)
+{
+    arguments = QStringList{u"--certs"_s, certDir(), u"--data"_s, d->data->path(), u"--regions"_s,
+                            QString::number(d->options.regions)}
+                + arguments + d->options.extraArgs;
+    d->drain();
+    // A restart's ready line comes after the first run's.
+    const qsizetype from = d->output.size();
     d->process = std::make_unique<QProcess>();
     // One stream, so output() holds the request log in the order it was written.
     d->process->setProcessChannelMode(QProcess::MergedChannels);
@@ -94,7 +141,8 @@ bool StandinProcess::start(int timeoutMs)
     while (clock.elapsed() < timeoutMs) {
         d->drain();
         // Only whole lines: the ready line may still be arriving.
-        const QByteArray complete = d->output.left(d->output.lastIndexOf('\n') + 1);
+        const QByteArray fresh = d->output.mid(from);
+        const QByteArray complete = fresh.left(fresh.lastIndexOf('\n') + 1);
         for (const QByteArray &line : complete.split('\n')) {
             if (!line.startsWith(kReadyPrefix))
                 continue;
@@ -102,6 +150,7 @@ bool StandinProcess::start(int timeoutMs)
             if (!ready.isObject())
                 return false;
             d->ports = ready.object();
+            d->regionCodes.clear();
             const QJsonArray regions = control("GET", u"/control/regions"_s).value(u"regions"_s).toArray();
             for (const QJsonValue &region : regions)
                 d->regionCodes.append(region.toObject().value(u"code"_s).toString());

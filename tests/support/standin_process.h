@@ -31,6 +31,12 @@ public:
 
     // Starts the process and waits until every listener is up.
     bool start(int timeoutMs = 20000);
+    // Ends the process (its listeners close, as when the server goes away); the data folder and
+    // the ports stay for restart().
+    bool stop(int timeoutMs = 5000);
+    // Starts the stopped process again on the same ports and data folder.
+    bool restart(int timeoutMs = 20000);
+    bool running() const;
 
     QString backendUrl() const;        // https://127.0.0.1:<port>
     QString controlUrl() const;
@@ -60,6 +66,8 @@ public:
     bool resetControls();
 
 private:
+    bool launch(QStringList arguments, int timeoutMs);
+
     struct State;
     std::unique_ptr<State> d;
 };

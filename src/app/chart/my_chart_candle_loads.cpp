@@ -85,6 +85,8 @@ QCoro::Task<> MyChartScreenState::loadChartCandles()
     // the loading flag is the later load's to clear.
     const quint64 generation = ++m_loadGeneration;
     const auto superseded = [&] { return !self || !m_attached || generation != m_loadGeneration; };
+    const CandleChoice asked{m_chartSymbol, m_chartTimeframe};
+    m_loadRetry->cancel();
     setCandlesLoading(true);
     const std::optional<double> keep = visibleCandleCount();
     const QTimeZone zone = candleTimeZone(sessionTimeZone());
@@ -97,6 +99,7 @@ QCoro::Task<> MyChartScreenState::loadChartCandles()
             if (superseded())
                 co_return;
             applyChartPayload(exchangeCandlePayload(symbol, timeframe, klines, zone), keep);
+            onFullLoadAnswered(std::nullopt);
         } else if (const QString token = sessionToken(); !token.isEmpty()) {
             const QString timeframe = m_chartTimeframe.value_or(QString());
             const bool exchangeOnly = !m_availableTimeframes.isEmpty()
@@ -113,7 +116,14 @@ QCoro::Task<> MyChartScreenState::loadChartCandles()
                                                  ? answer->fields.value(u"symbol"_s).toString()
                                                  : m_chartSymbol.value_or(QString());
                 auto request = exchangeKlines(answerSymbol, timeframe, kExchangePageLimit, std::nullopt, true);
-                const auto klines = co_await request;
+                std::optional<QList<ExchangeKline>> klines;
+                try {
+                    klines = co_await request;
+                } catch (const std::exception &error) {
+                    // A broken exchange answer counts as none: the backend's candles stand in.
+                    qCWarning(lcCandles).noquote()
+                        << u"Error loading exchange candles: "_s + QString::fromUtf8(error.what());
+                }
                 if (superseded())
                     co_return;
                 if (klines && !klines->isEmpty()) {
@@ -129,15 +139,20 @@ QCoro::Task<> MyChartScreenState::loadChartCandles()
                         co_return;
                 }
             }
+            std::optional<CandleFallback> fallback;
             if (answer) {
                 QJsonObject fields = withOfferedTimeframes(answer->fields);
+                if (timeframeNeedsExchange(timeframe, m_availableTimeframes, false))
+                    fallback = CandleFallback{timeframe, fields.value(u"timeframe"_s).toString()};
                 applyChartAnswer(std::move(fields), ChartCandles::fromAnswer(std::move(*answer)), keep);
             }
+            onFullLoadAnswered(std::move(fallback));
         }
     } catch (const std::exception &error) {
         if (superseded())
             co_return;
         qCWarning(lcCandles).noquote() << u"Error loading price candles: "_s + QString::fromUtf8(error.what());
+        onFullLoadFailed(std::current_exception(), asked);
     }
     if (!superseded())
         setCandlesLoading(false);

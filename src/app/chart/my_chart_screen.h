@@ -28,6 +28,8 @@ class ChartCardHeader;
 class ChartDrawingSync;
 class ChartDrawingsUi;
 class ChartForecastStrip;
+class ChartLoadFailureView;
+class ChartLoadNotice;
 class ChartToolbar;
 class IndicatorPanelsArea;
 class IndicatorSelection;
@@ -83,40 +85,49 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Lifecycle and layout (my_chart_screen.cpp; the body's widgets in my_chart_column.cpp).
     void start();
+    void buildBody();
     void render();
     void renderBody();
-    void buildToolbar();
     void applyLook();
     void placeBody(bool split);
     void placeSlots();
-    void syncPricePane();
-    void syncSmc(const PricePaneFrame &frame);
-    QCoro::Task<> onSmcBadgeTap();
-    void syncCrosshair();
     void updateBackToTop();
     void onPanelScroll();
-    bool onPricePointer(const ChartPointerEvent &event);
-    void hoverAt(QPointF pos);
+    void toggleReadout();
+    bool wide() const;
+    // The toolbar, its bell and More menu, and the picks it saves (my_chart_toolbar_menus.cpp).
+    void buildToolbar();
     QWidget *buildAlertButton(const QString &symbol, QWidget *parent);
     QWidget *buildMoreButton(QWidget *parent);
     void openPriceAlerts(const QString &symbol);
+    void pickSymbol(const QString &symbol);
+    void pickTimeframe(const QString &timeframe);
+    void savePreferences();
+    // A failed or substituted candle load in words (my_chart_load_status.cpp).
+    void syncLoadStatus();
+    // The chart image (my_chart_sharing.cpp).
     QColor chartImageBackground() const;
     std::optional<QImage> chartImage();
     QCoro::Task<> shareChartImage();
     void copyChartImage();
-    void syncReadout(const PricePaneFrame &frame);
-    bool onCandleTouch(const ChartPointerEvent &event);
-    void pickSymbol(const QString &symbol);
-    void pickTimeframe(const QString &timeframe);
-    void savePreferences();
-    void toggleReadout();
+    // The price pane's views, readout and crosshair from the state (my_chart_pane_sync.cpp).
+    void syncPricePane();
     PricePaneFrame frameOf() const;
+    void syncReadout(const PricePaneFrame &frame);
+    void syncCrosshair();
+    // The pane's pointer (my_chart_screen_pointer.cpp).
+    bool onPricePointer(const ChartPointerEvent &event);
+    void hoverAt(QPointF pos);
+    bool onCandleTouch(const ChartPointerEvent &event);
+    // SMC over the price pane (my_chart_smc.cpp).
+    void syncSmc(const PricePaneFrame &frame);
+    QCoro::Task<> onSmcBadgeTap();
     // The drawing tools (my_chart_drawings.cpp): built around the pane, synced with each build.
     void buildDrawingTools(QHBoxLayout *headerRow, QVBoxLayout *priceLayout);
     void syncDrawingTools(const PricePaneFrame &frame);
     void onDrawingsLoaded();
-    bool wide() const;
 
     AppServices &m_services;
     PanelHostInputs m_inputs;
@@ -153,6 +164,8 @@ private:
     QToolButton *m_readoutToggle = nullptr;
     PriceReadoutView *m_readout = nullptr;
     QLabel *m_columnEmpty = nullptr;
+    ChartLoadFailureView *m_loadFailed = nullptr;
+    ChartLoadNotice *m_loadNotice = nullptr;
     ChartPaneWidget *m_paneWidget = nullptr;
     QWidget *m_slots = nullptr;
     IndicatorPanelsArea *m_panels = nullptr;

@@ -49,6 +49,8 @@ MyChartScreenState::MyChartScreenState(Inputs inputs, QObject *parent)
     connect(&m_liquidationRedrawTimer, &QTimer::timeout, this, &MyChartScreenState::onLiquidationRedrawDue);
     m_pruneTimer.setInterval(kPruneMs);
     connect(&m_pruneTimer, &QTimer::timeout, this, &MyChartScreenState::onPruneTick);
+    m_loadRetry = std::make_unique<CandleLoadRetry>(m_inputs.loadRetryFirst, m_inputs.loadRetryLongest);
+    connect(m_loadRetry.get(), &CandleLoadRetry::due, this, &MyChartScreenState::onLoadRetryDue);
     if (m_inputs.drawingsStore) {
         m_drawingController = std::make_unique<ChartDrawingController>(*m_inputs.drawingsStore);
         m_drawingsFollower = std::make_unique<ChartDrawingsFollower>(
@@ -155,6 +157,7 @@ void MyChartScreenState::disposeMyChartState()
     m_hoverResetTimer.stop();
     disconnect(&m_viewTransform, nullptr, this, nullptr);
     m_liveRefreshTimer.stop();
+    m_loadRetry->cancel();
     m_exchangeLoads->exchangeRetryTimer.stop();
     if (m_inputs.activity)
         disconnect(m_inputs.activity, nullptr, this, nullptr);

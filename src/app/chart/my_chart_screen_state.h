@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "chart/base/chart_pointer_event.h"
 #include "chart/base/chart_units.h"
 #include "chart/base/view_transform_controller.h"
+#include "chart/candles/candle_load_retry.h"
 #include "chart/candles/live_refresh_cooldown.h"
 #include "chart/candles/older_page_backoff.h"
 #include "chart/chart_candles.h"
@@ -126,6 +129,9 @@ public:
         PreferencesStore *deviceStore = nullptr;
         // Asked at each live refresh that merges rows; none merges only.
         std::function<LiveRowsWork()> liveRowsWork;
+        // The wait before the first retry of a failed full load and the longest one.
+        std::chrono::milliseconds loadRetryFirst{2000};
+        std::chrono::milliseconds loadRetryLongest{60000};
     };
 
     explicit MyChartScreenState(Inputs inputs, QObject *parent = nullptr);
@@ -154,6 +160,17 @@ public:
     QCoro::Task<> refreshLatestCandles();
     // The 3 s timer's action, named so that a test can run one tick.
     void onLiveRefreshTick();
+    // The user's Retry after a failed full load; the retry timer's own runs the same.
+    void retryChartCandles();
+    // The last full load's failure until a load answers; with keptPrevious the choice's earlier
+    // candles stay on screen, else no candles are shown under the choice.
+    const std::optional<CandleLoadFailure> &loadFailure() const { return m_loadFailure; }
+    // Set when the shown payload is the backend's stand-in for an exchange timeframe that failed.
+    const std::optional<CandleFallback> &candleFallback() const { return m_candleFallback; }
+    const CandleLoadRetry &loadRetry() const { return *m_loadRetry; }
+    // What the toolbar offers while no payload is shown.
+    QStringList offeredSymbols() const;
+    QStringList offeredTimeframes() const;
 
     // Payload and view bookkeeping.
     void applyChartPayload(const QJsonObject &payload, std::optional<double> keepVisibleCount);
@@ -298,6 +315,10 @@ private:
     QCoro::Task<std::optional<QList<ExchangeKline>>> exchangeKlines(QString symbol, QString timeframe, int limit,
                                                                     std::optional<qint64> endTime,
                                                                     bool coolDownOnLimit);
+    void onFullLoadAnswered(std::optional<CandleFallback> fallback);
+    void onFullLoadFailed(std::exception_ptr error, const CandleChoice &asked);
+    void onLoadRetryDue();
+    void dropPayload();
     void onLiquidationEvent(const LiquidationEvent &event);
     void onLiquidationError();
     void onAggTradeFeedChanged();
@@ -317,6 +338,11 @@ private:
     bool m_candlesLoading = false;
     bool m_preferencesLoaded = false;
     quint64 m_loadGeneration = 0;
+    std::unique_ptr<CandleLoadRetry> m_loadRetry;
+    std::optional<CandleLoadFailure> m_loadFailure;
+    std::optional<CandleFallback> m_candleFallback;
+    // The last payload's symbols, offered while none is shown.
+    QStringList m_lastSymbols;
 
     ViewTransformController m_viewTransform;
     double m_committedZoom = 1.0;

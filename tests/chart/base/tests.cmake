@@ -13,3 +13,4 @@ vantorel_add_test(NAME test_pane_views SOURCES test_pane_views.cpp chart_fixture
 vantorel_add_test(NAME test_chart_pixels SOURCES test_chart_pixels.cpp chart_fixture.h series_generator.h)
 vantorel_add_test(NAME test_chart_pane_widget SOURCES test_chart_pane_widget.cpp)
 vantorel_add_test(NAME test_coverage_raster SOURCES test_coverage_raster.cpp)
+vantorel_add_test(NAME test_half_painter SOURCES test_half_painter.cpp chart_fixture.h series_generator.h)
