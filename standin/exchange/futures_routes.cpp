@@ -37,13 +37,12 @@ HttpResponse aggTradesAnswer(const HttpRequest &request, SyntheticMarket &market
     std::optional<qint64> fromId;
     std::optional<qint64> startTime;
     std::optional<qint64> endTime;
-    if (!readIntParameter(query, u"limit"_s, limit, refusal) || !readIntParameter(query, u"fromId"_s, fromId, refusal)
-        || !readIntParameter(query, u"startTime"_s, startTime, refusal)
-        || !readIntParameter(query, u"endTime"_s, endTime, refusal))
+    if (!readCountParameter(query, u"limit"_s, limit, refusal) || !readCountParameter(query, u"fromId"_s, fromId, refusal)
+        || !readTimeRange(query, startTime, endTime, refusal))
         return refusal;
     if (limit && (*limit < 1 || *limit > kAggTradesMax))
         return invalidLimit();
-    if (startTime && endTime && (*endTime < *startTime || *endTime - *startTime > kAggTradesMaxSpanMs))
+    if (startTime && endTime && *endTime - *startTime > kAggTradesMaxSpanMs)
         return exchangeError(400, -1127, u"More than 1 hours between startTime and endTime."_s);
     const int count = int(limit.value_or(kAggTradesDefault));
     const qint64 now = market.nowMs();
@@ -116,20 +115,18 @@ void registerFuturesRoutes(RouteTable &routes, const ExchangeContext &context)
                weighedRoute(context.limits, kServer, 20,
                             [&market](const HttpRequest &request) { return aggTradesAnswer(request, market); }));
     const WeightOf tickerWeight = [](const HttpRequest &request) { return hasSymbol(request) ? 1 : 2; };
-    routes.add("GET", u"/fapi/v1/ticker/price"_s,
-               weighedRoute(context.limits, kServer, tickerWeight, [&market, &pins = context.pins](const HttpRequest &request) {
-                   return perSymbolAnswer(request, market, [&pins](SymbolMarket &symbol, qint64 now) {
-                       QJsonObject ticker = tickerObject(symbol, now);
-                       if (const std::optional<QString> pinned = pins.priceOf(ticker.value(u"symbol"_s).toString()))
-                           ticker.insert(u"price"_s, *pinned);
-                       return ticker;
-                   });
-               }));
-    // The second version of the price ticker, which the coin check of My Coins reads.
-    routes.add("GET", u"/fapi/v2/ticker/price"_s,
-               weighedRoute(context.limits, kServer, tickerWeight, [&market](const HttpRequest &request) {
-                   return perSymbolAnswer(request, market, tickerObject);
-               }));
+    // The second version (the first is deprecated) answers in the same shape.
+    for (const QString &path : {u"/fapi/v1/ticker/price"_s, u"/fapi/v2/ticker/price"_s}) {
+        routes.add("GET", path,
+                   weighedRoute(context.limits, kServer, tickerWeight, [&market, &pins = context.pins](const HttpRequest &request) {
+                       return perSymbolAnswer(request, market, [&pins](SymbolMarket &symbol, qint64 now) {
+                           QJsonObject ticker = tickerObject(symbol, now);
+                           if (const std::optional<QString> pinned = pins.priceOf(ticker.value(u"symbol"_s).toString()))
+                               ticker.insert(u"price"_s, *pinned);
+                           return ticker;
+                       });
+                   }));
+    }
     const WeightOf premiumWeight = [](const HttpRequest &request) { return hasSymbol(request) ? 1 : 10; };
     routes.add("GET", u"/fapi/v1/premiumIndex"_s,
                weighedRoute(context.limits, kServer, premiumWeight, [&market](const HttpRequest &request) {

@@ -9,7 +9,7 @@ namespace vantorel::standin {
 namespace {
 constexpr qint64 kMinuteMs = SymbolWalk::kMinuteMs;
 constexpr qint64 kHourMs = 60 * kMinuteMs;
-enum Stream : std::uint64_t { kLiquidationCount = 101, kLiquidationPick, kLiquidationSize };
+enum Stream : std::uint64_t { kLiquidationCount = 101, kLiquidationPick, kLiquidationSize, kLiquidationOrder };
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -73,11 +73,11 @@ MarketCandle SymbolMarket::hourCandle(qint64 epochHour)
 
 std::optional<MarketCandle> SymbolMarket::candle(qint64 openMs, qint64 intervalMs, qint64 nowMs)
 {
-    if (openMs < listedAtMs() || openMs > nowMs)
+    if (openMs + intervalMs <= listedAtMs() || openMs > nowMs)
         return std::nullopt;
     const qint64 end = std::min(openMs + intervalMs, floorDiv(nowMs, kMinuteMs) * kMinuteMs + kMinuteMs);
     std::optional<MarketCandle> out;
-    for (qint64 at = openMs; at < end;) {
+    for (qint64 at = std::max(openMs, listedAtMs()); at < end;) {
         MarketCandle part;
         // Whole hours that are over come from the hour cache; the rest minute by minute.
         if (at % kHourMs == 0 && at + kHourMs <= end && at + kHourMs - 1 <= nowMs) {
@@ -193,6 +193,16 @@ std::vector<MarketLiquidation> SymbolMarket::liquidations(qint64 epochMinute, qi
         const double notional = std::pow(10.0, 2.3 + 3.5 * u * u);
         liquidation.quantity
             = std::max<qint64>(1, std::llround(notional / (double(liquidation.price) * tick) / m_walk.lot()));
+        // The order's limit lies past its fills, by a few tenths of a percent to one and a half;
+        // about two orders in five are not filled in full.
+        const std::uint64_t order = hashOf(seed, kLiquidationOrder, std::uint64_t(epochMinute), std::uint64_t(i));
+        const double slip = 0.002 + 0.013 * unitOf(order);
+        const qint64 away = std::max<qint64>(1, std::llround(double(liquidation.price) * slip));
+        liquidation.orderPrice
+            = liquidation.isSell ? std::max<qint64>(1, liquidation.price - away) : liquidation.price + away;
+        const double unfilled = unitOf(mixBits(order));
+        liquidation.orderQuantity = liquidation.quantity
+            + (unfilled < 0.4 ? std::max<qint64>(1, std::llround(double(liquidation.quantity) * 2.0 * unfilled)) : 0);
         out.push_back(liquidation);
     }
     return out;

@@ -38,10 +38,23 @@ public:
         double volatility = 1; // times the symbol's normal minute volatility
         int shockMinute = -1; // a minute of the hour with a sharp move, or -1
         qint64 trades = 60; // at least one a minute
+        qint64 fills = 60;  // the exchange's own trades that the hour's aggregate trades hold
     };
     HourPlan hourPlan(qint64 epochHour) const;
     // Trades of each minute of the hour; they add up to the plan's trades.
     std::vector<qint64> minuteTradeCounts(qint64 epochHour) const;
+
+    // How the fills of an hour are spread over its aggregate trades, evenly and in id order, so
+    // that any trade's first and last fill id follow from its id alone.
+    struct FillSpread
+    {
+        qint64 firstTradeId = 0; // of the hour
+        qint64 firstFillId = 0;
+        qint64 trades = 1;
+        qint64 extraFills = 0; // fills beyond one a trade
+
+        void apply(MarketTrade &trade) const;
+    };
 
     // The minute's own data: its candle (all its trades), the price before it, its volatility.
     struct Minute
@@ -49,6 +62,7 @@ public:
         MarketCandle candle;
         qint64 priceBefore = 0; // close of the minute before, in ticks
         double sigma = 0; // of the log price over the minute
+        FillSpread fills; // of its hour
     };
     // The minute (epoch minutes) at or after the listing; generated with its whole day. The
     // reference holds until the next call that may make another day.
@@ -68,6 +82,7 @@ private:
     {
         double anchor = 0; // log price relative to the reference at the day's start
         qint64 firstTradeId = 0;
+        qint64 firstFillId = 0;
     };
     struct DayBlock
     {
@@ -101,8 +116,9 @@ void SymbolWalk::visitTrades(qint64 epochMinute, Visit &&visit)
     const qint64 count = m.candle.trades;
     qint64 previous = m.priceBefore;
     for (qint64 i = 0; i < count; ++i) {
-        const MarketTrade trade
+        MarketTrade trade
             = tradeAt(epochMinute, i, count, m.candle.firstTradeId, m.priceBefore, m.candle.close, m.sigma, previous);
+        m.fills.apply(trade);
         previous = trade.price;
         visit(trade);
     }
