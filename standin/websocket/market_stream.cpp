@@ -1,5 +1,7 @@
 #include "websocket/market_stream.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 
 #include <QJsonDocument>
@@ -18,6 +20,7 @@ constexpr qint64 kMinuteMs = 60000;
 constexpr int kTradesPerPump = 1000;
 // After a long stall only the last few minutes' liquidations are caught up.
 constexpr qint64 kLiquidationCatchUpMinutes = 5;
+constexpr int kKernelSendBytes = 64 * 1024;
 } // namespace
 
 QJsonObject aggTradeEvent(const MarketTrade &trade, const MarketSymbolSpec &spec)
@@ -60,13 +63,10 @@ MarketStream::MarketStream(QWebSocket *socket, QSslSocket *transport, const std:
         m_subscriptions.push_back(Subscription{source.market, source.path.streamName(), source.path.kind,
                                                source.market->lastTrade(nowMs).id + 1, nowMs});
     }
+    // The kernel's share of the queue stays small too, so that the bound above is what counts.
+    m_transport->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kKernelSendBytes);
     m_socket->setParent(this);
     connect(m_socket, &QWebSocket::disconnected, this, &QObject::deleteLater);
-}
-
-QString MarketStream::peerAddress() const
-{
-    return m_socket->peerAddress().toString();
 }
 
 void MarketStream::pump(qint64 nowMs, const StreamFormat &format)
@@ -113,9 +113,13 @@ void MarketStream::ping()
     withinQueue();
 }
 
+// A reset rather than a close: a close would leave the kernel holding the unread output for a
+// client that is not going to take it.
 void MarketStream::drop()
 {
     m_dropped = true;
+    const linger reset{1, 0};
+    ::setsockopt(int(m_transport->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
     m_socket->abort();
 }
 

@@ -51,8 +51,6 @@ public:
     // Sends what happened since the last call, up to nowMs.
     void pump(qint64 nowMs, const StreamFormat &format);
     void ping();
-    void drop();
-    QString peerAddress() const;
 
 private:
     struct Subscription
@@ -67,6 +65,7 @@ private:
     // False once the client has been dropped for not reading.
     bool send(const Subscription &subscription, const QJsonObject &event, const StreamFormat &format);
     bool withinQueue();
+    void drop();
 
     QWebSocket *m_socket;
     QSslSocket *m_transport;

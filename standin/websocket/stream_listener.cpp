@@ -92,8 +92,10 @@ void StreamListener::onPendingConnection()
         const QString client = socket->peerAddress().toString();
         const QString peer = peerKey(*socket);
         ++m_openByClient[client];
-        // The count lasts as long as the socket, whoever owns it after the upgrade.
-        connect(socket, &QObject::destroyed, this, [this, client, peer] {
+        // The count lasts as long as the socket. The WebSocket made of it cuts every connection
+        // of the socket's own signals, so a child of it tells when it goes.
+        auto *lifetime = new QObject(socket);
+        connect(lifetime, &QObject::destroyed, this, [this, client, peer] {
             m_upgrading.remove(peer);
             if (--m_openByClient[client] <= 0)
                 m_openByClient.remove(client);
@@ -135,9 +137,15 @@ void StreamListener::onRequestHead(QSslSocket *socket)
         refuse(socket, path, 429);
         return;
     }
-    // The upgraded socket owns it from here.
+    // The WebSocket made of it uses it from here, and does not delete it: it goes after that one,
+    // or by itself when the upgrade never comes.
     disconnect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
-    m_upgrading.insert(peerKey(*socket), socket);
+    const QString peer = peerKey(*socket);
+    connect(socket, &QSslSocket::disconnected, this, [this, socket, peer] {
+        if (m_upgrading.value(peer) == socket)
+            socket->deleteLater();
+    });
+    m_upgrading.insert(peer, socket);
     m_upgrades.handleConnection(socket);
     // The head is already buffered: make sure the upgrade reads it.
     QMetaObject::invokeMethod(socket, [socket] {
@@ -159,6 +167,10 @@ void StreamListener::onUpgraded()
 {
     while (QWebSocket *socket = m_upgrades.nextPendingConnection()) {
         const QPointer<QSslSocket> transport = m_upgrading.take(peerKey(*socket));
+        connect(socket, &QObject::destroyed, this, [transport] {
+            if (transport)
+                transport->deleteLater();
+        });
         // What the client sends is never needed whole: a bound keeps its frames from piling up.
         socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
         socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);

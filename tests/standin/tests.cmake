@@ -3,6 +3,8 @@ vantorel_add_test(NAME test_standin_transport SOURCES test_standin_transport.cpp
   LIBS Qt6::WebSockets)
 vantorel_add_test(NAME test_standin_streams SOURCES test_standin_streams.cpp standin_https.cpp exchange_https.cpp
   LIBS Qt6::WebSockets)
+vantorel_add_test(NAME test_standin_stream_bounds SOURCES test_standin_stream_bounds.cpp raw_stream_client.cpp
+  raw_https_connection.cpp standin_https.cpp LIBS Qt6::WebSockets)
 vantorel_add_test(NAME test_standin_faults SOURCES test_standin_faults.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_backend SOURCES test_standin_backend.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_http SOURCES test_standin_http.cpp raw_https_connection.cpp standin_https.cpp)
