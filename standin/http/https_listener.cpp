@@ -14,6 +14,9 @@ HttpsListener::HttpsListener(const QSslConfiguration &tls, RequestHandler handle
 {
     m_server.setSslConfiguration(tls);
     m_server.setHandshakeTimeout(kHandshakeTimeoutMs);
+    // Handshakes under way count as pending, and past the limit nothing more is accepted: room
+    // for more than the connections kept, so that peers that never start TLS hold up no one.
+    m_server.setMaxPendingConnections(kMaxPendingHandshakes);
     connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &HttpsListener::onPendingConnection);
     // A failed handshake leaves the socket to the server, which closes it; nothing to answer.
 }

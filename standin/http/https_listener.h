@@ -26,8 +26,9 @@ public:
     static constexpr int kMaxConnections = 256;
     static constexpr int kMaxConnectionsPerClient = 128;
     static constexpr int kDefaultIdleTimeoutMs = 5000;
-    // A peer gets this long for its TLS handshake.
+    // A peer gets this long for its TLS handshake, and this many may be under way.
     static constexpr int kHandshakeTimeoutMs = 3000;
+    static constexpr int kMaxPendingHandshakes = 512;
 
     HttpsListener(const QSslConfiguration &tls, RequestHandler handler, int idleTimeoutMs = kDefaultIdleTimeoutMs,
                   QObject *parent = nullptr);
