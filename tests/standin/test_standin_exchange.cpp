@@ -550,6 +550,18 @@ void TestStandinExchange::tickerAndPremiumFollowTheLastTrade()
           u"TRXUSDT"_s, u"LINKUSDT"_s, u"AVAXUSDT"_s, u"DOTUSDT"_s, u"LTCUSDT"_s})
         QVERIFY2(symbols.contains(chartSymbol), qPrintable(chartSymbol));
 
+    // The second version answers in the same shape, pinned prices included.
+    QCOMPARE(get(u"futures"_s, u"/fapi/v2/ticker/price"_s).array(), all);
+    QCOMPARE(get(u"futures"_s, u"/fapi/v2/ticker/price?symbol=BTCUSDT"_s).object(), ticker);
+    m_standin->control("POST", u"/control/exchange/prices"_s, {{u"prices"_s, QJsonObject{{u"BTCUSDT"_s, u"100.50"_s}}}});
+    QCOMPARE(m_standin->lastControlStatus(), 200);
+    for (const QString &version : {u"v1"_s, u"v2"_s}) {
+        const QJsonObject pinned
+            = get(u"futures"_s, u"/fapi/"_s + version + u"/ticker/price?symbol=BTCUSDT"_s).object();
+        QCOMPARE(pinned.value(u"price"_s).toString(), u"100.50"_s);
+    }
+    m_standin->control("POST", u"/control/exchange/prices"_s, {{u"prices"_s, QJsonObject{}}});
+
     const QJsonObject premium = get(u"futures"_s, u"/fapi/v1/premiumIndex?symbol=BTCUSDT"_s).object();
     const double mark = premium.value(u"markPrice"_s).toString().toDouble();
     QCOMPARE(mark, ticker.value(u"price"_s).toString().toDouble());
