@@ -79,8 +79,11 @@ HttpResponse klinesAnswer(const HttpRequest &request, SymbolMarket *market, qint
     QJsonArray rows;
     if (nowMs < market->listedAtMs())
         return HttpResponse::json(200, rows);
-    for (const qint64 open : klineOpens(*interval, market->listedAtMs(), nowMs, limit.value_or(kDefaultLimit),
-                                        startTime, endTime)) {
+    const std::vector<qint64> opens
+        = klineOpens(*interval, market->listedAtMs(), nowMs, limit.value_or(kDefaultLimit), startTime, endTime);
+    if (!opens.empty())
+        market->prepareHours(opens.front(), interval->nextOpen(opens.back()), nowMs);
+    for (const qint64 open : opens) {
         const qint64 close = interval->nextOpen(open);
         if (const std::optional<MarketCandle> candle = market->candle(open, close - open, nowMs))
             rows.append(klineRow(*candle, close - open, market->spec()));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include "market/market_random.h"
 
 namespace vantorel::standin {
@@ -69,6 +71,33 @@ MarketCandle SymbolMarket::hourCandle(qint64 epochHour)
         m_hours.clear();
     m_hours.insert(epochHour, c);
     return c;
+}
+
+void SymbolMarket::prepareHours(qint64 fromMs, qint64 toMs, qint64 nowMs)
+{
+    constexpr qint64 kDayMs = SymbolWalk::kDayMinutes * kMinuteMs;
+    constexpr std::size_t kWorthThreads = 8;
+    const qint64 firstDay = std::max(floorDiv(std::max(fromMs, listedAtMs()), kDayMs), m_walk.listingDay());
+    const qint64 lastDay = std::min(floorDiv(toMs - 1, kDayMs), floorDiv(nowMs + 1, kDayMs) - 1);
+    struct Day
+    {
+        qint64 day;
+        std::array<MarketCandle, 24> hours;
+    };
+    std::vector<Day> missing;
+    for (qint64 day = firstDay; day <= lastDay; ++day) {
+        if (!m_hours.contains(day * 24) || !m_hours.contains(day * 24 + 23))
+            missing.push_back(Day{day, {}});
+    }
+    if (missing.size() < kWorthThreads || m_hours.size() + qsizetype(missing.size()) * 24 > kHourCacheLimit)
+        return;
+    m_walk.preparePlans(lastDay);
+    const SymbolWalk &walk = m_walk;
+    QtConcurrent::blockingMap(missing, [&walk](Day &day) { day.hours = walk.dayHours(day.day); });
+    for (const Day &day : missing) {
+        for (int h = 0; h < 24; ++h)
+            m_hours.insert(day.day * 24 + h, day.hours[std::size_t(h)]);
+    }
 }
 
 std::optional<MarketCandle> SymbolMarket::candle(qint64 openMs, qint64 intervalMs, qint64 nowMs)

@@ -24,6 +24,10 @@ public:
     // listing starts with it. None when it ends by the listing or opens after nowMs.
     std::optional<MarketCandle> candle(qint64 openMs, qint64 intervalMs, qint64 nowMs);
 
+    // Makes the hours of the whole days in [fromMs, toMs) that are over by nowMs and not kept
+    // yet, on several threads when there are many: a weekly or monthly page reaches back years.
+    void prepareHours(qint64 fromMs, qint64 toMs, qint64 nowMs);
+
     // The newest trade at or before nowMs.
     MarketTrade lastTrade(qint64 nowMs);
     // Trades from the id on (inclusive), oldest first, none after nowMs.

@@ -190,6 +190,24 @@ const SymbolWalk::DayBlock &SymbolWalk::block(qint64 day)
 void SymbolWalk::fillBlock(qint64 day, DayBlock &out)
 {
     extendPlans(day + 1);
+    makeBlock(day, out);
+}
+
+std::array<MarketCandle, 24> SymbolWalk::dayHours(qint64 day) const
+{
+    DayBlock block;
+    makeBlock(day, block);
+    std::array<MarketCandle, 24> hours;
+    for (int h = 0; h < 24; ++h) {
+        hours[std::size_t(h)] = block.minutes[std::size_t(h * 60)].candle;
+        for (int m = 1; m < 60; ++m)
+            hours[std::size_t(h)].merge(block.minutes[std::size_t(h * 60 + m)].candle);
+    }
+    return hours;
+}
+
+void SymbolWalk::makeBlock(qint64 day, DayBlock &out) const
+{
     const DayPlan &plan = m_plans[std::size_t(day - m_listingDay)];
     const double target = m_plans[std::size_t(day - m_listingDay) + 1].anchor - plan.anchor;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -68,6 +69,11 @@ public:
     // reference holds until the next call that may make another day.
     const Minute &minute(qint64 epochMinute);
 
+    // The candles of the day's 24 hours, made afresh without the cache. Safe on several threads
+    // at once for days up to the one preparePlans was given.
+    std::array<MarketCandle, 24> dayHours(qint64 day) const;
+    void preparePlans(qint64 day) { extendPlans(day + 1); }
+
     // First trade id of the day (epoch days) and of the day after; extends the plans as needed.
     qint64 firstTradeIdOfDay(qint64 day);
     // The epoch minute holding the trade, or -1 before the listing.
@@ -92,6 +98,7 @@ private:
     void extendPlans(qint64 day);
     const DayBlock &block(qint64 day);
     void fillBlock(qint64 day, DayBlock &out);
+    void makeBlock(qint64 day, DayBlock &out) const; // the plans reach past the day
     double minuteSigma(const HourPlan &plan, int minuteOfHour) const;
     qint64 ticksOf(double logPrice) const;
     MarketTrade tradeAt(qint64 epochMinute, qint64 index, qint64 count, qint64 firstId, qint64 from, qint64 to,

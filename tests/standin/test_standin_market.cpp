@@ -38,6 +38,7 @@ private Q_SLOTS:
     void liquidationOrdersAreWorseThanTheirFills();
     void fillIdsRunOnAcrossHoursAndDays_data();
     void fillIdsRunOnAcrossHoursAndDays();
+    void preparedHoursAreTheHoursMadeOneByOne();
     void tradeSizesSpanTheSizeClasses();
     void spotSharesTheDayAnchors();
     void weightWindow_data();
@@ -168,6 +169,27 @@ void TestStandinMarket::fillIdsRunOnAcrossHoursAndDays()
     const std::vector<MarketTrade> again = walk->tradesFrom(trades.front().id, int(trades.size()), kNow);
     QCOMPARE(again.size(), trades.size());
     QCOMPARE(again.back().lastFillId, trades.back().lastFillId);
+}
+
+// Hours made ahead on several threads are the hours made one by one.
+void TestStandinMarket::preparedHoursAreTheHoursMadeOneByOne()
+{
+    constexpr qint64 kDay = 86400000;
+    SyntheticMarket ahead(2, [] { return kNow; });
+    SyntheticMarket oneByOne(2, [] { return kNow; });
+    const qint64 today = kNow / kDay * kDay;
+    const qint64 from = today - 20 * kDay;
+    ahead.futures(u"SOLUSDT"_s)->prepareHours(from, today + kDay, kNow);
+    for (qint64 open = from; open <= today; open += 6 * 3600000) {
+        const std::optional<MarketCandle> a = ahead.futures(u"SOLUSDT"_s)->candle(open, 6 * 3600000, kNow);
+        const std::optional<MarketCandle> b = oneByOne.futures(u"SOLUSDT"_s)->candle(open, 6 * 3600000, kNow);
+        QVERIFY(a && b);
+        const auto fields = [](const MarketCandle &c) {
+            return QList<qint64>{c.openTime, c.open, c.high, c.low, c.close, c.volume, c.quoteVolume,
+                                 c.takerBuyVolume, c.takerBuyQuoteVolume, c.trades, c.firstTradeId};
+        };
+        QCOMPARE(fields(*a), fields(*b));
+    }
 }
 
 void TestStandinMarket::tradeSizesSpanTheSizeClasses()
