@@ -1,5 +1,8 @@
 #include "websocket/stream_listener.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <QSslSocket>
 #include <QUrl>
 #include <QWebSocket>

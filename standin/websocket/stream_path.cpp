@@ -1,5 +1,7 @@
 #include "websocket/stream_path.h"
 
+#include <algorithm>
+
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;

@@ -179,7 +179,7 @@ void TestStandinHttp::idleConnectionsMakeRoom()
     waited.start();
     const HttpsAnswer answer = PendingHttps("GET", web + u"/"_s).wait(10000);
     QCOMPARE(answer.status, 200);
-    // How long the issue lets a new client wait; a bound that shows it got through, not a speed.
+    // A bound that shows the new client got through, not a speed.
     QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
     // The latest of the idle ones is still served.
     if (tls)
