@@ -9,6 +9,23 @@ namespace {
 constexpr int kMaxRegions = 32;
 constexpr double kMaxMarketSpeed = 10000;
 
+template <typename Number>
+bool readCount(const QCommandLineParser &parser, const QString &name, qint64 low, qint64 high, Number &out,
+               QString &error)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const qint64 value = parser.value(name).toLongLong(&ok);
+    if (!ok || value < low || value > high) {
+        error = u"--"_s + name + u" must be a whole number from "_s + QString::number(low) + u" to "_s
+            + QString::number(high);
+        return false;
+    }
+    out = Number(value);
+    return true;
+}
+
 bool readPort(const QCommandLineParser &parser, const QString &name, quint16 &out, QString &error)
 {
     if (!parser.isSet(name))
@@ -49,6 +66,13 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
     parser.addOption({u"market-speed"_s,
                       u"How many times as fast the market's clock runs, from --market-time or from now (default 1)."_s,
                       u"factor"_s});
+    parser.addOption({u"stream-ping-ms"_s, u"How often every stream connection is pinged (default 180000)."_s, u"ms"_s});
+    parser.addOption({u"stream-queue-bytes"_s,
+                      u"Unread output past which a stream client is dropped (default 1048576)."_s, u"bytes"_s});
+    parser.addOption({u"stream-connections-per-client"_s,
+                      u"Open stream connections one address may hold (default 100)."_s, u"count"_s});
+    parser.addOption({u"idle-timeout-ms"_s, u"How long an idle HTTPS connection stays open (default 5000)."_s,
+                      u"ms"_s});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return std::nullopt;
@@ -112,6 +136,11 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
             return std::nullopt;
         }
     }
+    if (!readCount(parser, u"stream-ping-ms"_s, 10, 86400000, options.streamPingMs, error)
+        || !readCount(parser, u"stream-queue-bytes"_s, 1024, qint64(1) << 30, options.streamQueueBytes, error)
+        || !readCount(parser, u"stream-connections-per-client"_s, 1, 10000, options.streamConnectionsPerClient, error)
+        || !readCount(parser, u"idle-timeout-ms"_s, 100, 600000, options.idleTimeoutMs, error))
+        return std::nullopt;
     return options;
 }
 

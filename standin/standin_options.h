@@ -25,6 +25,10 @@ struct StandinOptions
     quint64 marketSeed = 1;             // --market-seed: one seed, one market
     std::optional<qint64> marketTimeMs; // --market-time (epoch ms): the market's clock stands still there
     std::optional<double> marketSpeed;  // --market-speed: the clock runs that many times as fast (from --market-time)
+    qint64 streamPingMs = 180000;             // --stream-ping-ms: how often every stream is pinged
+    qint64 streamQueueBytes = 1024 * 1024;    // --stream-queue-bytes: unread output that drops a stream client
+    int streamConnectionsPerClient = 100;     // --stream-connections-per-client
+    int idleTimeoutMs = 5000;                 // --idle-timeout-ms: a kept-alive HTTPS connection left idle closes
 };
 
 // Reads the command line; none with the reason in error when a value is wrong.

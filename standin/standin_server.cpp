@@ -78,7 +78,7 @@ StandinServer::StandinServer(StandinOptions options)
     : m_options(std::move(options))
     , m_regions(m_options.regions)
     , m_market(m_options.marketSeed, marketClock(m_options))
-    , m_exchangeLimits(steadyMs)
+    , m_exchangeLimits(steadyMs, [this] { return m_market.nowMs(); })
 {
 }
 
@@ -94,6 +94,7 @@ void StandinServer::resetExchangeControls()
 {
     m_exchangeLimits.reset();
     m_pinnedPrices.clear();
+    m_exchangeSettings.reset();
     if (m_streams)
         m_streams->setFormat({});
 }
@@ -168,10 +169,10 @@ bool StandinServer::start(QString &error)
     registerAlertFeedControlRoutes(m_controlRoutes, alertFeed);
     registerDashboardBriefControlRoutes(m_controlRoutes, briefState);
     registerSmcControlRoutes(m_controlRoutes, smc);
-    const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices};
+    const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices, m_exchangeSettings};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);
-    registerExchangeControlRoutes(m_controlRoutes, m_exchangeLimits);
+    registerExchangeControlRoutes(m_controlRoutes, m_exchangeLimits, m_exchangeSettings);
     registerPinnedPriceRoutes(m_controlRoutes, m_pinnedPrices);
     if (!startListeners(error))
         return false;
@@ -273,7 +274,7 @@ HttpsListener *StandinServer::addHttps(const QString &serverName, const QString 
                                                     m_regionControls, m_log));
     const FaultLayer *layer = m_layers.back().get();
     m_listeners.push_back(std::make_unique<HttpsListener>(
-        m_tls, [layer](const HttpRequest &request) { return layer->handle(request); }));
+        m_tls, [layer](const HttpRequest &request) { return layer->handle(request); }, m_options.idleTimeoutMs));
     return m_listeners.back().get();
 }
 
@@ -313,7 +314,10 @@ bool StandinServer::startListeners(QString &error)
     }
     m_ports.insert(u"regions"_s, regionPorts);
 
-    m_streams = std::make_unique<StreamListener>(m_tls, m_market, m_log);
+    const StreamLimits streamLimits{.pingIntervalMs = m_options.streamPingMs,
+                                    .maxQueuedBytes = m_options.streamQueueBytes,
+                                    .connectionsPerClient = m_options.streamConnectionsPerClient};
+    m_streams = std::make_unique<StreamListener>(m_tls, m_market, m_log, streamLimits);
     if (!m_streams->listen(m_options.wsPort))
         return fail(u"ws"_s, m_options.wsPort, m_streams->errorString());
     m_ports.insert(u"ws"_s, m_streams->port());
@@ -336,7 +340,7 @@ bool StandinServer::startListeners(QString &error)
             return response;
         });
         return outcome;
-    }));
+    }, m_options.idleTimeoutMs));
     if (!m_listeners.back()->listen(m_options.controlPort))
         return fail(u"control"_s, m_options.controlPort, m_listeners.back()->errorString());
     m_ports.insert(u"control"_s, m_listeners.back()->port());

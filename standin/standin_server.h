@@ -13,6 +13,7 @@
 #include "control/region_controls.h"
 #include "control/request_log.h"
 #include "exchange/exchange_limits.h"
+#include "exchange/exchange_settings.h"
 #include "exchange/pinned_prices.h"
 #include "http/route_table.h"
 #include "market/synthetic_market.h"
@@ -76,6 +77,7 @@ private:
     SyntheticMarket m_market;
     ExchangeLimits m_exchangeLimits;
     PinnedPrices m_pinnedPrices;
+    ExchangeSettings m_exchangeSettings;
     RouteTable m_backendRoutes;
     RouteTable m_exchangeRoutes;
     RouteTable m_spotRoutes;

@@ -1,5 +1,7 @@
 #include "control/control_routes.h"
 
+#include <QCoreApplication>
+
 #include "backend/region_catalogue.h"
 #include "backend/request_rate_limit.h"
 #include "control/fault_plan.h"
@@ -56,6 +58,10 @@ void addFaultRoutes(RouteTable &routes, const ControlContext &context)
 
 void addRegionRoutes(RouteTable &routes, const ControlContext &context)
 {
+    // Tests read the process's own figures (its memory) under /proc by this id.
+    routes.add("GET", u"/control/process"_s, [](const HttpRequest &) {
+        return HttpResponse::json(200, QJsonObject{{u"pid"_s, QCoreApplication::applicationPid()}});
+    });
     routes.add("GET", u"/control/regions"_s, [context](const HttpRequest &) {
         QJsonArray list;
         for (const RegionInfo &region : context.regions.regions()) {

@@ -1,5 +1,6 @@
 #include "exchange/exchange_answers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "market/market_candle.h"
@@ -69,8 +70,8 @@ QJsonObject aggTradeObject(const MarketTrade &trade, const MarketSymbolSpec &spe
     return QJsonObject{{u"a"_s, trade.id},
                        {u"p"_s, unitsText(trade.price, spec.priceDecimals)},
                        {u"q"_s, unitsText(trade.quantity, spec.quantityDecimals)},
-                       {u"f"_s, trade.id},
-                       {u"l"_s, trade.id},
+                       {u"f"_s, trade.firstFillId},
+                       {u"l"_s, trade.lastFillId},
                        {u"T"_s, trade.time},
                        {u"m"_s, trade.buyerIsMaker}};
 }
@@ -90,6 +91,73 @@ bool readIntParameter(const QUrlQuery &query, const QString &name, std::optional
         return false;
     }
     out = value;
+    return true;
+}
+
+namespace {
+HttpResponse notValid(const QString &name)
+{
+    return exchangeError(400, -1130, u"Data sent for parameter '"_s + name + u"' is not valid."_s);
+}
+
+// Up to 20 digits, after a minus sign where one is allowed: no spaces, no plus, no fraction.
+bool isWholeNumberText(QStringView text, bool signedNumber)
+{
+    if (signedNumber && text.startsWith(u'-'))
+        text = text.mid(1);
+    return !text.isEmpty() && text.size() <= 20
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A present parameter in the given form, as a number that fits 64 bits.
+bool readWhole(const QUrlQuery &query, const QString &name, bool signedNumber, std::optional<qint64> &out,
+               HttpResponse &refusal)
+{
+    out.reset();
+    if (!query.hasQueryItem(name))
+        return true;
+    const QString text = query.queryItemValue(name);
+    if (!isWholeNumberText(text, signedNumber)) {
+        const QString pattern = signedNumber ? u"^-?[0-9]{1,20}$"_s : u"^[0-9]{1,20}$"_s;
+        refusal = exchangeError(400, -1100,
+                                u"Illegal characters found in parameter '"_s + name + u"'; legal range is '"_s
+                                    + pattern + u"'."_s);
+        return false;
+    }
+    bool ok = false;
+    out = text.toLongLong(&ok);
+    if (!ok) {
+        refusal = notValid(name);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool readCountParameter(const QUrlQuery &query, const QString &name, std::optional<qint64> &out,
+                        HttpResponse &refusal)
+{
+    return readWhole(query, name, false, out, refusal);
+}
+
+bool readTimeRange(const QUrlQuery &query, std::optional<qint64> &startTime, std::optional<qint64> &endTime,
+                   HttpResponse &refusal)
+{
+    const auto readTime = [&](const QString &name, std::optional<qint64> &out) {
+        if (!readWhole(query, name, true, out, refusal))
+            return false;
+        if (out && (*out < 0 || *out > kLatestExchangeTimeMs)) {
+            refusal = notValid(name);
+            return false;
+        }
+        return true;
+    };
+    if (!readTime(u"startTime"_s, startTime) || !readTime(u"endTime"_s, endTime))
+        return false;
+    if (startTime && endTime && *startTime > *endTime) {
+        refusal = exchangeError(400, -1023, u"Start time is greater than end time."_s);
+        return false;
+    }
     return true;
 }
 

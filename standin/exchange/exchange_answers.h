@@ -33,4 +33,15 @@ QJsonObject aggTradeObject(const MarketTrade &trade, const MarketSymbolSpec &spe
 // whole number of at most 20 digits.
 bool readIntParameter(const QUrlQuery &query, const QString &name, std::optional<qint64> &out, HttpResponse &refusal);
 
+// The latest time the exchange takes: the last millisecond of the year 9999.
+constexpr qint64 kLatestExchangeTimeMs = 253402300799999;
+
+// An optional count or id ("limit", "fromId"): digits only (-1100), and a number that fits (-1130).
+bool readCountParameter(const QUrlQuery &query, const QString &name, std::optional<qint64> &out,
+                        HttpResponse &refusal);
+// The optional "startTime" and "endTime": whole numbers (-1100) from 0 to kLatestExchangeTimeMs
+// (-1130), the end not before the start (-1023). Nothing is worked out from a time outside that.
+bool readTimeRange(const QUrlQuery &query, std::optional<qint64> &startTime, std::optional<qint64> &endTime,
+                   HttpResponse &refusal);
+
 } // namespace vantorel::standin

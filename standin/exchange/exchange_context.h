@@ -3,6 +3,7 @@
 namespace vantorel::standin {
 
 class ExchangeLimits;
+struct ExchangeSettings;
 class PinnedPrices;
 class SyntheticMarket;
 
@@ -11,6 +12,7 @@ struct ExchangeContext
     SyntheticMarket &market;
     ExchangeLimits &limits;
     PinnedPrices &pins;
+    ExchangeSettings &settings;
 };
 
 } // namespace vantorel::standin

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include "exchange/exchange_limits.h"
+#include "exchange/exchange_settings.h"
 #include "http/route_table.h"
 
 using namespace Qt::StringLiterals;
@@ -64,7 +65,7 @@ HttpResponse setWeight(ExchangeLimits &limits, const HttpRequest &request)
         return badRequest(u"the body must be a JSON object"_s);
     if (!onlyKnown(body, {u"weight"_s, u"server"_s, u"client"_s}, error)
         || !readWhole(body, u"weight"_s, 0, 1000000, weight, error)
-        || !readServer(body, {u"futures"_s, u"spot"_s}, u"futures"_s, server, error))
+        || !readServer(body, {u"futures"_s, u"spot"_s, u"data"_s}, u"futures"_s, server, error))
         return badRequest(error);
     if (!weight)
         return badRequest(u"weight is required"_s);
@@ -130,20 +131,43 @@ HttpResponse ban(ExchangeLimits &limits, const HttpRequest &request, qint64 nowM
     ForcedLimit limit{.status = 418, .retryAfterUntilEnd = true};
     if (!request.jsonObject(body))
         return badRequest(u"the body must be a JSON object"_s);
-    if (!onlyKnown(body, {u"seconds"_s, u"server"_s}, error)
+    if (!onlyKnown(body, {u"seconds"_s, u"server"_s, u"retry_after"_s}, error)
         || !readWhole(body, u"seconds"_s, 1, kMaxSeconds, seconds, error)
         || !readServer(body, {u"any"_s, u"futures"_s, u"spot"_s}, u"any"_s, limit.server, error))
         return badRequest(error);
     if (!seconds)
         return badRequest(u"seconds is required"_s);
+    const QJsonValue retryAfter = body.value(u"retry_after"_s);
+    if (!retryAfter.isUndefined() && !retryAfter.isBool())
+        return badRequest(u"retry_after must be true or false"_s);
+    // Without the header only the body's "banned until" tells how long.
+    limit.retryAfterUntilEnd = retryAfter.toBool(true);
     limit.untilMs = nowMs + qint64(*seconds) * 1000;
     limits.force(limit);
     return HttpResponse::ok();
 }
+HttpResponse timestampForm(ExchangeSettings &settings, const HttpRequest &request)
+{
+    QJsonObject body;
+    QString error;
+    if (!request.jsonObject(body))
+        return badRequest(u"the body must be a JSON object"_s);
+    if (!onlyKnown(body, {u"text"_s}, error))
+        return badRequest(error);
+    if (!body.value(u"text"_s).isBool())
+        return badRequest(u"text must be true or false"_s);
+    settings.timestampsAsText = body.value(u"text"_s).toBool();
+    return HttpResponse::json(200, QJsonObject{{u"text"_s, settings.timestampsAsText}});
+}
 } // namespace
 
-void registerExchangeControlRoutes(RouteTable &routes, ExchangeLimits &limits)
+void registerExchangeControlRoutes(RouteTable &routes, ExchangeLimits &limits, ExchangeSettings &settings)
 {
+    routes.add("POST", u"/control/exchange/ratio-timestamps"_s,
+               [&settings](const HttpRequest &request) { return timestampForm(settings, request); });
+    routes.add("GET", u"/control/exchange/ratio-timestamps"_s, [&settings](const HttpRequest &) {
+        return HttpResponse::json(200, QJsonObject{{u"text"_s, settings.timestampsAsText}});
+    });
     routes.add("POST", u"/control/exchange/weight"_s,
                [&limits](const HttpRequest &request) { return setWeight(limits, request); });
     routes.add("GET", u"/control/exchange/weight"_s,
@@ -152,8 +176,9 @@ void registerExchangeControlRoutes(RouteTable &routes, ExchangeLimits &limits)
                [&limits](const HttpRequest &request) { return forceLimit(limits, request, limits.nowMs()); });
     routes.add("POST", u"/control/exchange/ban"_s,
                [&limits](const HttpRequest &request) { return ban(limits, request, limits.nowMs()); });
-    routes.add("POST", u"/control/exchange/reset"_s, [&limits](const HttpRequest &) {
+    routes.add("POST", u"/control/exchange/reset"_s, [&limits, &settings](const HttpRequest &) {
         limits.reset();
+        settings.reset();
         return HttpResponse::ok();
     });
 }

@@ -5,9 +5,45 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel::standin {
+namespace {
+const QString kData = u"data"_s;
+const QString kSpot = u"spot"_s;
 
-ExchangeLimits::ExchangeLimits(Clock clock)
+int limitOf(const QString &server)
+{
+    if (server == kData)
+        return ExchangeLimits::kDataRequestLimit;
+    return server == kSpot ? ExchangeLimits::kSpotWeightLimit : ExchangeLimits::kFuturesWeightLimit;
+}
+
+qint64 windowOf(const QString &server)
+{
+    return server == kData ? ExchangeLimits::kDataWindowMs : ExchangeLimits::kWindowMs;
+}
+} // namespace
+
+QString tooManyRequestsText(const QString &server)
+{
+    if (server == kSpot)
+        return u"Too much request weight used; current limit is "_s + QString::number(limitOf(server))
+            + u" request weight per 1 MINUTE. Please use WebSocket Streams for live updates to avoid polling the API."_s;
+    const QString per = server == kData ? u"5 minutes"_s : u"minute"_s;
+    return u"Too many requests; current limit is "_s + QString::number(limitOf(server)) + u" requests per "_s + per
+        + u". Please use the websocket for live updates to avoid polling the API."_s;
+}
+
+QString bannedUntilText(const QString &server, qint64 untilMs)
+{
+    if (server == kSpot)
+        return u"Way too much request weight used; IP banned until "_s + QString::number(untilMs)
+            + u". Please use WebSocket Streams for live updates to avoid bans."_s;
+    return u"Way too many requests; IP banned until "_s + QString::number(untilMs)
+        + u". Please use the websocket for live updates to avoid bans."_s;
+}
+
+ExchangeLimits::ExchangeLimits(Clock clock, Clock exchangeClock)
     : m_clock(std::move(clock))
+    , m_exchangeClock(exchangeClock ? std::move(exchangeClock) : m_clock)
 {
 }
 
@@ -15,7 +51,7 @@ std::deque<ExchangeLimits::Spent> &ExchangeLimits::window(const QString &server,
 {
     std::deque<Spent> &spent = m_spent[server + u' ' + client];
     const qint64 now = m_clock();
-    while (!spent.empty() && spent.front().atMs <= now - kWindowMs)
+    while (!spent.empty() && spent.front().atMs <= now - windowOf(server))
         spent.pop_front();
     return spent;
 }
@@ -38,6 +74,8 @@ void ExchangeLimits::setUsedWeight(const QString &server, const QString &client,
 void ExchangeLimits::force(const ForcedLimit &limit)
 {
     m_forced.push_back(limit);
+    if (limit.untilMs)
+        m_forced.back().bannedUntilMs = m_exchangeClock() + (*limit.untilMs - m_clock());
 }
 
 void ExchangeLimits::reset()
@@ -46,6 +84,7 @@ void ExchangeLimits::reset()
     m_forced.clear();
 }
 
+// "server" is the listener the request came to, "futures" for its data routes too.
 std::optional<HttpResponse> ExchangeLimits::forcedAnswer(const QString &server, const QString &path)
 {
     const qint64 now = m_clock();
@@ -53,8 +92,14 @@ std::optional<HttpResponse> ExchangeLimits::forcedAnswer(const QString &server, 
     for (auto it = m_forced.begin(); it != m_forced.end(); ++it) {
         if ((it->server != u"any"_s && it->server != server) || (it->path != u"*"_s && it->path != path))
             continue;
-        HttpResponse response = it->status == 418 ? exchangeError(418, -1003, u"Way too many requests; IP banned."_s)
-                                                  : exchangeError(it->status, -1003, u"Too many requests."_s);
+        HttpResponse response;
+        if (it->status == 418) {
+            const qint64 until = it->bannedUntilMs ? *it->bannedUntilMs
+                                 : m_exchangeClock() + (it->retryAfter ? qint64(*it->retryAfter) * 1000 : kDefaultBanMs);
+            response = exchangeError(418, -1003, bannedUntilText(server, until));
+        } else {
+            response = exchangeError(it->status, -1003, tooManyRequestsText(server));
+        }
         if (it->retryAfterUntilEnd && it->untilMs)
             response.headers.append({"retry-after", QByteArray::number((*it->untilMs - now + 999) / 1000)});
         else if (it->retryAfter)
@@ -64,6 +109,15 @@ std::optional<HttpResponse> ExchangeLimits::forcedAnswer(const QString &server, 
         return response;
     }
     return std::nullopt;
+}
+
+// Room comes back when the oldest request leaves the window.
+HttpResponse ExchangeLimits::tooMany(const QString &server, const std::deque<Spent> &spent)
+{
+    const qint64 waitMs = spent.front().atMs + windowOf(server) - m_clock();
+    HttpResponse response = exchangeError(429, -1003, tooManyRequestsText(server));
+    response.headers.append({"retry-after", QByteArray::number(qMax<qint64>(1, (waitMs + 999) / 1000))});
+    return response;
 }
 
 ExchangeLimits::Verdict ExchangeLimits::admit(const QString &server, const QString &path, const QString &client,
@@ -79,15 +133,28 @@ ExchangeLimits::Verdict ExchangeLimits::admit(const QString &server, const QStri
     std::deque<Spent> &spent = window(server, client);
     spent.push_back(Spent{m_clock(), weight});
     verdict.usedWeight = usedWeight(server, client);
-    if (verdict.usedWeight > kWeightLimit) {
-        // Room comes back when the oldest weight leaves the window.
-        const qint64 waitMs = spent.front().atMs + kWindowMs - m_clock();
-        HttpResponse response
-            = exchangeError(429, -1003, u"Too many requests; current limit of IP is 2400 requests per minute."_s);
-        response.headers.append({"retry-after", QByteArray::number(qMax<qint64>(1, (waitMs + 999) / 1000))});
-        addUsedWeightHeader(response, verdict.usedWeight);
-        verdict.refusal = std::move(response);
+    if (verdict.usedWeight > limitOf(server)) {
+        verdict.refusal = tooMany(server, spent);
+        addUsedWeightHeader(*verdict.refusal, verdict.usedWeight);
     }
+    return verdict;
+}
+
+ExchangeLimits::Verdict ExchangeLimits::admitData(const QString &path, const QString &client)
+{
+    const QString futures = u"futures"_s;
+    Verdict verdict;
+    verdict.usedWeight = usedWeight(futures, client);
+    if (std::optional<HttpResponse> forced = forcedAnswer(futures, path)) {
+        verdict.refusal = std::move(forced);
+    } else {
+        std::deque<Spent> &spent = window(kData, client);
+        spent.push_back(Spent{m_clock(), 1});
+        if (usedWeight(kData, client) > kDataRequestLimit)
+            verdict.refusal = tooMany(kData, spent);
+    }
+    if (verdict.refusal)
+        addUsedWeightHeader(*verdict.refusal, verdict.usedWeight);
     return verdict;
 }
 

@@ -12,7 +12,8 @@ void registerFuturesRoutes(RouteTable &routes, const ExchangeContext &context);
 void registerFuturesDataRoutes(RouteTable &routes, const ExchangeContext &context);
 // The spot exchange's klines.
 void registerSpotRoutes(RouteTable &routes, const ExchangeContext &context);
-// "/control/exchange/...": used weight, forced 429 and 418 answers, bans, reset.
-void registerExchangeControlRoutes(RouteTable &routes, ExchangeLimits &limits);
+// "/control/exchange/...": used weight, forced 429 and 418 answers, bans, the histories'
+// timestamp form, reset.
+void registerExchangeControlRoutes(RouteTable &routes, ExchangeLimits &limits, ExchangeSettings &settings);
 
 } // namespace vantorel::standin

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "exchange/exchange_answers.h"
+#include "exchange/exchange_settings.h"
 #include "exchange/page_window.h"
 #include "exchange/weighed_route.h"
 #include "http/route_table.h"
@@ -49,7 +50,7 @@ struct HistoryPage
     std::vector<qint64> times;
 };
 
-HistoryPage historyPage(const HttpRequest &request, const SymbolMarket &symbol, qint64 now)
+HistoryPage historyPage(const HttpRequest &request, const SymbolMarket &symbol, qint64 now, bool limitRequired)
 {
     HistoryPage page;
     const QUrlQuery &query = request.query;
@@ -62,13 +63,15 @@ HistoryPage historyPage(const HttpRequest &request, const SymbolMarket &symbol, 
         page.refusal = exchangeError(400, -1120, u"Invalid period."_s);
         return page;
     }
+    if (limitRequired && query.queryItemValue(u"limit"_s).isEmpty()) {
+        page.refusal = missingParameter(u"limit"_s);
+        return page;
+    }
     HttpResponse refusal;
     std::optional<qint64> limit;
     std::optional<qint64> startTime;
     std::optional<qint64> endTime;
-    if (!readIntParameter(query, u"limit"_s, limit, refusal)
-        || !readIntParameter(query, u"startTime"_s, startTime, refusal)
-        || !readIntParameter(query, u"endTime"_s, endTime, refusal)) {
+    if (!readCountParameter(query, u"limit"_s, limit, refusal) || !readTimeRange(query, startTime, endTime, refusal)) {
         page.refusal = refusal;
         return page;
     }
@@ -85,12 +88,18 @@ HistoryPage historyPage(const HttpRequest &request, const SymbolMarket &symbol, 
     return page;
 }
 
+QJsonValue timestampValue(qint64 at, const ExchangeSettings &settings)
+{
+    return settings.timestampsAsText ? QJsonValue(QString::number(at)) : QJsonValue(at);
+}
+
 QString symbolName(const SymbolMarket &symbol)
 {
     return QString::fromUtf16(symbol.spec().name);
 }
 
-HttpResponse ratioAnswer(const HttpRequest &request, SyntheticMarket &market, RatioKind kind)
+HttpResponse ratioAnswer(const HttpRequest &request, SyntheticMarket &market, const ExchangeSettings &settings,
+                         RatioKind kind)
 {
     const QString name = request.query.queryItemValue(u"symbol"_s);
     if (name.isEmpty())
@@ -98,7 +107,7 @@ HttpResponse ratioAnswer(const HttpRequest &request, SyntheticMarket &market, Ra
     SymbolMarket *symbol = market.futures(name);
     if (!symbol)
         return invalidSymbol();
-    const HistoryPage page = historyPage(request, *symbol, market.nowMs());
+    const HistoryPage page = historyPage(request, *symbol, market.nowMs(), false);
     if (page.refusal)
         return *page.refusal;
     QJsonArray out;
@@ -109,12 +118,12 @@ HttpResponse ratioAnswer(const HttpRequest &request, SyntheticMarket &market, Ra
                                {u"longShortRatio"_s, decimalText(longShare / shortShare, 4)},
                                {u"longAccount"_s, decimalText(longShare, 4)},
                                {u"shortAccount"_s, decimalText(shortShare, 4)},
-                               {u"timestamp"_s, at}});
+                               {u"timestamp"_s, timestampValue(at, settings)}});
     }
     return HttpResponse::json(200, out);
 }
 
-HttpResponse basisAnswer(const HttpRequest &request, SyntheticMarket &market)
+HttpResponse basisAnswer(const HttpRequest &request, SyntheticMarket &market, const ExchangeSettings &settings)
 {
     const QUrlQuery &query = request.query;
     if (query.queryItemValue(u"pair"_s).isEmpty())
@@ -127,7 +136,7 @@ HttpResponse basisAnswer(const HttpRequest &request, SyntheticMarket &market)
         return missingParameter(u"contractType"_s);
     if (contract != u"PERPETUAL"_s)
         return exchangeError(400, -1116, u"Invalid contractType."_s);
-    const HistoryPage page = historyPage(request, *symbol, market.nowMs());
+    const HistoryPage page = historyPage(request, *symbol, market.nowMs(), true);
     if (page.refusal)
         return *page.refusal;
     QJsonArray out;
@@ -143,7 +152,7 @@ HttpResponse basisAnswer(const HttpRequest &request, SyntheticMarket &market)
                                {u"annualizedBasisRate"_s, u""_s},
                                {u"basis"_s, decimalText(futures - index, 8)},
                                {u"pair"_s, symbolName(*symbol)},
-                               {u"timestamp"_s, at}});
+                               {u"timestamp"_s, timestampValue(at, settings)}});
     }
     return HttpResponse::json(200, out);
 }
@@ -152,19 +161,21 @@ HttpResponse basisAnswer(const HttpRequest &request, SyntheticMarket &market)
 void registerFuturesDataRoutes(RouteTable &routes, const ExchangeContext &context)
 {
     SyntheticMarket &market = context.market;
+    const ExchangeSettings &settings = context.settings;
     const std::array<std::pair<QString, RatioKind>, 3> ratios{{
         {u"/futures/data/globalLongShortAccountRatio"_s, RatioKind::GlobalAccounts},
         {u"/futures/data/topLongShortAccountRatio"_s, RatioKind::TopAccounts},
         {u"/futures/data/topLongShortPositionRatio"_s, RatioKind::TopPositions},
     }};
     for (const auto &[path, kind] : ratios) {
-        routes.add("GET", path, weighedRoute(context.limits, kServer, 1, [&market, kind](const HttpRequest &request) {
-                       return ratioAnswer(request, market, kind);
+        routes.add("GET", path, dataRoute(context.limits, [&market, &settings, kind](const HttpRequest &request) {
+                       return ratioAnswer(request, market, settings, kind);
                    }));
     }
     routes.add("GET", u"/futures/data/basis"_s,
-               weighedRoute(context.limits, kServer, 1,
-                            [&market](const HttpRequest &request) { return basisAnswer(request, market); }));
+               dataRoute(context.limits, [&market, &settings](const HttpRequest &request) {
+                   return basisAnswer(request, market, settings);
+               }));
 }
 
 } // namespace vantorel::standin

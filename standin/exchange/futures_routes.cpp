@@ -37,13 +37,12 @@ HttpResponse aggTradesAnswer(const HttpRequest &request, SyntheticMarket &market
     std::optional<qint64> fromId;
     std::optional<qint64> startTime;
     std::optional<qint64> endTime;
-    if (!readIntParameter(query, u"limit"_s, limit, refusal) || !readIntParameter(query, u"fromId"_s, fromId, refusal)
-        || !readIntParameter(query, u"startTime"_s, startTime, refusal)
-        || !readIntParameter(query, u"endTime"_s, endTime, refusal))
+    if (!readCountParameter(query, u"limit"_s, limit, refusal) || !readCountParameter(query, u"fromId"_s, fromId, refusal)
+        || !readTimeRange(query, startTime, endTime, refusal))
         return refusal;
     if (limit && (*limit < 1 || *limit > kAggTradesMax))
         return invalidLimit();
-    if (startTime && endTime && (*endTime < *startTime || *endTime - *startTime > kAggTradesMaxSpanMs))
+    if (startTime && endTime && *endTime - *startTime > kAggTradesMaxSpanMs)
         return exchangeError(400, -1127, u"More than 1 hours between startTime and endTime."_s);
     const int count = int(limit.value_or(kAggTradesDefault));
     const qint64 now = market.nowMs();

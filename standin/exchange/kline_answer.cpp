@@ -3,7 +3,7 @@
 #include <array>
 
 #include "exchange/exchange_answers.h"
-#include "exchange/page_window.h"
+#include "exchange/kline_interval.h"
 #include "market/symbol_market.h"
 
 using namespace Qt::StringLiterals;
@@ -50,6 +50,11 @@ int klinesWeight(const HttpRequest &request)
     return limit < 100 ? 1 : limit < 500 ? 2 : limit <= 1000 ? 5 : 10;
 }
 
+int spotKlinesWeight(const HttpRequest &)
+{
+    return 2;
+}
+
 HttpResponse klinesAnswer(const HttpRequest &request, SymbolMarket *market, qint64 nowMs, int maxLimit)
 {
     const QUrlQuery &query = request.query;
@@ -59,31 +64,29 @@ HttpResponse klinesAnswer(const HttpRequest &request, SymbolMarket *market, qint
         return invalidSymbol();
     if (query.queryItemValue(u"interval"_s).isEmpty())
         return missingParameter(u"interval"_s);
-    const int minutes = klineIntervalMinutes(query.queryItemValue(u"interval"_s));
-    if (minutes == 0)
+    const std::optional<KlineInterval> interval = KlineInterval::parse(query.queryItemValue(u"interval"_s));
+    if (!interval)
         return exchangeError(400, -1120, u"Invalid interval."_s);
     HttpResponse refusal;
     std::optional<qint64> limit;
     std::optional<qint64> startTime;
     std::optional<qint64> endTime;
-    if (!readIntParameter(query, u"limit"_s, limit, refusal)
-        || !readIntParameter(query, u"startTime"_s, startTime, refusal)
-        || !readIntParameter(query, u"endTime"_s, endTime, refusal))
+    if (!readCountParameter(query, u"limit"_s, limit, refusal) || !readTimeRange(query, startTime, endTime, refusal))
         return refusal;
     if (limit && (*limit < 1 || *limit > maxLimit))
         return invalidLimit();
-    if (startTime && endTime && *startTime > *endTime)
-        return exchangeError(400, -1023, u"Start time is greater than end time."_s);
 
-    const qint64 step = minutes * kMinuteMs;
     QJsonArray rows;
-    const std::optional<PageWindow> window = pageWindow(step, market->listedAtMs(), alignDown(nowMs, step),
-                                                        limit.value_or(kDefaultLimit), startTime, endTime);
-    if (window) {
-        for (qint64 open = window->first; open <= window->last; open += step) {
-            if (const std::optional<MarketCandle> candle = market->candle(open, step, nowMs))
-                rows.append(klineRow(*candle, step, market->spec()));
-        }
+    if (nowMs < market->listedAtMs())
+        return HttpResponse::json(200, rows);
+    const std::vector<qint64> opens
+        = klineOpens(*interval, market->listedAtMs(), nowMs, limit.value_or(kDefaultLimit), startTime, endTime);
+    if (!opens.empty())
+        market->prepareHours(opens.front(), interval->nextOpen(opens.back()), nowMs);
+    for (const qint64 open : opens) {
+        const qint64 close = interval->nextOpen(open);
+        if (const std::optional<MarketCandle> candle = market->candle(open, close - open, nowMs))
+            rows.append(klineRow(*candle, close - open, market->spec()));
     }
     return HttpResponse::json(200, rows);
 }

@@ -8,11 +8,14 @@ namespace vantorel::standin {
 class SymbolMarket;
 class SyntheticMarket;
 
-// Minutes of a klines interval ("1m" to "1d"); 0 for any other text.
+// Minutes of the intervals from "1m" to "1d", which the backend's candles use too; 0 for any
+// other text. The exchange's klines take more (KlineInterval).
 int klineIntervalMinutes(const QString &interval);
 // 1, 2, 5 or 10 by the asked limit (below 100, below 500, up to 1000, above).
 int klinesWeight(const HttpRequest &request);
-// The klines answer over one venue's market; market is none for an unknown symbol.
+// Spot weighs klines 2 whatever the limit.
+int spotKlinesWeight(const HttpRequest &request);
+// The klines answer over one venue's market, "1m" to "1M"; market is none for an unknown symbol.
 HttpResponse klinesAnswer(const HttpRequest &request, SymbolMarket *market, qint64 nowMs, int maxLimit);
 
 } // namespace vantorel::standin

@@ -14,7 +14,7 @@ void registerSpotRoutes(RouteTable &routes, const ExchangeContext &context)
     constexpr int kSpotMaxLimit = 1000;
     SyntheticMarket &market = context.market;
     routes.add("GET", u"/api/v3/klines"_s,
-               weighedRoute(context.limits, u"spot"_s, klinesWeight, [&market](const HttpRequest &request) {
+               weighedRoute(context.limits, u"spot"_s, spotKlinesWeight, [&market](const HttpRequest &request) {
                    return klinesAnswer(request, market.spot(request.query.queryItemValue(u"symbol"_s)), market.nowMs(),
                                        kSpotMaxLimit);
                }));

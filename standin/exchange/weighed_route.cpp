@@ -22,4 +22,16 @@ RouteHandler weighedRoute(ExchangeLimits &limits, const QString &server, int wei
         limits, server, [weight](const HttpRequest &) { return weight; }, std::move(handler));
 }
 
+RouteHandler dataRoute(ExchangeLimits &limits, ExchangeHandler handler)
+{
+    return [&limits, handler = std::move(handler)](const HttpRequest &request) {
+        ExchangeLimits::Verdict verdict = limits.admitData(request.path, request.peerAddress);
+        if (verdict.refusal)
+            return HttpReply(*verdict.refusal);
+        HttpResponse response = handler(request);
+        addUsedWeightHeader(response, verdict.usedWeight);
+        return HttpReply(response);
+    };
+}
+
 } // namespace vantorel::standin

@@ -17,5 +17,7 @@ using ExchangeHandler = std::function<HttpResponse(const HttpRequest &)>;
 // request gets the limit's answer, every answer the used-weight header.
 RouteHandler weighedRoute(ExchangeLimits &limits, const QString &server, WeightOf weight, ExchangeHandler handler);
 RouteHandler weighedRoute(ExchangeLimits &limits, const QString &server, int weight, ExchangeHandler handler);
+// A "/futures/data/" route: weight 0, counted against the data routes' own budget.
+RouteHandler dataRoute(ExchangeLimits &limits, ExchangeHandler handler);
 
 } // namespace vantorel::standin

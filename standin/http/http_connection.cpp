@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
+
 #include <QFutureWatcher>
 #include <QHostAddress>
 #include <QSslSocket>
@@ -11,7 +13,6 @@
 
 namespace vantorel::standin {
 namespace {
-constexpr int kIdleTimeoutMs = 120000;
 // Unparsed input beyond the largest request there can be: a peer that keeps sending while its
 // earlier requests are unanswered.
 constexpr qsizetype kMaxBufferedInput = kMaxRequestHeaderBytes + kMaxRequestBodyBytes + 1024 * 1024;
@@ -19,6 +20,12 @@ constexpr qsizetype kMaxBufferedInput = kMaxRequestHeaderBytes + kMaxRequestBody
 // and a peer that reads nothing of them for kStalledPeerTimeoutMs is closed.
 constexpr qint64 kMaxUnsentOutput = 16 * 1024 * 1024;
 constexpr int kStalledPeerTimeoutMs = 10000;
+
+qint64 steadyNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // An IPv4 peer reached through a dual-stack listener reads as "127.0.0.1", not "::ffff:127.0.0.1".
 QString peerAddressText(const QHostAddress &address)
@@ -29,16 +36,17 @@ QString peerAddressText(const QHostAddress &address)
 }
 } // namespace
 
-HttpConnection::HttpConnection(QSslSocket *socket, RequestHandler handler)
+HttpConnection::HttpConnection(QSslSocket *socket, RequestHandler handler, int idleTimeoutMs)
     : QObject(socket)
     , m_socket(socket)
     , m_handler(std::move(handler))
+    , m_idleSinceMs(steadyNowMs())
 {
     connect(m_socket, &QSslSocket::readyRead, this, &HttpConnection::onReadyRead);
     // Encrypted bytes leaving for the network are what show that the peer reads.
     connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &HttpConnection::onBytesWritten);
     m_idleTimer.setSingleShot(true);
-    m_idleTimer.setInterval(kIdleTimeoutMs);
+    m_idleTimer.setInterval(idleTimeoutMs);
     connect(&m_idleTimer, &QTimer::timeout, this, &HttpConnection::onIdle);
     m_idleTimer.start();
     m_stallTimer.setSingleShot(true);
@@ -46,6 +54,16 @@ HttpConnection::HttpConnection(QSslSocket *socket, RequestHandler handler)
     connect(&m_stallTimer, &QTimer::timeout, this, &HttpConnection::cutOff);
     if (m_socket->bytesAvailable() > 0)
         QTimer::singleShot(0, this, &HttpConnection::onReadyRead);
+}
+
+bool HttpConnection::isIdle() const
+{
+    return !m_busy && !m_waitingForPeer && m_buffer.isEmpty();
+}
+
+void HttpConnection::evict()
+{
+    cutOff();
 }
 
 void HttpConnection::onReadyRead()
@@ -144,6 +162,7 @@ void HttpConnection::answer(const HttpResponse &response, bool keepAlive)
         return;
     }
     m_busy = false;
+    m_idleSinceMs = steadyNowMs();
     m_idleTimer.start();
     // Requests that arrived while this one waited are already in the buffer.
     QTimer::singleShot(0, this, &HttpConnection::processNext);

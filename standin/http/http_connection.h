@@ -19,7 +19,14 @@ class HttpConnection final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HttpConnection)
 public:
-    HttpConnection(QSslSocket *socket, RequestHandler handler);
+    HttpConnection(QSslSocket *socket, RequestHandler handler, int idleTimeoutMs);
+
+    // Waiting for its client's next request, with none under way: a connection the listener may
+    // close to make room. Since when it has been so, on the steady clock.
+    bool isIdle() const;
+    qint64 idleSinceMs() const { return m_idleSinceMs; }
+    // Closes it at once, whatever it still holds.
+    void evict();
 
 private:
     void onReadyRead();
@@ -41,6 +48,7 @@ private:
     bool m_busy = false;
     bool m_waitingForPeer = false; // too much unsent output: no request is taken until it drains
     bool m_closing = false;
+    qint64 m_idleSinceMs = 0;
 };
 
 } // namespace vantorel::standin

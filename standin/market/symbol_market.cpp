@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include "market/market_random.h"
 
 namespace vantorel::standin {
 namespace {
 constexpr qint64 kMinuteMs = SymbolWalk::kMinuteMs;
 constexpr qint64 kHourMs = 60 * kMinuteMs;
-enum Stream : std::uint64_t { kLiquidationCount = 101, kLiquidationPick, kLiquidationSize };
+enum Stream : std::uint64_t { kLiquidationCount = 101, kLiquidationPick, kLiquidationSize, kLiquidationOrder };
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -71,13 +73,40 @@ MarketCandle SymbolMarket::hourCandle(qint64 epochHour)
     return c;
 }
 
+void SymbolMarket::prepareHours(qint64 fromMs, qint64 toMs, qint64 nowMs)
+{
+    constexpr qint64 kDayMs = SymbolWalk::kDayMinutes * kMinuteMs;
+    constexpr std::size_t kWorthThreads = 8;
+    const qint64 firstDay = std::max(floorDiv(std::max(fromMs, listedAtMs()), kDayMs), m_walk.listingDay());
+    const qint64 lastDay = std::min(floorDiv(toMs - 1, kDayMs), floorDiv(nowMs + 1, kDayMs) - 1);
+    struct Day
+    {
+        qint64 day;
+        std::array<MarketCandle, 24> hours;
+    };
+    std::vector<Day> missing;
+    for (qint64 day = firstDay; day <= lastDay; ++day) {
+        if (!m_hours.contains(day * 24) || !m_hours.contains(day * 24 + 23))
+            missing.push_back(Day{day, {}});
+    }
+    if (missing.size() < kWorthThreads || m_hours.size() + qsizetype(missing.size()) * 24 > kHourCacheLimit)
+        return;
+    m_walk.preparePlans(lastDay);
+    const SymbolWalk &walk = m_walk;
+    QtConcurrent::blockingMap(missing, [&walk](Day &day) { day.hours = walk.dayHours(day.day); });
+    for (const Day &day : missing) {
+        for (int h = 0; h < 24; ++h)
+            m_hours.insert(day.day * 24 + h, day.hours[std::size_t(h)]);
+    }
+}
+
 std::optional<MarketCandle> SymbolMarket::candle(qint64 openMs, qint64 intervalMs, qint64 nowMs)
 {
-    if (openMs < listedAtMs() || openMs > nowMs)
+    if (openMs + intervalMs <= listedAtMs() || openMs > nowMs)
         return std::nullopt;
     const qint64 end = std::min(openMs + intervalMs, floorDiv(nowMs, kMinuteMs) * kMinuteMs + kMinuteMs);
     std::optional<MarketCandle> out;
-    for (qint64 at = openMs; at < end;) {
+    for (qint64 at = std::max(openMs, listedAtMs()); at < end;) {
         MarketCandle part;
         // Whole hours that are over come from the hour cache; the rest minute by minute.
         if (at % kHourMs == 0 && at + kHourMs <= end && at + kHourMs - 1 <= nowMs) {
@@ -193,6 +222,16 @@ std::vector<MarketLiquidation> SymbolMarket::liquidations(qint64 epochMinute, qi
         const double notional = std::pow(10.0, 2.3 + 3.5 * u * u);
         liquidation.quantity
             = std::max<qint64>(1, std::llround(notional / (double(liquidation.price) * tick) / m_walk.lot()));
+        // The order's limit lies past its fills, by a few tenths of a percent to one and a half;
+        // about two orders in five are not filled in full.
+        const std::uint64_t order = hashOf(seed, kLiquidationOrder, std::uint64_t(epochMinute), std::uint64_t(i));
+        const double slip = 0.002 + 0.013 * unitOf(order);
+        const qint64 away = std::max<qint64>(1, std::llround(double(liquidation.price) * slip));
+        liquidation.orderPrice
+            = liquidation.isSell ? std::max<qint64>(1, liquidation.price - away) : liquidation.price + away;
+        const double unfilled = unitOf(mixBits(order));
+        liquidation.orderQuantity = liquidation.quantity
+            + (unfilled < 0.4 ? std::max<qint64>(1, std::llround(double(liquidation.quantity) * 2.0 * unfilled)) : 0);
         out.push_back(liquidation);
     }
     return out;

@@ -20,9 +20,13 @@ public:
     const SymbolWalk &walk() const { return m_walk; }
     qint64 listedAtMs() const;
 
-    // The candle of [openMs, openMs + intervalMs), intervalMs a whole number of minutes that
-    // divides a day; none when it opens before the listing or after nowMs.
+    // The candle of [openMs, openMs + intervalMs), both whole minutes; a candle that holds the
+    // listing starts with it. None when it ends by the listing or opens after nowMs.
     std::optional<MarketCandle> candle(qint64 openMs, qint64 intervalMs, qint64 nowMs);
+
+    // Makes the hours of the whole days in [fromMs, toMs) that are over by nowMs and not kept
+    // yet, on several threads when there are many: a weekly or monthly page reaches back years.
+    void prepareHours(qint64 fromMs, qint64 toMs, qint64 nowMs);
 
     // The newest trade at or before nowMs.
     MarketTrade lastTrade(qint64 nowMs);

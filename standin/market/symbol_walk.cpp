@@ -8,7 +8,9 @@
 namespace vantorel::standin {
 namespace {
 // Hash streams, one per kind of draw.
-enum Stream : std::uint64_t { kRegime = 1, kHour, kShock, kCount, kAnchor, kStep, kWeight, kTrade, kSize, kStart };
+enum Stream : std::uint64_t {
+    kRegime = 1, kHour, kShock, kCount, kAnchor, kStep, kWeight, kTrade, kSize, kStart, kFill, kRetailPrice
+};
 
 constexpr double kReversion = 0.01; // per day, towards the reference price
 // Each day is about 150 KB; a symbol rarely needs more than a few days at a time.
@@ -60,6 +62,10 @@ SymbolWalk::HourPlan SymbolWalk::hourPlan(qint64 epochHour) const
     const double busy = std::pow(plan.volatility, 0.8) * (plan.shockMinute >= 0 ? 1.3 : 1.0)
         * (0.8 + 0.4 * unitOf(hashOf(m_venueSeed, kCount, std::uint64_t(epochHour))));
     plan.trades = std::max<qint64>(60, std::llround(60.0 * m_tradesPerMinute * busy));
+    // Several fills of one taker order at one price make one aggregate trade: from a few more
+    // fills than trades in a calm hour to about twice as many in a busy one.
+    const double more = 0.15 + 0.9 * unitOf(hashOf(m_venueSeed, kFill, std::uint64_t(epochHour))) * std::min(busy, 1.5);
+    plan.fills = plan.trades + std::llround(double(plan.trades) * more);
     return plan;
 }
 
@@ -98,15 +104,18 @@ void SymbolWalk::extendPlans(qint64 day)
         const qint64 last = m_listingDay + qint64(m_plans.size()) - 1;
         double variance = 0;
         qint64 trades = 0;
+        qint64 fills = 0;
         for (qint64 h = last * 24; h < last * 24 + 24; ++h) {
             const HourPlan plan = hourPlan(h);
             const double sigma = m_baseSigma * plan.volatility;
             variance += sigma * sigma * (60 + (plan.shockMinute >= 0 ? kShockScale * kShockScale - 1 : 0));
             trades += plan.trades;
+            fills += plan.fills;
         }
         const DayPlan &previous = m_plans.back();
         const double step = std::sqrt(variance) * normalOf(hashOf(m_seed, kAnchor, std::uint64_t(last)));
-        m_plans.push_back(DayPlan{previous.anchor * (1 - kReversion) + step, previous.firstTradeId + trades});
+        m_plans.push_back(DayPlan{previous.anchor * (1 - kReversion) + step, previous.firstTradeId + trades,
+                                  previous.firstFillId + fills});
     }
 }
 
@@ -181,6 +190,24 @@ const SymbolWalk::DayBlock &SymbolWalk::block(qint64 day)
 void SymbolWalk::fillBlock(qint64 day, DayBlock &out)
 {
     extendPlans(day + 1);
+    makeBlock(day, out);
+}
+
+std::array<MarketCandle, 24> SymbolWalk::dayHours(qint64 day) const
+{
+    DayBlock block;
+    makeBlock(day, block);
+    std::array<MarketCandle, 24> hours;
+    for (int h = 0; h < 24; ++h) {
+        hours[std::size_t(h)] = block.minutes[std::size_t(h * 60)].candle;
+        for (int m = 1; m < 60; ++m)
+            hours[std::size_t(h)].merge(block.minutes[std::size_t(h * 60 + m)].candle);
+    }
+    return hours;
+}
+
+void SymbolWalk::makeBlock(qint64 day, DayBlock &out) const
+{
     const DayPlan &plan = m_plans[std::size_t(day - m_listingDay)];
     const double target = m_plans[std::size_t(day - m_listingDay) + 1].anchor - plan.anchor;
 
@@ -206,7 +233,17 @@ void SymbolWalk::fillBlock(qint64 day, DayBlock &out)
     const double miss = walk[kDayMinutes] - target;
     qint64 firstId = plan.firstTradeId;
     qint64 before = ticksOf(plan.anchor);
+    FillSpread spread;
+    spread.firstFillId = plan.firstFillId;
     for (int i = 0; i < kDayMinutes; ++i) {
+        if (i % 60 == 0) {
+            const HourPlan hp = hourPlan(day * 24 + i / 60);
+            if (i > 0)
+                spread.firstFillId += spread.trades + spread.extraFills;
+            spread.firstTradeId = firstId;
+            spread.trades = hp.trades;
+            spread.extraFills = hp.fills - hp.trades;
+        }
         const double logClose = plan.anchor + walk[i + 1] - miss * variance[i + 1] / variance[kDayMinutes];
         const qint64 close = i + 1 == kDayMinutes ? ticksOf(plan.anchor + target) : ticksOf(logClose);
         const qint64 epochMinute = day * kDayMinutes + i;
@@ -214,13 +251,15 @@ void SymbolWalk::fillBlock(qint64 day, DayBlock &out)
         Minute &m = out.minutes[std::size_t(i)];
         m.priceBefore = before;
         m.sigma = sigmas[std::size_t(i)];
+        m.fills = spread;
         MarketCandle &c = m.candle;
         c.openTime = epochMinute * kMinuteMs;
         c.firstTradeId = firstId;
         c.trades = count;
         qint64 previous = before;
         for (qint64 t = 0; t < count; ++t) {
-            const MarketTrade trade = tradeAt(epochMinute, t, count, firstId, before, close, m.sigma, previous);
+            MarketTrade trade = tradeAt(epochMinute, t, count, firstId, before, close, m.sigma, previous);
+            spread.apply(trade);
             previous = trade.price;
             if (t == 0)
                 c.open = c.high = c.low = trade.price;
@@ -261,7 +300,22 @@ MarketTrade SymbolWalk::tradeAt(qint64 epochMinute, qint64 index, qint64 count, 
     const double u = unitOf(sizeBits);
     const double notional = std::exp(2.302585092994046 * (1.0 + 5.3 * u * u * u));
     trade.quantity = std::max<qint64>(1, std::llround(notional / (double(trade.price) * m_tick) / m_lot));
+    // Now and then part of the quantity met retail price improvement orders, which the
+    // normal quantity leaves out.
+    const std::uint64_t rpiBits = hashOf(m_venueSeed, kRetailPrice, std::uint64_t(epochMinute), std::uint64_t(index));
+    trade.normalQuantity = unitOf(rpiBits) < 0.12
+        ? trade.quantity - std::llround(double(trade.quantity) * unitOf(mixBits(rpiBits)))
+        : trade.quantity;
     return trade;
+}
+
+void SymbolWalk::FillSpread::apply(MarketTrade &trade) const
+{
+    const qint64 j = trade.id - firstTradeId;
+    const qint64 before = extraFills * j / trades;
+    const qint64 through = extraFills * (j + 1) / trades;
+    trade.firstFillId = firstFillId + j + before;
+    trade.lastFillId = firstFillId + j + through;
 }
 
 } // namespace vantorel::standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -38,10 +39,23 @@ public:
         double volatility = 1; // times the symbol's normal minute volatility
         int shockMinute = -1; // a minute of the hour with a sharp move, or -1
         qint64 trades = 60; // at least one a minute
+        qint64 fills = 60;  // the exchange's own trades that the hour's aggregate trades hold
     };
     HourPlan hourPlan(qint64 epochHour) const;
     // Trades of each minute of the hour; they add up to the plan's trades.
     std::vector<qint64> minuteTradeCounts(qint64 epochHour) const;
+
+    // How the fills of an hour are spread over its aggregate trades, evenly and in id order, so
+    // that any trade's first and last fill id follow from its id alone.
+    struct FillSpread
+    {
+        qint64 firstTradeId = 0; // of the hour
+        qint64 firstFillId = 0;
+        qint64 trades = 1;
+        qint64 extraFills = 0; // fills beyond one a trade
+
+        void apply(MarketTrade &trade) const;
+    };
 
     // The minute's own data: its candle (all its trades), the price before it, its volatility.
     struct Minute
@@ -49,10 +63,16 @@ public:
         MarketCandle candle;
         qint64 priceBefore = 0; // close of the minute before, in ticks
         double sigma = 0; // of the log price over the minute
+        FillSpread fills; // of its hour
     };
     // The minute (epoch minutes) at or after the listing; generated with its whole day. The
     // reference holds until the next call that may make another day.
     const Minute &minute(qint64 epochMinute);
+
+    // The candles of the day's 24 hours, made afresh without the cache. Safe on several threads
+    // at once for days up to the one preparePlans was given.
+    std::array<MarketCandle, 24> dayHours(qint64 day) const;
+    void preparePlans(qint64 day) { extendPlans(day + 1); }
 
     // First trade id of the day (epoch days) and of the day after; extends the plans as needed.
     qint64 firstTradeIdOfDay(qint64 day);
@@ -68,6 +88,7 @@ private:
     {
         double anchor = 0; // log price relative to the reference at the day's start
         qint64 firstTradeId = 0;
+        qint64 firstFillId = 0;
     };
     struct DayBlock
     {
@@ -77,6 +98,7 @@ private:
     void extendPlans(qint64 day);
     const DayBlock &block(qint64 day);
     void fillBlock(qint64 day, DayBlock &out);
+    void makeBlock(qint64 day, DayBlock &out) const; // the plans reach past the day
     double minuteSigma(const HourPlan &plan, int minuteOfHour) const;
     qint64 ticksOf(double logPrice) const;
     MarketTrade tradeAt(qint64 epochMinute, qint64 index, qint64 count, qint64 firstId, qint64 from, qint64 to,
@@ -101,8 +123,9 @@ void SymbolWalk::visitTrades(qint64 epochMinute, Visit &&visit)
     const qint64 count = m.candle.trades;
     qint64 previous = m.priceBefore;
     for (qint64 i = 0; i < count; ++i) {
-        const MarketTrade trade
+        MarketTrade trade
             = tradeAt(epochMinute, i, count, m.candle.firstTradeId, m.priceBefore, m.candle.close, m.sigma, previous);
+        m.fills.apply(trade);
         previous = trade.price;
         visit(trade);
     }

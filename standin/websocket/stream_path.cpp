@@ -1,15 +1,20 @@
 #include "websocket/stream_path.h"
 
+#include <algorithm>
+
+#include <QUrlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace vantorel::standin {
 
-std::optional<MarketStreamPath> parseMarketStreamPath(const QString &path)
+QString MarketStreamPath::streamName() const
 {
-    const QString prefix = u"/market/ws/"_s;
-    if (!path.startsWith(prefix))
-        return std::nullopt;
-    const QString stream = path.mid(prefix.size());
+    return name + (kind == StreamKind::AggTrade ? u"@aggTrade"_s : u"@forceOrder"_s);
+}
+
+std::optional<MarketStreamPath> parseStreamName(const QString &stream)
+{
     const qsizetype at = stream.indexOf(u'@');
     if (at <= 0)
         return std::nullopt;
@@ -26,6 +31,46 @@ std::optional<MarketStreamPath> parseMarketStreamPath(const QString &path)
             return std::nullopt;
     }
     return out;
+}
+
+std::optional<MarketStreamPath> parseMarketStreamPath(const QString &path)
+{
+    for (const QString &prefix : {u"/market/ws/"_s, u"/ws/"_s}) {
+        if (path.startsWith(prefix))
+            return parseStreamName(path.mid(prefix.size()));
+    }
+    return std::nullopt;
+}
+
+std::optional<StreamRequest> parseStreamRequest(const QString &path, const QString &query)
+{
+    StreamRequest request;
+    if (path != u"/stream"_s && path != u"/market/stream"_s) {
+        const std::optional<MarketStreamPath> single = parseMarketStreamPath(path);
+        if (!single || !query.isEmpty())
+            return std::nullopt;
+        request.streams.push_back(*single);
+        return request;
+    }
+    const QUrlQuery items(query);
+    const QList<std::pair<QString, QString>> all = items.queryItems(QUrl::FullyDecoded);
+    if (all.size() != 1 || all.front().first != u"streams"_s)
+        return std::nullopt;
+    request.combined = true;
+    const QStringList names = all.front().second.split(u'/');
+    if (names.size() > kMaxStreamsPerConnection)
+        return std::nullopt;
+    for (const QString &name : names) {
+        const std::optional<MarketStreamPath> stream = parseStreamName(name);
+        if (!stream)
+            return std::nullopt;
+        const bool seen = std::any_of(request.streams.begin(), request.streams.end(), [&](const MarketStreamPath &s) {
+            return s.name == stream->name && s.kind == stream->kind;
+        });
+        if (!seen)
+            request.streams.push_back(*stream);
+    }
+    return request;
 }
 
 } // namespace vantorel::standin

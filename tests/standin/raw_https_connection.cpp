@@ -111,6 +111,17 @@ void RawHttpsConnection::close()
     m_socket->abort();
 }
 
+QByteArray RawHttpsConnection::takeReceived()
+{
+    m_received += m_socket->readAll();
+    return std::exchange(m_received, {});
+}
+
+qint64 RawHttpsConnection::unsentBytes() const
+{
+    return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
+}
+
 QByteArray RawHttpsConnection::request(const QByteArray &method, const QString &path, const QByteArray &body)
 {
     QByteArray out = method + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";

@@ -48,6 +48,10 @@ public:
     // the server's send queue; 0 reads without limit again.
     void limitReading(qint64 bytes);
     void close();
+    // Everything received and not yet taken as an answer, emptied.
+    QByteArray takeReceived();
+    // Written here and not yet sent to the network.
+    qint64 unsentBytes() const;
 
     // A request with Host and, when there is a body, Content-Length.
     static QByteArray request(const QByteArray &method, const QString &path, const QByteArray &body = {});

@@ -1,4 +1,6 @@
+#include <QDateTime>
 #include <QJsonArray>
+#include <QTimeZone>
 #include <QTest>
 
 #include "exchange_https.h"
@@ -33,6 +35,11 @@ private Q_SLOTS:
     void klinesPaging();
     void refusals_data();
     void refusals();
+    void badTimesAndLimits_data();
+    void badTimesAndLimits();
+    void calendarCandlesAreTheirDays_data();
+    void calendarCandlesAreTheirDays();
+    void historyTimestampsAsText();
     void historyPages_data();
     void historyPages();
     void tickerAndPremiumFollowTheLastTrade();
@@ -160,6 +167,89 @@ void TestStandinExchange::coarseCandleIsItsFinerCandles()
     QCOMPARE(fineRows.size(), qsizetype(fineCount));
 }
 
+// Weeks open on Mondays, months on their first day, three days every third epoch day; each is
+// the sum of its days (from the listing on, for the candle that holds it).
+void TestStandinExchange::calendarCandlesAreTheirDays_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<QString>("query"); // picks the candle
+    QTest::addColumn<bool>("holdsTheListing");
+
+    const auto before = [](qint64 ms) -> QString { return u"&limit=1&endTime="_s + QString::number(kNow - ms); };
+    QTest::newRow("a week") << u"BTCUSDT"_s << u"1w"_s << before(14 * kDay) << false;
+    QTest::newRow("three days") << u"ETHUSDT"_s << u"3d"_s << before(9 * kDay) << false;
+    QTest::newRow("a month") << u"SOLUSDT"_s << u"1M"_s << before(62 * kDay) << false;
+    QTest::newRow("a February") << u"BTCUSDT"_s << u"1M"_s << u"&limit=1&startTime=1706745600000"_s << false;
+    QTest::newRow("the forming week") << u"BTCUSDT"_s << u"1w"_s << u"&limit=1"_s << false;
+    QTest::newRow("the forming month") << u"DOGEUSDT"_s << u"1M"_s << u"&limit=1"_s << false;
+    QTest::newRow("the first week, opening before the listing")
+        << u"BTCUSDT"_s << u"1w"_s << u"&limit=1&startTime=0"_s << true;
+    QTest::newRow("the first month of a new listing") << u"KITEUSDT"_s << u"1M"_s << u"&limit=1&startTime=0"_s << true;
+    QTest::newRow("the first three days of a new listing")
+        << u"NOVAUSDT"_s << u"3d"_s << u"&limit=1&startTime=0"_s << true;
+}
+
+void TestStandinExchange::calendarCandlesAreTheirDays()
+{
+    QFETCH(QString, symbol);
+    QFETCH(QString, interval);
+    QFETCH(QString, query);
+    QFETCH(bool, holdsTheListing);
+
+    const QString path = u"/fapi/v1/klines?symbol="_s + symbol + u"&interval="_s;
+    const ExchangeAnswer coarse = get(u"futures"_s, path + interval + query);
+    QCOMPARE(coarse.status, 200);
+    QCOMPARE(coarse.array().size(), 1);
+    const QJsonArray c = coarse.array().at(0).toArray();
+    const qint64 open = c.at(0).toInteger();
+    const qint64 close = c.at(6).toInteger();
+    const QDateTime opened = QDateTime::fromMSecsSinceEpoch(open, QTimeZone::utc());
+    QCOMPARE(opened.time(), QTime(0, 0));
+    if (interval == u"1w"_s) {
+        QCOMPARE(opened.date().dayOfWeek(), 1);
+        QCOMPARE(close, open + 7 * kDay - 1);
+    } else if (interval == u"3d"_s) {
+        QCOMPARE(open % (3 * kDay), 0);
+        QCOMPARE(close, open + 3 * kDay - 1);
+    } else {
+        QCOMPARE(opened.date().day(), 1);
+        QCOMPARE(close, opened.addMonths(1).toMSecsSinceEpoch() - 1);
+    }
+    QVERIFY(open <= kNow);
+
+    const QJsonArray days = get(u"futures"_s, path + u"1d&limit=1000&startTime="_s + QString::number(open)
+                                                  + u"&endTime="_s + QString::number(close))
+                                .array();
+    QVERIFY(!days.isEmpty());
+    const qint64 firstDay = days.first().toArray().at(0).toInteger();
+    const qint64 lastDay = days.last().toArray().at(0).toInteger();
+    QCOMPARE(firstDay > open, holdsTheListing);
+    QCOMPARE(lastDay, std::min(close + 1 - kDay, alignDown(kNow, kDay)));
+    QCOMPARE(days.size(), qsizetype((lastDay - firstDay) / kDay + 1));
+    qint64 high = 0;
+    qint64 low = std::numeric_limits<qint64>::max();
+    qint64 sums[5] = {};
+    const int summed[5] = {5, 7, 8, 9, 10};
+    for (const QJsonValue &value : days) {
+        const QJsonArray row = value.toArray();
+        high = std::max(high, decimalUnits(row.at(2).toString()));
+        low = std::min(low, decimalUnits(row.at(3).toString()));
+        for (int i = 0; i < 5; ++i)
+            sums[i] += row.at(summed[i]).isString() ? decimalUnits(row.at(summed[i]).toString())
+                                                    : row.at(summed[i]).toInteger();
+    }
+    QCOMPARE(c.at(1).toString(), days.first().toArray().at(1).toString());
+    QCOMPARE(decimalUnits(c.at(2).toString()), high);
+    QCOMPARE(decimalUnits(c.at(3).toString()), low);
+    QCOMPARE(c.at(4).toString(), days.last().toArray().at(4).toString());
+    QCOMPARE(decimalUnits(c.at(5).toString()), sums[0]);
+    QCOMPARE(decimalUnits(c.at(7).toString()), sums[1]);
+    QCOMPARE(c.at(8).toInteger(), sums[2]);
+    QCOMPARE(decimalUnits(c.at(9).toString()), sums[3]);
+    QCOMPARE(decimalUnits(c.at(10).toString()), sums[4]);
+}
+
 void TestStandinExchange::klinesPaging_data()
 {
     QTest::addColumn<QString>("query");
@@ -262,9 +352,72 @@ void TestStandinExchange::refusals_data()
         << -1130;
     QTest::newRow("ratio unknown period")
         << u"futures"_s << u"/futures/data/topLongShortPositionRatio?symbol=BTCUSDT&period=3m"_s << 400 << -1120;
-    QTest::newRow("basis unknown pair") << u"futures"_s
-                                        << u"/futures/data/basis?pair=NOPEUSDT&contractType=PERPETUAL&period=1h"_s
-                                        << 400 << -1121;
+    QTest::newRow("basis unknown pair")
+        << u"futures"_s << u"/futures/data/basis?pair=NOPEUSDT&contractType=PERPETUAL&period=1h&limit=30"_s << 400
+        << -1121;
+    QTest::newRow("basis without a limit")
+        << u"futures"_s << u"/futures/data/basis?pair=BTCUSDT&contractType=PERPETUAL&period=1h"_s << 400 << -1102;
+    QTest::newRow("spot klines of a week") << u"spot"_s << u"/api/v3/klines?symbol=BTCUSDT&interval=1w&limit=2"_s
+                                           << 200 << 0;
+    QTest::newRow("klines of two weeks") << u"futures"_s << u"/fapi/v1/klines?symbol=BTCUSDT&interval=2w"_s << 400
+                                         << -1120;
+}
+
+// Times and counts are checked before anything is worked out from them, as the exchange does.
+void TestStandinExchange::badTimesAndLimits_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("code"); // of the 400; 0 for a 200
+
+    const QString klines = u"/fapi/v1/klines?symbol=BTCUSDT&interval=1h"_s;
+    const QString trades = u"/fapi/v1/aggTrades?symbol=BTCUSDT"_s;
+    const QString ratio = u"/futures/data/globalLongShortAccountRatio?symbol=BTCUSDT&period=1h"_s;
+    const QString basis = u"/futures/data/basis?pair=BTCUSDT&contractType=PERPETUAL&period=1h&limit=10"_s;
+    QTest::newRow("negative start") << klines + u"&startTime=-1"_s << -1130;
+    QTest::newRow("negative end") << klines + u"&endTime=-86400000"_s << -1130;
+    QTest::newRow("start at 0") << klines + u"&startTime=0&limit=2"_s << 0;
+    QTest::newRow("end at the last ms of 9999") << klines + u"&endTime=253402300799999&limit=2"_s << 0;
+    QTest::newRow("end after 9999") << klines + u"&endTime=253402300800000"_s << -1130;
+    QTest::newRow("start far past 64 bits") << klines + u"&startTime=99999999999999999999"_s << -1130;
+    QTest::newRow("start of 21 digits") << klines + u"&startTime=100000000000000000000"_s << -1100;
+    QTest::newRow("most negative start") << klines + u"&startTime=-9223372036854775808"_s << -1130;
+    QTest::newRow("end before start") << klines + u"&startTime=1000&endTime=999"_s << -1023;
+    QTest::newRow("end at start") << klines + u"&startTime={now-7200000}&endTime={now-7200000}"_s << 0;
+    QTest::newRow("start with a fraction") << klines + u"&startTime=1.5"_s << -1100;
+    QTest::newRow("start with a plus") << klines + u"&startTime=%2B1000"_s << -1100;
+    QTest::newRow("limit with a space") << klines + u"&limit=%205"_s << -1100;
+    QTest::newRow("limit with a plus") << klines + u"&limit=%2B5"_s << -1100;
+    QTest::newRow("negative limit") << klines + u"&limit=-5"_s << -1100;
+    QTest::newRow("limit in hex") << klines + u"&limit=0x10"_s << -1100;
+    QTest::newRow("empty limit") << klines + u"&limit="_s << -1100;
+    QTest::newRow("limit with leading zeros") << klines + u"&limit=005"_s << 0;
+    QTest::newRow("limit past 64 bits") << klines + u"&limit=99999999999999999999"_s << -1130;
+    QTest::newRow("trades negative start") << trades + u"&startTime=-1&endTime=1000"_s << -1130;
+    QTest::newRow("trades end before start") << trades + u"&startTime=2000&endTime=1000"_s << -1023;
+    QTest::newRow("trades end only, at 0") << trades + u"&endTime=0"_s << 0;
+    QTest::newRow("trades start only, in 9999") << trades + u"&startTime=253402300799999"_s << 0;
+    QTest::newRow("trades negative id") << trades + u"&fromId=-5"_s << -1100;
+    QTest::newRow("trades id past 64 bits") << trades + u"&fromId=99999999999999999999"_s << -1130;
+    QTest::newRow("ratio start after 9999") << ratio + u"&startTime=253402300800000"_s << -1130;
+    QTest::newRow("ratio end before start") << ratio + u"&startTime={now-3600000}&endTime={now-7200000}"_s << -1023;
+    QTest::newRow("ratio limit with a space") << ratio + u"&limit=%2030"_s << -1100;
+    QTest::newRow("basis negative end") << basis + u"&endTime=-1"_s << -1130;
+}
+
+void TestStandinExchange::badTimesAndLimits()
+{
+    QFETCH(QString, request);
+    QFETCH(int, code);
+
+    const ExchangeAnswer answer = get(u"futures"_s, request);
+    if (code == 0) {
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.body.startsWith('['));
+        return;
+    }
+    QCOMPARE(answer.status, 400);
+    QCOMPARE(answer.object().value(u"code"_s).toInt(), code);
+    QVERIFY(!answer.object().value(u"msg"_s).toString().isEmpty());
 }
 
 void TestStandinExchange::refusals()
@@ -306,6 +459,11 @@ void TestStandinExchange::historyPages_data()
     QTest::newRow("basis of every day kept")
         << u"/futures/data/basis?pair=BTCUSDT&contractType=PERPETUAL&period=1d&limit=500"_s << kDay << up(oldest, kDay)
         << int((alignDown(kNow, kDay) - up(oldest, kDay)) / kDay + 1);
+    // As the client asks: from the exchange's cut-off (30 days less an hour) to the end of the
+    // forming day.
+    QTest::newRow("a day's ratio over 30 days")
+        << u"/futures/data/topLongShortAccountRatio?symbol=BTCUSDT&period=1d&limit=500&startTime={now-2588400000}&endTime={now+86400000}"_s
+        << kDay << up(kNow - 2588400000, kDay) << int((alignDown(kNow, kDay) - up(kNow - 2588400000, kDay)) / kDay + 1);
     QTest::newRow("basis with both times")
         << u"/futures/data/basis?pair=SOLUSDT&contractType=PERPETUAL&period=15m&limit=500&startTime={now-36000000}&endTime={now-18000000}"_s
         << 15 * kMinute << up(kNow - 36000000, 15 * kMinute)
@@ -341,6 +499,41 @@ void TestStandinExchange::historyPages()
     }
 }
 
+// The exchange's documentation shows the histories' "timestamp" as a text: on request they come so.
+void TestStandinExchange::historyTimestampsAsText()
+{
+    const QString ratio = u"/futures/data/globalLongShortAccountRatio?symbol=ETHUSDT&period=4h&limit=20"_s;
+    const QString basis = u"/futures/data/basis?pair=ETHUSDT&contractType=PERPETUAL&period=4h&limit=20"_s;
+    const QJsonArray numbers = get(u"futures"_s, ratio).array();
+    const QJsonArray basisNumbers = get(u"futures"_s, basis).array();
+    QCOMPARE(numbers.size(), 20);
+    QVERIFY(numbers.at(0).toObject().value(u"timestamp"_s).isDouble());
+    QCOMPARE(m_standin->control("GET", u"/control/exchange/ratio-timestamps"_s), QJsonObject({{u"text"_s, false}}));
+
+    QCOMPARE(m_standin->control("POST", u"/control/exchange/ratio-timestamps"_s, {{u"text"_s, true}}),
+             QJsonObject({{u"text"_s, true}}));
+    for (const auto &[request, before] : {std::pair{ratio, numbers}, std::pair{basis, basisNumbers}}) {
+        const QJsonArray texts = get(u"futures"_s, request).array();
+        QCOMPARE(texts.size(), before.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QJsonObject asText = texts.at(i).toObject();
+            const QJsonValue stamp = asText.value(u"timestamp"_s);
+            QVERIFY(stamp.isString());
+            QCOMPARE(stamp.toString(), QString::number(before.at(i).toObject().value(u"timestamp"_s).toInteger()));
+            asText.insert(u"timestamp"_s, before.at(i).toObject().value(u"timestamp"_s));
+            QCOMPARE(asText, before.at(i).toObject());
+        }
+    }
+    // Klines keep their numbers; a reset brings the histories' back.
+    QVERIFY(get(u"futures"_s, u"/fapi/v1/klines?symbol=ETHUSDT&interval=1m&limit=1"_s).array().at(0).toArray().at(0).isDouble());
+    QVERIFY(m_standin->resetControls());
+    QVERIFY(get(u"futures"_s, ratio).array().at(0).toObject().value(u"timestamp"_s).isDouble());
+
+    const QJsonObject refused = m_standin->control("POST", u"/control/exchange/ratio-timestamps"_s, {{u"text"_s, 1}});
+    QCOMPARE(m_standin->lastControlStatus(), 400);
+    QVERIFY(!refused.value(u"detail"_s).toString().isEmpty());
+}
+
 void TestStandinExchange::tickerAndPremiumFollowTheLastTrade()
 {
     const QJsonArray minute = get(u"futures"_s, u"/fapi/v1/klines?symbol=BTCUSDT&interval=1m&limit=1"_s).array();
@@ -356,6 +549,18 @@ void TestStandinExchange::tickerAndPremiumFollowTheLastTrade()
          {u"BTCUSDT"_s, u"ETHUSDT"_s, u"BNBUSDT"_s, u"SOLUSDT"_s, u"XRPUSDT"_s, u"DOGEUSDT"_s, u"ADAUSDT"_s,
           u"TRXUSDT"_s, u"LINKUSDT"_s, u"AVAXUSDT"_s, u"DOTUSDT"_s, u"LTCUSDT"_s})
         QVERIFY2(symbols.contains(chartSymbol), qPrintable(chartSymbol));
+
+    // The second version answers in the same shape, pinned prices included.
+    QCOMPARE(get(u"futures"_s, u"/fapi/v2/ticker/price"_s).array(), all);
+    QCOMPARE(get(u"futures"_s, u"/fapi/v2/ticker/price?symbol=BTCUSDT"_s).object(), ticker);
+    m_standin->control("POST", u"/control/exchange/prices"_s, {{u"prices"_s, QJsonObject{{u"BTCUSDT"_s, u"100.50"_s}}}});
+    QCOMPARE(m_standin->lastControlStatus(), 200);
+    for (const QString &version : {u"v1"_s, u"v2"_s}) {
+        const QJsonObject pinned
+            = get(u"futures"_s, u"/fapi/"_s + version + u"/ticker/price?symbol=BTCUSDT"_s).object();
+        QCOMPARE(pinned.value(u"price"_s).toString(), u"100.50"_s);
+    }
+    m_standin->control("POST", u"/control/exchange/prices"_s, {{u"prices"_s, QJsonObject{}}});
 
     const QJsonObject premium = get(u"futures"_s, u"/fapi/v1/premiumIndex?symbol=BTCUSDT"_s).object();
     const double mark = premium.value(u"markPrice"_s).toString().toDouble();
@@ -388,10 +593,18 @@ void TestStandinExchange::aggTradesMakeUpTheMinute()
     qint64 low = std::numeric_limits<qint64>::max();
     qint64 volume = 0;
     qint64 takerBuy = 0;
+    qint64 aggregated = 0; // trades of several fills
     for (qsizetype i = 0; i < inMinute.size(); ++i) {
         const QJsonObject trade = page.at(i).toObject();
         QCOMPARE(trade, inMinute.at(i).toObject());
         QCOMPARE(trade.value(u"a"_s).toInteger(), firstId + i);
+        // Fills follow on from one trade to the next.
+        const qint64 firstFill = trade.value(u"f"_s).toInteger();
+        const qint64 lastFill = trade.value(u"l"_s).toInteger();
+        QVERIFY(firstFill <= lastFill);
+        if (i > 0)
+            QCOMPARE(firstFill, page.at(i - 1).toObject().value(u"l"_s).toInteger() + 1);
+        aggregated += firstFill < lastFill ? 1 : 0;
         const qint64 price = decimalUnits(trade.value(u"p"_s).toString());
         high = std::max(high, price);
         low = std::min(low, price);
@@ -405,6 +618,9 @@ void TestStandinExchange::aggTradesMakeUpTheMinute()
     QCOMPARE(inMinute.last().toObject().value(u"p"_s).toString(), candle.at(4).toString());
     QCOMPARE(decimalUnits(candle.at(5).toString()), volume);
     QCOMPARE(decimalUnits(candle.at(9).toString()), takerBuy);
+    QVERIFY(aggregated > 0);
+    QCOMPARE(page.at(inMinute.size()).toObject().value(u"f"_s).toInteger(),
+             inMinute.last().toObject().value(u"l"_s).toInteger() + 1);
     // The next id opens the next minute.
     const QJsonObject next = page.at(inMinute.size()).toObject();
     QCOMPARE(next.value(u"a"_s).toInteger(), firstId + inMinute.size());

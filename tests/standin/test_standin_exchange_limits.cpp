@@ -19,9 +19,13 @@ private Q_SLOTS:
     void weightOfEachRequest_data();
     void weightOfEachRequest();
     void weightPastTheLimitIsRefused();
+    void spotWeightPastItsLimitIsRefused();
+    void dataRoutesHaveTheirOwnBudget();
     void forcedAnswers_data();
     void forcedAnswers();
     void banRefusesEveryRequestUntilReset();
+    void bansTellTheirEnd_data();
+    void bansTellTheirEnd();
     void badControlBodies_data();
     void badControlBodies();
     void faultLayerStandsBeforeTheExchange();
@@ -64,7 +68,14 @@ void TestStandinExchangeLimits::weightOfEachRequest_data()
     QTest::newRow("klines default") << u"futures"_s << klines << 5;
     QTest::newRow("klines 1000") << u"futures"_s << klines + u"&limit=1000"_s << 5;
     QTest::newRow("klines 1001") << u"futures"_s << klines + u"&limit=1001"_s << 10;
-    QTest::newRow("spot klines 99") << u"spot"_s << u"/api/v3/klines?symbol=BTCUSDT&interval=1m&limit=99"_s << 1;
+    QTest::newRow("spot klines 99") << u"spot"_s << u"/api/v3/klines?symbol=BTCUSDT&interval=1m&limit=99"_s << 2;
+    QTest::newRow("spot klines 1000") << u"spot"_s << u"/api/v3/klines?symbol=BTCUSDT&interval=1m&limit=1000"_s << 2;
+    QTest::newRow("spot klines default") << u"spot"_s << u"/api/v3/klines?symbol=BTCUSDT&interval=1m"_s << 2;
+    QTest::newRow("every v2 ticker") << u"futures"_s << u"/fapi/v2/ticker/price"_s << 2;
+    QTest::newRow("long/short ratio") << u"futures"_s
+                                      << u"/futures/data/globalLongShortAccountRatio?symbol=BTCUSDT&period=1h"_s << 0;
+    QTest::newRow("basis") << u"futures"_s
+                           << u"/futures/data/basis?pair=BTCUSDT&contractType=PERPETUAL&period=1h&limit=30"_s << 0;
     QTest::newRow("refused klines still weigh")
         << u"futures"_s << u"/fapi/v1/klines?symbol=NOPEUSDT&interval=1m&limit=5"_s << 1;
     QTest::newRow("aggTrades") << u"futures"_s << u"/fapi/v1/aggTrades?symbol=BTCUSDT&limit=1"_s << 20;
@@ -101,11 +112,66 @@ void TestStandinExchangeLimits::weightPastTheLimitIsRefused()
     const int retryAfter = past.headers.value("retry-after").toInt();
     QVERIFY2(retryAfter >= 1 && retryAfter <= 60, past.headers.value("retry-after").constData());
     QCOMPARE(past.object().value(u"code"_s).toInt(), -1003);
+    QCOMPARE(past.object().value(u"msg"_s).toString(),
+             u"Too many requests; current limit is 2400 requests per minute. Please use the websocket for live "
+             "updates to avoid polling the API."_s);
 
     // Spot counts its own weight.
     const ExchangeAnswer spot = get(u"spot"_s, u"/api/v3/klines?symbol=BTCUSDT&interval=1m&limit=50"_s);
     QCOMPARE(spot.status, 200);
-    QCOMPARE(spot.headers.value("x-mbx-used-weight-1m"), QByteArray("1"));
+    QCOMPARE(spot.headers.value("x-mbx-used-weight-1m"), QByteArray("2"));
+}
+
+// Spot's limit is its own, in its own words.
+void TestStandinExchangeLimits::spotWeightPastItsLimitIsRefused()
+{
+    m_standin->control("POST", u"/control/exchange/weight"_s, {{u"weight"_s, 5999}, {u"server"_s, u"spot"_s}});
+    QCOMPARE(m_standin->lastControlStatus(), 200);
+    const QString klines = u"/api/v3/klines?symbol=BTCUSDT&interval=1m&limit=5"_s;
+    const ExchangeAnswer past = get(u"spot"_s, klines);
+    QCOMPARE(past.status, 429);
+    QCOMPARE(past.headers.value("x-mbx-used-weight-1m"), QByteArray("6001"));
+    QVERIFY(past.headers.contains("retry-after"));
+    QCOMPARE(past.object().value(u"msg"_s).toString(),
+             u"Too much request weight used; current limit is 6000 request weight per 1 MINUTE. Please use "
+             "WebSocket Streams for live updates to avoid polling the API."_s);
+    QCOMPARE(get(u"futures"_s, u"/fapi/v1/klines?symbol=BTCUSDT&interval=1m&limit=5"_s).status, 200);
+}
+
+// The "/futures/data/" routes spend nothing of the klines' weight and have a budget of their own:
+// 1,000 requests in 5 minutes.
+void TestStandinExchangeLimits::dataRoutesHaveTheirOwnBudget()
+{
+    const QString klines = u"/fapi/v1/klines?symbol=BTCUSDT&interval=1m&limit=5"_s;
+    const QString ratio = u"/futures/data/topLongShortPositionRatio?symbol=BTCUSDT&period=5m"_s;
+    QCOMPARE(get(u"futures"_s, klines).headers.value("x-mbx-used-weight-1m"), QByteArray("1"));
+    for (int i = 0; i < 3; ++i) {
+        const ExchangeAnswer answer = get(u"futures"_s, ratio);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.headers.value("x-mbx-used-weight-1m"), QByteArray("1"));
+    }
+    QCOMPARE(get(u"futures"_s, klines).headers.value("x-mbx-used-weight-1m"), QByteArray("2"));
+    const QJsonObject spent = m_standin->control("GET", u"/control/exchange/weight?server=data"_s);
+    QCOMPARE(spent.value(u"used_weight"_s).toInt(), 3);
+
+    // The klines' limit leaves the data routes alone, and the other way round.
+    m_standin->control("POST", u"/control/exchange/weight"_s, {{u"weight"_s, 2400}});
+    QCOMPARE(get(u"futures"_s, klines).status, 429);
+    QCOMPARE(get(u"futures"_s, ratio).status, 200);
+    m_standin->control("POST", u"/control/exchange/reset"_s);
+    m_standin->control("POST", u"/control/exchange/weight"_s, {{u"weight"_s, 999}, {u"server"_s, u"data"_s}});
+    QCOMPARE(m_standin->lastControlStatus(), 200);
+    QCOMPARE(get(u"futures"_s, ratio).status, 200);
+    const ExchangeAnswer past
+        = get(u"futures"_s, u"/futures/data/basis?pair=BTCUSDT&contractType=PERPETUAL&period=1h&limit=30"_s);
+    QCOMPARE(past.status, 429);
+    QCOMPARE(past.object().value(u"code"_s).toInt(), -1003);
+    QCOMPARE(past.object().value(u"msg"_s).toString(),
+             u"Too many requests; current limit is 1000 requests per 5 minutes. Please use the websocket for live "
+             "updates to avoid polling the API."_s);
+    const int retryAfter = past.headers.value("retry-after").toInt();
+    QVERIFY2(retryAfter >= 1 && retryAfter <= 300, past.headers.value("retry-after").constData());
+    QCOMPARE(get(u"futures"_s, klines).status, 200);
 }
 
 void TestStandinExchangeLimits::forcedAnswers_data()
@@ -172,6 +238,65 @@ void TestStandinExchangeLimits::banRefusesEveryRequestUntilReset()
     QCOMPARE(get(u"futures"_s, u"/fapi/v1/klines?symbol=BTCUSDT&interval=1m&limit=2"_s).status, 200);
 }
 
+// A 418 tells when the ban ends, in the exchange's words and on its clock (the market's, standing
+// at kMarketNow); "retry-after" comes only where it was asked for.
+void TestStandinExchangeLimits::bansTellTheirEnd_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonObject>("body");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<qint64>("bannedForMs");
+    QTest::addColumn<QByteArray>("retryAfter"); // empty: no header
+
+    QTest::newRow("ban") << u"/control/exchange/ban"_s << QJsonObject{{u"seconds"_s, 90}} << u"futures"_s
+                         << qint64(90000) << QByteArray("90");
+    QTest::newRow("ban without retry-after")
+        << u"/control/exchange/ban"_s << QJsonObject{{u"seconds"_s, 90}, {u"retry_after"_s, false}} << u"futures"_s
+        << qint64(90000) << QByteArray();
+    QTest::newRow("spot ban") << u"/control/exchange/ban"_s << QJsonObject{{u"seconds"_s, 600}} << u"spot"_s
+                              << qint64(600000) << QByteArray("600");
+    QTest::newRow("one 418 with retry-after")
+        << u"/control/exchange/limit"_s << QJsonObject{{u"status"_s, 418}, {u"retry_after"_s, 30}} << u"futures"_s
+        << qint64(30000) << QByteArray("30");
+    QTest::newRow("one 418 alone: the first ban's two minutes")
+        << u"/control/exchange/limit"_s << QJsonObject{{u"status"_s, 418}} << u"futures"_s << qint64(120000)
+        << QByteArray();
+    QTest::newRow("418 for a time") << u"/control/exchange/limit"_s
+                                    << QJsonObject{{u"status"_s, 418}, {u"seconds"_s, 45}} << u"futures"_s
+                                    << qint64(45000) << QByteArray();
+}
+
+void TestStandinExchangeLimits::bansTellTheirEnd()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonObject, body);
+    QFETCH(QString, server);
+    QFETCH(qint64, bannedForMs);
+    QFETCH(QByteArray, retryAfter);
+
+    m_standin->control("POST", path, body);
+    QCOMPARE(m_standin->lastControlStatus(), 200);
+    const bool spot = server == u"spot"_s;
+    const ExchangeAnswer answer
+        = get(server, (spot ? u"/api/v3/klines"_s : u"/fapi/v1/klines"_s) + u"?symbol=BTCUSDT&interval=1m&limit=2"_s);
+    QCOMPARE(answer.status, 418);
+    QCOMPARE(answer.object().value(u"code"_s).toInt(), -1003);
+    const QString until = QString::number(kMarketNow + bannedForMs);
+    const QString expected = spot ? u"Way too much request weight used; IP banned until "_s + until
+                                        + u". Please use WebSocket Streams for live updates to avoid bans."_s
+                                  : u"Way too many requests; IP banned until "_s + until
+                                        + u". Please use the websocket for live updates to avoid bans."_s;
+    QCOMPARE(answer.object().value(u"msg"_s).toString(), expected);
+    if (retryAfter.isEmpty()) {
+        QVERIFY(!answer.headers.contains("retry-after"));
+    } else {
+        // The seconds left may have ticked by one while the request went.
+        const qint64 seconds = answer.headers.value("retry-after").toLongLong();
+        QVERIFY2(seconds <= retryAfter.toLongLong() && seconds >= retryAfter.toLongLong() - 1,
+                 answer.headers.value("retry-after").constData());
+    }
+}
+
 void TestStandinExchangeLimits::badControlBodies_data()
 {
     QTest::addColumn<QString>("path");
@@ -190,6 +315,10 @@ void TestStandinExchangeLimits::badControlBodies_data()
     QTest::newRow("path without slash") << u"/control/exchange/limit"_s << QByteArray(R"({"path":"fapi/v1/klines"})");
     QTest::newRow("ban without seconds") << u"/control/exchange/ban"_s << QByteArray(R"({})");
     QTest::newRow("ban of 0 s") << u"/control/exchange/ban"_s << QByteArray(R"({"seconds":0})");
+    QTest::newRow("ban's retry-after a number")
+        << u"/control/exchange/ban"_s << QByteArray(R"({"seconds":5,"retry_after":5})");
+    QTest::newRow("weight of the data routes negative")
+        << u"/control/exchange/weight"_s << QByteArray(R"({"weight":-1,"server":"data"})");
     QTest::newRow("not JSON") << u"/control/exchange/ban"_s << QByteArray("seconds=5");
 }
 

@@ -1,4 +1,7 @@
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QTcpSocket>
+#include <QUrl>
 #include <QTest>
 
 #include "raw_https_connection.h"
@@ -33,7 +36,10 @@ private Q_SLOTS:
     void requestFraming();
     void inputBehindAnUnansweredRequestIsCapped();
     void peerThatStopsReadingIsClosed();
-    void connectionsPastTheLimitAreClosed();
+    void idleConnectionsMakeRoom_data();
+    void idleConnectionsMakeRoom();
+    void busyConnectionsOfOneClientAreCapped();
+    void idleConnectionsTimeOut();
 
 private:
     std::unique_ptr<StandinProcess> m_standin;
@@ -134,33 +140,99 @@ void TestStandinHttp::peerThatStopsReadingIsClosed()
     QCOMPARE(PendingHttps("GET", m_standin->backendUrl() + u"/health"_s).wait(60000).status, 200);
 }
 
-void TestStandinHttp::connectionsPastTheLimitAreClosed()
+// However many idle connections are open, from this client's address or from another one, a
+// new client is answered at once: the one that has waited longest for its next request makes
+// room. Raw connections that never start TLS give up their place after the handshake's time.
+void TestStandinHttp::idleConnectionsMakeRoom_data()
 {
-    constexpr int kLimit = 256;
-    const QString web = m_standin->webUrl();
-    std::vector<std::unique_ptr<RawHttpsConnection>> open;
-    for (int i = 0; i < kLimit; ++i) {
-        auto connection = std::make_unique<RawHttpsConnection>(web);
-        QVERIFY2(connection->waitEncrypted() && connection->roundTrip(u"/"_s), qPrintable(QString::number(i)));
-        open.push_back(std::move(connection));
-    }
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("TLS, from this client's address") << u"127.0.0.1"_s << true;
+    QTest::newRow("TLS, from another address") << u"127.0.0.2"_s << true;
+    QTest::newRow("TCP without a handshake, from another address") << u"127.0.0.2"_s << false;
+}
 
-    RawHttpsConnection oneTooMany(web);
+void TestStandinHttp::idleConnectionsMakeRoom()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, tls);
+    constexpr int kIdle = 256;
+    const QString web = m_standin->webUrl();
+    std::vector<std::unique_ptr<RawHttpsConnection>> idle;
+    std::vector<std::unique_ptr<QTcpSocket>> bare;
+    for (int i = 0; i < kIdle; ++i) {
+        if (tls) {
+            auto connection = std::make_unique<RawHttpsConnection>(web, QHostAddress(from));
+            QVERIFY2(connection->waitEncrypted() && connection->roundTrip(u"/"_s), qPrintable(QString::number(i)));
+            idle.push_back(std::move(connection));
+        } else {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->bind(QHostAddress(from));
+            socket->connectToHost(QHostAddress::LocalHost, quint16(QUrl(web).port()));
+            bare.push_back(std::move(socket));
+        }
+    }
+    for (const auto &socket : bare)
+        QVERIFY(socket->waitForConnected(5000));
+
+    QElapsedTimer waited;
+    waited.start();
+    const HttpsAnswer answer = PendingHttps("GET", web + u"/"_s).wait(10000);
+    QCOMPARE(answer.status, 200);
+    // A bound that shows the new client got through, not a speed.
+    QVERIFY2(waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
+    // The latest of the idle ones is still served.
+    if (tls)
+        QVERIFY(idle.back()->roundTrip(u"/"_s));
+}
+
+// A client whose connections are all under way gets no more; another client still does.
+void TestStandinHttp::busyConnectionsOfOneClientAreCapped()
+{
+    constexpr int kPerClient = 128;
+    const QString web = m_standin->webUrl();
+    const QHostAddress greedy(u"127.0.0.4"_s);
+    m_standin->control("POST", u"/control/faults"_s,
+                       {{u"server"_s, u"web"_s}, {u"path"_s, u"/"_s}, {u"count"_s, -1}, {u"delay_ms"_s, 60000}});
+    QCOMPARE(m_standin->lastControlStatus(), 200);
+    std::vector<std::unique_ptr<RawHttpsConnection>> busy;
+    for (int i = 0; i < kPerClient; ++i) {
+        auto connection = std::make_unique<RawHttpsConnection>(web, greedy);
+        QVERIFY2(connection->waitEncrypted(), qPrintable(QString::number(i)));
+        connection->send(RawHttpsConnection::request("GET", u"/"_s));
+        busy.push_back(std::move(connection));
+    }
+    // Every request has reached the server before the next connection comes.
+    QVERIFY(QTest::qWaitFor([this] { return m_standin->requestCount(u"/"_s) >= kPerClient; }, 20000));
+    RawHttpsConnection oneTooMany(web, greedy);
     oneTooMany.waitEncrypted();
     oneTooMany.send(RawHttpsConnection::request("GET", u"/"_s));
     QVERIFY(oneTooMany.waitClosed());
     QVERIFY(!oneTooMany.poll());
-    // The open ones are still served, and other listeners are not counted with this one.
-    QVERIFY(open.front()->roundTrip(u"/"_s));
+    QVERIFY(busy.front()->isOpen());
     QCOMPARE(httpsCall("GET", m_standin->backendUrl() + u"/health"_s).status, 200);
+    m_standin->control("POST", u"/control/reset"_s);
+    QCOMPARE(PendingHttps("GET", web + u"/"_s).wait(10000).status, 200);
+}
 
-    // A connection that goes makes room for another.
-    open.back()->close();
-    open.pop_back();
-    QVERIFY(QTest::qWaitFor([&web] {
-        RawHttpsConnection retry(web);
-        return retry.waitEncrypted() && retry.roundTrip(u"/"_s, 5000);
-    }, 30000));
+// A kept-alive connection left idle is closed after the idle time (settable; seconds by default),
+// and one that keeps asking is not.
+void TestStandinHttp::idleConnectionsTimeOut()
+{
+    StandinProcess quick(StandinProcess::Options{.extraArgs = {u"--idle-timeout-ms"_s, u"800"_s}});
+    QVERIFY2(quick.start(), quick.output().constData());
+    RawHttpsConnection idle(quick.backendUrl());
+    RawHttpsConnection asking(quick.backendUrl());
+    QVERIFY(idle.waitEncrypted() && idle.roundTrip(u"/health"_s));
+    QVERIFY(asking.waitEncrypted());
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 2000) {
+        QVERIFY(asking.roundTrip(u"/health"_s));
+        QTest::qWait(300);
+    }
+    QVERIFY(!idle.isOpen() || idle.waitClosed(5000));
+    QVERIFY(asking.isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestStandinHttp)

@@ -35,6 +35,10 @@ class TestStandinMarket final : public QObject
 private Q_SLOTS:
     void chartSymbolsComeFirst();
     void liquidationsAtMostOneASecondAndMoreOnSharpMoves();
+    void liquidationOrdersAreWorseThanTheirFills();
+    void fillIdsRunOnAcrossHoursAndDays_data();
+    void fillIdsRunOnAcrossHoursAndDays();
+    void preparedHoursAreTheHoursMadeOneByOne();
     void tradeSizesSpanTheSizeClasses();
     void spotSharesTheDayAnchors();
     void weightWindow_data();
@@ -98,6 +102,94 @@ void TestStandinMarket::liquidationsAtMostOneASecondAndMoreOnSharpMoves()
     const std::size_t n = byMove.size();
     QVERIFY2(average(n - n / 20, n) > 3 * average(0, n / 2),
              qPrintable(QString::number(average(n - n / 20, n)) + u" vs "_s + QString::number(average(0, n / 2))));
+}
+
+// A forced order's limit lies past its fills, on the side that is worse for it, and some orders
+// are not filled in full.
+void TestStandinMarket::liquidationOrdersAreWorseThanTheirFills()
+{
+    SyntheticMarket market(4, [] { return kNow; });
+    SymbolMarket *symbol = market.futures(u"ETHUSDT"_s);
+    const qint64 last = kNow / kMinute - 1;
+    int orders = 0;
+    int partly = 0;
+    for (qint64 minute = last - 3000; minute < last; ++minute) {
+        for (const MarketLiquidation &liquidation : symbol->liquidations(minute, kNow)) {
+            ++orders;
+            QVERIFY(liquidation.isSell ? liquidation.orderPrice < liquidation.price
+                                       : liquidation.orderPrice > liquidation.price);
+            // Within a few percent of the fills.
+            QVERIFY(std::abs(double(liquidation.orderPrice) / double(liquidation.price) - 1) < 0.02);
+            QVERIFY(liquidation.orderQuantity >= liquidation.quantity);
+            partly += liquidation.orderQuantity > liquidation.quantity ? 1 : 0;
+        }
+    }
+    QVERIFY(orders > 100);
+    QVERIFY2(partly > orders / 5 && partly < orders * 3 / 5, qPrintable(QString::number(partly)));
+}
+
+// The exchange's own trade ids run on from one aggregate trade to the next, across minutes,
+// hours and days; some aggregate trades hold several.
+void TestStandinMarket::fillIdsRunOnAcrossHoursAndDays_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<qint64>("at"); // the boundary in the middle of the span
+
+    const qint64 midnight = kNow / 86400000 * 86400000;
+    QTest::newRow("an hour") << u"BTCUSDT"_s << midnight - 10 * 3600000;
+    QTest::newRow("midnight") << u"BTCUSDT"_s << midnight;
+    QTest::newRow("midnight, a quiet symbol") << u"TRXUSDT"_s << midnight - 86400000;
+    QTest::newRow("the listing's first hour") << u"NOVAUSDT"_s
+                                              << SyntheticMarket::listingDayFor(*findMarketSymbol(u"NOVAUSDT"_s), kNow)
+                                                         * 86400000
+                                                     + 3600000;
+}
+
+void TestStandinMarket::fillIdsRunOnAcrossHoursAndDays()
+{
+    QFETCH(QString, symbol);
+    QFETCH(qint64, at);
+    SyntheticMarket market(6, [] { return kNow; });
+    SymbolMarket *walk = market.futures(symbol);
+    const std::vector<MarketTrade> trades = walk->tradesBetween(at - 3 * kMinute, at + 3 * kMinute - 1, 100000, kNow);
+    QVERIFY(trades.size() > 6);
+    QVERIFY(trades.front().time < at && trades.back().time >= at);
+    int aggregated = 0;
+    for (std::size_t i = 0; i < trades.size(); ++i) {
+        QVERIFY(trades[i].firstFillId <= trades[i].lastFillId);
+        QVERIFY(trades[i].normalQuantity >= 0 && trades[i].normalQuantity <= trades[i].quantity);
+        if (i > 0) {
+            QCOMPARE(trades[i].id, trades[i - 1].id + 1);
+            QCOMPARE(trades[i].firstFillId, trades[i - 1].lastFillId + 1);
+        }
+        aggregated += trades[i].firstFillId < trades[i].lastFillId ? 1 : 0;
+    }
+    QVERIFY(aggregated > 0);
+    // The same trades come the same way from their ids.
+    const std::vector<MarketTrade> again = walk->tradesFrom(trades.front().id, int(trades.size()), kNow);
+    QCOMPARE(again.size(), trades.size());
+    QCOMPARE(again.back().lastFillId, trades.back().lastFillId);
+}
+
+// Hours made ahead on several threads are the hours made one by one.
+void TestStandinMarket::preparedHoursAreTheHoursMadeOneByOne()
+{
+    constexpr qint64 kDay = 86400000;
+    SyntheticMarket ahead(2, [] { return kNow; });
+    SyntheticMarket oneByOne(2, [] { return kNow; });
+    const qint64 today = kNow / kDay * kDay;
+    const qint64 from = today - 20 * kDay;
+    ahead.futures(u"SOLUSDT"_s)->prepareHours(from, today + kDay, kNow);
+    for (qint64 open = from; open <= today; open += 6 * 3600000) {
+        const std::optional<MarketCandle> a = ahead.futures(u"SOLUSDT"_s)->candle(open, 6 * 3600000, kNow);
+        const std::optional<MarketCandle> b = oneByOne.futures(u"SOLUSDT"_s)->candle(open, 6 * 3600000, kNow);
+        QVERIFY(a && b);
+        const auto fields = [](const MarketCandle &c) {
+            return QList<qint64>{c.openTime, c.open, c.high, c.low, c.close, c.volume, c.quoteVolume,
+                                 c.takerBuyVolume, c.takerBuyQuoteVolume, c.trades, c.firstTradeId};
+        };
+        QCOMPARE(fields(*a), fields(*b));
+    }
 }
 
 void TestStandinMarket::tradeSizesSpanTheSizeClasses()

@@ -1,8 +1,10 @@
 #include <memory>
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTest>
 #include <QUrl>
 #include <QWebSocket>
@@ -73,7 +75,7 @@ private:
 // The streamed event without the stream's own members: what a REST page row holds.
 QJsonObject asPageRow(QJsonObject event)
 {
-    for (const QString &key : {u"e"_s, u"E"_s, u"s"_s})
+    for (const QString &key : {u"e"_s, u"E"_s, u"s"_s, u"nq"_s})
         event.remove(key);
     return event;
 }
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void aBackFillReproducesTheStreamedTrades();
     void theSpeedChangesNoTrade();
     void liquidationsComeAsTheClientReadsThem();
+    void aCombinedStreamWrapsEachEvent_data();
+    void aCombinedStreamWrapsEachEvent();
     void namesAreCheckedAtTheHandshake_data();
     void namesAreCheckedAtTheHandshake();
     void framesFollowTheFormat_data();
@@ -162,6 +166,9 @@ void TestStandinStreams::aBackFillReproducesTheStreamedTrades()
         QCOMPARE(event.value(u"s"_s).toString(), u"BTCUSDT"_s);
         QCOMPARE(event.value(u"a"_s).toInteger(), firstId + i);
         QCOMPARE(event.value(u"E"_s).toInteger(), event.value(u"T"_s).toInteger());
+        // The normal quantity leaves out what met retail price improvement orders.
+        const qint64 normal = decimalUnits(event.value(u"nq"_s).toString());
+        QVERIFY(normal >= 0 && normal <= decimalUnits(event.value(u"q"_s).toString()));
         if (i > 0)
             QVERIFY(event.value(u"T"_s).toInteger() >= streamed[i - 1].value(u"T"_s).toInteger());
     }
@@ -203,17 +210,60 @@ void TestStandinStreams::liquidationsComeAsTheClientReadsThem()
         QCOMPARE(order.value(u"s"_s).toString(), u"ETHUSDT"_s);
         const QString side = order.value(u"S"_s).toString();
         QVERIFY2(side == u"SELL"_s || side == u"BUY"_s, qPrintable(side));
-        QCOMPARE(order.value(u"X"_s).toString(), u"FILLED"_s);
         QCOMPARE(event.value(u"E"_s).toInteger(), order.value(u"T"_s).toInteger());
         // At most one a second, each sent once, none from before the connection.
         QVERIFY(order.value(u"T"_s).toInteger() > previous);
         previous = order.value(u"T"_s).toInteger();
-        // Read as decimal texts; a fully filled order at its average price.
-        QVERIFY(order.value(u"ap"_s).toString().toDouble() > 0);
-        QCOMPARE(order.value(u"ap"_s), order.value(u"p"_s));
-        QVERIFY(order.value(u"z"_s).toString().toDouble() > 0);
-        QCOMPARE(order.value(u"z"_s), order.value(u"q"_s));
-        QCOMPARE(order.value(u"l"_s), order.value(u"q"_s));
+        // Decimal texts. The fills' average lies on the better side of the order's limit; the
+        // filled quantity is at most the order's, and all of it only when it says FILLED.
+        const qint64 average = decimalUnits(order.value(u"ap"_s).toString());
+        const qint64 limit = decimalUnits(order.value(u"p"_s).toString());
+        QVERIFY(average > 0 && limit > 0);
+        QVERIFY2(side == u"SELL"_s ? limit < average : limit > average, qPrintable(side));
+        const qint64 filled = decimalUnits(order.value(u"z"_s).toString());
+        const qint64 asked = decimalUnits(order.value(u"q"_s).toString());
+        QVERIFY(filled > 0 && filled <= asked);
+        QCOMPARE(order.value(u"X"_s).toString(), filled == asked ? u"FILLED"_s : u"PARTIALLY_FILLED"_s);
+        QCOMPARE(order.value(u"l"_s), order.value(u"z"_s));
+    }
+}
+
+// One connection, several streams: every event wrapped under the name of its stream.
+void TestStandinStreams::aCombinedStreamWrapsEachEvent_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("combined") << u"/stream?streams=btcusdt@aggTrade/ethusdt@aggTrade/solusdt@forceOrder"_s;
+    QTest::newRow("routed combined") << u"/market/stream?streams=btcusdt@aggTrade/ethusdt@aggTrade/solusdt@forceOrder"_s;
+}
+
+void TestStandinStreams::aCombinedStreamWrapsEachEvent()
+{
+    QFETCH(QString, path);
+    StreamClient client(m_standin->futuresWsUrl() + path);
+    QVERIFY(client.waitConnected());
+    QVERIFY(QTest::qWaitFor([&] {
+        QSet<QString> seen;
+        for (const QJsonObject &message : client.messages)
+            seen.insert(message.value(u"stream"_s).toString());
+        return seen.contains(u"btcusdt@aggTrade"_s) && seen.contains(u"ethusdt@aggTrade"_s);
+    }, kWaitMs));
+    QHash<QString, qint64> lastId;
+    for (const QJsonObject &message : client.messages) {
+        QCOMPARE(message.keys(), (QStringList{u"data"_s, u"stream"_s}));
+        const QString stream = message.value(u"stream"_s).toString();
+        const QJsonObject event = message.value(u"data"_s).toObject();
+        if (stream == u"solusdt@forceOrder"_s) {
+            QCOMPARE(event.value(u"e"_s).toString(), u"forceOrder"_s);
+            QCOMPARE(event.value(u"o"_s).toObject().value(u"s"_s).toString(), u"SOLUSDT"_s);
+            continue;
+        }
+        QCOMPARE(event.value(u"e"_s).toString(), u"aggTrade"_s);
+        QCOMPARE(event.value(u"s"_s).toString().toLower() + u"@aggTrade"_s, stream);
+        // Each stream's trades in order and none left out.
+        const qint64 id = event.value(u"a"_s).toInteger();
+        if (lastId.contains(stream))
+            QCOMPARE(id, lastId.value(stream) + 1);
+        lastId.insert(stream, id);
     }
 }
 
@@ -225,6 +275,29 @@ void TestStandinStreams::namesAreCheckedAtTheHandshake_data()
     QTest::newRow("liquidations") << u"/market/ws/btcusdt@forceOrder"_s << true;
     QTest::newRow("digits") << u"/market/ws/1000pepeusdt@aggTrade"_s << true;
     QTest::newRow("the old path") << u"/ws/btcusdt@aggTrade"_s << true;
+    QTest::newRow("the old path's liquidations") << u"/ws/ethusdt@forceOrder"_s << true;
+    QTest::newRow("the old path, unknown symbol") << u"/ws/nosuchusdt@aggTrade"_s << false;
+    QTest::newRow("the old path, unknown stream") << u"/ws/btcusdt@kline_1m"_s << false;
+    QTest::newRow("the old path, no stream") << u"/ws/btcusdt"_s << false;
+    QTest::newRow("a query on a raw stream") << u"/market/ws/btcusdt@aggTrade?streams=ethusdt@aggTrade"_s << false;
+    QTest::newRow("combined") << u"/stream?streams=btcusdt@aggTrade/ethusdt@forceOrder"_s << true;
+    QTest::newRow("combined, one stream") << u"/stream?streams=btcusdt@aggTrade"_s << true;
+    QTest::newRow("routed combined") << u"/market/stream?streams=btcusdt@forceOrder"_s << true;
+    QTest::newRow("combined, a repeated stream") << u"/stream?streams=btcusdt@aggTrade/btcusdt@aggTrade"_s << true;
+    QTest::newRow("combined, nothing named") << u"/stream?streams="_s << false;
+    QTest::newRow("combined, an empty name") << u"/stream?streams=btcusdt@aggTrade/"_s << false;
+    QTest::newRow("combined, one unknown symbol")
+        << u"/stream?streams=btcusdt@aggTrade/nosuchusdt@aggTrade"_s << false;
+    QTest::newRow("combined, one unknown stream") << u"/stream?streams=btcusdt@aggTrade/btcusdt@depth"_s << false;
+    QTest::newRow("combined, upper case") << u"/stream?streams=BTCUSDT@aggTrade"_s << false;
+    QTest::newRow("combined, another parameter") << u"/stream?streams=btcusdt@aggTrade&x=1"_s << false;
+    QTest::newRow("combined, another key") << u"/stream?stream=btcusdt@aggTrade"_s << false;
+    QStringList many;
+    for (int i = 0; i < 201; ++i)
+        many.append(i % 2 == 0 ? u"btcusdt@aggTrade"_s : u"ethusdt@aggTrade"_s);
+    QTest::newRow("combined, past 200 streams") << u"/stream?streams="_s + many.join(u'/') << false;
+    QTest::newRow("the root") << u"/"_s << false;
+    QTest::newRow("a REST path") << u"/fapi/v1/klines"_s << false;
     QTest::newRow("upper case") << u"/market/ws/BTCUSDT@aggTrade"_s << false;
     QTest::newRow("one upper-case letter") << u"/market/ws/btcUsdt@aggTrade"_s << false;
     QTest::newRow("punctuation") << u"/market/ws/btc-usdt@aggTrade"_s << false;

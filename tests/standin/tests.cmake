@@ -3,6 +3,8 @@ vantorel_add_test(NAME test_standin_transport SOURCES test_standin_transport.cpp
   LIBS Qt6::WebSockets)
 vantorel_add_test(NAME test_standin_streams SOURCES test_standin_streams.cpp standin_https.cpp exchange_https.cpp
   LIBS Qt6::WebSockets)
+vantorel_add_test(NAME test_standin_stream_bounds SOURCES test_standin_stream_bounds.cpp raw_stream_client.cpp
+  raw_https_connection.cpp standin_https.cpp LIBS Qt6::WebSockets)
 vantorel_add_test(NAME test_standin_faults SOURCES test_standin_faults.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_backend SOURCES test_standin_backend.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_http SOURCES test_standin_http.cpp raw_https_connection.cpp standin_https.cpp)
@@ -31,7 +33,7 @@ vantorel_add_test(NAME test_standin_market SOURCES test_standin_market.cpp
   ../../standin/market/market_candle.cpp ../../standin/market/market_clock.cpp ../../standin/market/market_symbols.cpp
   ../../standin/market/symbol_walk.cpp ../../standin/market/symbol_market.cpp ../../standin/market/synthetic_market.cpp
   ../../standin/exchange/exchange_limits.cpp ../../standin/exchange/exchange_answers.cpp
-  ../../standin/http/http_response.cpp ../../standin/standin_options.cpp)
+  ../../standin/http/http_response.cpp ../../standin/standin_options.cpp LIBS Qt6::Concurrent)
 target_include_directories(test_standin_market PRIVATE "${PROJECT_SOURCE_DIR}/standin")
 vantorel_add_test(NAME test_standin_price_candles SOURCES test_standin_price_candles.cpp exchange_https.cpp
   standin_https.cpp)
