@@ -155,7 +155,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("retryAfter");
         QTest::addColumn<int>("expectedWait");
         QTest::newRow("429 without retry-after") << 429 << -1 << 60;
-        QTest::newRow("418 without retry-after") << 418 << -1 << 300;
+        // The stand-in's ban names its end, two minutes on.
+        QTest::newRow("418 without retry-after") << 418 << -1 << 120;
         QTest::newRow("retry-after 17") << 429 << 17 << 17;
     }
     void rateLimitSuspendsPasses()
@@ -175,9 +176,14 @@ private Q_SLOTS:
 
         m.pass();
         const int afterRefusal = m.tickerRequests();
-        QCOMPARE(m.service->cooldownUntil(), std::optional(clock.now().addSecs(expectedWait)));
+        // A ban's end named in the body is on the stand-in's clock, which ran on a moment past the
+        // fake one: the wait may be a second longer.
+        const std::optional<QDateTime> until = m.service->cooldownUntil();
+        QVERIFY(until);
+        const qint64 wait = clock.now().secsTo(*until);
+        QVERIFY2(wait == expectedWait || (status == 418 && wait == expectedWait + 1), qPrintable(QString::number(wait)));
         QVERIFY(m.service->latestPrices().isEmpty());
-        clock.advanceSeconds(expectedWait - 1);
+        clock.advanceSeconds(wait - 1);
         m.pass();
         QCOMPARE(m.tickerRequests(), afterRefusal);
         clock.advanceSeconds(1);

@@ -392,12 +392,13 @@ void ExchangeStandinTest::rateLimit_data()
     };
     const QString futures = u"futures"_s;
     QTest::newRow("429 without retry-after gives 60 s") << klines << futures << u"/fapi/v1/klines"_s << 429 << -1 << 60;
-    QTest::newRow("418 without retry-after gives 300 s") << klines << futures << u"/fapi/v1/klines"_s << 418 << -1
-                                                         << 300;
+    // Without "retry-after" the ban's end comes from the body: the stand-in's first ban is two minutes.
+    QTest::newRow("418 without retry-after waits the ban its body names")
+        << klines << futures << u"/fapi/v1/klines"_s << 418 << -1 << 120;
     QTest::newRow("retry-after 17 gives 17 s") << klines << futures << u"/fapi/v1/klines"_s << 429 << 17 << 17;
     QTest::newRow("a ban with retry-after 17 gives 17 s") << klines << futures << u"/fapi/v1/klines"_s << 418 << 17
                                                           << 17;
-    QTest::newRow("spot taker volumes, 418") << spotTaker << u"spot"_s << u"/api/v3/klines"_s << 418 << -1 << 300;
+    QTest::newRow("spot taker volumes, 418") << spotTaker << u"spot"_s << u"/api/v3/klines"_s << 418 << -1 << 120;
     QTest::newRow("premium index, 429") << premium << futures << u"/fapi/v1/premiumIndex"_s << 429 << -1 << 60;
     QTest::newRow("ratio history passes its page's 429 on")
         << history << futures << u"/futures/data/topLongShortAccountRatio"_s << 429 << 17 << 17;

@@ -281,12 +281,16 @@ void TestStandinExchangeLimits::bansTellTheirEnd()
         = get(server, (spot ? u"/api/v3/klines"_s : u"/fapi/v1/klines"_s) + u"?symbol=BTCUSDT&interval=1m&limit=2"_s);
     QCOMPARE(answer.status, 418);
     QCOMPARE(answer.object().value(u"code"_s).toInt(), -1003);
-    const QString until = QString::number(kMarketNow + bannedForMs);
-    const QString expected = spot ? u"Way too much request weight used; IP banned until "_s + until
-                                        + u". Please use WebSocket Streams for live updates to avoid bans."_s
-                                  : u"Way too many requests; IP banned until "_s + until
-                                        + u". Please use the websocket for live updates to avoid bans."_s;
-    QCOMPARE(answer.object().value(u"msg"_s).toString(), expected);
+    // The ban counts down on the stand-in's own clock: its end may have slipped by a moment while
+    // the request went, never forwards.
+    const QString message = answer.object().value(u"msg"_s).toString();
+    const QString lead = spot ? u"Way too much request weight used; IP banned until "_s
+                              : u"Way too many requests; IP banned until "_s;
+    const QString tail = spot ? u". Please use WebSocket Streams for live updates to avoid bans."_s
+                              : u". Please use the websocket for live updates to avoid bans."_s;
+    QVERIFY2(message.startsWith(lead) && message.endsWith(tail), qPrintable(message));
+    const qint64 until = message.mid(lead.size(), message.size() - lead.size() - tail.size()).toLongLong();
+    QVERIFY2(until <= kMarketNow + bannedForMs && until >= kMarketNow + bannedForMs - 1000, qPrintable(message));
     if (retryAfter.isEmpty()) {
         QVERIFY(!answer.headers.contains("retry-after"));
     } else {
