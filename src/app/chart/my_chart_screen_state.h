@@ -300,6 +300,7 @@ private:
                                                                     bool coolDownOnLimit);
     void onLiquidationEvent(const LiquidationEvent &event);
     void onLiquidationError();
+    void onLiquidationConnected();
     void onAggTradeFeedChanged();
     void releaseAggTradeFeed();
 
