@@ -11,9 +11,11 @@ StreamMessageSource::StreamMessageSource(StreamConnect connect, Options options,
     : QObject(parent)
     , m_connect(connect ? std::move(connect) : StreamConnect(&connectWebSocket))
     , m_options(std::move(options))
-    , m_backoff(2s, 60s, m_options.clock ? m_options.clock : Clock::Source(&Clock::now), m_options.random)
-    , m_windowStart(std::chrono::steady_clock::now())
+    , m_backoff(2s, 60s, m_options.clock, m_options.random)
 {
+    if (!m_options.clock)
+        m_options.clock = &Clock::now;
+    m_windowStart = m_options.clock();
     m_reconnectTimer.setSingleShot(true);
     m_idleTimer.setSingleShot(true);
     m_frameTimer.setSingleShot(true);
@@ -150,8 +152,8 @@ void StreamMessageSource::armIdleWatch()
 
 void StreamMessageSource::rollRateWindow()
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_windowStart < 1s)
+    const QDateTime now = m_options.clock();
+    if (m_windowStart.msecsTo(now) < 1000)
         return;
     m_windowStart = now;
     m_windowCount = 0;
@@ -176,6 +178,9 @@ void StreamMessageSource::onMessage(quint64 generation, const QByteArray &messag
     if (!isCurrent(generation))
         return;
     m_heardSinceFrame = true;
+    // The clock is read only at the limit: a new second may have begun since the last frame.
+    if (m_windowCount >= m_options.maxMessagesPerSecond)
+        rollRateWindow();
     if (m_windowCount >= m_options.maxMessagesPerSecond || m_pending.size() >= m_options.maxMessagesPerSecond) {
         ++m_dropped;
         ++m_windowDropped;

@@ -105,7 +105,7 @@ private:
     QUrl m_url;
     QList<QByteArray> m_pending;
     std::optional<quint64> m_inFlight; // generation of the batch the owner is decoding
-    std::chrono::steady_clock::time_point m_windowStart;
+    QDateTime m_windowStart; // read once a frame, and per message only at the limit
     int m_windowCount = 0;
     quint64 m_windowDropped = 0;
     quint64 m_dropped = 0;
