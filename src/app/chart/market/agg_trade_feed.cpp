@@ -20,6 +20,8 @@ AggTradeFeed::AggTradeFeed(QString symbol, AggTradeStream *stream, Clock::Source
     , m_backfillBackoff(15s, 120s, m_clock, std::move(random))
 {
     m_stream->setParent(this);
+    // Room for every kept id up front: no rehashing while a busy stream fills the feed.
+    m_seenIds.reserve(kMaxTrades);
     m_backfillRetryTimer.setSingleShot(true);
     m_streamWaitTimer.setSingleShot(true);
     connect(&m_backfillRetryTimer, &QTimer::timeout, this, &AggTradeFeed::onBackfillRetryDue);

@@ -99,14 +99,17 @@ void StreamMessageSource::onFrameDue()
 {
     m_frameTimer.stop();
     rollRateWindow();
-    // The watchdog is re-armed once a frame rather than for every message of a flood.
-    if (m_heardSinceFrame && m_channel && m_options.idleTimeout > 0ms)
+    // The watchdog is re-armed at most once a second rather than for every message of a flood.
+    if (m_heardSinceFrame && m_channel && m_options.idleTimeout > 0ms
+        && m_idleTimer.remainingTimeAsDuration() < m_options.idleTimeout - 1s)
         armIdleWatch();
     m_heardSinceFrame = false;
     if (m_inFlight || m_pending.isEmpty())
         return;
     m_inFlight = m_generation;
     const QList<QByteArray> batch = std::exchange(m_pending, {});
+    // A busy stream sends about as much each frame: no growing the list message by message.
+    m_pending.reserve(batch.size());
     Q_EMIT batchReady(batch, m_generation);
 }
 

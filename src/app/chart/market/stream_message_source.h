@@ -5,15 +5,16 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
 #include "chart/market/reconnect_backoff.h"
 #include "chart/market/stream_channel.h"
-#include "foundation/values/off_thread.h"
 
 namespace vantorel {
 
@@ -114,26 +115,32 @@ private:
     bool m_disposed = false;
 };
 
-// Decodes a batch of the source on a worker thread and hands the result to the owner's method on
-// this thread, while the owner lives and the batch's generation is still the source's. Tells the
-// source the batch is done either way, so the next one may follow. Not a coroutine: GCC 12
-// mishandles a lambda that takes a coroutine's parameter.
+// Decodes a batch of the source on a worker thread of the global pool and hands the result to the
+// owner's method on this thread, while the owner lives and the batch's generation is still the
+// source's. Tells the source the batch is done either way, so the next one may follow. One posted
+// call back per batch: no future or watcher, whose upkeep would cost this thread more than the
+// batch itself.
 template <class Result, class Owner>
 void decodeStreamBatch(StreamMessageSource &source, Owner *owner, const QList<QByteArray> &messages,
                        quint64 generation, Result (*decode)(const QList<QByteArray> &),
                        void (Owner::*deliver)(const Result &))
 {
     const QPointer<Owner> self(owner);
-    QPointer<StreamMessageSource> from(&source);
-    runOffThread<std::shared_ptr<const Result>>(
-        [messages, decode] { return std::make_shared<const Result>(decode(messages)); })
-        .then([self, from, generation, deliver](const std::shared_ptr<const Result> &result) {
-            if (!self || !from)
-                return;
-            from->batchDone(generation);
-            if (generation == from->generation())
-                (self.data()->*deliver)(*result);
-        });
+    const QPointer<StreamMessageSource> from(&source);
+    QThreadPool::globalInstance()->start([self, from, messages, generation, decode, deliver] {
+        auto result = std::make_shared<const Result>(decode(messages));
+        // The application object outlives every source; the pointers are read on its thread only.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, from, generation, deliver, result] {
+                if (!self || !from)
+                    return;
+                from->batchDone(generation);
+                if (generation == from->generation())
+                    (self.data()->*deliver)(*result);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // Every batch of the source, decoded and delivered as decodeStreamBatch does.
