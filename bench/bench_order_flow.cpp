@@ -218,13 +218,13 @@ void streamSecondOffThread(benchmark::State &state)
 }
 BENCHMARK(streamSecondOffThread)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// What applying a second's decoded batches (60 frames of 333 trades) costs the UI thread.
+// What applying a second's decoded batches (ten of 2,000 trades) costs the UI thread.
 void applyDecodedSecond(benchmark::State &state)
 {
     std::vector<AggTradeBatch> batches;
-    for (qint64 from = 0; from < 20'000; from += 333) {
+    for (qint64 from = 0; from < 20'000; from += 2000) {
         QList<QByteArray> messages;
-        for (qint64 id = from; id < std::min<qint64>(from + 333, 20'000); ++id)
+        for (qint64 id = from; id < from + 2000; ++id)
             messages.append(streamEvent(id));
         batches.push_back(decodeAggTradeBatch(messages));
     }

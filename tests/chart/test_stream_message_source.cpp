@@ -67,28 +67,28 @@ bool sameBuckets(const MinuteFlowBuckets &a, const MinuteFlowBuckets &b)
 }
 } // namespace
 
-// Messages gathered into batches a frame at most, one batch decoded at a time, and a rate beyond
+// Messages gathered into one batch a tenth of a second at most, one batch decoded at a time, and a rate beyond
 // which they are counted and dropped; the decoded batch adds what its trades one by one would.
 class StreamMessageSourceTest final : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void gathersAFrameIntoOneBatch()
+    void gathersAWhileIntoOneBatch()
     {
         SourceRig rig;
         rig.channel()->send("a"_ba);
         rig.channel()->send("b"_ba);
         QVERIFY(rig.batches.isEmpty()); // nothing handled per message
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         QCOMPARE(rig.batches, (QList<QList<QByteArray>>{{"a"_ba, "b"_ba}}));
 
         // The next batch waits until the owner is done with this one.
         rig.channel()->send("c"_ba);
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         QCOMPARE(rig.batches.size(), 1);
         rig.source.batchDone(rig.source.generation());
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         QCOMPARE(rig.batches.constLast(), (QList<QByteArray>{"c"_ba}));
     }
 
@@ -97,19 +97,19 @@ private Q_SLOTS:
     {
         SourceRig rig;
         rig.channel()->send("a"_ba);
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         const quint64 old = rig.source.generation();
         rig.source.start(QUrl(u"wss://127.0.0.1/market/ws/ethusdt@aggTrade"_s));
         rig.channel()->open();
         rig.channel()->send("b"_ba);
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         QCOMPARE(rig.batches.size(), 2); // the new connection does not wait for the old batch
         rig.channel()->send("c"_ba);
         rig.source.batchDone(old);
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         QCOMPARE(rig.batches.size(), 2); // still the new batch in hand
         rig.source.batchDone(rig.source.generation());
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         QCOMPARE(rig.batches.constLast(), (QList<QByteArray>{"c"_ba}));
     }
 
@@ -120,14 +120,14 @@ private Q_SLOTS:
         for (const QByteArray &message : {"1"_ba, "2"_ba, "3"_ba, "4"_ba, "5"_ba})
             rig.channel()->send(message);
         QCOMPARE(rig.source.droppedMessages(), 2u);
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         QCOMPARE(rig.batches.constLast(), (QList<QByteArray>{"1"_ba, "2"_ba, "3"_ba}));
         QCOMPARE(reports.size(), 0);
 
         rig.source.batchDone(rig.source.generation());
         rig.clock.advanceMs(1000);
         rig.channel()->send("6"_ba); // a new second: room again
-        rig.source.onFrameDue();
+        rig.source.onBatchDue();
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports[0][0].toULongLong(), 2u);
         QCOMPARE(rig.batches.constLast(), (QList<QByteArray>{"6"_ba}));
@@ -139,12 +139,12 @@ private Q_SLOTS:
     {
         SourceRig rig;
         rig.channel()->send("1"_ba);
-        rig.source.onFrameDue(); // in the owner's hands, never done
+        rig.source.onBatchDue(); // in the owner's hands, never done
         for (int second = 0; second < 3; ++second) {
             rig.clock.advanceMs(1000);
             for (int i = 0; i < 10; ++i)
                 rig.channel()->send("x"_ba);
-            rig.source.onFrameDue();
+            rig.source.onBatchDue();
         }
         QCOMPARE(rig.batches.size(), 1);
         QCOMPARE(rig.source.droppedMessages(), 30u - 3u);

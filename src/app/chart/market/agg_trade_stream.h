@@ -97,7 +97,7 @@ public:
     static constexpr std::chrono::milliseconds kHistoryTimeout{8'000};
 
 Q_SIGNALS:
-    // One decoded batch a frame at most; never an empty one.
+    // One decoded batch a tenth of a second at most; never an empty one.
     void tradesReceived(const vantorel::AggTradeBatch &batch);
     void streamError();
     void readinessChanged();

@@ -18,11 +18,11 @@ StreamMessageSource::StreamMessageSource(StreamConnect connect, Options options,
     m_windowStart = m_options.clock();
     m_reconnectTimer.setSingleShot(true);
     m_idleTimer.setSingleShot(true);
-    m_frameTimer.setSingleShot(true);
-    m_frameTimer.setInterval(kFrame);
+    m_batchTimer.setSingleShot(true);
+    m_batchTimer.setInterval(kBatchInterval);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, &StreamMessageSource::onReconnectDue);
     QObject::connect(&m_idleTimer, &QTimer::timeout, this, &StreamMessageSource::onIdleTimeout);
-    QObject::connect(&m_frameTimer, &QTimer::timeout, this, &StreamMessageSource::onFrameDue);
+    QObject::connect(&m_batchTimer, &QTimer::timeout, this, &StreamMessageSource::onBatchDue);
 }
 
 StreamMessageSource::~StreamMessageSource()
@@ -72,8 +72,8 @@ void StreamMessageSource::batchDone(quint64 generation)
     if (m_inFlight != generation)
         return;
     m_inFlight.reset();
-    if (!m_pending.isEmpty() && !m_frameTimer.isActive())
-        m_frameTimer.start();
+    if (!m_pending.isEmpty() && !m_batchTimer.isActive())
+        m_batchTimer.start();
 }
 
 void StreamMessageSource::onReconnectDue()
@@ -95,20 +95,20 @@ void StreamMessageSource::onIdleTimeout()
     scheduleReconnect();
 }
 
-void StreamMessageSource::onFrameDue()
+void StreamMessageSource::onBatchDue()
 {
-    m_frameTimer.stop();
+    m_batchTimer.stop();
     rollRateWindow();
     // The watchdog is re-armed at most once a second rather than for every message of a flood.
-    if (m_heardSinceFrame && m_channel && m_options.idleTimeout > 0ms
+    if (m_heardSinceBatch && m_channel && m_options.idleTimeout > 0ms
         && m_idleTimer.remainingTimeAsDuration() < m_options.idleTimeout - 1s)
         armIdleWatch();
-    m_heardSinceFrame = false;
+    m_heardSinceBatch = false;
     if (m_inFlight || m_pending.isEmpty())
         return;
     m_inFlight = m_generation;
     const QList<QByteArray> batch = std::exchange(m_pending, {});
-    // A busy stream sends about as much each frame: no growing the list message by message.
+    // A busy stream sends about as much each time: no growing the list message by message.
     m_pending.reserve(batch.size());
     Q_EMIT batchReady(batch, m_generation);
 }
@@ -137,8 +137,8 @@ void StreamMessageSource::clearBatches()
 {
     m_pending.clear();
     m_inFlight.reset();
-    m_frameTimer.stop();
-    m_heardSinceFrame = false;
+    m_batchTimer.stop();
+    m_heardSinceBatch = false;
 }
 
 void StreamMessageSource::scheduleReconnect()
@@ -180,8 +180,8 @@ void StreamMessageSource::onMessage(quint64 generation, const QByteArray &messag
 {
     if (!isCurrent(generation))
         return;
-    m_heardSinceFrame = true;
-    // The clock is read only at the limit: a new second may have begun since the last frame.
+    m_heardSinceBatch = true;
+    // The clock is read only at the limit: a new second may have begun since the last batch.
     if (m_windowCount >= m_options.maxMessagesPerSecond)
         rollRateWindow();
     if (m_windowCount >= m_options.maxMessagesPerSecond || m_pending.size() >= m_options.maxMessagesPerSecond) {
@@ -191,8 +191,8 @@ void StreamMessageSource::onMessage(quint64 generation, const QByteArray &messag
         ++m_windowCount;
         m_pending.append(message);
     }
-    if (!m_frameTimer.isActive())
-        m_frameTimer.start();
+    if (!m_batchTimer.isActive())
+        m_batchTimer.start();
 }
 
 void StreamMessageSource::onError(quint64 generation)

@@ -20,8 +20,8 @@ namespace vantorel {
 
 // One exchange stream kept open: the connection, its reconnects with a jittered back-off and an
 // optional silence watchdog. Messages are not handled one by one on this thread: they are
-// gathered and handed on as one batch a frame at most, while the owner decodes the previous one
-// elsewhere; past a sane rate they are counted and dropped, so nothing queues without bound.
+// gathered and handed on as one batch every tenth of a second at most, while the owner decodes
+// the previous one elsewhere; past a sane rate they are counted and dropped, so nothing queues without bound.
 // Every connection and timer carries the generation it was made for, so nothing of an earlier
 // connection acts after a restart or a stop.
 class StreamMessageSource final : public QObject
@@ -64,11 +64,13 @@ public:
     // Timer callbacks; tests call them instead of waiting.
     void onReconnectDue();
     void onIdleTimeout();
-    void onFrameDue();
+    void onBatchDue();
 
     // The exchange sends a few thousand events a second on its busiest symbols.
     static constexpr int kMaxMessagesPerSecond = 10'000;
-    static constexpr std::chrono::milliseconds kFrame{16};
+    // Longer than a display frame: the feeds' panels redraw once a second at most, and each batch
+    // costs this thread a wake-up or two whatever its size.
+    static constexpr std::chrono::milliseconds kBatchInterval{100};
 
 Q_SIGNALS:
     void connecting();
@@ -102,16 +104,16 @@ private:
     std::unique_ptr<StreamChannel> m_retired;
     QTimer m_reconnectTimer;
     QTimer m_idleTimer;
-    QTimer m_frameTimer;
+    QTimer m_batchTimer;
     QUrl m_url;
     QList<QByteArray> m_pending;
     std::optional<quint64> m_inFlight; // generation of the batch the owner is decoding
-    QDateTime m_windowStart; // read once a frame, and per message only at the limit
+    QDateTime m_windowStart; // read once a batch, and per message only at the limit
     int m_windowCount = 0;
     quint64 m_windowDropped = 0;
     quint64 m_dropped = 0;
     quint64 m_generation = 0;
-    bool m_heardSinceFrame = false;
+    bool m_heardSinceBatch = false;
     bool m_disposed = false;
 };
 
