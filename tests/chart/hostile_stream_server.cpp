@@ -121,7 +121,12 @@ void HostileStreamServer::onReadable(QSslSocket *socket)
     const QByteArray rest = "Connection: Upgrade\r\nSec-WebSocket-Accept: " + acceptKey(request) + "\r\n\r\n";
     const Mode now = mode.load();
     // The answer stops short of its blank line, and frames follow at once.
-    socket->write(now == Mode::EarlyFrames ? status : QByteArray(status + rest));
+    if (now == Mode::SplitAnswer) {
+        socket->write(status);
+        QTimer::singleShot(200, socket, [socket, rest] { socket->write(rest); });
+    } else {
+        socket->write(now == Mode::EarlyFrames ? status : QByteArray(status + rest));
+    }
     if (now == Mode::MegabyteFrame)
         socket->write(textFrame(QByteArray(1024 * 1024, 'x')));
     else if (now == Mode::HugeHeader)
@@ -138,6 +143,9 @@ void HostileStreamServer::pump(QSslSocket *socket)
 {
     if (socket->state() != QAbstractSocket::ConnectedState || socket->bytesToWrite() > kBacklog)
         return;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 elapsed = clock.msecsSinceReference() - socket->property(kStarted).toLongLong();
     switch (mode.load()) {
     case Mode::Garbage:
         // Reserved bits set and an opcode no frame has.
@@ -146,14 +154,15 @@ void HostileStreamServer::pump(QSslSocket *socket)
     case Mode::HugeHeader:
         socket->write(QByteArray(16 * 1024, 'y'));
         break;
+    case Mode::SplitAnswer:
+        if (elapsed < 400) // after the answer's second half
+            break;
+        [[fallthrough]];
     case Mode::MegabyteFrame: // then valid events: only the size is at fault
     case Mode::EarlyFrames:
         socket->write(textFrame(tradeEvent(messagesSent++)).repeated(100));
         break;
     case Mode::Flood: {
-        QElapsedTimer clock;
-        clock.start();
-        const qint64 elapsed = clock.msecsSinceReference() - socket->property(kStarted).toLongLong();
         const qint64 due = elapsed * kFloodPerSecond / 1000;
         QByteArray frames;
         for (qint64 sent = socket->property("hostileSent").toLongLong(); sent < due; ++sent)

@@ -24,6 +24,7 @@ public:
         HugeHeader,     // a frame header that declares 1.5 GB, then a trickle of its payload
         EarlyFrames,    // frames while the handshake answer is still unfinished
         Flood,          // valid aggTrade events, 20,000 a second
+        SplitAnswer,    // the handshake answer in two writes split at a line end, then events
     };
 
     explicit HostileStreamServer(QObject *parent = nullptr);

@@ -136,6 +136,20 @@ private Q_SLOTS:
         QCOMPARE(stream.reconnectDelay(), 4000ms); // the row goes on: the peer never worked
     }
 
+    // A peer may write its answer in pieces; one that ends at a line end is no fault.
+    void splitHandshakeAnswerConnects()
+    {
+        m_server->mode = Mode::SplitAnswer;
+        AggTradeStream stream(AggTradeStream::Seams{.connect = connector(), .random = [] { return 0.5; }});
+        QSignalSpy batches(&stream, &AggTradeStream::tradesReceived);
+        QSignalSpy errors(&stream, &AggTradeStream::streamError);
+        stream.start(u"BTC"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!batches.isEmpty() || stream.reconnectPending(), kWaitMs);
+        QVERIFY(!batches.isEmpty());
+        QCOMPARE(errors.size(), 0);
+        QVERIFY(!stream.reconnectPending());
+    }
+
     void floodLeavesThisThreadAnswering()
     {
         m_server->mode = Mode::Flood;
