@@ -2,14 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
 #include <QSslSocket>
 #include <QTimer>
 
-#include "test_paths.h"
+#include "tls_fixture_server.h"
 
 using namespace Qt::StringLiterals;
 
@@ -68,15 +65,7 @@ HostileStreamServer::HostileStreamServer(QObject *parent)
     : QObject(parent)
     , m_server(this)
 {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QFile certFile(certDir() + u"/server.pem"_s);
-    QFile keyFile(certDir() + u"/server.key"_s);
-    certFile.open(QIODevice::ReadOnly);
-    keyFile.open(QIODevice::ReadOnly);
-    configuration.setLocalCertificate(QSslCertificate(certFile.readAll(), QSsl::Pem));
-    configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem));
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    m_server.setSslConfiguration(configuration);
+    m_server.setSslConfiguration(localServerTls());
     connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &HostileStreamServer::onConnection);
 }
 
