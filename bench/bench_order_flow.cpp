@@ -1,12 +1,19 @@
-// The order-flow feed: the back-fill merge at full size, one live trade into a full feed, and the
-// memory of five full feeds (50,000 raw trades and 24 h of minute buckets each).
+// The order-flow feed: the back-fill merge at full size, one live trade into a full feed, the
+// memory of five full feeds (50,000 raw trades and 24 h of minute buckets each), and a second of
+// 20,000 stream messages decoded and aggregated off the UI thread, with what that second costs
+// the UI thread.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include <ctime>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "chart/market/agg_trade_feed.h"
 #include "chart/market/agg_trade_merge.h"
@@ -102,6 +109,135 @@ void fiveFullFeeds(benchmark::State &state)
     }
 }
 BENCHMARK(fiveFullFeeds)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double cpuMs(clockid_t clock)
+{
+    timespec at{};
+    clock_gettime(clock, &at);
+    return double(at.tv_sec) * 1e3 + double(at.tv_nsec) / 1e6;
+}
+
+QByteArray streamEvent(qint64 id)
+{
+    const AggTrade trade = tradeAt(id, kNow + id);
+    return R"({"e":"aggTrade","E":)" + QByteArray::number(trade.time) + R"(,"s":"BTCUSDT","a":)"
+           + QByteArray::number(id) + R"(,"p":")" + QByteArray::number(trade.price, 'f', 2) + R"(","q":")"
+           + QByteArray::number(trade.quantity, 'f', 3) + R"(","f":1,"l":1,"T":)" + QByteArray::number(trade.time)
+           + (trade.isTakerBuy ? R"(,"m":false})" : R"(,"m":true})");
+}
+
+// Stands in for the socket: hands the feed's stream its messages as Qt's client would.
+class BenchChannel final : public StreamChannel
+{
+public:
+    explicit BenchChannel(Handlers handlers)
+        : handlers(std::move(handlers))
+    {
+    }
+    void close() override {}
+    Handlers handlers;
+};
+
+struct SecondCost
+{
+    double uiMs = 0;
+    double otherThreadsMs = 0;
+    double enqueueMs = 0;
+    std::size_t trades = 0;
+};
+
+// One second of wall time in which 20,000 messages (or none) arrive in 200 bursts of 100, as
+// read buffers of a busy stream would hand them over; every stream message is decoded and
+// aggregated before the second's cost is read.
+SecondCost streamedSecond(bool withMessages, const std::vector<QByteArray> &events)
+{
+    BenchChannel *channel = nullptr;
+    AggTradeStream::Seams seams;
+    seams.connect = [&channel](const QUrl &, StreamChannel::Handlers handlers) {
+        auto made = std::make_unique<BenchChannel>(std::move(handlers));
+        channel = made.get();
+        return made;
+    };
+    seams.historyGet = [](QUrl) -> QCoro::Task<std::optional<HttpResponse>> { co_return std::nullopt; };
+    seams.maxMessagesPerSecond = 40'000; // all of them pass: the decoding is measured, not the cap
+    AggTradeFeed feed(u"BTCUSDT"_s, new AggTradeStream(seams));
+    feed.start();
+    channel->handlers.opened();
+    QCoreApplication::processEvents();
+
+    const double uiStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    std::size_t next = 0;
+    QEventLoop loop;
+    QTimer burst;
+    burst.setInterval(5);
+    double enqueueMs = 0;
+    QObject::connect(&burst, &QTimer::timeout, &loop, [&] {
+        const double from = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        for (int i = 0; i < 100 && withMessages && next < events.size(); ++i)
+            channel->handlers.message(events[next++]);
+        enqueueMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - from;
+    });
+    QElapsedTimer wall;
+    wall.start();
+    burst.start();
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        const bool allIn = !withMessages || feed.trades().size() == events.size();
+        if (wall.elapsed() >= 1000 && allIn)
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+    SecondCost cost;
+    cost.uiMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - uiStart;
+    cost.otherThreadsMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - cost.uiMs;
+    cost.trades = feed.trades().size();
+    cost.enqueueMs = enqueueMs;
+    feed.pause();
+    return cost;
+}
+
+// The UI thread's share is the second with the messages less the same second without them: the
+// harness's own timers cost both alike.
+void streamSecondOffThread(benchmark::State &state)
+{
+    std::vector<QByteArray> events;
+    for (qint64 id = 0; id < 20'000; ++id)
+        events.push_back(streamEvent(id));
+    streamedSecond(true, events); // warm the pool and the allocator
+    for (auto _ : state) {
+        const SecondCost quiet = streamedSecond(false, events);
+        const SecondCost busy = streamedSecond(true, events);
+        state.counters["ui_ms_per_s"] = busy.uiMs - quiet.uiMs;
+        state.counters["worker_ms"] = busy.otherThreadsMs - quiet.otherThreadsMs;
+        state.counters["trades"] = double(busy.trades);
+        state.counters["enqueue_ms"] = busy.enqueueMs;
+    }
+}
+BENCHMARK(streamSecondOffThread)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// What applying a second's decoded batches (ten of 2,000 trades) costs the UI thread.
+void applyDecodedSecond(benchmark::State &state)
+{
+    std::vector<AggTradeBatch> batches;
+    for (qint64 from = 0; from < 20'000; from += 2000) {
+        QList<QByteArray> messages;
+        for (qint64 id = from; id < from + 2000; ++id)
+            messages.append(streamEvent(id));
+        batches.push_back(decodeAggTradeBatch(messages));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<AggTradeFeed> feed = quietFeed();
+        state.ResumeTiming();
+        for (const AggTradeBatch &batch : batches)
+            feed->ingestBatch(batch);
+        benchmark::DoNotOptimize(feed->buckets().version);
+    }
+}
+BENCHMARK(applyDecodedSecond)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -113,7 +113,7 @@ private Q_SLOTS:
         rig.channel()->send(streamMessage(live));
         rig.channel()->send(streamMessage(live));
         rig.channel()->send(streamMessage(at(59, rig.now()))); // already back-filled
-        QCOMPARE(rig.bucketCount(), before + 1);
+        QTRY_COMPARE(rig.bucketCount(), before + 1);
         QCOMPARE(rig.keptIds().constLast(), 60);
         QCOMPARE(rig.keptIds().count(60), 1);
     }
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(rig.feed.streamError());
         QCOMPARE(changes.size(), 1);
         rig.channel()->send(streamMessage(at(1, rig.now())));
-        QVERIFY(!rig.feed.streamError());
+        QTRY_VERIFY(!rig.feed.streamError());
     }
 
     void pruneKeepsTheWindows()

@@ -41,6 +41,17 @@ HttpResponse answer(int status, QByteArray body, QList<std::pair<QByteArray, QBy
     return response;
 }
 
+// Every trade of the stream's batches, in order.
+struct StreamedTrades
+{
+    explicit StreamedTrades(AggTradeStream &stream)
+    {
+        QObject::connect(&stream, &AggTradeStream::tradesReceived, &stream,
+                         [this](const AggTradeBatch &batch) { trades.append(batch.trades); });
+    }
+    QList<AggTrade> trades;
+};
+
 QList<qint64> idsOf(const QList<AggTrade> &trades)
 {
     QList<qint64> ids;
@@ -92,7 +103,7 @@ private Q_SLOTS:
     void publishesStreamTradesOnly()
     {
         StreamRig rig;
-        QSignalSpy trades(&rig.stream, &AggTradeStream::tradeReceived);
+        StreamedTrades streamed(rig.stream);
         rig.stream.start(u"BTC"_s);
         QCOMPARE(rig.stream.readiness(), AggTradeStream::Readiness::Pending);
         FakeChannel *channel = rig.connections.opened.at(0);
@@ -101,8 +112,10 @@ private Q_SLOTS:
         channel->send(R"({"stream":"btcusdt@aggTrade","data":{"e":"aggTrade","a":5,"p":"1.5","q":"2","T":1000,"m":true}})"_ba);
         channel->send(R"({"a":6,"p":"1.5","q":"2","T":1000})"_ba); // a REST element, not a stream event
         channel->send("[1,2"_ba);
-        QCOMPARE(trades.size(), 1);
-        const auto trade = trades[0][0].value<AggTrade>();
+        channel->send(R"({"stream":"btcusdt@aggTrade","data":{"e":"aggTrade","a":7,"p":"1.5","q":"2","T":1001}})"_ba);
+        QTRY_COMPARE(streamed.trades.size(), 2);
+        QCOMPARE(idsOf(streamed.trades), (QList<qint64>{5, 7}));
+        const AggTrade trade = streamed.trades[0];
         QCOMPARE(trade.id, std::optional<qint64>(5));
         QVERIFY(!trade.isTakerBuy);
     }
@@ -140,7 +153,7 @@ private Q_SLOTS:
     void newSymbolSilencesTheOldConnection()
     {
         StreamRig rig;
-        QSignalSpy trades(&rig.stream, &AggTradeStream::tradeReceived);
+        StreamedTrades streamed(rig.stream);
         rig.stream.start(u"BTC"_s);
         FakeChannel *old = rig.connections.opened.at(0);
         old->open();
@@ -149,9 +162,9 @@ private Q_SLOTS:
         QVERIFY(!rig.stream.reconnectPending());
         const AggTrade trade{.id = 1, .time = 1000, .price = 2, .quantity = 3};
         old->sendLate(streamMessage(trade));
-        QCOMPARE(trades.size(), 0);
-        rig.connections.opened.at(1)->send(streamMessage(trade));
-        QCOMPARE(trades.size(), 1);
+        rig.connections.opened.at(1)->send(streamMessage(AggTrade{.id = 2, .time = 1000, .price = 2, .quantity = 3}));
+        QTRY_COMPARE(streamed.trades.size(), 1);
+        QCOMPARE(streamed.trades[0].id, std::optional<qint64>(2));
     }
 
     void refusedSymbolOpensNothing()

@@ -51,7 +51,7 @@ private Q_SLOTS:
         channel->send(R"({"e":"aggTrade","p":"1","q":"1","T":1})"_ba);
         channel->send("not json"_ba);
         channel->fail();
-        QCOMPARE(events.size(), 1);
+        QTRY_COMPARE(events.size(), 1);
         QCOMPARE(events[0][0].value<LiquidationEvent>().price, 2500.0);
         QCOMPARE(errors.size(), 1);
         QVERIFY(!feed.reconnectPending()); // an error alone is not the end of the connection
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(events.size(), 0);
 
         connections.opened[1]->send(liquidation("150"));
-        QCOMPARE(events.size(), 1);
+        QTRY_COMPARE(events.size(), 1);
         QCOMPARE(events[0][0].value<LiquidationEvent>().price, 150.0);
     }
 
@@ -136,7 +136,46 @@ private Q_SLOTS:
         feed.start(u"BTCUSDT"_s);
         QVERIFY(first->closed);
         first->sendLate(liquidation("1"));
-        QCOMPARE(events.size(), 0);
+        connections.opened[1]->send(liquidation("2"));
+        QTRY_COMPARE(events.size(), 1);
+        QCOMPARE(events[0][0].value<LiquidationEvent>().price, 2.0);
+    }
+
+    // Events are decoded a frame later, away from this thread: one read just before a symbol
+    // change still belongs to the old symbol.
+    void eventsReadBeforeASymbolChangeAreDropped()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        QSignalSpy events(&feed, &LiquidationFeed::eventReceived);
+        feed.start(u"BTCUSDT"_s);
+        connections.opened[0]->open();
+        connections.opened[0]->send(liquidation("60000"));
+        feed.start(u"SOLUSDT"_s);
+        connections.opened[1]->open();
+        connections.opened[1]->send(liquidation("150"));
+        QTRY_COMPARE(events.size(), 1);
+        QCOMPARE(events[0][0].value<LiquidationEvent>().price, 150.0);
+    }
+
+    // Every open connection, a reconnect included, says the stream is there again.
+    void everyOpenConnectionIsAnnounced()
+    {
+        FakeClock clock;
+        Connections connections;
+        LiquidationFeed feed(connections.connector(), &Clock::now, [] { return 0.5; });
+        QSignalSpy opened(&feed, &LiquidationFeed::connected);
+        feed.start(u"BTCUSDT"_s);
+        QCOMPARE(opened.size(), 0);
+        connections.opened[0]->open();
+        QCOMPARE(opened.size(), 1);
+        connections.opened[0]->fail();
+        connections.opened[0]->end();
+        feed.onReconnectDue();
+        connections.opened[1]->open();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.size(), 2);
     }
 
     void refusedSymbol_data()

@@ -60,7 +60,8 @@ private Q_SLOTS:
         QCOMPARE(m_standin->lastControlStatus(), 200);
         AggTradeStream stream(AggTradeStream::Seams{.connect = towards(m_standin->futuresWsUrl())});
         QList<AggTrade> trades;
-        connect(&stream, &AggTradeStream::tradeReceived, this, [&](const AggTrade &trade) { trades.append(trade); });
+        connect(&stream, &AggTradeStream::tradesReceived, this,
+                [&](const AggTradeBatch &batch) { trades.append(batch.trades); });
         stream.start(u"BTC/USDT"_s);
         QTRY_COMPARE_WITH_TIMEOUT(stream.readiness(), AggTradeStream::Readiness::Ready, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(trades.size() >= 5, kWaitMs);

@@ -11,6 +11,7 @@
 #include "chart/base/frame_scheduler.h"
 #include "chart/candles/candle_payload.h"
 #include "chart/candles/candle_row.h"
+#include "chart/indicators/flow/order_flow_panel_inputs.h"
 #include "chart/market/liquidation_feed.h"
 #include "chart/my_chart_screen_state.h"
 #include "fake_clock.h"
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void aReplacedChartsOlderPageDoesNotHoldTheNewOne();
     void aLiveMergeOvertakenByAnOlderPageIsDropped();
     void liquidationsPauseAndResumeTheSameEntry();
+    void liquidationsAvailableAgainOnReconnect();
     void aSixthFollowedSymbolDropsTheOldest();
     void exchangeKlinesTakeThePlaceOfAShortTimeframeTheBackendLacks();
     void olderPagesRunToTheOldestCandleAndWaitOutAFailure();
@@ -491,6 +493,31 @@ void TestMyChartState::liquidationsPauseAndResumeTheSameEntry()
     state->followLiquidationFeed();
     QCOMPARE(state->liquidationSymbol(), std::nullopt);
     QVERIFY(state->liquidationHistory().first().second.pausedAt);
+}
+
+// The panel leaves "unavailable" when the stream is back, not at the next liquidation, which may
+// be long in coming.
+void TestMyChartState::liquidationsAvailableAgainOnReconnect()
+{
+    FakeClock clock;
+    auto state = makeState();
+    state->setEnabledIndicators({u"liquidations"_s});
+    state->applyChartPayload(payloadOf(u"BTC/USDT"_s, 5), std::nullopt);
+    auto *feed = state->findChild<LiquidationFeed *>();
+    QVERIFY(feed);
+    vantorel::test::FakeChannel *first = m_connections.opened.last();
+    first->open();
+    first->fail();
+    first->end();
+    QVERIFY(orderFlowPanelData(*state, false).liquidationStreamUnavailable);
+
+    QSignalSpy changes(state.get(), &MyChartScreenState::changed);
+    feed->onReconnectDue();
+    QVERIFY(orderFlowPanelData(*state, false).liquidationStreamUnavailable); // not open yet
+    m_connections.opened.last()->open();
+    QVERIFY(!orderFlowPanelData(*state, false).liquidationStreamUnavailable);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(state->liquidationHistory().first().second.events.size(), 0);
 }
 
 void TestMyChartState::aSixthFollowedSymbolDropsTheOldest()

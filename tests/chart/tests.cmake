@@ -40,3 +40,5 @@ vantorel_add_test(NAME test_derivatives_panels_render SOURCES test_derivatives_p
 vantorel_add_test(NAME test_chart_exchange_loads SOURCES test_chart_exchange_loads.cpp)
 vantorel_add_test(NAME test_order_flow_standin SOURCES test_order_flow_standin.cpp)
 vantorel_add_test(NAME test_order_flow_render SOURCES test_order_flow_render.cpp)
+vantorel_add_test(NAME test_hostile_streams SOURCES test_hostile_streams.cpp hostile_stream_server.cpp hostile_stream_server.h)
+vantorel_add_test(NAME test_stream_message_source SOURCES test_stream_message_source.cpp)

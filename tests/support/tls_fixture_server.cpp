@@ -77,8 +77,7 @@ bool parseRequest(const QByteArray &buffer, TlsFixtureServer::Request &out)
 }
 } // namespace
 
-TlsFixtureServer::TlsFixtureServer(QObject *parent)
-    : QObject(parent)
+QSslConfiguration localServerTls()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     QFile certFile(certDir() + u"/server.pem"_s);
@@ -88,7 +87,13 @@ TlsFixtureServer::TlsFixtureServer(QObject *parent)
     configuration.setLocalCertificate(QSslCertificate(certFile.readAll(), QSsl::Pem));
     configuration.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa, QSsl::Pem));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-    m_server.setSslConfiguration(configuration);
+    return configuration;
+}
+
+TlsFixtureServer::TlsFixtureServer(QObject *parent)
+    : QObject(parent)
+{
+    m_server.setSslConfiguration(localServerTls());
     connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &TlsFixtureServer::onConnection);
 }
 

@@ -9,7 +9,12 @@
 #include <QSslServer>
 #include <QString>
 
+class QSslConfiguration;
+
 namespace vantorel::test {
+
+// The local certificate and key, as a test server on 127.0.0.1 serves them.
+QSslConfiguration localServerTls();
 
 // A small HTTPS server on 127.0.0.1 with the local certificate, answering one request per
 // connection from handlers the test sets per path.

@@ -308,6 +308,7 @@ void MyChartScreenState::followLiquidationFeed()
     if (!m_liquidationSubscribed) {
         connect(m_liquidationFeed, &LiquidationFeed::eventReceived, this, &MyChartScreenState::onLiquidationEvent);
         connect(m_liquidationFeed, &LiquidationFeed::streamError, this, &MyChartScreenState::onLiquidationError);
+        connect(m_liquidationFeed, &LiquidationFeed::connected, this, &MyChartScreenState::onLiquidationConnected);
         m_liquidationSubscribed = true;
     }
     LiquidationHistory entry{std::nullopt, {}, {}, now};
@@ -349,6 +350,15 @@ void MyChartScreenState::onLiquidationEvent(const LiquidationEvent &event)
 void MyChartScreenState::onLiquidationError()
 {
     m_liquidationFeedError = true;
+    redraw();
+}
+
+// A reconnected stream is available again: a quiet symbol may send no event for a long while.
+void MyChartScreenState::onLiquidationConnected()
+{
+    if (!m_liquidationFeedError)
+        return;
+    m_liquidationFeedError = false;
     redraw();
 }
 

@@ -321,6 +321,7 @@ private:
     void dropPayload();
     void onLiquidationEvent(const LiquidationEvent &event);
     void onLiquidationError();
+    void onLiquidationConnected();
     void onAggTradeFeedChanged();
     void releaseAggTradeFeed();
 

@@ -20,6 +20,8 @@ AggTradeFeed::AggTradeFeed(QString symbol, AggTradeStream *stream, Clock::Source
     , m_backfillBackoff(15s, 120s, m_clock, std::move(random))
 {
     m_stream->setParent(this);
+    // Room for every kept id up front: no rehashing while a busy stream fills the feed.
+    m_seenIds.reserve(kMaxTrades);
     m_backfillRetryTimer.setSingleShot(true);
     m_streamWaitTimer.setSingleShot(true);
     connect(&m_backfillRetryTimer, &QTimer::timeout, this, &AggTradeFeed::onBackfillRetryDue);
@@ -51,7 +53,7 @@ void AggTradeFeed::start()
     m_pausedAt.reset();
     ++m_buckets.version;
     m_streamError = false;
-    m_tradeSubscription = connect(m_stream, &AggTradeStream::tradeReceived, this, &AggTradeFeed::ingest);
+    m_tradeSubscription = connect(m_stream, &AggTradeStream::tradesReceived, this, &AggTradeFeed::ingestBatch);
     m_errorSubscription = connect(m_stream, &AggTradeStream::streamError, this, &AggTradeFeed::onStreamError);
     m_running = true;
     m_stream->start(m_symbol);
@@ -218,6 +220,31 @@ void AggTradeFeed::ingest(const AggTrade &trade)
         return;
     m_trades.push_back(trade);
     addTradeToBuckets(m_buckets, trade);
+    while (m_trades.size() > kMaxTrades)
+        dropOldestTrade();
+}
+
+void AggTradeFeed::ingestBatch(const AggTradeBatch &batch)
+{
+    if (batch.trades.isEmpty())
+        return;
+    m_streamError = false;
+    const std::size_t before = m_trades.size();
+    bool repeated = false;
+    for (const AggTrade &trade : batch.trades) {
+        if (trade.id && !m_seenIds.insert(*trade.id).second) {
+            repeated = true;
+            continue;
+        }
+        m_trades.push_back(trade);
+    }
+    // The batch's sums hold only when every one of its trades was new.
+    if (!repeated) {
+        addFlowDelta(m_buckets, batch.delta);
+    } else {
+        for (auto it = m_trades.begin() + std::ptrdiff_t(before); it != m_trades.end(); ++it)
+            addTradeToBuckets(m_buckets, *it);
+    }
     while (m_trades.size() > kMaxTrades)
         dropOldestTrade();
 }

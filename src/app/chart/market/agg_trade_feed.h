@@ -16,6 +16,7 @@
 namespace vantorel {
 
 class AggTradeStream;
+struct AggTradeBatch;
 
 // Every aggregate trade of one futures symbol: the raw trades of the last 15 minutes and each
 // trade's notional per minute and size class for 24 hours, with the periods it did not observe.
@@ -54,6 +55,8 @@ public:
     bool prune(qint64 nowMs);
     void dispose();
     void ingest(const AggTrade &trade);
+    // The trades of one stream batch, as ingest of each in turn would add them.
+    void ingestBatch(const AggTradeBatch &batch);
 
     // Timer callbacks; tests call them instead of waiting.
     void onBackfillRetryDue();

@@ -52,7 +52,7 @@ QCoro::Task<std::optional<QList<AggTrade>>> AggTradeStream::fetchAggTrades(QStri
 {
     QPointer self(this);
     QUrl url = aggTradesUrl(coin, fromId, m_restBase);
-    if (url.isEmpty() || m_disposed || !m_limiter.tryAcquire())
+    if (url.isEmpty() || isDisposed() || !m_limiter.tryAcquire())
         co_return std::nullopt;
     QCoro::Task<std::optional<HttpResponse>> sending = getHistory(std::move(url));
     const std::optional<HttpResponse> answer = co_await std::move(sending);

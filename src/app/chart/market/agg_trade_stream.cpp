@@ -1,5 +1,7 @@
 #include "chart/market/agg_trade_stream.h"
 
+#include <unordered_set>
+
 #include <QNetworkAccessManager>
 
 #include "chart/market/agg_trade_urls.h"
@@ -10,6 +12,22 @@ using namespace std::chrono_literals;
 
 namespace vantorel {
 
+AggTradeBatch decodeAggTradeBatch(const QList<QByteArray> &messages)
+{
+    AggTradeBatch batch;
+    batch.messages = messages.size();
+    batch.trades.reserve(messages.size());
+    std::unordered_set<qint64> ids;
+    ids.reserve(std::size_t(messages.size()));
+    for (const QByteArray &message : messages) {
+        std::optional<AggTrade> trade = parseAggTrade(message, true);
+        if (trade && (!trade->id || ids.insert(*trade->id).second))
+            batch.trades.append(*trade);
+    }
+    batch.delta = flowDeltaOf(batch.trades);
+    return batch;
+}
+
 AggTradeStream::AggTradeStream(QObject *parent)
     : AggTradeStream(Seams{}, parent)
 {
@@ -17,18 +35,23 @@ AggTradeStream::AggTradeStream(QObject *parent)
 
 AggTradeStream::AggTradeStream(Seams seams, QObject *parent)
     : QObject(parent)
-    , m_connect(seams.connect ? std::move(seams.connect) : StreamConnect(&connectWebSocket))
     , m_historyGet(std::move(seams.historyGet))
     , m_restBase(std::move(seams.restBase))
     , m_limiter(seams.limiter ? *seams.limiter : ExchangeRequestLimiter::shared())
-    , m_backoff(2s, 60s, seams.clock, std::move(seams.random))
+    , m_source(std::move(seams.connect),
+               StreamMessageSource::Options{.idleTimeout = kIdleTimeout,
+                                            .maxMessagesPerSecond = seams.maxMessagesPerSecond,
+                                            .clock = std::move(seams.clock),
+                                            .random = std::move(seams.random)})
 {
     if (!m_historyGet)
         m_ownClient = std::make_unique<QNetworkAccessManager>();
-    m_reconnectTimer.setSingleShot(true);
-    m_idleTimer.setSingleShot(true);
-    connect(&m_reconnectTimer, &QTimer::timeout, this, &AggTradeStream::onReconnectDue);
-    connect(&m_idleTimer, &QTimer::timeout, this, &AggTradeStream::onIdleTimeout);
+    connect(&m_source, &StreamMessageSource::connecting, this, &AggTradeStream::onConnecting);
+    connect(&m_source, &StreamMessageSource::opened, this, &AggTradeStream::onOpened);
+    connect(&m_source, &StreamMessageSource::ended, this, &AggTradeStream::onEnded);
+    connect(&m_source, &StreamMessageSource::streamError, this, &AggTradeStream::streamError);
+    connect(&m_source, &StreamMessageSource::messagesDropped, this, &AggTradeStream::messagesDropped);
+    decodeStreamBatches(m_source, this, &decodeAggTradeBatch, &AggTradeStream::onBatchDecoded);
 }
 
 AggTradeStream::~AggTradeStream()
@@ -38,81 +61,24 @@ AggTradeStream::~AggTradeStream()
 
 void AggTradeStream::start(const QString &coin)
 {
-    if (m_disposed)
+    if (isDisposed())
         return;
-    ++m_generation;
-    m_backoff.reset();
-    m_reconnectTimer.stop();
-    closeChannel();
-    m_url = aggTradeStreamUrl(coin);
-    if (m_url.isEmpty()) {
-        // Never put a symbol that is not plain into an address.
+    const QUrl url = aggTradeStreamUrl(coin);
+    // Never put a symbol that is not plain into an address.
+    if (url.isEmpty())
         setReadiness(Readiness::Failed);
-        Q_EMIT streamError();
-        return;
-    }
-    connectStream();
+    m_source.start(url);
 }
 
 void AggTradeStream::stop()
 {
-    ++m_generation;
-    m_reconnectTimer.stop();
-    m_idleTimer.stop();
-    closeChannel();
+    m_source.stop();
 }
 
 void AggTradeStream::dispose()
 {
-    if (m_disposed)
-        return;
-    stop();
-    m_disposed = true;
-    m_url.clear();
+    m_source.dispose();
     closeExchangeClient(std::move(m_ownClient));
-}
-
-std::chrono::milliseconds AggTradeStream::reconnectDelay() const
-{
-    return std::chrono::milliseconds(m_reconnectTimer.isActive() ? m_reconnectTimer.interval() : 0);
-}
-
-void AggTradeStream::onReconnectDue()
-{
-    m_reconnectTimer.stop();
-    if (m_disposed || m_url.isEmpty())
-        return;
-    closeChannel();
-    connectStream();
-}
-
-void AggTradeStream::onIdleTimeout()
-{
-    m_idleTimer.stop();
-    if (m_disposed || !m_channel)
-        return;
-    // A stream of every trade is never quiet for long: the connection is stuck.
-    closeChannel();
-    scheduleReconnect();
-}
-
-void AggTradeStream::connectStream()
-{
-    StreamChannel::Handlers handlers = generationHandlers(this, m_generation, &AggTradeStream::onOpened,
-                                                          &AggTradeStream::onMessage, &AggTradeStream::onError,
-                                                          &AggTradeStream::onEnded);
-    setReadiness(Readiness::Pending);
-    m_channel = m_connect(m_url, std::move(handlers));
-    armIdleWatch();
-}
-
-void AggTradeStream::closeChannel()
-{
-    if (!m_channel)
-        return;
-    m_channel->close();
-    // Closed channels call nothing more, so only the previous retired one is safe to free now.
-    m_retired = std::move(m_channel);
 }
 
 void AggTradeStream::setReadiness(Readiness readiness)
@@ -123,50 +89,26 @@ void AggTradeStream::setReadiness(Readiness readiness)
     Q_EMIT readinessChanged();
 }
 
-void AggTradeStream::armIdleWatch()
+void AggTradeStream::onConnecting()
 {
-    m_idleTimer.stop();
-    m_idleTimer.start(kIdleTimeout);
+    setReadiness(Readiness::Pending);
 }
 
-void AggTradeStream::scheduleReconnect()
+void AggTradeStream::onOpened()
 {
-    m_reconnectTimer.stop();
-    m_reconnectTimer.start(m_backoff.nextDelay());
-}
-
-void AggTradeStream::onOpened(quint64 generation)
-{
-    if (!isCurrent(generation))
-        return;
-    m_backoff.markConnected();
     setReadiness(Readiness::Ready);
 }
 
-void AggTradeStream::onMessage(quint64 generation, const QByteArray &message)
+void AggTradeStream::onEnded()
 {
-    if (!isCurrent(generation))
-        return;
-    armIdleWatch();
-    if (const std::optional<AggTrade> trade = parseAggTrade(message, true))
-        Q_EMIT tradeReceived(*trade);
-}
-
-void AggTradeStream::onError(quint64 generation)
-{
-    if (isCurrent(generation))
-        Q_EMIT streamError();
-}
-
-void AggTradeStream::onEnded(quint64 generation)
-{
-    if (!isCurrent(generation) || !m_channel)
-        return;
     if (m_readiness == Readiness::Pending)
         setReadiness(Readiness::Failed);
-    closeChannel();
-    m_idleTimer.stop();
-    scheduleReconnect();
+}
+
+void AggTradeStream::onBatchDecoded(const AggTradeBatch &batch)
+{
+    if (!isDisposed() && !batch.trades.isEmpty())
+        Q_EMIT tradesReceived(batch);
 }
 
 } // namespace vantorel

@@ -3,17 +3,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include "chart/market/agg_trade.h"
+#include "chart/market/minute_flow_buckets.h"
 #include "chart/market/reconnect_backoff.h"
 #include "chart/market/stream_channel.h"
+#include "chart/market/stream_message_source.h"
 #include "foundation/net/http_response.h"
 
 class QNetworkAccessManager;
@@ -21,6 +23,18 @@ class QNetworkAccessManager;
 namespace vantorel {
 
 class ExchangeRequestLimiter;
+
+// The trades of one batch of stream messages, decoded away from the user-interface thread.
+struct AggTradeBatch
+{
+    QList<AggTrade> trades;       // stream events in arrival order, each id once
+    std::vector<FlowDelta> delta; // the trades' sums per minute and size class
+    qsizetype messages = 0;       // messages read, the refused ones included
+};
+
+// Decodes stream messages: those that are not aggregate-trade events are left out, and so is a
+// repeat of an id within the batch.
+AggTradeBatch decodeAggTradeBatch(const QList<QByteArray> &messages);
 
 // One symbol's live aggregate trades over the exchange stream, and its REST trade history for
 // back-fills. Every connection and timer carries the generation it was made for, so nothing of
@@ -42,6 +56,7 @@ public:
         ExchangeRequestLimiter *limiter = nullptr; // empty: the process-wide one
         Clock::Source clock = &Clock::now;
         ReconnectBackoff::RandomSource random;
+        int maxMessagesPerSecond = StreamMessageSource::kMaxMessagesPerSecond;
     };
 
     // Ready before the first connection; then that of the current connection.
@@ -57,11 +72,12 @@ public:
     void dispose();
 
     Readiness readiness() const { return m_readiness; }
-    bool isConnected() const { return m_channel != nullptr; }
-    bool isDisposed() const { return m_disposed; }
-    bool reconnectPending() const { return m_reconnectTimer.isActive(); }
-    bool idleWatchArmed() const { return m_idleTimer.isActive(); }
-    std::chrono::milliseconds reconnectDelay() const;
+    bool isConnected() const { return m_source.isConnected(); }
+    bool isDisposed() const { return m_source.isDisposed(); }
+    bool reconnectPending() const { return m_source.reconnectPending(); }
+    bool idleWatchArmed() const { return m_source.idleWatchArmed(); }
+    std::chrono::milliseconds reconnectDelay() const { return m_source.reconnectDelay(); }
+    quint64 droppedMessages() const { return m_source.droppedMessages(); }
 
     // The newest trade, or 1000 from fromId on, sorted by id; none when refused by the limiter,
     // failed, or rate-limited (which blocks every feed's requests for the wait asked).
@@ -74,46 +90,34 @@ public:
     std::optional<qint64> backfillCoveredFrom() const { return m_backfillCoveredFrom; }
 
     // Timer callbacks; tests call them instead of waiting.
-    void onReconnectDue();
-    void onIdleTimeout();
+    void onReconnectDue() { m_source.onReconnectDue(); }
+    void onIdleTimeout() { m_source.onIdleTimeout(); }
 
     static constexpr std::chrono::milliseconds kIdleTimeout{90'000};
     static constexpr std::chrono::milliseconds kHistoryTimeout{8'000};
 
 Q_SIGNALS:
-    void tradeReceived(const vantorel::AggTrade &trade);
+    // One decoded batch a tenth of a second at most; never an empty one.
+    void tradesReceived(const vantorel::AggTradeBatch &batch);
     void streamError();
     void readinessChanged();
+    void messagesDropped(quint64 count);
 
 private:
-    void connectStream();
-    void closeChannel();
     void setReadiness(Readiness readiness);
-    void armIdleWatch();
-    void scheduleReconnect();
-    void onOpened(quint64 generation);
-    void onMessage(quint64 generation, const QByteArray &message);
-    void onError(quint64 generation);
-    void onEnded(quint64 generation);
-    bool isCurrent(quint64 generation) const { return generation == m_generation && !m_disposed; }
+    void onConnecting();
+    void onOpened();
+    void onEnded();
+    void onBatchDecoded(const AggTradeBatch &batch);
     QCoro::Task<std::optional<HttpResponse>> getHistory(QUrl url);
 
-    StreamConnect m_connect;
     HistoryGet m_historyGet;
     QString m_restBase;
     std::unique_ptr<QNetworkAccessManager> m_ownClient;
     ExchangeRequestLimiter &m_limiter;
-    ReconnectBackoff m_backoff;
-    std::unique_ptr<StreamChannel> m_channel;
-    // The last closed channel, kept a while: it may still be inside its own callback.
-    std::unique_ptr<StreamChannel> m_retired;
-    QTimer m_reconnectTimer;
-    QTimer m_idleTimer;
-    QUrl m_url;
+    StreamMessageSource m_source;
     Readiness m_readiness = Readiness::Ready;
     std::optional<qint64> m_backfillCoveredFrom;
-    quint64 m_generation = 0;
-    bool m_disposed = false;
 };
 
 } // namespace vantorel

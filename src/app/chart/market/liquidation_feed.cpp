@@ -4,7 +4,6 @@
 #include "chart/market/exchange_symbol.h"
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 namespace vantorel {
 
@@ -16,111 +15,42 @@ QUrl liquidationStreamUrl(const QString &coin)
     return futuresStreamUrl(symbol->toLower() + u"@forceOrder"_s);
 }
 
+QList<LiquidationEvent> decodeLiquidationBatch(const QList<QByteArray> &messages)
+{
+    QList<LiquidationEvent> events;
+    for (const QByteArray &message : messages) {
+        if (const std::optional<LiquidationEvent> event = parseLiquidationEvent(message))
+            events.append(*event);
+    }
+    return events;
+}
+
 LiquidationFeed::LiquidationFeed(StreamConnect connector, Clock::Source clock, ReconnectBackoff::RandomSource random,
                                  QObject *parent)
     : QObject(parent)
-    , m_connect(std::move(connector))
-    , m_backoff(2s, 60s, std::move(clock), std::move(random))
+    , m_source(std::move(connector), StreamMessageSource::Options{.clock = std::move(clock), .random = std::move(random)})
 {
-    m_reconnectTimer.setSingleShot(true);
-    connect(&m_reconnectTimer, &QTimer::timeout, this, &LiquidationFeed::onReconnectDue);
+    connect(&m_source, &StreamMessageSource::opened, this, &LiquidationFeed::connected);
+    connect(&m_source, &StreamMessageSource::streamError, this, &LiquidationFeed::streamError);
+    decodeStreamBatches(m_source, this, &decodeLiquidationBatch, &LiquidationFeed::onBatchDecoded);
 }
 
-LiquidationFeed::~LiquidationFeed()
-{
-    dispose();
-}
+LiquidationFeed::~LiquidationFeed() = default;
 
 void LiquidationFeed::start(const QString &coin)
 {
-    if (m_disposed)
-        return;
-    ++m_generation;
-    m_backoff.reset();
-    m_reconnectTimer.stop();
-    closeChannel();
-    m_url = liquidationStreamUrl(coin);
-    if (m_url.isEmpty()) {
-        Q_EMIT streamError();
-        return;
+    m_source.start(liquidationStreamUrl(coin));
+}
+
+void LiquidationFeed::onBatchDecoded(const QList<LiquidationEvent> &events)
+{
+    // A listener that starts another symbol makes the rest of the batch another symbol's.
+    const quint64 generation = m_source.generation();
+    for (const LiquidationEvent &event : events) {
+        if (generation != m_source.generation())
+            return;
+        Q_EMIT eventReceived(event);
     }
-    connectStream();
-}
-
-void LiquidationFeed::stop()
-{
-    ++m_generation;
-    m_reconnectTimer.stop();
-    closeChannel();
-    m_url.clear();
-}
-
-void LiquidationFeed::dispose()
-{
-    if (m_disposed)
-        return;
-    stop();
-    m_disposed = true;
-}
-
-std::chrono::milliseconds LiquidationFeed::reconnectDelay() const
-{
-    return std::chrono::milliseconds(m_reconnectTimer.isActive() ? m_reconnectTimer.interval() : 0);
-}
-
-void LiquidationFeed::onReconnectDue()
-{
-    m_reconnectTimer.stop();
-    if (m_disposed || m_url.isEmpty())
-        return;
-    closeChannel();
-    connectStream();
-}
-
-void LiquidationFeed::connectStream()
-{
-    StreamChannel::Handlers handlers = generationHandlers(this, m_generation, &LiquidationFeed::onOpened,
-                                                          &LiquidationFeed::onMessage, &LiquidationFeed::onError,
-                                                          &LiquidationFeed::onEnded);
-    m_channel = m_connect(m_url, std::move(handlers));
-}
-
-void LiquidationFeed::closeChannel()
-{
-    if (!m_channel)
-        return;
-    m_channel->close();
-    // Closed channels call nothing more, so only the previous retired one is safe to free now.
-    m_retired = std::move(m_channel);
-}
-
-void LiquidationFeed::onOpened(quint64 generation)
-{
-    if (isCurrent(generation))
-        m_backoff.markConnected();
-}
-
-void LiquidationFeed::onMessage(quint64 generation, const QByteArray &message)
-{
-    if (!isCurrent(generation))
-        return;
-    if (const std::optional<LiquidationEvent> event = parseLiquidationEvent(message))
-        Q_EMIT eventReceived(*event);
-}
-
-void LiquidationFeed::onError(quint64 generation)
-{
-    if (isCurrent(generation))
-        Q_EMIT streamError();
-}
-
-void LiquidationFeed::onEnded(quint64 generation)
-{
-    if (!isCurrent(generation) || !m_channel)
-        return;
-    closeChannel();
-    m_reconnectTimer.stop();
-    m_reconnectTimer.start(m_backoff.nextDelay());
 }
 
 } // namespace vantorel

@@ -1,21 +1,23 @@
 #pragma once
 
-#include <memory>
-
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include "chart/market/liquidation_event.h"
 #include "chart/market/reconnect_backoff.h"
 #include "chart/market/stream_channel.h"
+#include "chart/market/stream_message_source.h"
 
 namespace vantorel {
 
 // The exchange's forced-liquidation stream address of a coin text, or an empty address when the
 // symbol is not a valid exchange symbol.
 QUrl liquidationStreamUrl(const QString &coin);
+
+// The events among stream messages, in arrival order; the others are left out.
+QList<LiquidationEvent> decodeLiquidationBatch(const QList<QByteArray> &messages);
 
 // Follows the forced liquidations of one futures symbol at a time. Only the end of a connection
 // reconnects: a quiet liquidation stream is normal. Keeps no history.
@@ -32,41 +34,31 @@ public:
     // Follows the symbol, replacing any current connection. A symbol that is not a valid exchange
     // symbol opens nothing and reports a stream error.
     void start(const QString &coin);
-    void stop();
+    void stop() { m_source.stop(); }
     // Ends the feed for good: nothing is published or reconnected afterwards.
-    void dispose();
+    void dispose() { m_source.dispose(); }
 
-    bool isConnected() const { return m_channel != nullptr; }
-    bool isDisposed() const { return m_disposed; }
-    bool reconnectPending() const { return m_reconnectTimer.isActive(); }
-    std::chrono::milliseconds reconnectDelay() const;
+    bool isConnected() const { return m_source.isConnected(); }
+    bool isDisposed() const { return m_source.isDisposed(); }
+    bool reconnectPending() const { return m_source.reconnectPending(); }
+    std::chrono::milliseconds reconnectDelay() const { return m_source.reconnectDelay(); }
+    quint64 droppedMessages() const { return m_source.droppedMessages(); }
 
     // Reconnect timer callback; tests call it instead of waiting.
-    void onReconnectDue();
+    void onReconnectDue() { m_source.onReconnectDue(); }
 
 Q_SIGNALS:
     void eventReceived(const vantorel::LiquidationEvent &event);
     // The connection reported an error, or the symbol was refused.
     void streamError();
+    // A connection (the first or a reconnect) is open: the stream is available again, whether or
+    // not an event follows soon.
+    void connected();
 
 private:
-    void connectStream();
-    void closeChannel();
-    void onOpened(quint64 generation);
-    void onMessage(quint64 generation, const QByteArray &message);
-    void onError(quint64 generation);
-    void onEnded(quint64 generation);
-    bool isCurrent(quint64 generation) const { return generation == m_generation && !m_disposed; }
+    void onBatchDecoded(const QList<LiquidationEvent> &events);
 
-    StreamConnect m_connect;
-    ReconnectBackoff m_backoff;
-    std::unique_ptr<StreamChannel> m_channel;
-    // The last closed channel, kept a while: it may still be inside its own callback.
-    std::unique_ptr<StreamChannel> m_retired;
-    QTimer m_reconnectTimer;
-    QUrl m_url;
-    quint64 m_generation = 0;
-    bool m_disposed = false;
+    StreamMessageSource m_source;
 };
 
 } // namespace vantorel

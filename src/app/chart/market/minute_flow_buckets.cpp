@@ -1,26 +1,66 @@
 #include "chart/market/minute_flow_buckets.h"
 
 #include <cmath>
+#include <map>
 
 namespace vantorel {
 namespace {
 constexpr qint64 kMinuteMs = 60'000;
-} // namespace
 
-void addTradeToBuckets(MinuteFlowBuckets &buckets, const AggTrade &trade)
+// Floor to the minute, also for times before the epoch.
+qint64 minuteOf(qint64 time)
 {
-    const double notional = trade.price * trade.quantity;
-    if (!std::isfinite(notional) || !(notional > 0))
-        return;
-    // Floor to the minute, also for times before the epoch.
-    const qint64 remainder = ((trade.time % kMinuteMs) + kMinuteMs) % kMinuteMs;
-    TradeSizeBucket &bucket = buckets.minutes[trade.time - remainder][tradeSizeClass(notional)];
+    return time - ((time % kMinuteMs) + kMinuteMs) % kMinuteMs;
+}
+
+void addTo(TradeSizeBucket &bucket, const AggTrade &trade, double notional)
+{
     if (trade.isTakerBuy)
         bucket.buyNotional += notional;
     else
         bucket.sellNotional += notional;
     ++bucket.count;
+}
+
+bool countsAsTrade(double notional)
+{
+    return std::isfinite(notional) && notional > 0;
+}
+} // namespace
+
+void addTradeToBuckets(MinuteFlowBuckets &buckets, const AggTrade &trade)
+{
+    const double notional = trade.price * trade.quantity;
+    if (!countsAsTrade(notional))
+        return;
+    addTo(buckets.minutes[minuteOf(trade.time)][tradeSizeClass(notional)], trade, notional);
     ++buckets.version;
+}
+
+std::vector<FlowDelta> flowDeltaOf(const QList<AggTrade> &trades)
+{
+    std::map<std::pair<qint64, int>, TradeSizeBucket> sums;
+    for (const AggTrade &trade : trades) {
+        const double notional = trade.price * trade.quantity;
+        if (countsAsTrade(notional))
+            addTo(sums[{minuteOf(trade.time), tradeSizeClass(notional)}], trade, notional);
+    }
+    std::vector<FlowDelta> delta;
+    delta.reserve(sums.size());
+    for (const auto &[key, bucket] : sums)
+        delta.push_back(FlowDelta{.minute = key.first, .sizeClass = key.second, .bucket = bucket});
+    return delta;
+}
+
+void addFlowDelta(MinuteFlowBuckets &buckets, const std::vector<FlowDelta> &delta)
+{
+    for (const FlowDelta &entry : delta) {
+        TradeSizeBucket &bucket = buckets.minutes[entry.minute][entry.sizeClass];
+        bucket.buyNotional += entry.bucket.buyNotional;
+        bucket.sellNotional += entry.bucket.sellNotional;
+        bucket.count += entry.bucket.count;
+        buckets.version += entry.bucket.count;
+    }
 }
 
 std::vector<MinuteLargeTrades> minuteLargeTradeStats(const MinuteFlowBuckets &buckets, int minClass)

@@ -33,6 +33,20 @@ struct MinuteFlowBuckets
 // number is ignored.
 void addTradeToBuckets(MinuteFlowBuckets &buckets, const AggTrade &trade);
 
+// What a run of trades adds to one minute and size class.
+struct FlowDelta
+{
+    qint64 minute = 0;
+    int sizeClass = 0;
+    TradeSizeBucket bucket;
+};
+
+// The sums of the trades per minute and size class, ordered by both; made where the trades are
+// decoded, so that applying them costs one step per pair rather than per trade.
+std::vector<FlowDelta> flowDeltaOf(const QList<AggTrade> &trades);
+// Adds the sums as if each trade had been added alone, the version included.
+void addFlowDelta(MinuteFlowBuckets &buckets, const std::vector<FlowDelta> &delta);
+
 struct MinuteLargeTrades
 {
     qint64 minute = 0; // epoch ms

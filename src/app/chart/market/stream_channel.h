@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -61,7 +62,21 @@ StreamChannel::Handlers generationHandlers(Owner *owner, quint64 generation, voi
     };
 }
 
-// The platform's WebSocket client.
+// What a WebSocket peer may make this client hold or wait for. The exchange's events are under
+// 2 KB; a frame or message past the limit closes the connection as a stream error.
+struct WebSocketLimits
+{
+    quint64 maxFrameBytes = 64 * 1024;
+    quint64 maxMessageBytes = 64 * 1024;
+    // Room for one whole frame: Qt waits for a frame's payload in this buffer.
+    qint64 readBufferBytes = 128 * 1024;
+    // A peer that has not finished its handshake answer by then is dropped.
+    std::chrono::milliseconds handshakeTimeout{10'000};
+};
+
+// The platform's WebSocket client, with the default limits.
 std::unique_ptr<StreamChannel> connectWebSocket(const QUrl &url, StreamChannel::Handlers handlers);
+// The platform's WebSocket client with other limits; tests shorten the handshake wait.
+StreamConnect webSocketConnector(WebSocketLimits limits);
 
 } // namespace vantorel

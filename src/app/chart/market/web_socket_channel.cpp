@@ -1,4 +1,5 @@
 #include <QObject>
+#include <QTimer>
 #include <QWebSocket>
 
 #include "chart/market/stream_channel.h"
@@ -6,15 +7,39 @@
 
 namespace vantorel {
 namespace {
+// Close codes Qt sets when it refuses what the peer sent: a protocol fault, text that is not
+// UTF-8, a frame or message past the limits.
+bool isRefusal(QWebSocketProtocol::CloseCode code)
+{
+    switch (code) {
+    case QWebSocketProtocol::CloseCodeProtocolError:
+    case QWebSocketProtocol::CloseCodeDatatypeNotSupported:
+    case QWebSocketProtocol::CloseCodeWrongDatatype:
+    case QWebSocketProtocol::CloseCodeTooMuchData:
+    case QWebSocketProtocol::CloseCodeMissingExtension:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class WebSocketChannel final : public StreamChannel
 {
 public:
-    WebSocketChannel(const QUrl &url, Handlers handlers)
+    WebSocketChannel(const QUrl &url, Handlers handlers, const WebSocketLimits &limits)
         : m_socket(new QWebSocket)
         , m_handlers(std::move(handlers))
     {
         QWebSocket *socket = m_socket;
-        QObject::connect(socket, &QWebSocket::connected, socket, [this] { call(m_handlers.opened); });
+        socket->setMaxAllowedIncomingFrameSize(limits.maxFrameBytes);
+        socket->setMaxAllowedIncomingMessageSize(limits.maxMessageBytes);
+        // Bounded, so that nothing a peer sends (before or after the handshake) piles up, and
+        // Qt's search for the handshake's lines never runs over more than this.
+        socket->setReadBufferSize(limits.readBufferBytes);
+        QObject::connect(socket, &QWebSocket::connected, socket, [this] {
+            m_handshakeTimer.stop();
+            call(m_handlers.opened);
+        });
         QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
                          [this](const QString &text) { deliver(text.toUtf8()); });
         QObject::connect(socket, &QWebSocket::binaryMessageReceived, socket,
@@ -22,12 +47,21 @@ public:
         // Qt 6.4 still names the signal error(); errorOccurred arrived later.
         const auto errorSignal = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
         QObject::connect(socket, errorSignal, socket, [this](QAbstractSocket::SocketError) {
-            call(m_handlers.error);
-            // A connection that never opened may report only the error; it has ended all the same.
-            if (m_socket != nullptr && m_socket->state() == QAbstractSocket::UnconnectedState)
-                end();
+            // A failed handshake leaves Qt's socket open and parsing every later byte as another
+            // answer line; it must go at once.
+            if (m_socket != nullptr && m_socket->state() != QAbstractSocket::ConnectedState)
+                fail();
+            else
+                call(m_handlers.error);
+        });
+        QObject::connect(socket, &QWebSocket::aboutToClose, socket, [this] {
+            if (m_socket != nullptr && isRefusal(m_socket->closeCode()))
+                fail();
         });
         QObject::connect(socket, &QWebSocket::disconnected, socket, [this] { end(); });
+        m_handshakeTimer.setSingleShot(true);
+        QObject::connect(&m_handshakeTimer, &QTimer::timeout, socket, [this] { fail(); });
+        m_handshakeTimer.start(limits.handshakeTimeout);
         // The build's trust, as the REST requests have it, even when no request has set it yet.
         socket->setSslConfiguration(appSslConfiguration());
         socket->open(url);
@@ -37,6 +71,7 @@ public:
 
     void close() override
     {
+        m_handshakeTimer.stop();
         if (m_socket == nullptr)
             return;
         // Disconnect first: closing emits disconnected, which must not look like a dropped line.
@@ -54,29 +89,53 @@ private:
             handler();
     }
 
+    // A stream error, then the end of the connection without waiting for the peer.
+    void fail()
+    {
+        m_handshakeTimer.stop();
+        if (m_failed || m_socket == nullptr)
+            return;
+        m_failed = true;
+        call(m_handlers.error);
+        if (m_socket == nullptr)
+            return;
+        m_socket->abort();
+        end();
+    }
+
     void end()
     {
         if (m_ended)
             return;
         m_ended = true;
+        m_handshakeTimer.stop();
         call(m_handlers.ended);
     }
 
     void deliver(const QByteArray &bytes) const
     {
-        if (m_socket != nullptr && m_handlers.message)
+        if (m_socket != nullptr && !m_failed && m_handlers.message)
             m_handlers.message(bytes);
     }
 
     QWebSocket *m_socket;
     Handlers m_handlers;
+    QTimer m_handshakeTimer;
     bool m_ended = false;
+    bool m_failed = false;
 };
 } // namespace
 
 std::unique_ptr<StreamChannel> connectWebSocket(const QUrl &url, StreamChannel::Handlers handlers)
 {
-    return std::make_unique<WebSocketChannel>(url, std::move(handlers));
+    return std::make_unique<WebSocketChannel>(url, std::move(handlers), WebSocketLimits{});
+}
+
+StreamConnect webSocketConnector(WebSocketLimits limits)
+{
+    return [limits](const QUrl &url, StreamChannel::Handlers handlers) -> std::unique_ptr<StreamChannel> {
+        return std::make_unique<WebSocketChannel>(url, std::move(handlers), limits);
+    };
 }
 
 } // namespace vantorel
