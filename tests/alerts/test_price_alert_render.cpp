@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "test_paths.h"
 #include "alerts/all_price_alerts_screen.h"
 #include "alerts/price_alert_sheet.h"
 #include "alerts/price_alert_sheet_frequency.h"
@@ -17,11 +18,11 @@ using namespace vantorel;
 using vantorel::test::AlertScreenFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/shots/alertui"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 } // namespace
 
 // The sheet, its frequency chooser and All alerts drawn offscreen in the four languages, both
-// themes and on both sides of the 700-pixel line; the pictures go to /tmp/shots/alertui for a look.
+// themes and on both sides of the 700-pixel line; the pictures go to the shots folder for a look.
 class TestPriceAlertRender final : public QObject
 {
     Q_OBJECT

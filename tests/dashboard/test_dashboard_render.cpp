@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "test_paths.h"
 #include "auth_fixture.h"
 #include "await.h"
 #include "dashboard/dashboard_page.h"
@@ -23,7 +24,7 @@ using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
-const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 
 struct Language
 {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QScrollArea>
 
+#include "test_paths.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 #include "my_coins_fixture.h"
@@ -12,11 +13,11 @@ using namespace vantorel;
 using vantorel::test::MyCoinsFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/h6-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 } // namespace
 
 // My Coins and both forms of Add Coin drawn offscreen in two languages, both themes and on
-// both sides of the 700-pixel line; the pictures go to /tmp/h6-shots for a look.
+// both sides of the 700-pixel line; the pictures go to the shots folder for a look.
 class TestMyCoinsRender final : public QObject
 {
     Q_OBJECT
