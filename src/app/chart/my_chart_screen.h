@@ -76,6 +76,9 @@ public:
     // Null without a drawings store.
     ChartDrawingsUi *drawingsUi() const { return m_drawingsUi.get(); }
     ChartDrawingSync *drawingSync() const { return m_drawingSync.get(); }
+    // The picture that Share and Copy make of the chart, over the card's colour.
+    QColor chartImageBackground() const;
+    std::optional<QImage> chartImage();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -101,8 +104,6 @@ private:
     QWidget *buildAlertButton(const QString &symbol, QWidget *parent);
     QWidget *buildMoreButton(QWidget *parent);
     void openPriceAlerts(const QString &symbol);
-    QColor chartImageBackground() const;
-    std::optional<QImage> chartImage();
     QCoro::Task<> shareChartImage();
     void copyChartImage();
     void syncReadout(const PricePaneFrame &frame);
