@@ -115,7 +115,8 @@ private Q_SLOTS:
             fixture.navigator().push(new ProfileMenu(fixture.services));
         } else if (screen == u"telegram_trend_info"_s) {
             fixture.navigator().push(new TelegramTrendInfoScreen(fixture.services));
-            QTest::qWait(1500); // the subscription state arrives from the stand-in
+            // The subscription state arrives from the stand-in.
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.root->findChild<QWidget *>(u"telegram-trend-loading"_s)->isVisible(), 10000);
         } else if (screen == u"dashboard"_s) {
             fixture.navigator().replaceAll(new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false,
                                                              std::nullopt));

@@ -14,6 +14,7 @@
 #include "await.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/dashboard_page_state.h"
+#include "dashboard/navigation_rail.h"
 #include "dashboard/open_in_chart_request.h"
 #include "dashboard/open_in_my_chart_button.h"
 #include "foundation/settings/theme_apply.h"
@@ -111,7 +112,11 @@ private Q_SLOTS:
         auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
         fixture.navigator().replaceAll(page);
         QTRY_VERIFY(!page->state().state().dashboardBusy);
-        QTest::qWait(expanded ? 400 : 50); // the rail's width animation
+        if (!narrow) {
+            const auto *rail = fixture.root->findChild<NavigationRail *>(u"navigation_rail"_s);
+            QVERIFY(rail);
+            QTRY_COMPARE(rail->width(), expanded ? NavigationRail::expandedWidth : NavigationRail::collapsedWidth);
+        }
 
         QWidget *root = fixture.root.get();
         QCOMPARE(shown(root, u"dashboard_bottom_bar"_s), narrow);
