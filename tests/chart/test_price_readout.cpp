@@ -220,20 +220,26 @@ void TestPriceReadout::candleRowDecimals()
 void TestPriceReadout::wrapping_data()
 {
     QTest::addColumn<double>("width");
+    QTest::addColumn<int>("groupName");
     QTest::addColumn<QList<int>>("sizes");
     // Four pieces of "abcd  " (6 units each, 4 without the gap).
-    QTest::newRow("all fit") << 24.0 << QList<int>{4};
-    QTest::newRow("the last gap may hang over") << 22.0 << QList<int>{4};
-    QTest::newRow("one unit short") << 21.0 << QList<int>{3, 1};
-    QTest::newRow("two a line") << 15.0 << QList<int>{2, 2};
-    QTest::newRow("narrower than a piece") << 3.0 << QList<int>{1, 1, 1, 1};
+    QTest::newRow("all fit") << 24.0 << -1 << QList<int>{4};
+    QTest::newRow("the last gap may hang over") << 22.0 << -1 << QList<int>{4};
+    QTest::newRow("one unit short") << 21.0 << -1 << QList<int>{3, 1};
+    QTest::newRow("two a line") << 15.0 << -1 << QList<int>{2, 2};
+    QTest::newRow("narrower than a piece") << 3.0 << -1 << QList<int>{1, 1, 1, 1};
+    QTest::newRow("a group's name goes along with its value") << 15.0 << 1 << QList<int>{1, 2, 1};
+    QTest::newRow("a group's name alone on a line stays") << 3.0 << 0 << QList<int>{1, 1, 1, 1};
 }
 
 void TestPriceReadout::wrapping()
 {
     QFETCH(double, width);
+    QFETCH(int, groupName);
     QFETCH(QList<int>, sizes);
-    const QList<ReadoutPiece> line(4, ReadoutPiece{u"abcd  "_s, kBase, false});
+    QList<ReadoutPiece> line(4, ReadoutPiece{u"abcd  "_s, kBase, false});
+    if (groupName >= 0)
+        line[groupName].leadsGroup = true;
     const auto lines = wrapReadoutLine(line, width, [](const ReadoutPiece &p) { return double(p.text.size()); });
     QList<int> got;
     for (const auto &l : lines)

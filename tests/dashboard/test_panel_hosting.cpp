@@ -516,7 +516,7 @@ private Q_SLOTS:
             QTRY_VERIFY(page.host());
             QTRY_VERIFY(page.host()->isVisible());
             QCOMPARE(page.host()->landscape(), size.width() > size.height());
-            QTest::qWait(20); // the layout settles after the show
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the layout after the show
             QVERIFY(page.fixture.root->grab().save(name + u"_fullscreen.png"_s));
         }
         applyTheme(ThemeMode::Dark);

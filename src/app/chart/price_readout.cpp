@@ -99,6 +99,7 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
     const PriceOverlaySeries &o = in.overlays;
     const auto on = [&](const char *id) { return in.enabled.contains(QString::fromLatin1(id)); };
     const auto muted = [&](const QString &text) { return ReadoutPiece{text, in.muted, false}; };
+    const auto group = [&](const QString &text) { return ReadoutPiece{text, in.muted, false, true}; };
     const auto coloured = [](const QString &text, const QColor &colour, bool bold = false) {
         return ReadoutPiece{text, colour, bold};
     };
@@ -126,14 +127,14 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
 
     static const int periods[3] = {7, 25, 99};
     if (on("ma")) {
-        QList<ReadoutPiece> row{muted(u"MA"_s)};
+        QList<ReadoutPiece> row{group(u"MA"_s)};
         AlignedPrices values({at(o.ma[0], i), at(o.ma[1], i), at(o.ma[2], i)});
         for (int j = 0; j < 3; ++j)
             row.append(coloured(u"MA%1: "_s.arg(periods[j]) + values.next(), overlayPalette::ma(j)));
         readoutRow(readout, row);
     }
     if (on("ema")) {
-        QList<ReadoutPiece> row{muted(u"EMA"_s)};
+        QList<ReadoutPiece> row{group(u"EMA"_s)};
         AlignedPrices values({at(o.ema[0], i), at(o.ema[1], i), at(o.ema[2], i)});
         for (int j = 0; j < 3; ++j)
             row.append(coloured(u"EMA%1: "_s.arg(periods[j]) + values.next(), overlayPalette::ema(j, in.rising)));
@@ -144,7 +145,7 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
     const auto bands = [&](const QString &label, const std::array<SeriesBuffer, 3> &series, const QString &a,
                            const QString &b, const QString &c, const QColor &colour) {
         AlignedPrices values({at(series[0], i), at(series[1], i), at(series[2], i)});
-        readoutRow(readout, {muted(label), coloured(a + values.next(), colour), coloured(b + values.next(), colour),
+        readoutRow(readout, {group(label), coloured(a + values.next(), colour), coloured(b + values.next(), colour),
                              coloured(c + values.next(), colour)});
     };
     if (on("boll"))
@@ -160,7 +161,7 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
         bands(u"KC(20,10,2)"_s, o.kc, u"UP: "_s, u"MID: "_s, u"LOW: "_s, overlayPalette::kKc);
     if (on("ichimoku")) {
         AlignedPrices values({at(o.ichimoku[0], i), at(o.ichimoku[1], i), at(o.ichimoku[2], i), at(o.ichimoku[3], i)});
-        readoutRow(readout, {muted(u"ICHIMOKU(9,26,52)"_s), coloured(u"Tenkan: "_s + values.next(), overlayPalette::kTenkan),
+        readoutRow(readout, {group(u"ICHIMOKU(9,26,52)"_s), coloured(u"Tenkan: "_s + values.next(), overlayPalette::kTenkan),
                              coloured(u"Kijun: "_s + values.next(), in.falling),
                              coloured(u"SpanA: "_s + values.next(), in.rising),
                              coloured(u"SpanB: "_s + values.next(), in.falling)});
@@ -176,10 +177,10 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
             value = coloured(t.pick(u"Down ", u"Turun ", u"下跌 ", u"下跌 ") + QString::number(down), in.falling, true);
         else if (up > 0)
             value = coloured(t.pick(u"Up ", u"Naik ", u"上涨 ", u"上漲 ") + QString::number(up), in.rising, true);
-        readoutRow(readout, {muted(u"TD"_s), value});
+        readoutRow(readout, {group(u"TD"_s), value});
     }
     if (on("sr")) {
-        QList<ReadoutPiece> row{muted(u"S/R"_s)};
+        QList<ReadoutPiece> row{group(u"S/R"_s)};
         const QString suffix = t.pick(u" touches", u" sentuhan", u" 次触及", u" 次觸及");
         QList<const SupportResistanceZone *> order;
         QList<double> bounds;
@@ -205,7 +206,7 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
         readoutRow(readout, row);
     }
     if (on("swing")) {
-        QList<ReadoutPiece> row{muted(u"Swing"_s)};
+        QList<ReadoutPiece> row{group(u"Swing"_s)};
         const double nan = std::numeric_limits<double>::quiet_NaN();
         AlignedPrices values({in.swingHigh ? in.swingHigh->price : nan, in.swingLow ? in.swingLow->price : nan});
         const QString high = values.next();
@@ -247,9 +248,12 @@ QList<QList<ReadoutPiece>> wrapReadoutLine(const QList<ReadoutPiece> &line, doub
         bare.text = piece.text.trimmed();
         const double whole = measure(piece);
         if (!current.isEmpty() && used + measure(bare) > width) {
+            QList<ReadoutPiece> carried;
+            if (current.size() > 1 && current.last().leadsGroup)
+                carried.append(current.takeLast());
             lines.append(current);
-            current.clear();
-            used = 0;
+            current = carried;
+            used = carried.isEmpty() ? 0 : measure(carried.front());
         }
         current.append(piece);
         used += whole;

@@ -29,6 +29,8 @@ struct ReadoutPiece
     QString text;
     QColor colour;
     bool bold = false;
+    // A group's name: a line break never falls between it and the group's first value.
+    bool leadsGroup = false;
     bool operator==(const ReadoutPiece &) const = default;
 };
 
