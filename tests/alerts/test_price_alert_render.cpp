@@ -93,10 +93,10 @@ void TestPriceAlertRender::screens()
     m_screen = sheet;
     m_fixture.root->navigator()->push(sheet);
     auto *price = sheet->findChild<QLineEdit *>(u"price-alert-price"_s);
+    QVERIFY(m_fixture.root->grab().save(kShotsDir + u"/sheet_untouched_"_s + name + u".png"_s));
     price->selectAll();
     QTest::keyClicks(price, u"72000"_s); // shows the distance warning
-    QTest::qWait(50);
-    QVERIFY(sheet->findChild<QWidget *>(u"price-alert-far-away"_s)->isVisible());
+    QTRY_VERIFY(sheet->findChild<QWidget *>(u"price-alert-far-away"_s)->isVisible());
     const QStringList sheetProblems = test::layoutProblems(m_fixture.root.get());
     QVERIFY2(sheetProblems.isEmpty(), qPrintable(sheetProblems.join(u'\n')));
     QVERIFY(m_fixture.root->grab().save(kShotsDir + u"/sheet_"_s + name + u".png"_s));
