@@ -1,5 +1,6 @@
 // A dashboard redraw after a panel's refreshing flag changed: what the page does every time a
-// hosted panel starts or ends a load. Target: under 2 ms, with no hosted widget made anew.
+// hosted panel starts or ends a load, with the layout and paint it causes. Target: under 2 ms,
+// with no hosted widget made anew.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -53,22 +54,67 @@ struct Scene
     }
 };
 
+// The spinner of the workspace card, shown while its panel refreshes.
+const QWidget *cardSpinner(const DashboardPage &page)
+{
+    for (const QWidget *spinner : page.findChildren<QWidget *>(u"workspace-card-spinner"_s)) {
+        if (spinner->window() == page.window())
+            return spinner;
+    }
+    return nullptr;
+}
+
+// Counts the paints of the card whose header changes.
+struct PaintCount : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Each step flips the flag of the panel in the shown workspace card, so its header swaps the
+// refresh button and the spinner; the step includes the layout and the window's repaint of what
+// changed, as the event loop would do them.
 void redrawAfterRefreshingFlag(benchmark::State &state)
 {
     const int width = static_cast<int>(state.range(0));
     Scene scene(width, u"market_pulse"_s);
     DashboardPageState &pageState = scene.page->state();
+    pageState.setWorkspaceView(u"market_pulse"_s, u"macd"_s);
+    QCoreApplication::processEvents();
+    const std::optional<HostedPanel> panel = DashboardPageState::fullScreenPanelOf(u"signal_history"_s);
+    const QWidget *spinner = cardSpinner(*scene.page);
+    if (!panel || !spinner) {
+        state.SkipWithError("no workspace card with a refreshing flag");
+        return;
+    }
     const int builds = scene.page->contentBuilds();
     const QWidget *content = scene.page->findChild<KeyedSlot *>(u"dashboard_content"_s)->content();
+    PaintCount card;
+    spinner->parentWidget()->installEventFilter(&card);
     bool refreshing = false;
+    int unchanged = 0;
+    int steps = 0;
     for (auto _ : state) {
         refreshing = !refreshing;
-        pageState.setRefreshing(HostedPanel::MarketPulse, refreshing);
+        pageState.setRefreshing(*panel, refreshing);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        ++steps;
+        if (spinner->isVisibleTo(scene.page) != refreshing)
+            ++unchanged;
     }
+    spinner->parentWidget()->removeEventFilter(&card);
     const QWidget *after = scene.page->findChild<KeyedSlot *>(u"dashboard_content"_s)->content();
     state.counters["recreated"] = scene.page->contentBuilds() - builds + (after == content ? 0 : 1);
     if (scene.page->contentBuilds() != builds || after != content)
         state.SkipWithError("a hosted widget was made anew");
+    else if (unchanged > 0 || card.paints < steps)
+        state.SkipWithError("the refreshing flag did not show");
 }
 BENCHMARK(redrawAfterRefreshingFlag)->Arg(600)->Arg(1400)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,6 +1,7 @@
 #include "file_selector_service.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -44,7 +45,10 @@ PlatformChannel::Handler fileSelectorHandler()
         if (method == u"getSavePath") {
             // The suggested name is a plain file name: no folder can be slipped into it.
             const QString suggested = QFileInfo(arguments.value(u"suggestedName"_s).toString()).fileName();
-            const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggested);
+            const QString folder = arguments.value(u"initialDirectory"_s).toString();
+            const QString start = !folder.isEmpty() && QFileInfo(folder).isDir() ? QDir(folder).filePath(suggested)
+                                                                                 : suggested;
+            const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), start);
             co_return path.isEmpty() ? QVariant() : QVariant(path);
         }
         if (method != u"openFile")

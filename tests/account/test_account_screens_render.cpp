@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "test_paths.h"
 #include "account/profile/active_devices_screen.h"
 #include "account/first_login/first_login_dialog.h"
 #include "account/profile/profile_menu.h"
@@ -24,7 +25,7 @@ using namespace vantorel;
 using namespace vantorel::test;
 
 namespace {
-const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 const QString kPassword = u"Render-check-42"_s;
 
 struct Language
@@ -48,7 +49,7 @@ Q_DECLARE_METATYPE(ThemeMode)
 
 // The profile menu (also on a 2560 px window), Active Devices, the first-login dialog, Telegram
 // Trend Info, the dashboard page and a two-button dialog in every language and both themes,
-// laid out without clipped or overlapping controls. The pictures go to /tmp/vantorel-shots.
+// laid out without clipped or overlapping controls. The pictures go to the shots folder.
 class AccountScreensRenderTest final : public QObject
 {
     Q_OBJECT
@@ -114,7 +115,8 @@ private Q_SLOTS:
             fixture.navigator().push(new ProfileMenu(fixture.services));
         } else if (screen == u"telegram_trend_info"_s) {
             fixture.navigator().push(new TelegramTrendInfoScreen(fixture.services));
-            QTest::qWait(1500); // the subscription state arrives from the stand-in
+            // The subscription state arrives from the stand-in.
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.root->findChild<QWidget *>(u"telegram-trend-loading"_s)->isVisible(), 10000);
         } else if (screen == u"dashboard"_s) {
             fixture.navigator().replaceAll(new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false,
                                                              std::nullopt));

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTest>
 
+#include "test_paths.h"
 #include "account/profile/active_devices_screen.h"
 #include "account/sign_in/account_reset_screen.h"
 #include "account/sign_in/registration_screen.h"
@@ -110,7 +111,7 @@ private Q_SLOTS:
     }
 
     // Several switches in a row, as a user trying the languages would: 中文, then EN, then BM. The
-    // screen ends as if opened in Malay; the pictures of each step go to /tmp/vantorel-shots.
+    // screen ends as if opened in Malay; the pictures of each step go to the shots folder.
     void signInAfterChineseEnglishMalay_data()
     {
         QTest::addColumn<ThemeMode>("theme");
@@ -126,14 +127,13 @@ private Q_SLOTS:
         fixture.root->show();
         QWidget *switched = open(fixture, u"sign_in"_s);
         QVERIFY(switched);
-        QDir().mkpath(u"/tmp/vantorel-shots"_s);
         const QString themeName = theme == ThemeMode::Dark ? u"dark"_s : u"light"_s;
         for (const Language &step : {Language{AppLanguage::SimplifiedChinese, "zh"}, Language{AppLanguage::English, "en"},
                                      Language{AppLanguage::Malay, "ms"}}) {
             AppLocalizations::setCurrent(step.language);
             fixture.locale.setLocaleTag(QString::fromLatin1(step.tag));
             QTest::qWait(100);
-            QVERIFY(fixture.root->grab().save(u"/tmp/vantorel-shots/sign_in_switched_to_"_s
+            QVERIFY(fixture.root->grab().save(vantorel::test::shotsDir() + u"/sign_in_switched_to_"_s
                                               + QString::fromLatin1(step.tag) + u'_' + themeName + u".png"_s));
         }
         QWidget *opened = open(fixture, u"sign_in"_s);

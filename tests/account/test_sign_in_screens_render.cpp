@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "test_paths.h"
 #include "account/sign_in/account_reset_controller.h"
 #include "account/sign_in/account_reset_screen.h"
 #include "account/sign_in/registration_screen.h"
@@ -23,7 +24,7 @@ using namespace vantorel;
 using namespace vantorel::test;
 
 namespace {
-const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 
 struct Language
 {
@@ -40,7 +41,7 @@ constexpr Language kLanguages[] = {{AppLanguage::English, "en"},
 Q_DECLARE_METATYPE(ThemeMode)
 
 // The sign-in, registration and reset screens laid out in every language, both themes, compact
-// and wide. The pictures go to /tmp/vantorel-shots for a look by eye.
+// and wide. The pictures go to the shots folder for a look by eye.
 class SignInScreensRenderTest final : public QObject
 {
     Q_OBJECT

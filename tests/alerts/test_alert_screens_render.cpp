@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "test_paths.h"
 #include "alerts/alert_controls_controller.h"
 #include "alerts/alert_controls_screen.h"
 #include "alerts/alert_host.h"
@@ -29,7 +30,7 @@ using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
-const QString kShotsDir = u"/tmp/wt-s-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 const QString kEmail = u"trader@example.com"_s;
 
 QJsonArray sampleItems()
@@ -56,7 +57,7 @@ QJsonArray sampleItems()
 } // namespace
 
 // The ticker and the three screens drawn offscreen in the four languages, both themes and
-// both sides of the 600-pixel line; the pictures go to /tmp/wt-s-shots for a look.
+// both sides of the 600-pixel line; the pictures go to the shots folder for a look.
 class TestAlertScreensRender final : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "test_paths.h"
 #include "alerts/all_price_alerts_screen.h"
 #include "alerts/price_alert_sheet.h"
 #include "alerts/price_alert_sheet_frequency.h"
@@ -17,11 +18,11 @@ using namespace vantorel;
 using vantorel::test::AlertScreenFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/shots/alertui"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 } // namespace
 
 // The sheet, its frequency chooser and All alerts drawn offscreen in the four languages, both
-// themes and on both sides of the 700-pixel line; the pictures go to /tmp/shots/alertui for a look.
+// themes and on both sides of the 700-pixel line; the pictures go to the shots folder for a look.
 class TestPriceAlertRender final : public QObject
 {
     Q_OBJECT
@@ -92,10 +93,10 @@ void TestPriceAlertRender::screens()
     m_screen = sheet;
     m_fixture.root->navigator()->push(sheet);
     auto *price = sheet->findChild<QLineEdit *>(u"price-alert-price"_s);
+    QVERIFY(m_fixture.root->grab().save(kShotsDir + u"/sheet_untouched_"_s + name + u".png"_s));
     price->selectAll();
     QTest::keyClicks(price, u"72000"_s); // shows the distance warning
-    QTest::qWait(50);
-    QVERIFY(sheet->findChild<QWidget *>(u"price-alert-far-away"_s)->isVisible());
+    QTRY_VERIFY(sheet->findChild<QWidget *>(u"price-alert-far-away"_s)->isVisible());
     const QStringList sheetProblems = test::layoutProblems(m_fixture.root.get());
     QVERIFY2(sheetProblems.isEmpty(), qPrintable(sheetProblems.join(u'\n')));
     QVERIFY(m_fixture.root->grab().save(kShotsDir + u"/sheet_"_s + name + u".png"_s));

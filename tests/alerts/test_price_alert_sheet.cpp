@@ -45,6 +45,8 @@ private Q_SLOTS:
     void typing_data();
     void typing();
     void samePriceKeepsTheDirection();
+    void anUntouchedSheetShowsNoProblem_data();
+    void anUntouchedSheetShowsNoProblem();
     void fieldTakesOnlyDigitsPointsAndCommas();
     void problems_data();
     void problems();
@@ -208,6 +210,35 @@ void TestPriceAlertSheet::samePriceKeepsTheDirection()
     QTest::keyClick(find<QLineEdit>(u"price-alert-price"_s), Qt::Key_Backspace);
     QTest::keyClick(find<QLineEdit>(u"price-alert-price"_s), Qt::Key_Backspace);
     QVERIFY(!m_sheet->state().isUp()); // 6500 is below
+}
+
+void TestPriceAlertSheet::anUntouchedSheetShowsNoProblem_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("then"); // what the user types next
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("on the current price, then typed again") << 10 << u"65000"_s << kSamePrice;
+    QTest::newRow("at the limit, then a price") << 1 << u"75000"_s << u"limit"_s;
+}
+
+// The sheet opens on the current price: nothing is wrong before the user changes it, though
+// Create waits; the first change shows the problem.
+void TestPriceAlertSheet::anUntouchedSheetShowsNoProblem()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, then);
+    QFETCH(QString, problem);
+    m_fixture.add(true, u"90000"_s, true, u"ONCE"_s, 0, u"BTC"_s);
+    m_fixture.limit = limit;
+    open();
+    QCOMPARE(field(), u"65000.00"_s);
+    QCOMPARE(shown(u"price-alert-problem"_s), QString());
+    QVERIFY(!find<QWidget>(u"price-alert-problem"_s)->isVisibleTo(m_sheet));
+    QVERIFY(!find<QPushButton>(u"price-alert-create"_s)->isEnabled());
+    type(then);
+    QCOMPARE(shown(u"price-alert-problem"_s), problem == u"limit" ? m_sheet->state().problemText().value_or(u"?"_s)
+                                                                   : problem);
+    QVERIFY(!shown(u"price-alert-problem"_s).isEmpty());
 }
 
 void TestPriceAlertSheet::fieldTakesOnlyDigitsPointsAndCommas()

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QWidget>
 
 #include "await.h"
@@ -22,7 +23,9 @@ private Q_SLOTS:
     void ratio();
     void fileName_data();
     void fileName();
-    void transparentPartsTakeTheCardColour();
+    void fileTime_data();
+    void fileTime();
+    void nothingBeforeTheLayout();
     void saveOrCancel_data();
     void saveOrCancel();
     void cleanup() { PlatformChannel::setHandler(platform::kFileSelector, {}); }
@@ -32,24 +35,18 @@ void TestChartShare::ratio_data()
 {
     QTest::addColumn<double>("screen");
     QTest::addColumn<double>("used");
-    QTest::addColumn<QSize>("png");
-    // A 100 x 50 area.
-    QTest::newRow("ratio 4 renders at 3") << 4.0 << 3.0 << QSize(300, 150);
-    QTest::newRow("ratio 0.5 renders at 1") << 0.5 << 1.0 << QSize(100, 50);
-    QTest::newRow("ratio 2") << 2.0 << 2.0 << QSize(200, 100);
+    QTest::newRow("ratio 4 renders at 3") << 4.0 << 3.0;
+    QTest::newRow("ratio 0.5 renders at 1") << 0.5 << 1.0;
+    QTest::newRow("ratio 2") << 2.0 << 2.0;
+    QTest::newRow("not a number renders at 1") << std::numeric_limits<double>::quiet_NaN() << 1.0;
 }
 
+// The pictures themselves are tested on the chart (test_my_chart_screen).
 void TestChartShare::ratio()
 {
     QFETCH(double, screen);
     QFETCH(double, used);
-    QFETCH(QSize, png);
     QCOMPARE(chartImageRatio(screen), used);
-    QWidget area;
-    area.resize(100, 50);
-    const auto bytes = captureBoundaryPng(&area, chartImageRatio(screen), QColor(Qt::white));
-    QVERIFY(bytes);
-    QCOMPARE(QImage::fromData(*bytes, "PNG").size(), png);
 }
 
 void TestChartShare::fileName_data()
@@ -69,21 +66,32 @@ void TestChartShare::fileName()
     QCOMPARE(chartImageFileName(symbol, timeframe, QDateTime(QDate(2026, 12, 17), QTime(9, 5, 59))), name);
 }
 
-void TestChartShare::transparentPartsTakeTheCardColour()
+void TestChartShare::fileTime_data()
 {
-    QWidget area;
-    area.resize(40, 20);
-    area.setAttribute(Qt::WA_TranslucentBackground);
-    const QColor card(0x21, 0x1F, 0x26);
-    const auto image = captureBoundaryImage(&area, 2, card);
-    QVERIFY(image);
-    const QImage flat = image->convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(flat.pixelColor(5, 5), card);
-    QCOMPARE(flat.pixelColor(79, 39).alpha(), 255);
-    // Not laid out: nothing.
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("name");
+    // 2026-12-17 23:30 UTC.
+    QTest::newRow("UTC") << u"UTC"_s << u"Vantorel-BTCUSDT-1h-20261217-2330.png"_s;
+    QTest::newRow("no zone is UTC") << QString() << u"Vantorel-BTCUSDT-1h-20261217-2330.png"_s;
+    QTest::newRow("Tokyo is the next day") << u"Asia/Tokyo"_s << u"Vantorel-BTCUSDT-1h-20261218-0830.png"_s;
+    QTest::newRow("New York") << u"America/New_York"_s << u"Vantorel-BTCUSDT-1h-20261217-1830.png"_s;
+}
+
+// The name's time is the one the chart shows its candles in, not the machine's.
+void TestChartShare::fileTime()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, name);
+    const QDateTime now(QDate(2026, 12, 17), QTime(23, 30), QTimeZone::utc());
+    QCOMPARE(chartImageFileName(u"BTC/USDT"_s, u"1h"_s, chartImageTime(now, zone)), name);
+}
+
+void TestChartShare::nothingBeforeTheLayout()
+{
     QWidget empty;
     empty.resize(0, 0);
     QVERIFY(!captureBoundaryPng(&empty));
+    QVERIFY(!captureBoundaryImage(nullptr, 1, std::nullopt));
 }
 
 void TestChartShare::saveOrCancel_data()
@@ -99,16 +107,20 @@ void TestChartShare::saveOrCancel()
     QTemporaryDir dir;
     const QString target = dir.filePath(u"picked.png"_s);
     QString suggested;
+    QString folder;
     PlatformChannel::setHandler(platform::kFileSelector,
                                 [&](QString method, QVariantMap arguments) -> QCoro::Task<QVariant> {
                                     if (method != u"getSavePath")
                                         throw PlatformException(u"not_implemented"_s, method);
                                     suggested = arguments.value(u"suggestedName"_s).toString();
+                                    folder = arguments.value(u"initialDirectory"_s).toString();
                                     co_return cancel ? QVariant() : QVariant(target);
                                 });
-    const bool saved = test::runTask(shareFileBytes("PNG bytes", u"image/png"_s, u"Vantorel-BTCUSDT-1h-x.png"_s));
+    const bool saved = test::runTask(
+        shareFileBytes("PNG bytes", u"image/png"_s, u"Vantorel-BTCUSDT-1h-x.png"_s, u"/home/someone/Pictures"_s));
     QCOMPARE(saved, !cancel);
     QCOMPARE(suggested, u"Vantorel-BTCUSDT-1h-x.png"_s);
+    QCOMPARE(folder, u"/home/someone/Pictures"_s);
     QCOMPARE(QFile::exists(target), !cancel);
     if (!cancel) {
         QFile file(target);

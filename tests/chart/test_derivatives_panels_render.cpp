@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "chart_screen_fixture.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/chart_exchange_loads.h"
@@ -22,7 +23,7 @@ using namespace vantorel;
 using vantorel::test::ChartScreenFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/shots21d"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 const QString kUser = u"demo@vantorel.local"_s;
 const QStringList kPanels{u"basis"_s, u"lsr"_s, u"fr"_s, u"oi"_s};
 } // namespace
@@ -30,7 +31,7 @@ const QStringList kPanels{u"basis"_s, u"lsr"_s, u"fr"_s, u"oi"_s};
 // The basis, long/short, funding and open-interest panels under the price pane with the data the
 // stand-in serves, and with a failed basis history showing the "Fix connection" link and the help
 // dialog it opens; two languages, both themes, both sides of the 600-pixel line. The pictures go
-// to /tmp/shots21d.
+// to the shots folder.
 class TestDerivativesPanelsRender final : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "chart_screen_fixture.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_pane_widget.h"
@@ -25,7 +26,7 @@ using vantorel::test::ChartScreenFixture;
 
 
 namespace {
-const QString kShotsDir = u"/tmp/drawing-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 const QString kUser = u"demo@vantorel.local"_s;
 
 // One drawing of every tool, spread over the visible candles.
@@ -71,7 +72,7 @@ void save(QWidget *widget, const QString &name)
 
 // Do Vuvov with one drawing of every tool, the tools strip or its sheet, the selection toolbar,
 // the colour panel and the Fibonacci settings, in English and Malay, both themes, at 599 and
-// 1200 px; the pictures go to /tmp/drawing-shots. It also draws on the running screen.
+// 1200 px; the pictures go to the shots folder. It also draws on the running screen.
 class TestDrawingToolsRender final : public QObject
 {
     Q_OBJECT

@@ -15,6 +15,7 @@
 #include "chart/indicators/indicator_panel_widget.h"
 #include "chart/indicators/indicator_selection.h"
 #include "chart/my_chart_preferences.h"
+#include "chart/base/text_runs_label.h"
 #include "chart/my_chart_screen.h"
 #include "chart/my_chart_screen_state.h"
 #include "dashboard/selection/linked_coin_controller.h"
@@ -256,6 +257,27 @@ void TestIndicatorPanels::editButtonsMoveRemoveAndSave()
     QVERIFY(button(u"price-panel-down:volume"_s)->isEnabled());
     QVERIFY(!button(u"price-panel-down:rsi"_s)->isEnabled());
     QVERIFY(button(u"price-panel-remove:rsi"_s)->width() >= 44 && button(u"price-panel-remove:rsi"_s)->height() >= 44);
+    // Each panel's name stays whole beside its ×, however narrow the window.
+    for (const int width : {1200, 360}) {
+        m_window->resize(width, m_window->height());
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (TextRunsLabel *name : screen->findChildren<TextRunsLabel *>()) {
+            QToolButton *remove = nullptr;
+            for (QToolButton *candidate : name->parentWidget()->findChildren<QToolButton *>()) {
+                if (candidate->objectName().startsWith(u"price-panel-remove:") && candidate->isVisible())
+                    remove = candidate;
+            }
+            if (!remove || !name->isVisible() || name->runs().isEmpty())
+                continue;
+            ++checked;
+            QVERIFY(waitFor([&] { return name->width() >= name->minimumSizeHint().width(); }));
+            QVERIFY2(name->minimumSizeHint().width() > 20, qPrintable(name->objectName()));
+            QVERIFY(name->mapTo(m_window.get(), QPoint(0, 0)).x()
+                    >= remove->mapTo(m_window.get(), QPoint(remove->width(), 0)).x());
+        }
+        QVERIFY(checked > 0);
+    }
 
     button(u"price-panel-down:volume"_s)->click();
     const QStringList moved{u"macd"_s, u"volume"_s, u"rsi"_s};

@@ -5,6 +5,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "chart_screen_fixture.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/my_chart_preferences.h"
@@ -19,14 +20,14 @@ using namespace vantorel;
 using vantorel::test::ChartScreenFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/chart-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 const QString kUser = u"demo@vantorel.local"_s;
 const QStringList kPanels{u"volume"_s, u"macd"_s, u"rsi"_s,  u"stochrsi"_s, u"kdj"_s,
                           u"dmi"_s,    u"obv"_s,  u"brar"_s, u"ao"_s};
 } // namespace
 
 // The nine sub-panels under the price pane, in edit mode and full screen, in two languages, both
-// themes and on both sides of the 600-pixel line; the pictures go to /tmp/chart-shots.
+// themes and on both sides of the 600-pixel line; the pictures go to the shots folder.
 class TestIndicatorPanelsRender final : public QObject
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "chart_screen_fixture.h"
 #include "dashboard/panel_kit/quick_pick_chip.h"
 #include "chart/chart_card_header.h"
+#include "chart/chart_share.h"
 #include "chart/chart_toolbar.h"
 #include "chart/chart_tour_card.h"
 #include "chart/forecast/chart_forecast_strip.h"
@@ -129,6 +130,9 @@ private Q_SLOTS:
     void theTourShowsOnceForTheDevice();
     void theBellCountsEnabledAlertsAndOpensTheSheet();
     void aFailedShareSaysSo();
+    void theSharedPictureIsTheChart_data();
+    void theSharedPictureIsTheChart();
+    void theSaveOpensInPicturesWithTheChartsTime();
     void signedOutShowsNoBellTourOrStrip();
     void aThemeSwitchUnderTheOpenChartIsSafe();
 
@@ -778,6 +782,70 @@ void TestMyChartScreen::aFailedShareSaysSo()
     QCOMPARE(messenger.currentText(), u"Could not share the chart."_s);
     // Never the panel's own words.
     QVERIFY(!messenger.currentText().contains(u"write_failed"_s));
+}
+
+void TestMyChartScreen::theSharedPictureIsTheChart_data()
+{
+    QTest::addColumn<double>("screen");
+    QTest::addColumn<double>("used");
+    QTest::newRow("ratio 0.5 renders at 1") << 0.5 << 1.0;
+    QTest::newRow("ratio 2") << 2.0 << 2.0;
+    QTest::newRow("ratio 4 renders at 3") << 4.0 << 3.0;
+}
+
+// The picture of the loaded chart: its size at the ratio, the price pane as it is painted, and
+// no transparency left where the card's rounded corners are.
+void TestMyChartScreen::theSharedPictureIsTheChart()
+{
+    QFETCH(double, screen);
+    QFETCH(double, used);
+    auto chart = makeScreen(900);
+    QVERIFY(loaded(*chart));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    ChartPaneWidget *paneWidget = chart->pricePaneWidget();
+    ChartPane *pane = chart->chartModel().pane(u"price"_s);
+    QVERIFY(QTest::qWaitFor([&] { return pane->itemRect(u"price-current-tag"_s).has_value(); }, 5000));
+    QCOMPARE(chartImageRatio(screen), used);
+    const auto picture = captureBoundaryImage(paneWidget, chartImageRatio(screen), chart->chartImageBackground());
+    QVERIFY(picture);
+    QCOMPARE(picture->size(), (paneWidget->size() * used));
+    const QImage shown = paneWidget->grab().toImage();
+    // The current price's tag, at the same place and in the same colour as on screen (a corner of
+    // its fill, away from its text).
+    const QPoint tag = pane->itemRect(u"price-current-tag"_s)->topLeft().toPoint() + QPoint(3, 2);
+    const QColor want = shown.pixelColor(tag);
+    const QColor got = picture->pixelColor((QPointF(tag) * used).toPoint());
+    QVERIFY2(std::abs(want.red() - got.red()) < 24 && std::abs(want.green() - got.green()) < 24
+                 && std::abs(want.blue() - got.blue()) < 24,
+             qPrintable(want.name() + u" != "_s + got.name()));
+
+    const auto whole = chart->chartImage();
+    QVERIFY(whole);
+    const QImage flat = whole->convertToFormat(QImage::Format_ARGB32);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(flat.width() - 1, 0), QPoint(0, flat.height() - 1),
+                                QPoint(flat.width() - 1, flat.height() - 1)})
+        QCOMPARE(flat.pixelColor(corner).alpha(), 255);
+}
+
+// The save panel opens in the Pictures folder, and the name's time is the one the chart shows.
+void TestMyChartScreen::theSaveOpensInPicturesWithTheChartsTime()
+{
+    auto chart = makeScreen(900);
+    QVERIFY(loaded(*chart));
+    QVariantMap asked;
+    PlatformChannel::setHandler(platform::kFileSelector, [&](QString, QVariantMap arguments) -> QCoro::Task<QVariant> {
+        asked = arguments;
+        co_return QVariant();
+    });
+    auto *more = chart->findChild<QToolButton *>(u"price-chart-more"_s);
+    QVERIFY(more && more->menu());
+    Q_EMIT more->menu()->aboutToShow();
+    more->menu()->findChild<QAction *>(u"price-chart-more:share"_s)->trigger();
+    QTRY_VERIFY(!asked.isEmpty());
+    QCOMPARE(asked.value(u"initialDirectory"_s).toString(),
+             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    const QString name = asked.value(u"suggestedName"_s).toString();
+    QVERIFY2(name.startsWith(u"Vantorel-BTCUSDT-"_s) && name.endsWith(u".png"_s), qPrintable(name));
 }
 
 // Signing out under a loaded chart takes the bell, the tour and the forecast strip away.

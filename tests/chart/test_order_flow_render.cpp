@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "chart_screen_fixture.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/chart_exchange_loads.h"
@@ -27,7 +28,7 @@ using namespace vantorel;
 using vantorel::test::ChartScreenFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/shots21f"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 const QString kUser = u"admin@vantorel.local"_s;
 const QStringList kPanels{u"takerFlow"_s, u"tradeCount"_s, u"largeTrades"_s, u"liquidations"_s};
 
@@ -43,8 +44,8 @@ StreamConnect towards(const QString &streamBase)
 
 // The four order-flow panels of a staff user with divergences on, fed by the stand-in's klines
 // and streams while its spot klines fail (the futures-only note and the help link), in English and
-// Traditional Chinese, both themes, on both sides of the 600-pixel line. The pictures go to
-// /tmp/shots21f for a look.
+// Traditional Chinese, both themes, on both sides of the 600-pixel line. The pictures go
+// to the shots folder for a look.
 class TestOrderFlowRender final : public QObject
 {
     Q_OBJECT

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void tdCounts();
     void shortTime_data();
     void shortTime();
+    void timeAxisText_data();
+    void timeAxisText();
     void timeLabelFits_data();
     void timeLabelFits();
     void visibleAndReadout_data();
@@ -291,6 +293,31 @@ void TestPricePaneRules::shortTime()
     QFETCH(bool, withYear);
     QFETCH(QString, shown);
     QCOMPARE(shortCandleTime(text, withYear), shown);
+}
+
+void TestPricePaneRules::timeAxisText_data()
+{
+    QTest::addColumn<QString>("timestamp");
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the first label") << u"2026-12-18T05:00:00"_s << QString() << u"12-18 05:00"_s;
+    QTest::newRow("the same day") << u"2026-12-18T09:00:00"_s << u"2026-12-18T05:00:00"_s << u"09:00"_s;
+    QTest::newRow("the next day at midnight") << u"2026-12-19T00:00:00"_s << u"2026-12-18T20:00:00"_s << u"12-19"_s;
+    QTest::newRow("the next day later on") << u"2026-12-19T04:00:00"_s << u"2026-12-18T20:00:00"_s
+                                           << u"12-19 04:00"_s;
+    QTest::newRow("a new month") << u"2027-01-01T00:00:00"_s << u"2026-12-31T00:00:00"_s << u"2027-01-01"_s;
+    QTest::newRow("a new year later on") << u"2027-01-01T04:00:00"_s << u"2026-12-31T20:00:00"_s << u"2027-01-01"_s;
+    QTest::newRow("daily candles") << u"2026-12-19T00:00:00"_s << u"2026-12-14T00:00:00"_s << u"12-19"_s;
+    QTest::newRow("a space for the T") << u"2026-12-18 09:00:00"_s << u"2026-12-18 05:00:00"_s << u"09:00"_s;
+    QTest::newRow("a short text as it is") << u"2026-12-18"_s << u"2026-12-17"_s << u"2026-12-18"_s;
+}
+
+void TestPricePaneRules::timeAxisText()
+{
+    QFETCH(QString, timestamp);
+    QFETCH(QString, previous);
+    QFETCH(QString, shown);
+    QCOMPARE(vantorel::timeAxisText(timestamp, previous), shown);
 }
 
 void TestPricePaneRules::timeLabelFits_data()

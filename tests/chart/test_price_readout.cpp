@@ -1,3 +1,4 @@
+#include <QScrollArea>
 #include <QTest>
 
 #include "chart/price_readout.h"
@@ -57,6 +58,13 @@ private Q_SLOTS:
     void zonesResistanceFirst();
     void linesByWidth_data();
     void linesByWidth();
+    void alignedDecimals_data();
+    void alignedDecimals();
+    void candleRowDecimals();
+    void wrapping_data();
+    void wrapping();
+    void viewFitsItsWidth_data();
+    void viewFitsItsWidth();
     void hints_data();
     void hints();
 };
@@ -70,7 +78,7 @@ void TestPriceReadout::candleRow_data()
     QTest::newRow("rising") << QList<double>{100, 110, 95, 105} << u"Chg ▲5.00%(5.00)  "_s << kRising << u"Ampl 15.00%  "_s;
     QTest::newRow("falling") << QList<double>{100, 101, 89, 90} << u"Chg ▼10.00%(-10.00)  "_s << kFalling
                              << u"Ampl 12.00%  "_s;
-    QTest::newRow("unchanged is muted") << QList<double>{100, 100, 100, 100} << u"Chg 0.00%(0)  "_s << kMuted
+    QTest::newRow("unchanged is muted") << QList<double>{100, 100, 100, 100} << u"Chg 0.00%(0.00)  "_s << kMuted
                                         << u"Ampl 0.00%  "_s;
     // No division by zero: both percentages read 0.
     QTest::newRow("open of 0") << QList<double>{0, 2, 0, 1} << u"Chg 0.00%(1.00)  "_s << kRising << u"Ampl 0.00%  "_s;
@@ -173,6 +181,110 @@ void TestPriceReadout::linesByWidth()
     QCOMPARE(view.lineTexts().size(), enabled.isEmpty() ? 1 : (width == 539 ? 2 : 3));
     if (lines == 2)
         QVERIFY(readoutLines(*readout, width)[1].last().text.endsWith(u"    "_s));
+}
+
+void TestPriceReadout::alignedDecimals_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QStringList>("texts");
+    const double gap = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("above 100: two decimals") << QList<double>{65000, 65012.5} << QStringList{u"65000.00"_s, u"65012.50"_s};
+    QTest::newRow("the most precise sets them") << QList<double>{1.2345, 1.25, 1.3}
+                                                << QStringList{u"1.2345"_s, u"1.2500"_s, u"1.3000"_s};
+    QTest::newRow("across 1") << QList<double>{0.99876, 1.0012} << QStringList{u"0.99876"_s, u"1.00120"_s};
+    QTest::newRow("a gap stays a dash") << QList<double>{101.5, gap, 99} << QStringList{u"101.50"_s, u"—"_s, u"99.00"_s};
+    QTest::newRow("zero with the others") << QList<double>{0, 2.5} << QStringList{u"0.00"_s, u"2.50"_s};
+    QTest::newRow("only gaps") << QList<double>{gap, gap} << QStringList{u"—"_s, u"—"_s};
+}
+
+void TestPriceReadout::alignedDecimals()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QStringList, texts);
+    QCOMPARE(alignedPrices(values), texts);
+}
+
+// One candle's values, its change included, read with the same decimals.
+void TestPriceReadout::candleRowDecimals()
+{
+    const auto readout = buildPriceReadout(candle(1.2345, 1.25, 1.2, 1.24));
+    QVERIFY(readout);
+    const QList<ReadoutPiece> &row = readout->rows.front();
+    QCOMPARE(row[1].text, u"O 1.2345  "_s);
+    QCOMPARE(row[2].text, u"H 1.2500  "_s);
+    QCOMPARE(row[3].text, u"L 1.2000  "_s);
+    QCOMPARE(row[4].text, u"C 1.2400  "_s);
+    QVERIFY2(row[5].text.endsWith(u"(0.0055)  "_s), qPrintable(row[5].text));
+}
+
+void TestPriceReadout::wrapping_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<int>("groupName");
+    QTest::addColumn<QList<int>>("sizes");
+    // Four pieces of "abcd  " (6 units each, 4 without the gap).
+    QTest::newRow("all fit") << 24.0 << -1 << QList<int>{4};
+    QTest::newRow("the last gap may hang over") << 22.0 << -1 << QList<int>{4};
+    QTest::newRow("one unit short") << 21.0 << -1 << QList<int>{3, 1};
+    QTest::newRow("two a line") << 15.0 << -1 << QList<int>{2, 2};
+    QTest::newRow("narrower than a piece") << 3.0 << -1 << QList<int>{1, 1, 1, 1};
+    QTest::newRow("a group's name goes along with its value") << 15.0 << 1 << QList<int>{1, 2, 1};
+    QTest::newRow("a group's name alone on a line stays") << 3.0 << 0 << QList<int>{1, 1, 1, 1};
+}
+
+void TestPriceReadout::wrapping()
+{
+    QFETCH(double, width);
+    QFETCH(int, groupName);
+    QFETCH(QList<int>, sizes);
+    QList<ReadoutPiece> line(4, ReadoutPiece{u"abcd  "_s, kBase, false});
+    if (groupName >= 0)
+        line[groupName].leadsGroup = true;
+    const auto lines = wrapReadoutLine(line, width, [](const ReadoutPiece &p) { return double(p.text.size()); });
+    QList<int> got;
+    for (const auto &l : lines)
+        got.append(int(l.size()));
+    QCOMPARE(got, sizes);
+}
+
+void TestPriceReadout::viewFitsItsWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("fontSize");
+    QTest::newRow("320 px") << 320 << 10.0;
+    QTest::newRow("320 px, large text") << 320 << 14.0;
+    QTest::newRow("539 px, large text") << 539 << 14.0;
+    QTest::newRow("700 px, large text") << 700 << 14.0;
+}
+
+// No line of the block is wider than the block, and every value is still shown.
+void TestPriceReadout::viewFitsItsWidth()
+{
+    QFETCH(int, width);
+    QFETCH(double, fontSize);
+    PriceReadoutInputs in = candle(65000.5, 65100.25, 64900.75, 65050);
+    in.enabled = {u"ma"_s, u"ema"_s, u"boll"_s, u"sr"_s, u"swing"_s};
+    in.zones = {SupportResistanceZone{64000, 64100, 3, false, 1}, SupportResistanceZone{66000, 66200, 2, true, 1}};
+    const auto readout = buildPriceReadout(in);
+    PriceReadoutView view;
+    view.resize(width, 200);
+    view.show();
+    view.setReadout(readout, Qt::black, fontSize);
+    QString all;
+    for (const QString &line : view.lineTexts())
+        all += line + u' ';
+    for (const QList<ReadoutPiece> &row : readout->rows) {
+        for (const ReadoutPiece &piece : row)
+            QVERIFY2(all.contains(piece.text.trimmed()), qPrintable(piece.text));
+    }
+    const auto lines = view.findChildren<QScrollArea *>();
+    QVERIFY(!lines.isEmpty());
+    for (const QScrollArea *line : lines) {
+        if (line->isHidden())
+            continue;
+        QVERIFY2(line->widget()->width() <= line->viewport()->width(),
+                 qPrintable(QString::number(line->widget()->width()) + u" > "_s + QString::number(line->viewport()->width())));
+    }
 }
 
 void TestPriceReadout::hints_data()

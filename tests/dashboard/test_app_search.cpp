@@ -136,25 +136,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("held");
         QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("findsAppPart");
         QTest::addColumn<QString>("offer"); // empty: none
         const QStringList held{u"ETH/USDT"_s};
-        QTest::newRow("BTCUSDT") << u"BTCUSDT"_s << held << false << u"BTC"_s;
-        QTest::newRow("btc usdt") << u" btc usdt "_s << held << false << u"BTC"_s;
-        QTest::newRow("BTC/USDT") << u"BTC/USDT"_s << held << false << u"BTC"_s;
-        QTest::newRow("one character") << u"b"_s << held << false << QString();
-        QTest::newRow("12 letters") << u"ABCDEFGHIJKL"_s << held << false << u"ABCDEFGHIJKL"_s;
-        QTest::newRow("13 letters") << u"ABCDEFGHIJKLM"_s << held << false << QString();
-        QTest::newRow("held coin") << u"eth"_s << held << false << QString();
-        QTest::newRow("while loading") << u"btc"_s << held << true << QString();
-        QTest::newRow("punctuation") << u"bt-c"_s << held << false << QString();
+        QTest::newRow("BTCUSDT") << u"BTCUSDT"_s << held << false << false << u"BTC"_s;
+        QTest::newRow("btc usdt") << u" btc usdt "_s << held << false << false << u"BTC"_s;
+        QTest::newRow("BTC/USDT") << u"BTC/USDT"_s << held << false << false << u"BTC"_s;
+        QTest::newRow("one character") << u"b"_s << held << false << false << QString();
+        QTest::newRow("12 letters") << u"ABCDEFGHIJKL"_s << held << false << false << u"ABCDEFGHIJKL"_s;
+        QTest::newRow("13 letters") << u"ABCDEFGHIJKLM"_s << held << false << false << QString();
+        QTest::newRow("held coin") << u"eth"_s << held << false << false << QString();
+        QTest::newRow("while loading") << u"btc"_s << held << true << false << QString();
+        QTest::newRow("punctuation") << u"bt-c"_s << held << false << false << QString();
+        // Only a word that can be a coin: some letter in it, and not the name of a part of the app.
+        QTest::newRow("digits only") << u"12345"_s << held << false << false << QString();
+        QTest::newRow("digits and letters") << u"1inch"_s << held << false << false << u"1INCH"_s;
+        QTest::newRow("names a widget or setting") << u"theme"_s << held << false << true << QString();
     }
     void coinOffer()
     {
         QFETCH(QString, query);
         QFETCH(QStringList, held);
         QFETCH(bool, loading);
+        QFETCH(bool, findsAppPart);
         QFETCH(QString, offer);
-        QCOMPARE(coinOfferFor(query, held, loading).value_or(QString()), offer);
+        QCOMPARE(coinOfferFor(query, held, loading, findsAppPart).value_or(QString()), offer);
     }
 
     void keywords_data()
@@ -183,7 +189,8 @@ private Q_SLOTS:
     }
 
     // The page on its own: the chart hidden, coins say "Price alerts" and have no bell; a query of
-    // separators shows the empty message; loading shows the indicator and no offer.
+    // separators shows the empty message; loading shows the indicator and no offer; a widget's
+    // name offers no coin.
     void pageWithoutChart()
     {
         QStringList alerted;
@@ -205,6 +212,10 @@ private Q_SLOTS:
         *release = true;
         QTRY_VERIFY(!page.loadingCoins());
         QVERIFY(page.findChild<QWidget *>(u"app-search-add-coin"_s));
+        // A word that finds a part of the app is that part, not a coin to add.
+        page.field()->setText(u"chart"_s);
+        QVERIFY(page.findChild<QPushButton *>(u"app-search-result:price_candlestick"_s));
+        QVERIFY(!page.findChild<QWidget *>(u"app-search-add-coin"_s));
         page.field()->setText(u" / - "_s);
         auto *empty = page.findChild<QLabel *>(u"app-search-empty"_s);
         QVERIFY(empty);

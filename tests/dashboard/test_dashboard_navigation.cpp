@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "dashboard/page/compact_section_header.h"
 #include "dashboard/page/dashboard_bottom_bar.h"
 #include "dashboard/page/dashboard_sections.h"
@@ -505,8 +506,7 @@ private Q_SLOTS:
         // The window gave the toggle the keyboard; the pictures show the rail at rest.
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
-        QDir().mkpath(u"/tmp/vantorel-shots"_s);
-        const QString name = u"/tmp/vantorel-shots/navigation-rail-%1-%2.png"_s.arg(
+        const QString name = vantorel::test::shotsDir() + u"/navigation-rail-%1-%2.png"_s.arg(
             mode == ThemeMode::Dark ? u"dark"_s : u"light"_s, expanded ? u"expanded"_s : u"collapsed"_s);
         QVERIFY(rail.grab().save(name));
     }

@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "account/first_login/first_login_dialog.h"
 #include "account/sign_in/sign_in_screen.h"
@@ -17,6 +19,7 @@
 #include "await.h"
 #include "dashboard/selection/alert_symbol_opener.h"
 #include "dashboard/page/dashboard_page.h"
+#include "dashboard/page/dashboard_scroll_area.h"
 #include "dashboard/page/dashboard_page_state.h"
 #include "dashboard/page/dashboard_preferences.h"
 #include "dashboard/page/dashboard_requests.h"
@@ -95,6 +98,41 @@ private Q_SLOTS:
         shared().removeAll(shared().keys());
         LinkedCoinController::resetForTests();
         test::takeMessages();
+    }
+
+    // Two upward notches at the top of the page are one pull only when they come close together.
+    void wheelPullAtTheTop_data()
+    {
+        QTest::addColumn<quint64>("apart");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("0.5 s apart") << quint64(500) << 1;
+        QTest::newRow("1 s apart") << quint64(1000) << 1;
+        QTest::newRow("1.001 s apart") << quint64(1001) << 0;
+        QTest::newRow("3 s apart") << quint64(3000) << 0;
+    }
+    void wheelPullAtTheTop()
+    {
+        QFETCH(quint64, apart);
+        QFETCH(int, refreshes);
+        DashboardScrollArea area;
+        auto *content = new QWidget;
+        content->setMinimumHeight(2000);
+        area.setWidget(content);
+        area.resize(400, 300);
+        QSignalSpy refreshed(&area, &DashboardScrollArea::refreshRequested);
+        const auto notch = [&](quint64 at) {
+            const QPointF pos(200, 40);
+            QWheelEvent wheel(pos, area.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.setTimestamp(at);
+            QApplication::sendEvent(area.viewport(), &wheel);
+        };
+        notch(10'000);
+        notch(10'000 + apart);
+        QCOMPARE(refreshed.count(), refreshes);
+        // A third notch right after the lone second one completes a pull of its own.
+        notch(10'000 + apart + 200);
+        QCOMPARE(refreshed.count(), 1);
     }
 
     void plainUsersFirstLoad()

@@ -9,10 +9,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "test_paths.h"
 #include "auth_fixture.h"
 #include "await.h"
 #include "dashboard/page/dashboard_page.h"
 #include "dashboard/page/dashboard_page_state.h"
+#include "dashboard/page/navigation_rail.h"
 #include "dashboard/selection/open_in_chart_request.h"
 #include "dashboard/panel_kit/open_in_my_chart_button.h"
 #include "foundation/settings/theme_apply.h"
@@ -23,7 +25,7 @@ using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
-const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 
 struct Language
 {
@@ -110,7 +112,11 @@ private Q_SLOTS:
         auto *page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
         fixture.navigator().replaceAll(page);
         QTRY_VERIFY(!page->state().state().dashboardBusy);
-        QTest::qWait(expanded ? 400 : 50); // the rail's width animation
+        if (!narrow) {
+            const auto *rail = fixture.root->findChild<NavigationRail *>(u"navigation_rail"_s);
+            QVERIFY(rail);
+            QTRY_COMPARE(rail->width(), expanded ? NavigationRail::expandedWidth : NavigationRail::collapsedWidth);
+        }
 
         QWidget *root = fixture.root.get();
         QCOMPARE(shown(root, u"dashboard_bottom_bar"_s), narrow);

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "await.h"
+#include "alerts/brief/market_brief_controller.h"
 #include "dashboard/page/dashboard_greeting.h"
 #include "dashboard/page/dashboard_page_host.h"
 #include "dashboard/page/dashboard_page_state.h"
@@ -506,17 +507,29 @@ private Q_SLOTS:
         QCOMPARE(page.state->marketBriefLoadsStarted(), started);
         test::runTask(page.state->switchSection(u"overview"_s));
         const int onHome = page.state->marketBriefLoadsStarted();
-        ActivityTracker::instance().setActive(false);
-        page.state->marketBriefAutoRefresh(); // in the background
+        ActivityTracker &activity = ActivityTracker::instance();
+        const MarketBriefController &brief = page.state->marketBrief();
+        // One tick in a window state; a tick lets the load it started end before the next.
+        const auto tick = [&](bool focused, bool minimised, bool idle) {
+            activity.setWindowState(focused, minimised);
+            if (idle)
+                activity.onIdleTimer();
+            page.state->marketBriefAutoRefresh();
+            QTRY_VERIFY(!brief.state().loading && !brief.state().refreshing);
+        };
+        tick(false, true, false); // minimised
         QCOMPARE(page.state->marketBriefLoadsStarted(), onHome);
-        ActivityTracker::instance().setActive(true);
-        page.state->marketBriefAutoRefresh();
+        tick(false, false, false); // shown beside another window, without the focus
         QCOMPARE(page.state->marketBriefLoadsStarted(), onHome + 1);
+        tick(false, false, true); // shown and idle a minute later
+        QCOMPARE(page.state->marketBriefLoadsStarted(), onHome + 2);
+        tick(true, false, false);
+        QCOMPARE(page.state->marketBriefLoadsStarted(), onHome + 3);
 
         test::runTask(page.session.signOut({.callServer = false}));
         page.state->marketBriefAutoRefresh();
         QVERIFY(!page.state->briefTimerRunning());
-        QCOMPARE(page.state->marketBriefLoadsStarted(), onHome + 1);
+        QCOMPARE(page.state->marketBriefLoadsStarted(), onHome + 3);
     }
 
     void pinsAndToggles()

@@ -167,6 +167,11 @@ private Q_SLOTS:
             QCOMPARE(row.toObject().value(u"status"_s).toString(), u"open"_s);
             forms.insert(symbol);
         }
+        // Each of the three, whichever way the user's list writes it, finds its trades.
+        QSet<QString> bases;
+        for (const QString &symbol : std::as_const(forms))
+            bases.insert(baseCoinOf(symbol));
+        QCOMPARE(bases, own);
 
         // No indicator before a tap; ID up, then down.
         QHeaderView *header = table->grid()->horizontalHeader();
@@ -268,6 +273,17 @@ private Q_SLOTS:
         dashboard.fixture->navigator().replaceAll(dashboard.page.data());
         QTRY_VERIFY(dashboard.find<QLabel>(u"daily-report-total-pnl-value"_s));
         QTRY_COMPARE(dashboard.find<QLabel>(u"daily-report-total-pnl-value"_s)->text(), u"****"_s);
+
+        // Another user of the same device starts with the total shown; the mask stays the
+        // administrator's.
+        dashboard.fixture->signInAs(dashboard.standin, kDemo);
+        dashboard.page = new DashboardPage(dashboard.fixture->services, u"dashboard-settings-0"_s, false, std::nullopt);
+        dashboard.fixture->navigator().replaceAll(dashboard.page.data());
+        QTRY_VERIFY(!dashboard.state().state().dashboardBusy);
+        QCOMPARE(dashboard.fixture->session.email(), std::optional(kDemo));
+        QVERIFY(dashboard.state().state().showTotalPnl);
+        QVERIFY(!shared().contains(u"dashboard_show_total_pnl_"_s + kDemo));
+        QCOMPARE(shared().getBool(u"dashboard_show_total_pnl_"_s + kAdmin), false);
     }
 
     // The browser on its own against the stand-in: a "Not set" search, a summary's symbol opening

@@ -4,6 +4,10 @@
 #include <QTest>
 
 #include "alerts/brief/brief_levels_cache.h"
+#include "alerts/brief/recent_alerts_card.h"
+#include "foundation/settings/theme_apply.h"
+#include "l10n/app_localizations.h"
+#include "test_paths.h"
 #include "alerts/brief/where_to_look_next.h"
 #include "alerts/brief/your_coin_card.h"
 #include "market_brief_fixture.h"
@@ -204,6 +208,79 @@ private Q_SLOTS:
         const QWidget *bullish = card.findChild<QWidget *>(u"market-brief-side-bullish"_s);
         const QWidget *bearish = card.findChild<QWidget *>(u"market-brief-side-bearish"_s);
         QTRY_COMPARE(bearish->mapTo(&card, QPoint()).y() == bullish->mapTo(&card, QPoint()).y(), sideBySide);
+    }
+
+    // A long alert wraps to two lines and ends in an ellipsis; the entries stack without touching.
+    // Last of all: the theme it applies changes the metrics the other tests measure.
+    void recentAlertsWrapWithoutOverlap_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<int>("width");
+        for (const auto &[language, languageName] :
+             {std::pair{AppLanguage::English, "en"}, std::pair{AppLanguage::SimplifiedChinese, "zh"}}) {
+            for (const auto &[theme, themeName] :
+                 {std::pair{ThemeMode::Dark, "dark"}, std::pair{ThemeMode::Light, "light"}}) {
+                for (const int width : {320, 600, 1400})
+                    QTest::addRow("%s_%s_%d", languageName, themeName, width) << language << theme << width;
+            }
+        }
+    }
+    void recentAlertsWrapWithoutOverlap()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(ThemeMode, theme);
+        QFETCH(int, width);
+        AppLocalizations::setCurrent(language);
+        applyTheme(theme);
+        const QString longText = language == AppLanguage::English
+            ? u"BTC broke above the 4h range high at 70120 with rising open interest, strong taker buying and "
+              u"funding turning positive across the major venues, while the daily trend stays up"_s
+            : u"BTC 在 4 小时区间高点 70120 上方突破，持仓量上升，主动买入强劲，各主要交易所资金费率转正，日线趋势仍然向上，"
+              u"短线回踩确认后可关注延续"_s;
+        const QList<QJsonObject> items{
+            QJsonObject{{u"message"_s, u"ETH breakout on 1h"_s}, {u"timestamp"_s, u"2026-12-17T11:40:00"_s}},
+            QJsonObject{{u"message"_s, longText}, {u"timestamp"_s, u"2026-12-17T11:41:00"_s}},
+            QJsonObject{{u"message"_s, QStringList(4, longText).join(u' ')}, {u"timestamp"_s, u"2026-12-17T11:42:00"_s}},
+            QJsonObject{{u"message"_s, u"SOL breakout on 15m"_s}, {u"timestamp"_s, u"2026-12-17T11:43:00"_s}}};
+        QWidget window;
+        window.resize(width, 900);
+        auto *card = new RecentAlertsCard({}, {}, &window);
+        card->setInputs(items, 30);
+        card->setFixedWidth(width);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        card->adjustSize();
+        QCoreApplication::processEvents();
+        const QImage shot = card->grab().toImage();
+        AppLocalizations::setCurrent(AppLanguage::English);
+        applyTheme(ThemeMode::Dark);
+        QVERIFY(shot.save(test::shotsDir() + u"/recent_alerts_card_"_s + QString::fromLatin1(QTest::currentDataTag())
+                          + u".png"_s));
+
+        QList<QWidget *> rows;
+        for (QWidget *row : card->findChildren<QWidget *>(u"alert-list-row"_s)) {
+            if (row->isVisibleTo(&window))
+                rows.append(row);
+        }
+        QCOMPARE(rows.size(), items.size());
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            const QRect above(rows[i - 1]->mapTo(card, QPoint(0, 0)), rows[i - 1]->size());
+            const QRect below(rows[i]->mapTo(card, QPoint(0, 0)), rows[i]->size());
+            QVERIFY2(above.bottom() < below.top(), qPrintable(u"entries %1 and %2 overlap"_s.arg(i - 1).arg(i)));
+        }
+        for (QWidget *row : rows) {
+            auto *text = row->findChild<QLabel *>(u"alert-list-row-text"_s);
+            auto *time = row->findChild<QLabel *>(u"alert-list-row-time"_s);
+            QVERIFY(text && time);
+            // The whole text, or two lines ending in an ellipsis; the time stays under it, whole.
+            const int lines = qRound(double(text->height()) / text->fontMetrics().lineSpacing());
+            QVERIFY2(lines <= 2, qPrintable(QString::number(lines)));
+            QVERIFY(text->geometry().bottom() < time->geometry().top());
+            QVERIFY(time->height() >= time->sizeHint().height());
+        }
+        const auto *longest = rows[2]->findChild<QLabel *>(u"alert-list-row-text"_s);
+        QVERIFY2(longest->text().endsWith(u'…'), qPrintable(longest->text()));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "test_paths.h"
 #include "dashboard/panel_kit/panel_guide.h"
 #include "dashboard/panel_kit/panel_guide_button.h"
 #include "dashboard/panel_kit/panel_guide_dialog.h"
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
-const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 
 // Every guide the panels open, with the tab keys their views report.
 const QList<std::pair<QString, QStringList>> &guideIds()

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "test_paths.h"
 #include "auth_fixture.h"
 #include "await.h"
 #include "dashboard/hosting/coming_panel_card.h"
@@ -397,7 +398,11 @@ private Q_SLOTS:
         QTRY_VERIFY(host->hasFocus());
 
         // Two quick presses raise the host's counter once; the page's stays.
-        QAbstractButton *refresh = visibleButton(host, u"dashboard-fullscreen-refresh"_s);
+        // Each form has its own set of buttons, each with its own key.
+        const QString form = landscape ? u"dashboard-fullscreen-float-"_s : u"dashboard-fullscreen-"_s;
+        QVERIFY(!visibleButton(host, (landscape ? u"dashboard-fullscreen-"_s : u"dashboard-fullscreen-float-"_s)
+                                         + u"refresh"_s));
+        QAbstractButton *refresh = visibleButton(host, form + u"refresh"_s);
         QVERIFY(refresh);
         refresh->click();
         refresh->click();
@@ -409,7 +414,7 @@ private Q_SLOTS:
         if (byEscape) {
             QTest::keyClick(host, Qt::Key_Escape);
         } else {
-            QAbstractButton *exit = visibleButton(host, u"dashboard-fullscreen-exit"_s);
+            QAbstractButton *exit = visibleButton(host, form + u"exit"_s);
             QVERIFY(exit);
             exit->click();
         }
@@ -467,7 +472,8 @@ private Q_SLOTS:
         auto *coming = qobject_cast<ComingPanelCard *>(page.host()->panel());
         QVERIFY(coming);
         QVERIFY(coming->inputs().fullScreen);
-        QAbstractButton *refresh = visibleButton(page.host(), u"dashboard-fullscreen-refresh"_s);
+        QAbstractButton *refresh = visibleButton(page.host(), u"dashboard-fullscreen-float-refresh"_s);
+        QVERIFY(refresh);
         refresh->click();
         QTRY_COMPARE(coming->reloadCounter(), 1);
         QCOMPARE(page.host()->panel(), static_cast<QWidget *>(coming));
@@ -493,10 +499,9 @@ private Q_SLOTS:
         QFETCH(ThemeMode, theme);
         QFETCH(AppLanguage, language);
         QFETCH(QSize, size);
-        QDir().mkpath(u"/tmp/vantorel-shots"_s);
         applyTheme(theme);
         AppLocalizations::setCurrent(language);
-        const QString name = u"/tmp/vantorel-shots/hosting_%1_%2_%3"_s.arg(
+        const QString name = vantorel::test::shotsDir() + u"/hosting_%1_%2_%3"_s.arg(
             theme == ThemeMode::Dark ? u"dark"_s : u"light"_s, language == AppLanguage::English ? u"en"_s : u"zh"_s,
             QString::number(size.width()));
         {
@@ -511,7 +516,7 @@ private Q_SLOTS:
             QTRY_VERIFY(page.host());
             QTRY_VERIFY(page.host()->isVisible());
             QCOMPARE(page.host()->landscape(), size.width() > size.height());
-            QTest::qWait(20); // the layout settles after the show
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the layout after the show
             QVERIFY(page.fixture.root->grab().save(name + u"_fullscreen.png"_s));
         }
         applyTheme(ThemeMode::Dark);

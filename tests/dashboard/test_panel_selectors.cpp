@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "dashboard/panel_kit/collapsed_controls_bar.h"
 #include "dashboard/panel_kit/collapsible_controls.h"
 #include "foundation/widgets/compact_dropdown.h"
@@ -36,7 +37,7 @@ Q_DECLARE_METATYPE(ThemeMode)
 Q_DECLARE_METATYPE(AppLanguage)
 
 namespace {
-const QString kShotsDir = u"/tmp/vantorel-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 
 // A window of the given width with the piece on top, laid out as a panel would lay it out.
 struct Window

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "test_paths.h"
 #include "dashboard/panel_kit/coin_picker_link_switch.h"
 #include "dashboard/panel_kit/coin_picker_list.h"
 #include "dashboard/panel_kit/coin_picker_row_button.h"
@@ -676,7 +677,7 @@ private Q_SLOTS:
         }
     }
 
-    // Pictures of the open picker over its window for review, in /tmp/vantorel-shots/.
+    // Pictures of the open picker over its window for review, in the shots folder.
     void pictures()
     {
         QFETCH(AppLanguage, language);
@@ -715,8 +716,7 @@ private Q_SLOTS:
             painter.fillRect(shot.rect(), QColor(0, 0, 0, 90));
             painter.drawPixmap(sheet->geometry().topLeft() - window.navigator.geometry().topLeft(), sheet->grab());
         }
-        QVERIFY(QDir().mkpath(u"/tmp/vantorel-shots"_s));
-        const QString name = u"/tmp/vantorel-shots/coin-picker-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()));
+        const QString name = vantorel::test::shotsDir() + u"/coin-picker-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(shot.save(name));
         sheet->reject();
         QVERIFY(QTest::qWaitFor([&] { return done; }));

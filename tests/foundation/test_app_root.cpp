@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "test_paths.h"
 #include "alerts/alert_payload.h"
 #include "alerts/desktop_notifications.h"
 #include "await.h"
@@ -94,10 +95,9 @@ struct SignedInWindow
     }
 };
 
-// Pictures of the root in both themes for looking at, in /tmp/vantorel-shots.
+// Pictures of the root in both themes for looking at, in the shots folder.
 void saveThemedShots(QWidget &root, const QString &name)
 {
-    QDir().mkpath(u"/tmp/vantorel-shots"_s);
     root.resize(900, 600);
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
@@ -105,7 +105,7 @@ void saveThemedShots(QWidget &root, const QString &name)
         applyTheme(theme);
         QTest::qWait(50);
         const QString file = name + (theme == ThemeMode::Dark ? u"_dark.png"_s : u"_light.png"_s);
-        QVERIFY(root.grab().save(u"/tmp/vantorel-shots/"_s + file));
+        QVERIFY(root.grab().save(vantorel::test::shotsDir() + u"/"_s + file));
     }
     applyTheme(ThemeMode::Dark);
 }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "await.h"
 #include "foundation/debug_log.h"
 #include "foundation/widgets/app_error_view.h"
@@ -351,14 +352,13 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->errorText(), u"no prices for the chart"_s);
         QCOMPARE(log.lines, QStringList{u"Widget error in chart: no prices for the chart"_s});
-        QDir().mkpath(u"/tmp/vantorel-shots"_s);
         root.resize(900, 600);
         root.show();
         QVERIFY(QTest::qWaitForWindowExposed(&root));
         for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
             applyTheme(theme);
             QTest::qWait(50);
-            QVERIFY(root.grab().save(u"/tmp/vantorel-shots/panel_error_"_s
+            QVERIFY(root.grab().save(vantorel::test::shotsDir() + u"/panel_error_"_s
                                      + (theme == ThemeMode::Dark ? u"dark.png"_s : u"light.png"_s)));
         }
         applyTheme(ThemeMode::Dark);

@@ -1,6 +1,11 @@
 #include <QSet>
 #include <QTest>
 
+#include "account/profile/active_devices_texts.h"
+#include "alerts/brief/brief_texts.h"
+#include "chart/chart_toolbar_texts.h"
+#include "dashboard/page/dashboard_texts.h"
+#include "l10n/app_localizations.h"
 #include "l10n/api_message_catalogue.h"
 #include "l10n/catalogues.h"
 #include "l10n/column_label_catalogue.h"
@@ -13,6 +18,17 @@ class CatalogueCompletenessTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every Refresh of the app reads the same in Malay.
+    void oneWordForRefresh()
+    {
+        AppLocalizations::setCurrent(AppLanguage::Malay);
+        const QStringList texts{dashboardText::refresh(), chartToolbarText::refresh(), briefText::refresh(),
+                                activeDevicesText::refresh(AppLocalizations::current())};
+        AppLocalizations::setCurrent(AppLanguage::English);
+        for (const QString &text : texts)
+            QCOMPARE(text, u"Segar Semula"_s);
+    }
+
     void everyEntryHasFourLanguages();
     void markersAgreeAcrossLanguages();
     void keysAreUniqueWithinACatalogue();

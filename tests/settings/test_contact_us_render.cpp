@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_paths.h"
 #include "auth_fixture.h"
 #include "foundation/platform/platform_channel.h"
 #include "foundation/platform/platform_services.h"
@@ -18,12 +19,12 @@ using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
-const QString kShotsDir = u"/tmp/shots/contact"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 } // namespace
 
 // Contact Us drawn offscreen in the four languages, both themes, on both sides of the 560- and
 // 700-pixel lines and at 600 and 1400, with a file chosen and the checks' messages showing; the
-// pictures go to /tmp/shots/contact for a look.
+// pictures go to the shots folder for a look.
 class TestContactUsRender final : public QObject
 {
     Q_OBJECT

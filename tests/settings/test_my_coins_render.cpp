@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QScrollArea>
 
+#include "test_paths.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 #include "layout_check.h"
@@ -14,7 +15,7 @@ using namespace vantorel;
 using vantorel::test::MyCoinsFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/shots/alerts"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 
 void verifyLayout(QWidget *window)
 {
@@ -25,7 +26,7 @@ void verifyLayout(QWidget *window)
 
 // My Coins and both forms of Add Coin drawn offscreen in the four languages on both sides of
 // the 560- and 700-pixel lines, each language in both themes, with the layout checked; the
-// pictures go to /tmp/shots/alerts for a look.
+// pictures go to the shots folder for a look.
 class TestMyCoinsRender final : public QObject
 {
     Q_OBJECT

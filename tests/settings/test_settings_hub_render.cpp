@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "test_paths.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_settings.h"
 #include "layout_check.h"
@@ -13,11 +14,11 @@ using namespace vantorel;
 using vantorel::test::SettingsHubFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/shots/hub"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 } // namespace
 
 // The hub of an administrator drawn offscreen in the four languages, both themes and on both
-// sides of the 560- and 700-pixel lines, with its colour screen; pictures go to /tmp/shots/hub.
+// sides of the 560- and 700-pixel lines, with its colour screen; pictures go to the shots folder.
 class TestSettingsHubRender final : public QObject
 {
     Q_OBJECT

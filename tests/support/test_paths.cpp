@@ -1,6 +1,8 @@
 #include "test_paths.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +21,17 @@ QString testDataDir()
 QString standinProgram()
 {
     return qEnvironmentVariable("VANTOREL_STANDIN", QStringLiteral(VANTOREL_DEFAULT_STANDIN));
+}
+
+QString shotsDir()
+{
+    const QString chosen = qEnvironmentVariable("VANTOREL_SHOTS");
+    if (!chosen.isEmpty()) {
+        QDir().mkpath(chosen);
+        return chosen;
+    }
+    static QTemporaryDir fresh;
+    return fresh.path();
 }
 
 } // namespace vantorel::test

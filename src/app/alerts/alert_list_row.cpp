@@ -9,6 +9,7 @@
 #include "alerts/announcement_item.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
+#include "foundation/widgets/line_clamp_label.h"
 #include "l10n/alert_messages.h"
 
 using namespace Qt::StringLiterals;
@@ -28,11 +29,10 @@ AlertListRow::AlertListRow(const QJsonObject &item, bool fullTimestamp, QWidget 
     row->addWidget(bell, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(2);
-    auto *message = new QLabel(localizeAlertMessage(AppLocalizations::current(), item.toVariantMap()), this);
+    // Two lines at most, the rest cut with an ellipsis; the row grows with them.
+    auto *message = new LineClampLabel(2, this);
     message->setObjectName(u"alert-list-row-text"_s);
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2 + 2);
+    message->setFullText(localizeAlertMessage(AppLocalizations::current(), item.toVariantMap()));
     texts->addWidget(message);
     const QString time = shortAlertTimestamp(item, fullTimestamp);
     if (!time.isEmpty()) {

@@ -250,7 +250,7 @@ void PriceAlertSheet::render()
     m_plus->setIcon(alertIcon(AlertIcon::Add, t.onSurface));
     m_plus->setToolTip(alertSheetText::increasePrice());
 
-    const std::optional<QString> problem = m_state->problemText();
+    const std::optional<QString> problem = m_state->shownProblemText();
     const std::optional<int> farAway = m_state->farAwayPercent();
     m_farAway->setVisible(farAway.has_value());
     if (farAway)

@@ -109,6 +109,7 @@ void PriceAlertSheetState::typePriceText(const QString &text)
     if (text == m_priceText)
         return;
     m_priceText = text;
+    m_edited = true;
     afterPriceInput(true);
 }
 
@@ -117,6 +118,7 @@ void PriceAlertSheetState::setAlertPriceText(double price, bool fromSlider)
     if (!std::isfinite(price) || price <= 0)
         return;
     m_priceText = formatAlertPriceInput(price, currentSheetPrice());
+    m_edited = true;
     Q_EMIT priceTextReplaced();
     afterPriceInput(!fromSlider);
 }

@@ -48,6 +48,9 @@ public:
     std::optional<int> farAwayPercent() const;
     // The limit, same-price or duplicate sentence, first match; none without a typed price above zero.
     std::optional<QString> problemText() const;
+    // The problem as the sheet shows it: nothing until the user has changed the price, so a sheet
+    // that opens on the current price starts without an error.
+    std::optional<QString> shownProblemText() const { return m_edited ? problemText() : std::nullopt; }
     bool canCreate() const;
     bool sliderEnabled() const { return currentSheetPrice().has_value(); }
     // "+3%", "0%", "-7%".
@@ -78,6 +81,7 @@ private:
     void step(int sign);
 
     PriceAlertService &m_service;
+    bool m_edited = false;
     QString m_symbol;
     std::optional<double> m_openingPrice;
     QString m_priceText;

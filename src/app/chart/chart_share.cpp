@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QVariantMap>
 #include <QWidget>
 
+#include "chart/candles/candle_timestamp.h"
 #include "foundation/platform/platform_channel.h"
 #include "foundation/platform/platform_services.h"
 
@@ -30,6 +32,16 @@ QString chartImageFileName(const QString &symbol, const QString &timeframe, cons
     QString plain = symbol;
     plain.remove(u'/');
     return u"Vantorel-"_s + plain + u'-' + timeframe + u'-' + localTime.toString(u"yyyyMMdd-HHmm"_s) + u".png"_s;
+}
+
+QDateTime chartImageTime(const QDateTime &now, const QString &sessionZoneName)
+{
+    return now.toTimeZone(candleTimeZone(sessionZoneName));
+}
+
+QString chartImageFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
 std::optional<QImage> captureBoundaryImage(QWidget *boundary, double ratio, std::optional<QColor> background)
@@ -61,10 +73,13 @@ std::optional<QByteArray> captureBoundaryPng(QWidget *boundary, double ratio, st
     return bytes;
 }
 
-QCoro::Task<bool> shareFileBytes(QByteArray bytes, QString mimeType, QString fileName)
+QCoro::Task<bool> shareFileBytes(QByteArray bytes, QString mimeType, QString fileName, QString folder)
 {
     const PlatformChannel channel(platform::kFileSelector);
-    auto asking = channel.invokeMethod(u"getSavePath"_s, {{u"suggestedName"_s, fileName}, {u"mimeType"_s, mimeType}});
+    QVariantMap arguments{{u"suggestedName"_s, fileName}, {u"mimeType"_s, mimeType}};
+    if (!folder.isEmpty())
+        arguments.insert(u"initialDirectory"_s, folder);
+    auto asking = channel.invokeMethod(u"getSavePath"_s, arguments);
     const QVariant answer = co_await asking;
     const QString path = answer.isNull() ? QString() : answer.toString();
     if (path.isEmpty())

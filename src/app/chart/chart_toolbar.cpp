@@ -65,18 +65,20 @@ private:
     QPointer<QWidget> m_home;
 };
 
-// A one-line row that scrolls sideways and is as tall as what it holds.
+// A one-line row that scrolls sideways and is as tall as what it holds. When it is longer than
+// its place (a large text size, a narrow window), a scroll bar under it reaches the rest.
 class ChipRowScroll final : public QScrollArea
 {
 public:
     explicit ChipRowScroll(QWidget *parent) : QScrollArea(parent)
     {
         setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidgetResizable(true);
         viewport()->setAutoFillBackground(false);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        horizontalScrollBar()->installEventFilter(this);
     }
     Q_DISABLE_COPY_MOVE(ChipRowScroll)
 
@@ -91,13 +93,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        const bool rowChanged = watched == widget() && event->type() == QEvent::LayoutRequest;
+        const bool barToggled = watched == horizontalScrollBar()
+            && (event->type() == QEvent::Show || event->type() == QEvent::Hide);
+        if (rowChanged || barToggled)
             updateGeometry();
         return QScrollArea::eventFilter(watched, event);
     }
 
 private:
-    int rowHeight() const { return widget() ? widget()->sizeHint().height() : 0; }
+    int rowHeight() const
+    {
+        if (!widget())
+            return 0;
+        const QScrollBar *bar = horizontalScrollBar();
+        return widget()->sizeHint().height() + (bar->isVisibleTo(this) ? bar->sizeHint().height() : 0);
+    }
 };
 
 QList<QuickPickOption> sameValueOptions(const QStringList &values)
@@ -156,8 +167,8 @@ QWidget *timeframeChips(const QStringList &timeframes, const std::optional<QStri
     }
     if (trailing) {
         trailing->setParent(row);
-        // The trailing element takes what the chips leave, down to nothing.
-        trailing->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // The trailing element (the forecast chip) keeps its whole width and takes what is left.
+        trailing->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         layout->addWidget(trailing, 1);
     } else {
         layout->addStretch(1);

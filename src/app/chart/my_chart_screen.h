@@ -78,6 +78,9 @@ public:
     // Null without a drawings store.
     ChartDrawingsUi *drawingsUi() const { return m_drawingsUi.get(); }
     ChartDrawingSync *drawingSync() const { return m_drawingSync.get(); }
+    // The picture that Share and Copy make of the chart, over the card's colour.
+    QColor chartImageBackground() const;
+    std::optional<QImage> chartImage();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -107,9 +110,6 @@ private:
     void savePreferences();
     // A failed or substituted candle load in words (my_chart_load_status.cpp).
     void syncLoadStatus();
-    // The chart image (my_chart_sharing.cpp).
-    QColor chartImageBackground() const;
-    std::optional<QImage> chartImage();
     QCoro::Task<> shareChartImage();
     void copyChartImage();
     // The price pane's views, readout and crosshair from the state (my_chart_pane_sync.cpp).

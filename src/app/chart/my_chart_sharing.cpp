@@ -10,7 +10,9 @@
 
 #include "chart/chart_share.h"
 #include "chart/chart_texts.h"
+#include "foundation/app_services.h"
 #include "foundation/navigation/messenger.h"
+#include "foundation/session/session_store.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 
@@ -46,7 +48,8 @@ QCoro::Task<> MyChartScreen::shareChartImage()
             throw std::runtime_error("chart not laid out");
         if (!m_state->attached())
             co_return;
-        auto saving = shareFileBytes(*bytes, u"image/png"_s, chartImageFileName(symbol, timeframe, QDateTime::currentDateTime()));
+        const QDateTime now = chartImageTime(QDateTime::currentDateTimeUtc(), m_services.session.timezone());
+        auto saving = shareFileBytes(*bytes, u"image/png"_s, chartImageFileName(symbol, timeframe, now), chartImageFolder());
         co_await saving;
     } catch (const std::exception &error) {
         qWarning().noquote() << u"Do Vuvov share failed: "_s + QString::fromUtf8(error.what());

@@ -154,6 +154,7 @@ struct PricePaneAssembler::Applied
 
     std::optional<std::pair<double, QColor>> currentLine;
     std::optional<std::tuple<double, QColor, double, double>> currentTag;
+    std::optional<AxisClearBand> tagBand;
     double tagFont = 0;
     double tagWidth = 0;
     bool guideLabel = false;
@@ -374,6 +375,10 @@ void PricePaneAssembler::syncAxes(const PricePaneFrame &frame, int labelStep)
     right.label = [fontSize, layout](double value, const AxisFacts &facts) {
         return priceAxisLabel(value, facts, fontSize, layout.priceAxisWidth, layout.chartSidePadding);
     };
+    // The current price's tag sits on this axis: its labels keep out of the tag's way.
+    right.keepClear = [applied = m_applied.get()] {
+        return applied->tagBand ? std::vector<AxisClearBand>{*applied->tagBand} : std::vector<AxisClearBand>();
+    };
 
     AxisDefinition bottom;
     bottom.side = AxisSide::Bottom;
@@ -386,12 +391,14 @@ void PricePaneAssembler::syncAxes(const PricePaneFrame &frame, int labelStep)
                                                         : std::nullopt;
     ViewTransformController *transform = &m_model.transform();
     TextMetricsCache *texts = &m_model.texts();
-    bottom.label = [count, timestampAt, plot, transform, texts, fontSize](double value, const AxisFacts &) {
+    bottom.label = [count, timestampAt, plot, transform, texts, fontSize](double value, const AxisFacts &facts) {
         const long index = std::lround(value);
         if (index < 0 || index >= count || !timestampAt)
             return std::optional<AxisLabel>();
+        const long before = facts.previous ? std::lround(*facts.previous) : -1;
         AxisLabel label;
-        label.text = shortCandleTime(timestampAt(static_cast<int>(index)));
+        label.text = timeAxisText(timestampAt(static_cast<int>(index)),
+                                  before >= 0 && before < count ? timestampAt(static_cast<int>(before)) : QString());
         label.fontSize = fontSize;
         const double width = texts->get(chartFont(fontSize), label.text).size.width();
         const ViewTransform &t = transform->value();
@@ -572,6 +579,8 @@ void PricePaneAssembler::syncTags(const PricePaneFrame &frame, const std::option
             tag = rule;
         }
         static_cast<CurrentPriceTagView *>(m_tagView)->setTag(tag);
+        a.tagBand = current ? std::optional(AxisClearBand{current->first, tagHeight}) : std::nullopt;
+        m_axes->update(UpdateKind::View);
     }
 
     const bool guideLabel = !frame.anySubPanel;
@@ -596,6 +605,9 @@ void PricePaneAssembler::syncTags(const PricePaneFrame &frame, const std::option
         style.pointerLineKey = u"price-pointer-line"_s;
         style.pointerTagKey = u"price-pointer-tag"_s;
         style.timeTag = true;
+        style.timeTagText = [timestampAt = a.timestampAt](int index) {
+            return *timestampAt ? shortCandleTime((*timestampAt)(index), true) : QString();
+        };
         style.timeTagMaxWidth = 132;
         style.timeTagHeight = bottomAxisHeight(frame.compactLayout);
         style.timeTagStyle = LabelStyle{font, 600, {}, {}, 2, 0, 0};

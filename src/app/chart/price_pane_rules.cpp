@@ -205,6 +205,26 @@ QString shortCandleTime(const QString &timestamp, bool withYear)
     return withYear ? text.left(16) : text.mid(5, 11);
 }
 
+QString timeAxisText(const QString &timestamp, const QString &previous)
+{
+    QString text = timestamp;
+    text.replace(u'T', u' ');
+    // Anything but "yyyy-MM-dd HH:mm..." is shown as the short time always was.
+    if (text.size() < 16 || text.at(4) != u'-' || text.at(10) != u' ')
+        return shortCandleTime(timestamp);
+    QString before = previous;
+    before.replace(u'T', u' ');
+    const QStringView date = QStringView(text).left(10);
+    const QStringView time = QStringView(text).mid(11, 5);
+    if (before.size() < 16)
+        return text.mid(5, 11);
+    if (QStringView(before).left(4) != date.left(4))
+        return date.toString();
+    if (QStringView(before).left(10) != date)
+        return time == u"00:00" ? date.mid(5).toString() : text.mid(5, 11);
+    return time.toString();
+}
+
 bool timeLabelFits(double labelWidth, int count, int index, std::optional<double> plotWidth, double zoom, double tx)
 {
     if (!plotWidth || count == 0)

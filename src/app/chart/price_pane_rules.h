@@ -109,6 +109,10 @@ int readoutCandleIndex(int count, std::optional<qsizetype> selected, int visible
 
 // "T" becomes a blank; 16 characters or more are cut to month-day hour:minute, or with the year.
 QString shortCandleTime(const QString &timestamp, bool withYear = false);
+// A time-axis label, by what changed since the label before it (previous empty for the first):
+// the same day gives hour:minute; another day month-day, with hour:minute unless it is midnight;
+// another year year-month-day. The first label gives month-day hour:minute.
+QString timeAxisText(const QString &timestamp, const QString &previous);
 // Whether a centred time label of that width at candle index fits inside the plot.
 bool timeLabelFits(double labelWidth, int count, int index, std::optional<double> plotWidth, double zoom, double tx);
 

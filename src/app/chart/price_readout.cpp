@@ -6,7 +6,6 @@
 #include "alerts/signed_percent.h"
 #include "chart/price_overlay_palette.h"
 #include "chart/price_pane_rules.h"
-#include "foundation/values/number_text.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +35,42 @@ struct Texts
     }
 };
 
+// A line's prices at its common decimals, handed out in the order they were given.
+class AlignedPrices
+{
+public:
+    explicit AlignedPrices(const QList<double> &values) : m_texts(alignedPrices(values)) {}
+    QString next() { return m_texts.value(m_at++, kMissing); }
+
+private:
+    QStringList m_texts;
+    qsizetype m_at = 0;
+};
+
 } // namespace
+
+int alignedDecimals(const QList<double> &values)
+{
+    int decimals = 0;
+    for (const double value : values) {
+        if (!std::isfinite(value))
+            continue;
+        const QString text = formatPrice(value);
+        const qsizetype point = text.indexOf(u'.');
+        if (point >= 0)
+            decimals = std::max(decimals, static_cast<int>(text.size() - point - 1));
+    }
+    return decimals;
+}
+
+QStringList alignedPrices(const QList<double> &values)
+{
+    const int decimals = alignedDecimals(values);
+    QStringList texts;
+    for (const double value : values)
+        texts.append(std::isfinite(value) ? QString::number(value, 'f', decimals) : kMissing);
+    return texts;
+}
 
 CandleChange CandleChange::of(double open, double high, double low, double close)
 {
@@ -65,6 +99,7 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
     const PriceOverlaySeries &o = in.overlays;
     const auto on = [&](const char *id) { return in.enabled.contains(QString::fromLatin1(id)); };
     const auto muted = [&](const QString &text) { return ReadoutPiece{text, in.muted, false}; };
+    const auto group = [&](const QString &text) { return ReadoutPiece{text, in.muted, false, true}; };
     const auto coloured = [](const QString &text, const QColor &colour, bool bold = false) {
         return ReadoutPiece{text, colour, bold};
     };
@@ -78,33 +113,40 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
     const QColor changeColour = change.change > 0 ? in.rising : change.change < 0 ? in.falling : in.muted;
     const QString amplitude = std::isfinite(change.amplitudePercent) ? QString::number(change.amplitudePercent, 'f', 2)
                                                                      : u"0.00"_s;
+    const QList<double> candleValues{open, high, low, close};
+    AlignedPrices ohlc(candleValues);
+    const QString changeText = std::isfinite(change.change)
+        ? QString::number(change.change, 'f', alignedDecimals(candleValues))
+        : kMissing;
     readoutRow(readout, {muted(shortCandleTime(in.timestampAt ? in.timestampAt(i) : QString(), true)),
-                         coloured(u"O "_s + price(open), in.base), coloured(u"H "_s + price(high), in.base),
-                         coloured(u"L "_s + price(low), in.base), coloured(u"C "_s + price(close), in.base),
-                         coloured(u"Chg "_s + formatSignedPercent(change.changePercent) + u'('
-                                      + formatNumberText(change.change) + u')',
+                         coloured(u"O "_s + ohlc.next(), in.base), coloured(u"H "_s + ohlc.next(), in.base),
+                         coloured(u"L "_s + ohlc.next(), in.base), coloured(u"C "_s + ohlc.next(), in.base),
+                         coloured(u"Chg "_s + formatSignedPercent(change.changePercent) + u'(' + changeText + u')',
                                   changeColour, true),
                          muted(u"Ampl "_s + amplitude + u'%')});
 
     static const int periods[3] = {7, 25, 99};
     if (on("ma")) {
-        QList<ReadoutPiece> row{muted(u"MA"_s)};
+        QList<ReadoutPiece> row{group(u"MA"_s)};
+        AlignedPrices values({at(o.ma[0], i), at(o.ma[1], i), at(o.ma[2], i)});
         for (int j = 0; j < 3; ++j)
-            row.append(coloured(u"MA%1: "_s.arg(periods[j]) + price(at(o.ma[j], i)), overlayPalette::ma(j)));
+            row.append(coloured(u"MA%1: "_s.arg(periods[j]) + values.next(), overlayPalette::ma(j)));
         readoutRow(readout, row);
     }
     if (on("ema")) {
-        QList<ReadoutPiece> row{muted(u"EMA"_s)};
+        QList<ReadoutPiece> row{group(u"EMA"_s)};
+        AlignedPrices values({at(o.ema[0], i), at(o.ema[1], i), at(o.ema[2], i)});
         for (int j = 0; j < 3; ++j)
-            row.append(coloured(u"EMA%1: "_s.arg(periods[j]) + price(at(o.ema[j], i)), overlayPalette::ema(j, in.rising)));
+            row.append(coloured(u"EMA%1: "_s.arg(periods[j]) + values.next(), overlayPalette::ema(j, in.rising)));
         readoutRow(readout, row);
     }
     if (on("bbi"))
         readoutRow(readout, {coloured(u"BBI(3,6,12,24): "_s + price(at(o.bbi, i)), overlayPalette::kBbi)});
     const auto bands = [&](const QString &label, const std::array<SeriesBuffer, 3> &series, const QString &a,
                            const QString &b, const QString &c, const QColor &colour) {
-        readoutRow(readout, {muted(label), coloured(a + price(at(series[0], i)), colour),
-                             coloured(b + price(at(series[1], i)), colour), coloured(c + price(at(series[2], i)), colour)});
+        AlignedPrices values({at(series[0], i), at(series[1], i), at(series[2], i)});
+        readoutRow(readout, {group(label), coloured(a + values.next(), colour), coloured(b + values.next(), colour),
+                             coloured(c + values.next(), colour)});
     };
     if (on("boll"))
         bands(u"BOLL(20,2)"_s, o.boll, u"UB: "_s, u"MB: "_s, u"LB: "_s, overlayPalette::kBoll);
@@ -118,11 +160,11 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
     if (on("kc"))
         bands(u"KC(20,10,2)"_s, o.kc, u"UP: "_s, u"MID: "_s, u"LOW: "_s, overlayPalette::kKc);
     if (on("ichimoku")) {
-        readoutRow(readout, {muted(u"ICHIMOKU(9,26,52)"_s),
-                             coloured(u"Tenkan: "_s + price(at(o.ichimoku[0], i)), overlayPalette::kTenkan),
-                             coloured(u"Kijun: "_s + price(at(o.ichimoku[1], i)), in.falling),
-                             coloured(u"SpanA: "_s + price(at(o.ichimoku[2], i)), in.rising),
-                             coloured(u"SpanB: "_s + price(at(o.ichimoku[3], i)), in.falling)});
+        AlignedPrices values({at(o.ichimoku[0], i), at(o.ichimoku[1], i), at(o.ichimoku[2], i), at(o.ichimoku[3], i)});
+        readoutRow(readout, {group(u"ICHIMOKU(9,26,52)"_s), coloured(u"Tenkan: "_s + values.next(), overlayPalette::kTenkan),
+                             coloured(u"Kijun: "_s + values.next(), in.falling),
+                             coloured(u"SpanA: "_s + values.next(), in.rising),
+                             coloured(u"SpanB: "_s + values.next(), in.falling)});
     }
     if (on("td")) {
         const auto countAt = [i](const std::shared_ptr<const std::vector<int>> &counts) {
@@ -135,19 +177,28 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
             value = coloured(t.pick(u"Down ", u"Turun ", u"下跌 ", u"下跌 ") + QString::number(down), in.falling, true);
         else if (up > 0)
             value = coloured(t.pick(u"Up ", u"Naik ", u"上涨 ", u"上漲 ") + QString::number(up), in.rising, true);
-        readoutRow(readout, {muted(u"TD"_s), value});
+        readoutRow(readout, {group(u"TD"_s), value});
     }
     if (on("sr")) {
-        QList<ReadoutPiece> row{muted(u"S/R"_s)};
+        QList<ReadoutPiece> row{group(u"S/R"_s)};
         const QString suffix = t.pick(u" touches", u" sentuhan", u" 次触及", u" 次觸及");
+        QList<const SupportResistanceZone *> order;
+        QList<double> bounds;
         for (const bool resistance : {true, false}) {
             for (const SupportResistanceZone &zone : in.zones) {
                 if (zone.isResistance != resistance)
                     continue;
-                row.append(coloured((resistance ? u"R"_s : u"S"_s) + QString::number(zone.rank) + u' ' + price(zone.low)
-                                        + u'–' + price(zone.high) + u" ("_s + QString::number(zone.touches) + suffix + u')',
-                                    resistance ? in.falling : in.rising));
+                order.append(&zone);
+                bounds << zone.low << zone.high;
             }
+        }
+        AlignedPrices values(bounds);
+        for (const SupportResistanceZone *zone : order) {
+            const QString low = values.next();
+            const QString high = values.next();
+            row.append(coloured((zone->isResistance ? u"R"_s : u"S"_s) + QString::number(zone->rank) + u' ' + low + u'–'
+                                    + high + u" ("_s + QString::number(zone->touches) + suffix + u')',
+                                zone->isResistance ? in.falling : in.rising));
         }
         if (in.zones.isEmpty())
             row.append(muted(t.pick(u"No zones with 2+ touches", u"Tiada zon dengan 2+ sentuhan", u"没有触及 2 次以上的区域",
@@ -155,13 +206,15 @@ std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in)
         readoutRow(readout, row);
     }
     if (on("swing")) {
-        QList<ReadoutPiece> row{muted(u"Swing"_s)};
+        QList<ReadoutPiece> row{group(u"Swing"_s)};
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        AlignedPrices values({in.swingHigh ? in.swingHigh->price : nan, in.swingLow ? in.swingLow->price : nan});
+        const QString high = values.next();
+        const QString low = values.next();
         if (in.swingHigh)
-            row.append(coloured(t.pick(u"Swing H", u"Ayunan T", u"波段高", u"波段高") + u' ' + price(in.swingHigh->price),
-                                in.falling));
+            row.append(coloured(t.pick(u"Swing H", u"Ayunan T", u"波段高", u"波段高") + u' ' + high, in.falling));
         if (in.swingLow)
-            row.append(coloured(t.pick(u"Swing L", u"Ayunan R", u"波段低", u"波段低") + u' ' + price(in.swingLow->price),
-                                in.rising));
+            row.append(coloured(t.pick(u"Swing L", u"Ayunan R", u"波段低", u"波段低") + u' ' + low, in.rising));
         if (!in.swingHigh && !in.swingLow)
             row.append(muted(kMissing));
         readoutRow(readout, row);
@@ -181,6 +234,33 @@ QList<QList<ReadoutPiece>> readoutLines(const PriceReadout &readout, double widt
         combined += row;
     }
     return {readout.rows.front(), combined};
+}
+
+QList<QList<ReadoutPiece>> wrapReadoutLine(const QList<ReadoutPiece> &line, double width,
+                                           const std::function<double(const ReadoutPiece &)> &measure)
+{
+    QList<QList<ReadoutPiece>> lines;
+    QList<ReadoutPiece> current;
+    double used = 0;
+    for (const ReadoutPiece &piece : line) {
+        // The gap after a line's last piece may hang over the edge: it shows nothing.
+        ReadoutPiece bare = piece;
+        bare.text = piece.text.trimmed();
+        const double whole = measure(piece);
+        if (!current.isEmpty() && used + measure(bare) > width) {
+            QList<ReadoutPiece> carried;
+            if (current.size() > 1 && current.last().leadsGroup)
+                carried.append(current.takeLast());
+            lines.append(current);
+            current = carried;
+            used = carried.isEmpty() ? 0 : measure(carried.front());
+        }
+        current.append(piece);
+        used += whole;
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    return lines;
 }
 
 QString drawingToolHint(AppLanguage language, const QString &tool)

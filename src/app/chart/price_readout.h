@@ -29,6 +29,8 @@ struct ReadoutPiece
     QString text;
     QColor colour;
     bool bold = false;
+    // A group's name: a line break never falls between it and the group's first value.
+    bool leadsGroup = false;
     bool operator==(const ReadoutPiece &) const = default;
 };
 
@@ -61,6 +63,12 @@ struct PriceReadout
     bool operator==(const PriceReadout &) const = default;
 };
 
+// The prices of one line with the same decimals: as many as the most precise of them needs
+// (formatPrice), so "1.2345" and "1.25" read "1.2345" and "1.2500"; "—" for a gap.
+QStringList alignedPrices(const QList<double> &values);
+// The number of decimals alignedPrices gives those values.
+int alignedDecimals(const QList<double> &values);
+
 // Nothing without candles or outside them.
 std::optional<PriceReadout> buildPriceReadout(const PriceReadoutInputs &in);
 // Adds the pieces as one row, each followed by two spaces.
@@ -68,6 +76,10 @@ void readoutRow(PriceReadout &readout, QList<ReadoutPiece> pieces);
 // The lines shown in a block that wide: the candle row and one combined row from 540 px on (with
 // at least one indicator row), else every row on its own line.
 QList<QList<ReadoutPiece>> readoutLines(const PriceReadout &readout, double width);
+// One line broken between its pieces into lines no wider than width, as measured; a piece wider
+// than width alone keeps a line of its own.
+QList<QList<ReadoutPiece>> wrapReadoutLine(const QList<ReadoutPiece> &line, double width,
+                                           const std::function<double(const ReadoutPiece &)> &measure);
 
 // One line of guidance for a drawing tool (by its stored name); empty for cross and cursor.
 QString drawingToolHint(AppLanguage language, const QString &tool);

@@ -1,6 +1,8 @@
 #include "chart/price_readout_view.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-
-constexpr double kTwoLinesFrom = 540;
 
 QString htmlOf(const QList<ReadoutPiece> &pieces)
 {
@@ -62,8 +62,8 @@ QStringList PriceReadoutView::lineTexts() const
 void PriceReadoutView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Only crossing the two-line width changes the lines.
-    if ((width() >= kTwoLinesFrom) != m_twoLines)
+    // Lines break to fit the width, so they are laid out again when it changes.
+    if (event->size().width() != event->oldSize().width())
         rebuild();
 }
 
@@ -79,7 +79,6 @@ void PriceReadoutView::paintEvent(QPaintEvent *)
 
 void PriceReadoutView::rebuild()
 {
-    m_twoLines = width() >= kTwoLinesFrom;
     // Lines may be rebuilt from inside their own events (a resize): they go later.
     while (QLayoutItem *item = m_layout->takeAt(0)) {
         if (QWidget *line = item->widget()) {
@@ -93,8 +92,21 @@ void PriceReadoutView::rebuild()
         return;
     QFont font = this->font();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(m_fontSize))));
+    QFont bold = font;
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetricsF plainMetrics(font);
+    const QFontMetricsF boldMetrics(bold);
+    const auto measure = [&](const ReadoutPiece &piece) {
+        return (piece.bold ? boldMetrics : plainMetrics).horizontalAdvance(piece.text);
+    };
+    const QMargins margins = m_layout->contentsMargins();
+    // A pixel to spare: rich text rounds its runs up.
+    const double room = width() - margins.left() - margins.right() - 2;
+    QList<QList<ReadoutPiece>> lines;
+    for (const QList<ReadoutPiece> &line : readoutLines(*m_readout, width()))
+        lines += wrapReadoutLine(line, room, measure);
     int row = 0;
-    for (const QList<ReadoutPiece> &line : readoutLines(*m_readout, width())) {
+    for (const QList<ReadoutPiece> &line : lines) {
         auto *scroll = new QScrollArea(this);
         scroll->setObjectName(u"price-readout-line-%1"_s.arg(row++));
         scroll->setFrameShape(QFrame::NoFrame);

@@ -10,8 +10,8 @@ class QVBoxLayout;
 
 namespace vantorel {
 
-// The price readout block: one line per row that never wraps and scrolls sideways when too wide,
-// on the surface colour at 55 %; from 540 px on the indicator rows share one line.
+// The price readout block: one line per row, on the surface colour at 55 %; from 540 px on the
+// indicator rows share one line. A line too wide for the block breaks between its values.
 class PriceReadoutView final : public QWidget
 {
     Q_OBJECT
@@ -33,7 +33,6 @@ private:
     std::optional<PriceReadout> m_readout;
     QColor m_surface;
     double m_fontSize = 10;
-    bool m_twoLines = false;
     int m_builtFor = -1;
     QVBoxLayout *m_layout = nullptr;
     QStringList m_texts;

@@ -197,7 +197,7 @@ constexpr CatalogueEntry kRows[] = {
       u"该账单已无法提交。如已过期，请创建新的账单。", u"該帳單已無法提交。如已過期，請建立新的帳單。"}},
     {u"donation_invoice_not_cancellable",
      {u"Only a pending invoice can be cancelled. Refresh to view its current status.",
-      u"Hanya invois yang belum selesai boleh dibatalkan. Muat semula untuk melihat status semasanya.",
+      u"Hanya invois yang belum selesai boleh dibatalkan. Segar semula untuk melihat status semasanya.",
       u"只能取消待处理的账单。请刷新以查看其当前状态。", u"只能取消待處理的帳單。請重新整理以查看其目前狀態。"}},
     {u"donation_review_invalid",
      {u"This donation can no longer be reviewed or its evidence is incomplete.",

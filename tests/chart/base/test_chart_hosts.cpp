@@ -30,7 +30,8 @@ public:
 protected:
     void wheelEvent(QWheelEvent *event) override
     {
-        if (!m_gestures.trackpadScroll(event->pixelDelta()))
+        const bool trackpad = isTrackpadScroll(event->pixelDelta(), event->angleDelta(), event->phase());
+        if (!trackpad || !m_gestures.trackpadScroll(event->pixelDelta()))
             m_gestures.wheelZoom(event->angleDelta().y(), event->position().x());
         event->accept();
     }
@@ -64,11 +65,11 @@ struct Page
         QVERIFY(QTest::qWaitForWindowExposed(&area));
     }
 
-    void wheel(QPoint angle, QPoint pixels = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void wheel(QPoint angle, QPoint pixels = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               Qt::ScrollPhase phase = Qt::NoScrollPhase)
     {
         const QPointF pos(200, 100);
-        QWheelEvent event(pos, chart->mapToGlobal(pos), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent event(pos, chart->mapToGlobal(pos), pixels, angle, Qt::NoButton, modifiers, phase, false);
         QApplication::sendEvent(chart, &event);
     }
 };
@@ -94,18 +95,29 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QPoint>("angle");
         QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<int>("phase");
         QTest::addColumn<bool>("zooms");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("page can scroll 49 px") << 49 << 0 << QPoint(0, -120) << QPoint() << false << true;
-        QTest::newRow("page can scroll 48 px") << 48 << 0 << QPoint(0, 120) << QPoint() << true << false;
+        const int none = Qt::NoScrollPhase;
+        const int update = Qt::ScrollUpdate;
+        QTest::newRow("page can scroll 49 px") << 49 << 0 << QPoint(0, -120) << QPoint() << none << false << true;
+        QTest::newRow("page can scroll 48 px") << 48 << 0 << QPoint(0, 120) << QPoint() << none << true << false;
         QTest::newRow("control over a long page") << 400 << int(Qt::ControlModifier) << QPoint(0, 120) << QPoint()
-                                                  << true << false;
-        QTest::newRow("meta over a long page") << 400 << int(Qt::MetaModifier) << QPoint(0, 120) << QPoint() << true
-                                               << false;
-        QTest::newRow("a horizontal step is the chart's") << 400 << 0 << QPoint(120, 0) << QPoint() << false << false;
-        QTest::newRow("trackpad down a long page") << 400 << 0 << QPoint(0, -60) << QPoint(0, -30) << false << true;
-        QTest::newRow("trackpad without a page never zooms") << 0 << 0 << QPoint(0, 60) << QPoint(0, 30) << false
-                                                             << false;
+                                                  << none << true << false;
+        QTest::newRow("meta over a long page") << 400 << int(Qt::MetaModifier) << QPoint(0, 120) << QPoint() << none
+                                               << true << false;
+        QTest::newRow("a horizontal step is the chart's") << 400 << 0 << QPoint(120, 0) << QPoint() << none << false
+                                                          << false;
+        QTest::newRow("trackpad down a long page") << 400 << 0 << QPoint(0, -60) << QPoint(0, -30) << update << false
+                                                   << true;
+        QTest::newRow("trackpad without a page never zooms") << 0 << 0 << QPoint(0, 60) << QPoint(0, 30) << update
+                                                             << false << false;
+        QTest::newRow("pixels alone without a page never zoom") << 0 << 0 << QPoint() << QPoint(0, 30) << none << false
+                                                                << false;
+        QTest::newRow("hi-res mouse without a page zooms") << 0 << 0 << QPoint(0, 120) << QPoint(0, 30) << none << true
+                                                           << false;
+        QTest::newRow("hi-res mouse down a long page") << 400 << 0 << QPoint(0, -120) << QPoint(0, -30) << none << false
+                                                       << true;
     }
 
     void wheelOverAPage()
@@ -114,10 +126,11 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(QPoint, angle);
         QFETCH(QPoint, pixels);
+        QFETCH(int, phase);
         QFETCH(bool, zooms);
         QFETCH(bool, scrolls);
         Page page(extra);
-        page.wheel(angle, pixels, Qt::KeyboardModifiers(modifiers));
+        page.wheel(angle, pixels, Qt::KeyboardModifiers(modifiers), Qt::ScrollPhase(phase));
         QCOMPARE(page.controller.value().zoom() > 1.0, zooms);
         QCOMPARE(page.area.verticalScrollBar()->value() > 0, scrolls);
     }

@@ -143,10 +143,10 @@ QPointingDevice *touchScreen()
 }
 
 // A wheel step at a widget point, through the widget's event filters; true when the widget took it.
-bool sendWheel(QWidget &widget, QPointF pos, QPoint angle, Qt::KeyboardModifiers modifiers)
+bool sendWheel(QWidget &widget, QPointF pos, QPoint angle, Qt::KeyboardModifiers modifiers, QPoint pixels = {},
+               Qt::ScrollPhase phase = Qt::NoScrollPhase)
 {
-    QWheelEvent event(pos, widget.mapToGlobal(pos), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                      false);
+    QWheelEvent event(pos, widget.mapToGlobal(pos), pixels, angle, Qt::NoButton, modifiers, phase, false);
     event.setAccepted(false);
     QApplication::sendEvent(&widget, &event);
     return event.isAccepted();
@@ -423,15 +423,37 @@ private Q_SLOTS:
         QTest::addColumn<bool>("gestures");
         QTest::addColumn<int>("pageExtra");
         QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<int>("phase");
         QTest::addColumn<bool>("zooms");
         QTest::addColumn<bool>("scrolls");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("control") << true << 0 << int(Qt::ControlModifier) << true << false << true;
-        QTest::newRow("plain, no page") << true << 0 << 0 << true << false << true;
-        QTest::newRow("plain over a long page") << true << 400 << 0 << false << true << false;
-        QTest::newRow("control over a long page") << true << 400 << int(Qt::ControlModifier) << true << false << true;
-        QTest::newRow("no gestures: left to the page") << false << 0 << int(Qt::ControlModifier) << false << false
-                                                       << false;
+        const QPoint notch(0, 120);
+        const int none = Qt::NoScrollPhase;
+        QTest::newRow("control") << true << 0 << int(Qt::ControlModifier) << notch << QPoint() << none << true << false
+                                 << true;
+        QTest::newRow("plain, no page") << true << 0 << 0 << notch << QPoint() << none << true << false << true;
+        QTest::newRow("plain over a long page") << true << 400 << 0 << notch << QPoint() << none << false << true
+                                                << false;
+        QTest::newRow("control over a long page") << true << 400 << int(Qt::ControlModifier) << notch << QPoint() << none
+                                                  << true << false << true;
+        QTest::newRow("no gestures: left to the page") << false << 0 << int(Qt::ControlModifier) << notch << QPoint()
+                                                       << none << false << false << false;
+        // A high-resolution mouse: pixels and its notch's angle, no phase. It is a wheel.
+        QTest::newRow("hi-res mouse, no page") << true << 0 << 0 << notch << QPoint(0, 40) << none << true << false
+                                               << true;
+        QTest::newRow("hi-res mouse over a long page") << true << 400 << 0 << notch << QPoint(0, 40) << none << false
+                                                       << true << false;
+        // A trackpad: a scroll phase, or pixels with no angle. The filter takes it before the chart.
+        QTest::newRow("trackpad with a phase, no page") << true << 0 << 0 << notch << QPoint(0, 40)
+                                                        << int(Qt::ScrollUpdate) << false << false << false;
+        QTest::newRow("trackpad with a phase over a long page") << true << 400 << 0 << notch << QPoint(0, 40)
+                                                                << int(Qt::ScrollUpdate) << false << true << false;
+        QTest::newRow("pixels without angle, no page") << true << 0 << 0 << QPoint() << QPoint(0, 40) << none << false
+                                                       << false << false;
+        QTest::newRow("pixels without angle over a long page") << true << 400 << 0 << QPoint() << QPoint(0, 40) << none
+                                                               << false << true << false;
     }
 
     void wheelZoomsAboutThePointer()
@@ -439,6 +461,9 @@ private Q_SLOTS:
         QFETCH(bool, gestures);
         QFETCH(int, pageExtra);
         QFETCH(int, modifiers);
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(int, phase);
         QFETCH(bool, zooms);
         QFETCH(bool, scrolls);
         QFETCH(bool, accepted);
@@ -465,7 +490,9 @@ private Q_SLOTS:
         const int scrolled = area.verticalScrollBar()->value();
 
         // Plot x 100: the pane keeps 40 px on its left.
-        QCOMPARE(sendWheel(host.widget, QPointF(140, 100), QPoint(0, 120), Qt::KeyboardModifiers(modifiers)), accepted);
+        QCOMPARE(sendWheel(host.widget, QPointF(140, 100), angle, Qt::KeyboardModifiers(modifiers), pixels,
+                           Qt::ScrollPhase(phase)),
+                 accepted);
         const ViewTransform &t = host.transform.value();
         QCOMPARE(t.zoom() > 1.0, zooms);
         QCOMPARE(area.verticalScrollBar()->value() != scrolled, scrolls);

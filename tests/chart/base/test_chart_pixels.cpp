@@ -77,6 +77,8 @@ private slots:
     void reducedCandlesCoverWhatDirectOnesDo();
     void aWidePaneInHalvesPaintsAsInOnePass_data();
     void aWidePaneInHalvesPaintsAsInOnePass();
+    void axisLabelsNeverCoverEachOther_data();
+    void axisLabelsNeverCoverEachOther();
 };
 
 void ChartPixelsTest::candleBodiesAndCurrentPriceTag()
@@ -317,6 +319,65 @@ void ChartPixelsTest::reducedCandlesCoverWhatDirectOnesDo()
     QVERIFY(covered > 0);
     QVERIFY2(differing <= images[0].width() * images[0].height() / 100,
              qPrintable(u"%1 of %2 pixels differ, %3 covered"_s.arg(differing).arg(images[0].width() * images[0].height()).arg(covered)));
+}
+
+void ChartPixelsTest::axisLabelsNeverCoverEachOther_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<double>("clearAt");
+    QTest::addColumn<int>("fewest");
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const int bottom = int(AxisSide::Bottom);
+    const int right = int(AxisSide::Right);
+    // 20 candles over 540 px of plot: 27 px a candle.
+    QTest::newRow("short time labels, every candle") << bottom << u"05:00"_s << 10.0 << 1.0 << none << 10;
+    QTest::newRow("long time labels, every candle") << bottom << u"12-18 05:00"_s << 10.0 << 1.0 << none << 5;
+    QTest::newRow("long time labels, large text") << bottom << u"2026-12-18"_s << 14.0 << 2.0 << none << 3;
+    // Prices 90 .. 120 over 300 px: 10 px a unit.
+    QTest::newRow("prices far apart") << right << u"100.00"_s << 10.0 << 5.0 << none << 7;
+    QTest::newRow("prices 1 apart, large text") << right << u"100.00"_s << 14.0 << 1.0 << none << 10;
+    QTest::newRow("the current price's band") << right << u"100.00"_s << 10.0 << 5.0 << 105.0 << 5;
+    QTest::newRow("a band at the top") << right << u"100.00"_s << 10.0 << 5.0 << 120.0 << 5;
+}
+
+// What a short pane, a narrow plot or a large text size would pile up is thinned out instead, and
+// the current price's tag keeps its stretch of the axis.
+void ChartPixelsTest::axisLabelsNeverCoverEachOther()
+{
+    QFETCH(int, side);
+    QFETCH(QString, text);
+    QFETCH(double, fontSize);
+    QFETCH(double, interval);
+    QFETCH(double, clearAt);
+    QFETCH(int, fewest);
+    ChartFixture chart(20);
+    chart.pane.setValueRange(kBottom, kTop);
+    auto &axes = chart.pane.addView<AxisPaneView>();
+    AxisDefinition axis;
+    axis.side = AxisSide(side);
+    axis.reserved = side == int(AxisSide::Right) ? 60 : 22;
+    axis.interval = interval;
+    axis.label = [&](double, const AxisFacts &) {
+        return std::optional<AxisLabel>(AxisLabel{text, fontSize, 400, QColor(0, 0, 0), {}, 0, {}});
+    };
+    constexpr double kBand = 20;
+    if (!std::isnan(clearAt))
+        axis.keepClear = [clearAt] { return std::vector<AxisClearBand>{{clearAt, kBand}}; };
+    axes.setAxes({axis});
+    const PaneContext context = chart.pane.context(1.0);
+    const LabelRenderData &data = axes.renderData(context);
+    QVERIFY2(int(data.labels.size()) >= fewest, qPrintable(QString::number(data.labels.size())));
+    for (std::size_t i = 0; i < data.labels.size(); ++i) {
+        for (std::size_t j = i + 1; j < data.labels.size(); ++j)
+            QVERIFY2(!data.labels[i].box.intersects(data.labels[j].box), qPrintable(u"labels %1 and %2"_s.arg(i).arg(j)));
+        if (!std::isnan(clearAt)) {
+            const double y = yOf(clearAt);
+            QVERIFY(data.labels[i].box.bottom() <= y - kBand / 2 || data.labels[i].box.top() >= y + kBand / 2);
+        }
+    }
 }
 
 QTEST_MAIN(ChartPixelsTest)

@@ -37,6 +37,8 @@ private slots:
     void viewsWorkOnlyWhenSomethingChanged();
     void paneCollectsTheInvalidationOfItsViews();
     void crosshairKeysItsTagsAndFollowsTheModel();
+    void crosshairTagsFollowAPanOrZoom_data();
+    void crosshairTagsFollowAPanOrZoom();
     void touchFindsTheLinePointUnderThePointer();
 };
 
@@ -267,6 +269,55 @@ void PaneViewsTest::crosshairKeysItsTagsAndFollowsTheModel()
     model.clear();
     crosshair.prepare(chart.pane.context(1));
     QVERIFY(crosshair.labelData(chart.pane.context(1)).labels.empty());
+}
+
+void PaneViewsTest::crosshairTagsFollowAPanOrZoom_data()
+{
+    QTest::addColumn<double>("bottom");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("tx");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("time");
+    // 20 candles over 540 px (about 27 px each), prices over 300 px; the pointer stays at candle 5, price 105.
+    QTest::newRow("as hovered") << 90.0 << 120.0 << 1.0 << 0.0 << u"105.0"_s << u"candle 5"_s;
+    QTest::newRow("the range moved up") << 100.0 << 130.0 << 1.0 << 0.0 << u"115.0"_s << u"candle 5"_s;
+    QTest::newRow("panned a candle") << 90.0 << 120.0 << 1.0 << -27.0 << u"105.0"_s << u"candle 6"_s;
+    QTest::newRow("zoomed in twice") << 90.0 << 120.0 << 2.0 << 0.0 << u"105.0"_s << u"candle 2"_s;
+}
+
+// A pan or zoom under a still pointer changes what its tags read on the next frame, without a
+// pointer move.
+void PaneViewsTest::crosshairTagsFollowAPanOrZoom()
+{
+    QFETCH(double, bottom);
+    QFETCH(double, top);
+    QFETCH(double, zoom);
+    QFETCH(double, tx);
+    QFETCH(QString, price);
+    QFETCH(QString, time);
+    ChartFixture chart(20);
+    chart.pane.setValueRange(90, 120);
+    auto &crosshair = chart.pane.addView<CrosshairPaneView>(chart.model.crosshair(), u"price"_s);
+    CrosshairStyle style;
+    style.pointerTag = [](double v) { return QString::number(v, 'f', 1); };
+    style.pointerTagKey = u"price-pointer-tag"_s;
+    style.timeTag = true;
+    style.timeTagKey = u"datetime-pointer-tag"_s;
+    style.timeTagText = [](int index) { return u"candle %1"_s.arg(index); };
+    crosshair.setStyle(style);
+    const double x = (5 + 0.6) / 20.2 * 540;
+    chart.model.crosshair().setPointer(CrosshairPointer{u"price"_s, 105.0, 150.0});
+    chart.model.crosshair().setTimeTag(CrosshairTimeTag{u"as hovered"_s, x});
+    crosshair.prepare(chart.pane.context(1));
+
+    chart.pane.setValueRange(bottom, top);
+    chart.transform.setValue(ViewTransform::uniform(zoom, tx));
+    const LabelRenderData &labels = crosshair.labelData(chart.pane.context(1));
+    QStringList texts;
+    for (const LabelBox &label : labels.labels)
+        texts.append(label.text.text());
+    QCOMPARE(texts, (QStringList{price, time}));
 }
 
 void PaneViewsTest::touchFindsTheLinePointUnderThePointer()

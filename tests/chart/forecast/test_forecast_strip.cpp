@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "admin/forecast_labels.h"
 #include "auth_fixture.h"
 #include "chart/forecast/chart_forecast_strip.h"
@@ -26,7 +27,7 @@ using vantorel::test::StandinProcess;
 namespace {
 const QString kUser = u"demo@vantorel.local"_s;
 const QString kPath = u"/dashboard/market-forecast/summary"_s;
-const QString kShotsDir = u"/tmp/wt-f-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 } // namespace
 
 // The chart's forecast strip against the stand-in with the fake clock: what it shows for a

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "test_paths.h"
 #include "chart_screen_fixture.h"
 #include "chart/base/chart_pane_widget.h"
 #include "chart/indicators/indicator_selection.h"
@@ -20,13 +21,13 @@ using namespace vantorel;
 using vantorel::test::ChartScreenFixture;
 
 namespace {
-const QString kShotsDir = u"/tmp/indicator-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 const QString kUser = u"demo@vantorel.local"_s;
 } // namespace
 
 // Do Vuvov with every computed overlay on, its shortcut bar and the Indicators sheet, in two
-// languages, both themes and on both sides of the 600-pixel line; the pictures go to
-// /tmp/indicator-shots for a look.
+// languages, both themes and on both sides of the 600-pixel line; the pictures go
+// to the shots folder for a look.
 class TestIndicatorRender final : public QObject
 {
     Q_OBJECT

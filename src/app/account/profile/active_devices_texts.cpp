@@ -37,13 +37,13 @@ QString lastActive(const AppLocalizations &l10n)
 
 QString refresh(const AppLocalizations &l10n)
 {
-    return l10n.pick(u"Refresh", u"Muat semula", u"刷新", u"重新整理");
+    return l10n.pick(u"Refresh", u"Segar Semula", u"刷新", u"重新整理");
 }
 
 QString cannotSignOut(const AppLocalizations &l10n)
 {
     return l10n.pick(u"This device could not be signed out. Refresh the list and try again.",
-                     u"Peranti ini tidak dapat dilog keluar. Muat semula senarai dan cuba lagi.",
+                     u"Peranti ini tidak dapat dilog keluar. Segar semula senarai dan cuba lagi.",
                      u"无法退出该设备。请刷新列表后重试。", u"無法登出此裝置。請重新整理清單後再試一次。");
 }
 

@@ -47,7 +47,7 @@ QString timeframe() { return pick(u"Timeframe"_s, u"Rangka masa"_s, u"时间周�
 QString failure()
 {
     return pick(u"The latest Market Brief could not be refreshed. Previously loaded evidence remains visible."_s,
-                u"Ringkasan Pasaran terkini tidak dapat dimuat semula. Bukti yang dimuatkan sebelum ini masih dipaparkan."_s,
+                u"Ringkasan Pasaran terkini tidak dapat disegar semula. Bukti yang dimuatkan sebelum ini masih dipaparkan."_s,
                 u"无法刷新最新市场简报，之前加载的证据仍会保留显示。"_s, u"無法重新整理最新市場簡報，先前載入的證據仍會保留顯示。"_s);
 }
 QString retry() { return pick(u"Retry"_s, u"Cuba lagi"_s, u"重试"_s, u"重試"_s); }

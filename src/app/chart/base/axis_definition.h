@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QColor>
 #include <QSizeF>
@@ -19,6 +20,17 @@ struct AxisFacts
     double interval = 0.0;
     // Length of the axis in logical pixels.
     double axisPixels = 0.0;
+    // The value of the label shown just before this one on the same axis; none for the first.
+    std::optional<double> previous;
+};
+
+// A stretch of a value axis that another label (the current price's tag) holds: extent pixels
+// centred on the value. The axis leaves out its own labels that would cross it.
+struct AxisClearBand
+{
+    double value = 0.0;
+    double extent = 0.0;
+    bool operator==(const AxisClearBand &) const = default;
 };
 
 // One label as the callback wants it drawn. An empty box takes the text's own size; inset moves
@@ -47,6 +59,8 @@ struct AxisDefinition
     double gap = 8.0;
     // A quarter turn clockwise (bottom axes only).
     bool rotated = false;
+    // Value axes only: the bands to keep free, asked for on every conversion.
+    std::function<std::vector<AxisClearBand>()> keepClear;
 };
 
 } // namespace vantorel

@@ -9,6 +9,10 @@
 #include "chart/base/text_metrics_cache.h"
 
 namespace vantorel {
+namespace {
+// The least free space between two labels side by side.
+constexpr double kLabelSpacing = 4.0;
+} // namespace
 
 AxisPaneView::AxisPaneView(int zOrder) : PaneView(PaneLayer::Base, zOrder) {}
 
@@ -50,7 +54,8 @@ QRectF AxisPaneView::stripRect(const PaneContext &context, AxisSide side)
     return QRectF(QPointF(0, 0), QPointF(plot.left(), context.paneSize.height()));
 }
 
-void AxisPaneView::addLabel(const PaneContext &context, const AxisDefinition &axis, double value, const AxisLabel &shown)
+bool AxisPaneView::addLabel(const PaneContext &context, const AxisDefinition &axis, double value, const AxisLabel &shown,
+                            const std::vector<AxisClearBand> &clear)
 {
     LabelBox label;
     label.font = chartFont(shown.fontSize, shown.weight);
@@ -75,13 +80,10 @@ void AxisPaneView::addLabel(const PaneContext &context, const AxisDefinition &ax
         const bool right = axis.side == AxisSide::Right;
         label.alignment = (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
         label.box = QRectF(QPointF(right ? plot.right() + axis.gap : plot.left() - axis.gap - size.width(), top), size);
-        // On a short pane the labels of a fixed interval would cover one another: one is enough.
-        for (std::size_t i = m_data.labels.size(); i-- > 0;) {
-            if (m_sides[i] != axis.side)
-                continue;
-            if (m_data.labels[i].box.intersects(label.box))
-                return;
-            break;
+        for (const AxisClearBand &band : clear) {
+            const double y = context.yOf(band.value);
+            if (label.box.top() < y + band.extent / 2 && label.box.bottom() > y - band.extent / 2)
+                return false;
         }
         break;
     }
@@ -95,14 +97,28 @@ void AxisPaneView::addLabel(const PaneContext &context, const AxisDefinition &ax
         break;
     }
     }
+    // Labels of one axis never cover one another: one that would touch the label before it is
+    // left out (a short pane, a narrow plot, a large text size).
+    for (std::size_t i = m_data.labels.size(); i-- > 0;) {
+        if (m_sides[i] != axis.side)
+            continue;
+        const bool across = axis.side == AxisSide::Bottom || axis.side == AxisSide::Top;
+        const QRectF before = m_data.labels[i].box.adjusted(across ? -kLabelSpacing : 0, 0,
+                                                            across ? kLabelSpacing : 0, 0);
+        if (before.intersects(label.box))
+            return false;
+        break;
+    }
     m_data.labels.push_back(std::move(label));
     m_sides.push_back(axis.side);
+    return true;
 }
 
 void AxisPaneView::convert(const PaneContext &context)
 {
     m_data = LabelRenderData{};
     m_sides.clear();
+    m_clear.clear();
     if (!context.texts)
         return;
     for (const auto &axis : m_axes) {
@@ -128,9 +144,12 @@ void AxisPaneView::convert(const PaneContext &context)
             visibleMax = context.time.toIndex(PixelX(context.plotRect.width())).value;
         }
         facts.interval = axis.interval.value_or(autoInterval(visibleMin, visibleMax, facts.axisPixels));
+        const std::vector<AxisClearBand> clear = valueSide && axis.keepClear ? axis.keepClear()
+                                                                             : std::vector<AxisClearBand>();
+        m_clear.insert(m_clear.end(), clear.begin(), clear.end());
         for (const double v : labelValues(facts.min, facts.max, facts.interval, visibleMin, visibleMax)) {
-            if (auto label = axis.label(v, facts))
-                addLabel(context, axis, v, *label);
+            if (auto label = axis.label(v, facts); label && addLabel(context, axis, v, *label, clear))
+                facts.previous = v;
         }
     }
 }
@@ -154,9 +173,12 @@ void AxisPaneView::draw(QPainter &painter, const PaneContext &context) const
         }
         if (strip.labels.empty() || rect.isEmpty())
             continue;
+        std::vector<double> clear;
+        for (const AxisClearBand &band : m_clear)
+            clear.insert(clear.end(), {band.value, band.extent});
         const AxisStripKey key{static_cast<int>(side), context.value.bottom(), context.value.top(), rect.size(),
                                strip.labels.front().font.key(), context.dpr,
-                               context.theme ? context.theme->generation : 0};
+                               context.theme ? context.theme->generation : 0, std::move(clear)};
         const QImage &image = m_strips.strip(key, [&](QPainter &p) { m_renderer.draw(p, strip, context.dpr); });
         painter.setClipping(false);
         painter.drawImage(rect.topLeft(), image);

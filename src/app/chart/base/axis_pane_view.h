@@ -31,7 +31,9 @@ protected:
     void draw(QPainter &painter, const PaneContext &context) const override;
 
 private:
-    void addLabel(const PaneContext &context, const AxisDefinition &axis, double value, const AxisLabel &label);
+    // False when the label was left out, so as not to cover another.
+    bool addLabel(const PaneContext &context, const AxisDefinition &axis, double value, const AxisLabel &label,
+                  const std::vector<AxisClearBand> &clear);
     static QRectF stripRect(const PaneContext &context, AxisSide side);
 
     std::vector<AxisDefinition> m_axes;
@@ -39,6 +41,8 @@ private:
     LabelRenderData m_data;
     // The side each label belongs to, parallel to m_data.labels.
     std::vector<AxisSide> m_sides;
+    // The bands kept free at the last conversion: a strip looks different with other ones.
+    std::vector<AxisClearBand> m_clear;
     mutable AxisStripCache m_strips;
     LabelRenderer m_renderer;
 };

@@ -12,7 +12,7 @@ class QPainter;
 namespace vantorel {
 
 // What an axis strip looks like depends on nothing else: its value range, its size, the labels'
-// font, the pixel ratio and the theme.
+// font, the pixel ratio, the theme and the bands kept free of labels (value, extent pairs).
 struct AxisStripKey
 {
     int side = 0;
@@ -22,6 +22,7 @@ struct AxisStripKey
     QString fontKey;
     double dpr = 1.0;
     quint64 themeGeneration = 0;
+    std::vector<double> clear;
 
     bool operator==(const AxisStripKey &) const = default;
 };

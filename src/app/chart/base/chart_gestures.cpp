@@ -7,6 +7,13 @@
 
 namespace vantorel {
 
+bool isTrackpadScroll(QPoint pixelDelta, QPoint angleDelta, Qt::ScrollPhase phase)
+{
+    if (pixelDelta.isNull())
+        return false;
+    return phase != Qt::NoScrollPhase || angleDelta.isNull();
+}
+
 WheelDecision wheelDecision(bool zoomModifier, std::optional<double> outerMaxExtent)
 {
     if (zoomModifier)

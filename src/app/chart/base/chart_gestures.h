@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QPoint>
 #include <QPointF>
 
 #include "chart/base/chart_zoom_config.h"
@@ -20,6 +21,10 @@ enum class WheelDecision {
 // No modifier and a page that can scroll by more than 48 px: scroll the page. A modifier
 // (Control or Meta): zoom only. Otherwise zoom and let the event pass.
 WheelDecision wheelDecision(bool zoomModifier, std::optional<double> outerMaxExtent);
+
+// Whether a wheel event comes from a trackpad. Pixel deltas alone do not say so: a
+// high-resolution mouse sends them too, with its notches' angle and no scroll phase.
+bool isTrackpadScroll(QPoint pixelDelta, QPoint angleDelta, Qt::ScrollPhase phase);
 
 // The chart view's own pan and zoom of a shared transform, kept inside its zoom configuration
 // and with the content covering the plot.

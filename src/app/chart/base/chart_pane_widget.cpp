@@ -277,7 +277,8 @@ void ChartPaneWidget::wheelEvent(QWheelEvent *event)
         return;
     }
     syncPlotSize();
-    if (!m_gestures->trackpadScroll(event->pixelDelta()))
+    const bool trackpad = isTrackpadScroll(event->pixelDelta(), event->angleDelta(), event->phase());
+    if (!trackpad || !m_gestures->trackpadScroll(event->pixelDelta()))
         m_gestures->wheelZoom(event->angleDelta().y(), event->position().x() - m_pane->geometry().left);
     event->accept();
 }

@@ -24,7 +24,7 @@ QScrollArea *ChartScrollZoomFilter::nearestScrollArea(const QObject *watched)
 bool ChartScrollZoomFilter::scrollOuter(QScrollArea *area, const QWheelEvent *wheel)
 {
     QScrollBar *bar = area->verticalScrollBar();
-    int step = wheel->pixelDelta().y();
+    int step = isTrackpadScroll(wheel->pixelDelta(), wheel->angleDelta(), wheel->phase()) ? wheel->pixelDelta().y() : 0;
     if (step == 0) {
         // A notch of 120 scrolls the platform's lines.
         step = wheel->angleDelta().y() * QApplication::wheelScrollLines() * bar->singleStep() / 120;
@@ -48,7 +48,7 @@ bool ChartScrollZoomFilter::eventFilter(QObject *watched, QEvent *event)
         extent = area->verticalScrollBar()->maximum();
 
     // A trackpad's vertical scroll never zooms: it moves the page when there is one.
-    const bool trackpad = !wheel->pixelDelta().isNull() && !modifier;
+    const bool trackpad = isTrackpadScroll(wheel->pixelDelta(), wheel->angleDelta(), wheel->phase()) && !modifier;
     if (trackpad) {
         if (wheel->pixelDelta().x() != 0)
             return false;

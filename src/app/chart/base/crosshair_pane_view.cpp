@@ -1,6 +1,7 @@
 #include "chart/base/crosshair_pane_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/base/chart_theme.h"
 #include "chart/base/rules_pane_view.h"
@@ -120,7 +121,10 @@ void CrosshairPaneView::convert(const PaneContext &context)
             if (!m_style.pointerLineKey.isEmpty())
                 m_keyed.emplace_back(m_style.pointerLineKey, QRectF(0, y - 0.5, plot.right(), 1.0));
         }
-        const QString text = m_style.pointerTag ? m_style.pointerTag(m_seen.pointer->value) : QString();
+        const double value = context.value.isValid()
+            ? context.value.toValue(PixelY(y - plot.top())).value
+            : m_seen.pointer->value;
+        const QString text = m_style.pointerTag ? m_style.pointerTag(value) : QString();
         if (!text.isEmpty() && context.texts) {
             LabelBox label = makeLabel(*context.texts, text, styled(m_style.tagStyle), m_style.pointerTagKey);
             const QSizeF size = m_style.tagSize.isEmpty() ? label.box.size() : m_style.tagSize;
@@ -133,7 +137,12 @@ void CrosshairPaneView::convert(const PaneContext &context)
         const double room = std::max(0.0, plot.right());
         const double w = std::min(room, m_style.timeTagMaxWidth);
         const double left = std::clamp(m_seen.timeTag->x - w / 2, 0.0, std::max(0.0, room - w));
-        LabelBox label = makeLabel(*context.texts, m_seen.timeTag->text, styled(m_style.timeTagStyle), m_style.timeTagKey);
+        QString text = m_seen.timeTag->text;
+        if (m_style.timeTagText && context.time.isValid() && context.count > 0) {
+            const double at = context.time.toIndex(PixelX(m_seen.timeTag->x - plot.left())).value;
+            text = m_style.timeTagText(static_cast<int>(std::clamp<long>(std::lround(at), 0, context.count - 1)));
+        }
+        LabelBox label = makeLabel(*context.texts, text, styled(m_style.timeTagStyle), m_style.timeTagKey);
         label.box = QRectF(left, context.paneSize.height() - m_style.timeTagHeight, w, m_style.timeTagHeight);
         addLabel(std::move(label));
     }

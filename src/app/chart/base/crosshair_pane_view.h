@@ -33,7 +33,8 @@ struct CrosshairStyle
     QString guideKey;
 
     // The pointer line across the plot and its tag at the pane's right edge, in the pane the
-    // pointer is over.
+    // pointer is over. The tag reads the value at the pointer's y in the current range, so a pan
+    // or zoom under a still pointer changes it at once.
     bool pointerLine = true;
     DashPattern pointerDash{2, 3};
     QColor pointerColour;
@@ -43,8 +44,10 @@ struct CrosshairStyle
     QString pointerLineKey;
     QString pointerTagKey;
 
-    // The time tag on the pane's bottom edge, under the plot.
+    // The time tag on the pane's bottom edge, under the plot. With timeTagText the text is the
+    // candle's under the tag's x in the current view, so it follows a pan or zoom at once.
     bool timeTag = false;
+    std::function<QString(int index)> timeTagText;
     double timeTagMaxWidth = 132;
     double timeTagHeight = 22;
     LabelStyle timeTagStyle{10, 600, {}, {}, 2, 0, 0};

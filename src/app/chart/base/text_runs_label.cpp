@@ -122,9 +122,22 @@ QSize TextRunsLabel::sizeHint() const
     return {static_cast<int>(std::ceil(width)), heightForWidth(static_cast<int>(std::ceil(width)) + 1)};
 }
 
+void TextRunsLabel::setKeepsFirstRun(bool keeps)
+{
+    if (keeps == m_keepsFirstRun)
+        return;
+    m_keepsFirstRun = keeps;
+    updateGeometry();
+}
+
 QSize TextRunsLabel::minimumSizeHint() const
 {
-    return {0, static_cast<int>(std::ceil(QFontMetricsF(font()).height()))};
+    int width = 0;
+    if (m_keepsFirstRun && !m_runs.isEmpty()) {
+        const TextRun &first = m_runs.front();
+        width = static_cast<int>(std::ceil(QFontMetricsF(runFont(first)).horizontalAdvance(first.text.trimmed())));
+    }
+    return {width, static_cast<int>(std::ceil(QFontMetricsF(font()).height()))};
 }
 
 void TextRunsLabel::paintEvent(QPaintEvent *)

@@ -39,6 +39,9 @@ public:
     void setMaxLines(int maxLines);
     int maxLines() const { return m_maxLines; }
 
+    // Keeps the first run (a panel's name) whole when the label is squeezed; the rest is cut.
+    void setKeepsFirstRun(bool keeps);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return m_maxLines > 1; }
@@ -55,6 +58,7 @@ private:
 
     QList<TextRun> m_runs;
     int m_maxLines = 1;
+    bool m_keepsFirstRun = false;
 };
 
 } // namespace vantorel

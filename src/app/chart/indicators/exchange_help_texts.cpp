@@ -62,7 +62,7 @@ QString returnAndRefresh(AppLanguage l)
 {
     return pickText(l,
                     u"Return to Do Vuvov and refresh after changing DNS. A trusted VPN or another network is also an option.",
-                    u"Kembali ke Do Vuvov dan muat semula selepas menukar DNS. VPN yang dipercayai atau rangkaian lain "
+                    u"Kembali ke Do Vuvov dan segar semula selepas menukar DNS. VPN yang dipercayai atau rangkaian lain "
                     u"juga boleh digunakan.",
                     u"更改 DNS 后返回 Do Vuvov 并刷新。也可以使用可信的 VPN 或换用其他网络。",
                     u"變更 DNS 後返回 Do Vuvov 並重新整理。也可以使用可信任的 VPN 或改用其他網路。");

@@ -112,6 +112,8 @@ IndicatorPanelWidget::IndicatorPanelWidget(ChartModel &model, const QString &pan
     m_headerLayout->addWidget(m_actionsBox, 0, Qt::AlignVCenter);
     m_readout = new TextRunsLabel(m_headerRow);
     m_readout->setObjectName(u"price-"_s + panelId + u"-reading"_s);
+    // The panel's name stays beside the header's buttons, the edit mode's three included.
+    m_readout->setKeepsFirstRun(true);
     m_headerLayout->addWidget(m_readout, 1, Qt::AlignVCenter);
     outer->addWidget(m_headerRow);
 

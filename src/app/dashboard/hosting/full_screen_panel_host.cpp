@@ -85,17 +85,17 @@ FullScreenPanelHost::FullScreenPanelHost(QString title, int reloadCounter, Build
     auto *left = new QHBoxLayout(m_floatLeft);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(4);
-    m_floatBack = new PanelIconButton(u"dashboard-fullscreen-back"_s, Glyph::ArrowBack, &sharedBackText, m_floatLeft,
+    m_floatBack = new PanelIconButton(u"dashboard-fullscreen-float-back"_s, Glyph::ArrowBack, &sharedBackText, m_floatLeft,
                                       kFloatIcon, kFloatBox);
     connect(m_floatBack, &QToolButton::clicked, this, &FullScreenPanelHost::exitFullScreen);
     left->addWidget(m_floatBack);
-    m_floatRefresh = new PanelIconButton(u"dashboard-fullscreen-refresh"_s, Glyph::Refresh, &dashboardText::refresh,
+    m_floatRefresh = new PanelIconButton(u"dashboard-fullscreen-float-refresh"_s, Glyph::Refresh, &dashboardText::refresh,
                                          m_floatLeft, kFloatIcon, kFloatBox);
     connect(m_floatRefresh, &QToolButton::clicked, this, [this] { refreshFullScreenPanel(); });
     left->addWidget(m_floatRefresh);
     m_floatSpinner = new BusyIndicator(kFloatBox, 3, m_floatLeft);
     left->addWidget(m_floatSpinner);
-    m_floatExit = new PanelIconButton(u"dashboard-fullscreen-exit"_s, Glyph::FullscreenExit,
+    m_floatExit = new PanelIconButton(u"dashboard-fullscreen-float-exit"_s, Glyph::FullscreenExit,
                                       &dashboardText::exitFullScreen, this, kFloatIcon, kFloatBox);
     connect(m_floatExit, &QToolButton::clicked, this, &FullScreenPanelHost::exitFullScreen);
     for (QWidget *button : {static_cast<QWidget *>(m_floatBack), static_cast<QWidget *>(m_floatRefresh),
@@ -116,8 +116,10 @@ void FullScreenPanelHost::render()
     m_floatExit->setVisible(m_landscape);
     m_floatRefresh->setVisible(!m_refreshing);
     m_floatSpinner->setVisible(m_refreshing);
-    m_cardLayout->setContentsMargins(m_landscape ? 0 : 12, m_landscape ? 0 : 4, m_landscape ? 0 : 12,
-                                     m_landscape ? 0 : 12);
+    // The floating buttons keep a strip of their own above the card, so they never sit on the
+    // panel's own controls (its coin picker on the left, its More button on the right).
+    m_cardLayout->setContentsMargins(m_landscape ? 0 : 12, m_landscape ? kFloatBox + 2 * kFloatInset : 4,
+                                     m_landscape ? 0 : 12, m_landscape ? 0 : 12);
     if (m_builtFor != m_reloadCounter) {
         auto *hosted = dynamic_cast<HostedPanelView *>(m_panel.data());
         if (m_panel && hosted) {

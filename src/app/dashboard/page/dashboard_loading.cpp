@@ -475,7 +475,8 @@ void DashboardPageState::marketBriefAutoRefresh()
         }
         return;
     }
-    if (m_state.selectedSection == section::overview && ActivityTracker::instance().active())
+    // A window left open beside another one keeps its brief fresh; only a hidden one stops.
+    if (m_state.selectedSection == section::overview && ActivityTracker::instance().windowShown())
         loadMarketBrief(true);
 }
 

@@ -103,8 +103,13 @@ bool DashboardScrollArea::viewportEvent(QEvent *event)
     const bool atTop = verticalScrollBar()->value() == 0;
     switch (event->type()) {
     case QEvent::Wheel: {
-        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const int dy = wheel->angleDelta().y();
         if (atTop && dy > 0) {
+            // Notches far apart are separate nudges, not one pull.
+            if (m_pull > 0 && wheel->timestamp() - m_pullAt > kPullWindowMs)
+                m_pull = 0;
+            m_pullAt = wheel->timestamp();
             pulled(dy);
             return true;
         }

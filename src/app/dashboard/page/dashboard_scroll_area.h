@@ -10,8 +10,8 @@ namespace vantorel {
 
 class BusyIndicator;
 
-// The page's scrolling content. Pulling past the top (wheel or drag) asks for a refresh; the
-// floating "Back to top" button scrolls up with an animation.
+// The page's scrolling content. Pulling past the top (two wheel notches within a second, or a
+// drag) asks for a refresh; the floating "Back to top" button scrolls up with an animation.
 class DashboardScrollArea final : public QScrollArea
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ class DashboardScrollArea final : public QScrollArea
 public:
     // How far past the top a pull must go before it refreshes (wheel units or pixels).
     static constexpr int kPullDistance = 240;
+    // The wheel's notches of one pull come within this time of each other.
+    static constexpr quint64 kPullWindowMs = 1000;
     static constexpr int kScrollToTopMs = 380;
 
     explicit DashboardScrollArea(QWidget *parent = nullptr);
@@ -46,6 +48,7 @@ private:
     BusyIndicator *m_spinner = nullptr;
     QPointer<QPropertyAnimation> m_animation;
     int m_pull = 0;
+    quint64 m_pullAt = 0;
     int m_dragStartY = -1;
     bool m_refreshing = false;
 };

@@ -1,5 +1,7 @@
 #include "dashboard/search/app_search.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -263,7 +265,9 @@ QWidget *AppSearch::buildResults()
         empty->setMinimumHeight(60);
         column->addWidget(empty);
     }
-    if (const std::optional<QString> coin = coinOfferFor(query, m_coins, m_loadingCoins)) {
+    const bool findsAppPart = std::any_of(found.begin(), found.end(),
+                                          [](const AppSearchEntry &entry) { return entry.kind != AppSearchKind::Coin; });
+    if (const std::optional<QString> coin = coinOfferFor(query, m_coins, m_loadingCoins, findsAppPart)) {
         QPushButton *offer = tile(u"app-search-add-coin"_s, Glyph::CandlestickChart, offerText(*coin), std::nullopt, box);
         connect(offer, &QPushButton::clicked, this, [self, open = m_inputs.onOpenMyCoins] {
             if (self)

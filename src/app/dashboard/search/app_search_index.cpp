@@ -221,10 +221,11 @@ QStringList userCoinPairs(const QJsonArray &coins)
     return pairs;
 }
 
-std::optional<QString> coinOfferFor(const QString &query, const QStringList &pairs, bool loadingCoins)
+std::optional<QString> coinOfferFor(const QString &query, const QStringList &pairs, bool loadingCoins,
+                                    bool findsAppPart)
 {
     const QString trimmed = query.trimmed();
-    if (trimmed.isEmpty() || loadingCoins)
+    if (trimmed.isEmpty() || loadingCoins || findsAppPart)
         return std::nullopt;
     static const QRegularExpression blanks(u"\\s+"_s);
     QString c = trimmed.toUpper();
@@ -233,7 +234,8 @@ std::optional<QString> coinOfferFor(const QString &query, const QStringList &pai
     if (c.endsWith(u"USDT"_s))
         c.chop(4);
     static const QRegularExpression shape(u"^[A-Z0-9]{2,12}$"_s);
-    if (!shape.match(c).hasMatch())
+    static const QRegularExpression letter(u"[A-Z]"_s);
+    if (!shape.match(c).hasMatch() || !letter.match(c).hasMatch())
         return std::nullopt;
     for (const QString &pair : pairs) {
         if (pair.section(u'/', 0, 0) == c)

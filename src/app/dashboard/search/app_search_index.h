@@ -46,7 +46,9 @@ QList<AppSearchEntry> coinSearchEntries(const QStringList &pairs, bool chartAvai
 // The user's coins as pairs ("BTC/USDT"): maps only, empty forms, "ALL" and repeats dropped.
 QStringList userCoinPairs(const QJsonArray &coins);
 // The coin a query offers to add: upper case without blanks and "/", a trailing USDT dropped, 2
-// to 12 letters or digits, not held, and not while the coins load.
-std::optional<QString> coinOfferFor(const QString &query, const QStringList &pairs, bool loadingCoins);
+// to 12 letters or digits with at least one letter, not held, and not while the coins load. A
+// query that finds one of the app's widgets or settings names that part, not a coin: no offer.
+std::optional<QString> coinOfferFor(const QString &query, const QStringList &pairs, bool loadingCoins,
+                                    bool findsAppPart = false);
 
 } // namespace vantorel

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -33,22 +34,28 @@ QString qtLocaleName(AppLanguage language)
 
 void applyQtTranslations(AppLanguage language)
 {
+    // Qt tells the widgets of a language change only when a translator comes or goes; between
+    // Malay and English none does, so the change is announced here in every case.
+    const bool hadTranslator = installed() != nullptr;
     if (installed()) {
         QCoreApplication::removeTranslator(installed().get());
         installed().reset();
     }
     const QString locale = qtLocaleName(language);
-    if (locale.isEmpty())
-        return;
-    auto translator = std::make_unique<QTranslator>();
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!translator->load(u"qtbase_"_s + locale, folder)) {
-        if (language != AppLanguage::Malay)
+    if (!locale.isEmpty()) {
+        auto translator = std::make_unique<QTranslator>();
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (translator->load(u"qtbase_"_s + locale, folder)) {
+            QCoreApplication::installTranslator(translator.get());
+            installed() = std::move(translator);
+        } else if (language != AppLanguage::Malay) {
             debugLog(u"Qt's own texts for "_s + locale + u" were not found in "_s + folder);
-        return;
+        }
     }
-    QCoreApplication::installTranslator(translator.get());
-    installed() = std::move(translator);
+    if (!hadTranslator && !installed() && QCoreApplication::instance()) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+    }
 }
 
 } // namespace vantorel

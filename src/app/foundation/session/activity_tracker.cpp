@@ -41,11 +41,13 @@ void ActivityTracker::setActive(bool active)
 
 void ActivityTracker::setWindowState(bool focused, bool minimised)
 {
+    m_windowShown = !minimised;
     setActive(focused && !minimised);
 }
 
 void ActivityTracker::onApplicationStateChanged(Qt::ApplicationState state)
 {
+    m_windowShown = state == Qt::ApplicationActive || state == Qt::ApplicationInactive;
     setActive(state == Qt::ApplicationActive);
 }
 

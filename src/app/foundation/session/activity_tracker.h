@@ -23,6 +23,8 @@ public:
 
     bool active() const { return m_active; }
     bool idle() const { return m_idle; }
+    // Whether the window is on screen (not minimised or hidden), focused or not.
+    bool windowShown() const { return m_windowShown; }
 
     void setActive(bool active);
     // The window's focus and minimised state, as the window watch reports them.
@@ -41,6 +43,7 @@ private:
     bool m_active = true;
     bool m_idle = false;
     bool m_idlePending = false;
+    bool m_windowShown = true;
 };
 
 } // namespace vantorel

@@ -106,7 +106,7 @@ void OpenTradesCard::renderRefresh()
         auto *button = new QToolButton();
         button->setObjectName(u"open-trades-refresh"_s);
         button->setIcon(glyphIcon(Glyph::Refresh, appliedTheme().onSurfaceVariant));
-        button->setToolTip(pickText(u"Refresh", u"Muat semula", u"刷新", u"重新整理"));
+        button->setToolTip(pickText(u"Refresh", u"Segar Semula", u"刷新", u"重新整理"));
         button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, [this] {
             if (m_onRefresh)

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QTest>
 
+#include "test_paths.h"
 #include "chart/base/chart_model.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_pane_widget.h"
@@ -22,12 +23,12 @@ using namespace vantorel;
 using vantorel::test::kSmcAdmin;
 
 namespace {
-const QString kShotsDir = u"/tmp/smc-shots"_s;
+const QString kShotsDir = vantorel::test::shotsDir();
 } // namespace
 
 // The SMC overlay with its badge and both views of the settings dialog, in English and
-// Simplified Chinese, both themes, on both sides of the 600-pixel line; the pictures go to
-// /tmp/smc-shots for a look.
+// Simplified Chinese, both themes, on both sides of the 600-pixel line; the pictures go
+// to the shots folder for a look.
 class TestSmcRender final : public QObject
 {
     Q_OBJECT
