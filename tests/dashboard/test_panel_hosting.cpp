@@ -362,6 +362,39 @@ private Q_SLOTS:
         QVERIFY(full->inputs.fullScreen);
     }
 
+    // The spinner takes the refresh button's place without moving the card's body, in cards with
+    // and without room around the spinner: a header that changed height moved the whole page at
+    // every refresh.
+    void refreshingKeepsTheBodyInPlace_data()
+    {
+        QTest::addColumn<QString>("sectionId");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("no room around the spinner") << u"strategy_signals"_s << QString();
+        QTest::newRow("room around the spinner") << u"market_pulse"_s << u"macd"_s;
+    }
+    void refreshingKeepsTheBodyInPlace()
+    {
+        QFETCH(QString, sectionId);
+        QFETCH(QString, view);
+        registerFake(sectionId, view);
+        Page page({1200, 900}, true);
+        if (!view.isEmpty())
+            page.state().setWorkspaceView(sectionId, view);
+        page.open(sectionId);
+        auto *card = page.page->findChild<WorkspaceCard *>();
+        QVERIFY(card);
+        FakePanel *fake = fakeOf(page.panel());
+        QVERIFY(fake);
+        auto *body = card->findChild<QWidget *>(u"workspace-card-body"_s);
+        QTRY_VERIFY(body->y() > 0);
+        const int bodyTop = body->y();
+        for (const bool refreshing : {true, false}) {
+            fake->inputs.onRefreshingChanged(refreshing);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCOMPARE(body->y(), bodyTop);
+        }
+    }
+
     void fullScreenForms_data()
     {
         QTest::addColumn<QSize>("size");

@@ -84,8 +84,11 @@ WorkspaceCard::WorkspaceCard(std::function<int(int)> minimumHeight, WorkspaceCar
     m_spinnerBox = new QWidget(this);
     m_spinnerBox->setObjectName(u"workspace-card-spinner"_s);
     auto *spinnerLayout = new QHBoxLayout(m_spinnerBox);
-    spinnerLayout->setContentsMargins(model.spinnerSpace, model.spinnerSpace, model.spinnerSpace, model.spinnerSpace);
-    spinnerLayout->addWidget(new BusyIndicator(18, 2, m_spinnerBox));
+    // The spinner stands in the refresh button's height: a header that changed height with the
+    // flag moved the whole page at every refresh.
+    spinnerLayout->setContentsMargins(model.spinnerSpace, 0, model.spinnerSpace, 0);
+    spinnerLayout->addWidget(new BusyIndicator(18, 2, m_spinnerBox), 0, Qt::AlignCenter);
+    m_spinnerBox->setFixedHeight(m_refresh->height());
     header->addWidget(m_spinnerBox);
     column->addLayout(header);
 
