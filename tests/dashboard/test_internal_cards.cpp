@@ -296,6 +296,8 @@ private Q_SLOTS:
 
         // The inline view's Escape is its Back: the section shows again.
         QVERIFY(dashboard.state().state().detailPage);
+        dashboard.fixture->root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dashboard.fixture->root.get()));
         inline_->findChild<QToolButton *>(u"record-details-back"_s)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!dashboard.state().state().detailPage);
