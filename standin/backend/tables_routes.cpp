@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
@@ -45,6 +46,25 @@ QJsonObject readableRow(const QJsonObject &row, const QStringList &columns)
             out.insert(column, row.value(column));
     }
     return out;
+}
+
+// The readable row with its members in the table's column order, as the backend writes a record
+// (QJsonObject would sort them by name).
+HttpResponse orderedRowAnswer(const QJsonObject &row, const QStringList &columns)
+{
+    QByteArray body = "{";
+    for (const QString &column : columns) {
+        if (!row.contains(column))
+            continue;
+        if (body.size() > 1)
+            body += ',';
+        // A one-element list writes any value, scalars included, by the JSON writer's rules.
+        const QByteArray pair = QJsonDocument(QJsonArray{column, row.value(column)}).toJson(QJsonDocument::Compact);
+        const qsizetype split = QJsonDocument(QJsonArray{column}).toJson(QJsonDocument::Compact).size() - 1;
+        body += pair.mid(1, split - 1) + ':' + pair.mid(split + 1, pair.size() - split - 2);
+    }
+    body += '}';
+    return HttpResponse{.status = 200, .body = body};
 }
 
 // The search values as sent: "search_values" when given, else "search_value"; blank ones dropped.
@@ -128,7 +148,7 @@ HttpResponse recordAnswer(const HttpRequest &request, const GenericTableStore &s
         return HttpResponse::detail(500, u"The table could not be read"_s);
     if (!*row)
         return HttpResponse::detail(404, u"Record not found"_s);
-    return HttpResponse::json(200, readableRow(**row, table.columnNamesFor(user.isAdmin)));
+    return orderedRowAnswer(**row, table.columnNamesFor(user.isAdmin));
 }
 
 HttpResponse dailyReportAnswer(const HttpRequest &request, const GenericTableStore &store)

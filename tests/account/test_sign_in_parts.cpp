@@ -219,7 +219,12 @@ private Q_SLOTS:
         RootView root;
         LegalLinksRow row(&root, [](const QUrl &) { return false; });
         row.openProductWebPage(u"privacy-policy"_s);
-        QCOMPARE(takeMessages(), QStringList{u"Unable to open this link."_s});
+        // In words, with the address to copy.
+        const QStringList messages = takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(u"The browser could not open this page. Copy its address: "_s),
+                 qPrintable(messages.first()));
+        QVERIFY2(messages.first().endsWith(u"/privacy-policy/"_s), qPrintable(messages.first()));
     }
 };
 

@@ -78,24 +78,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("early signal") << u"early-signal:1"_s << true;
-        QTest::newRow("registration review without params") << u"registration-review:2"_s << true;
-        QTest::newRow("market collapse") << u"market-collapse:3"_s << true;
-        QTest::newRow("premium trade is plain") << u"manual-trade:4"_s << false;
-        QTest::newRow("any other is plain") << u"note:5"_s << false;
+        QTest::addColumn<bool>("pushes");
+        // The Market Confirmation page is not built yet: its link opens the dashboard's section
+        // (the route walk follows it there), never a page.
+        QTest::newRow("early signal") << u"early-signal:1"_s << true << false;
+        QTest::newRow("registration review without params") << u"registration-review:2"_s << true << true;
+        QTest::newRow("market collapse") << u"market-collapse:3"_s << true << true;
+        QTest::newRow("premium trade is plain") << u"manual-trade:4"_s << false << false;
+        QTest::newRow("any other is plain") << u"note:5"_s << false << false;
     }
 
     void tapsOpenTheirPages()
     {
         QFETCH(QString, key);
         QFETCH(bool, opens);
+        QFETCH(bool, pushes);
         m_items = {QJsonObject{{u"alert_key"_s, key}, {u"message"_s, u"Item"_s}, {u"symbol"_s, u"BTC"_s}}};
         open();
         QTRY_COMPARE(m_host->strip()->entries().size(), 1);
         QCOMPARE(m_host->strip()->entries().first().link, opens);
         const int depth = m_fixture->root->navigator()->depth();
         m_host->activateEntry(0);
-        QCOMPARE(m_fixture->root->navigator()->depth(), depth + (opens ? 1 : 0));
+        QCOMPARE(m_fixture->root->navigator()->depth(), depth + (pushes ? 1 : 0));
     }
 
 private:

@@ -5,6 +5,8 @@
 #include <QDBusMessage>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -17,7 +19,19 @@
 #include "alerts/price_alert_service.h"
 #include "await.h"
 #include "foundation/navigation/messenger.h"
+#include "foundation/app_services.h"
+#include "foundation/navigation/navigator.h"
+#include "foundation/navigation/root_view.h"
 #include "foundation/observable.h"
+#include "foundation/root/app_root.h"
+#include "foundation/servers/server_registry.h"
+#include "foundation/session/session_store.h"
+#include "foundation/settings/locale_settings.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/secure_store.h"
+#include "foundation/settings/text_size_settings.h"
+#include "foundation/settings/theme_settings.h"
+#include "foundation/update/update_checker.h"
 #include "l10n/app_localizations.h"
 #include "log_capture.h"
 
@@ -77,6 +91,7 @@ class DesktopNotificationsTest final : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
         m_daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         QVERIFY2(m_daemon.waitForStarted(10000), "dbus-daemon does not start");
         QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine(), 10000);
@@ -177,29 +192,41 @@ private Q_SLOTS:
         QCOMPARE(m_fake->shown.first().summary, u"<i>title</i>"_s);
     }
 
-    // A click on one of ours hands its payload to the tap path, which opens the coin.
+    // A click on one of ours reaches the root's own tap handler, which closes the screens above
+    // the first and opens the coin.
     void clickOnOursOpensTheCoin()
     {
-        DesktopNotifications notifications(connectAs(u"client"_s).value());
+        QTemporaryDir dir;
+        PreferencesStore preferences(dir.filePath(u"preferences.json"_s));
+        MemorySecureStore secure;
+        ServerRegistry registry(preferences, ServerRegistry::Options{.production = false, .buildBaseUrl = {}});
+        SessionStore session(secure, preferences);
+        LocaleSettings locale(preferences);
+        ThemeSettings theme(preferences);
+        TextSizeSettings textSize(preferences);
+        AppServices services{session, registry, locale, theme, textSize};
+        test::runTask(session.signInSession({.token = u"t"_s, .email = u"demo@vantorel.local"_s}));
+        RootView root;
+        AppRoot appRoot(services, root, nullptr);
+        // The root's opening of the coin, without a dashboard behind it: record what it asks for.
         Observable<bool> ready{true};
-        AlertCoinOpener opener;
         QStringList opened;
-        opener.setSeam(&ready, [&opened](QString symbol) -> QCoro::Task<> {
+        AlertCoinOpener::instance().setSeam(&ready, [&opened](QString symbol) -> QCoro::Task<> {
             opened.append(symbol);
             co_return;
         });
-        connect(notifications.taps().notifier(), &Notifier::changed, this, [&] {
-            const std::optional<QString> payload = notifications.takePendingPayload();
-            if (const std::optional<QString> symbol = payload ? parseAlertPayload(*payload) : std::nullopt) {
-                QCoro::Task<> opening = opener.openAlertCoin(*symbol);
-            }
-        });
+        root.navigator()->push(new QWidget());
+        root.navigator()->push(new QWidget());
+        DesktopNotifications &notifications = DesktopNotifications::instance();
+        const int tapsBefore = notifications.taps().value();
         test::runTask(notifications.show(u"t"_s, u"b"_s, u"price-alert:12:3"_s, alertNotificationPayload(u"12"_s, 3, u"BTC"_s)));
         QCOMPARE(m_fake->shown.size(), 1);
 
         invoke(*m_serviceBus, m_fake->shown.first().answeredId, u"default"_s);
-        QTRY_COMPARE(notifications.taps().value(), 1);
+        QTRY_COMPARE(notifications.taps().value(), tapsBefore + 1);
         QTRY_COMPARE(opened, QStringList{u"BTC"_s});
+        QCOMPARE(root.navigator()->depth(), 1);
+        QVERIFY(!notifications.takePendingPayload());
     }
 
     // Signals that are not a click on one of ours: another application's notification, another

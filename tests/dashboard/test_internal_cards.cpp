@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLabel>
@@ -10,6 +12,7 @@
 
 #include "admin/data_table_view.h"
 #include "admin/record_details_view.h"
+#include "admin/table_requests.h"
 #include "account_flow_helpers.h"
 #include "auth_fixture.h"
 #include "await.h"
@@ -24,7 +27,10 @@
 #include "dashboard/tables/table_rows_model.h"
 #include "dashboard/home/trends_info_section.h"
 #include "foundation/navigation/navigator.h"
+#include "foundation/widgets/screen_title_bar.h"
 #include "foundation/settings/preferences_store.h"
+#include "foundation/settings/theme_apply.h"
+#include "l10n/app_localizations.h"
 #include "standin_process.h"
 
 using namespace Qt::StringLiterals;
@@ -218,6 +224,108 @@ private Q_SLOTS:
         QCOMPARE(details->record().value(u"id"_s), firstId);
         QVERIFY(details->shownColumns().contains(u"entry_context_json"_s));
         QVERIFY(!details->shownColumns().contains(u"planned_risk"_s));
+    }
+
+    // A trade's record as a page of its own: the app's title bar, the columns in the answer's
+    // order, and Escape or Alt+Left back to the inline record, whose own Escape closes it.
+    void recordDetailsFullPageHasTheFrame()
+    {
+        Dashboard dashboard;
+        QVERIFY(dashboard.open(kAdmin, u"trends_info"_s));
+        QTRY_VERIFY(dashboard.find<QWidget>(u"trends-info-workspace-tabs"_s));
+        dashboard.state().selectTrendsInfoView(u"open_trades"_s);
+        QTRY_VERIFY(!dashboard.state().openTrades().value().isEmpty());
+        auto *table = dashboard.page->findChild<OpenTradesTable *>();
+        QTRY_VERIFY(table && table->model()->rowCount() > 0);
+        const int symbolColumn = int(table->model()->columns().indexOf(u"symbol"_s));
+        emit table->grid()->clicked(table->model()->index(0, symbolColumn));
+        RecordDetailsView *inline_ = nullptr;
+        QTRY_VERIFY((inline_ = dashboard.page->findChild<RecordDetailsView *>()));
+        QTRY_VERIFY(!inline_->loading());
+        Navigator &navigator = dashboard.fixture->navigator();
+        const int depth = navigator.depth();
+
+        for (const QKeySequence &back : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back)}) {
+            inline_->findChild<QToolButton *>(u"record-details-open-full"_s)->click();
+            QTRY_COMPARE(navigator.depth(), depth + 1);
+            auto *page = qobject_cast<RecordDetailsView *>(navigator.top());
+            QVERIFY(page);
+            auto *bar = page->findChild<ScreenTitleBar *>(u"record-details-title-bar"_s);
+            QVERIFY(bar);
+            QCOMPARE(bar->title(), page->title());
+            QVERIFY(!page->title().isEmpty());
+            QTRY_VERIFY(!page->loading());
+            // The backend's order (the table's own), not the names sorted.
+            const QJsonObject data = test::runTask(fetchTableData(ApiClient(), u"strategy_trades"_s, 1, std::nullopt,
+                                                                  QString(), dashboard.fixture->session.token()));
+            QStringList expected;
+            for (const QJsonValue &column : data.value(u"columns"_s).toArray()) {
+                if (page->shownColumns().contains(column.toString()))
+                    expected.append(column.toString());
+            }
+            QCOMPARE(page->shownColumns(), expected);
+            QStringList sorted = expected;
+            sorted.sort();
+            QVERIFY(sorted != expected);
+            page->activateWindow();
+            bar->backButton()->setFocus();
+            QTest::keySequence(QApplication::focusWidget(), back);
+            QTRY_COMPARE(navigator.depth(), depth);
+        }
+        // Pictures of the page for looking at, when asked for: both themes, English and
+        // Simplified Chinese, narrow and wide.
+        if (const QString shots = qEnvironmentVariable("VANTOREL_SHOTS_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const QString id = inline_->record().value(u"id"_s).toVariant().toString();
+            for (const AppLanguage language : {AppLanguage::English, AppLanguage::SimplifiedChinese}) {
+                AppLocalizations::setCurrent(language);
+                for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+                    applyTheme(theme);
+                    RecordDetailsView shot(dashboard.fixture->services,
+                                           RecordDetailsRequest{.table = u"strategy_trades"_s, .recordId = id});
+                    QTRY_VERIFY(!shot.loading());
+                    for (const int width : {600, 1400}) {
+                        shot.resize(width, 820);
+                        shot.show();
+                        QVERIFY(QTest::qWaitForWindowExposed(&shot));
+                        const QString name = u"record_details_%1_%2_%3.png"_s.arg(
+                            language == AppLanguage::English ? u"en"_s : u"zh"_s,
+                            theme == ThemeMode::Dark ? u"dark"_s : u"light"_s, QString::number(width));
+                        QVERIFY(shot.grab().save(shots + u'/' + name));
+                    }
+                }
+            }
+            AppLocalizations::setCurrent(AppLanguage::English);
+            applyTheme(ThemeMode::Dark);
+        }
+
+        // The inline view's Escape is its Back: the section shows again.
+        QVERIFY(dashboard.state().state().detailPage);
+        dashboard.fixture->root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dashboard.fixture->root.get()));
+        inline_->findChild<QToolButton *>(u"record-details-back"_s)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!dashboard.state().state().detailPage);
+    }
+
+    // Daily Report's "Trades" is in the Tab order and opens with Enter.
+    void dailyReportTradesByKeyboard()
+    {
+        Dashboard dashboard;
+        QVERIFY(dashboard.open(kAdmin, u"daily_report"_s));
+        QTRY_VERIFY(dashboard.find<QWidget>(u"daily-report-trades"_s));
+        dashboard.fixture->root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dashboard.fixture->root.get()));
+        dashboard.find<QPushButton>(u"daily-report-date"_s)->setFocus();
+        bool reached = false;
+        for (int i = 0; i < 40 && !reached; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached = QApplication::focusWidget() && QApplication::focusWidget()->objectName() == u"daily-report-trades"_s;
+        }
+        QVERIFY(reached);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(dashboard.page->findChild<DataTableView *>());
+        QCOMPARE(dashboard.page->findChild<DataTableView *>()->currentTable(), u"strategy_trades"_s);
     }
 
     void dailyReportPickTradesAndMask()

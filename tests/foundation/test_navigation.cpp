@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +19,7 @@
 #include "foundation/widgets/screen_frame.h"
 #include "foundation/widgets/screen_title_bar.h"
 #include "foundation/navigation/after_first_paint.h"
+#include "foundation/navigation/back_action.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/navigation/root_view.h"
@@ -402,6 +407,142 @@ private Q_SLOTS:
         QCOMPARE(nav.top()->objectName(), u"home"_s);
         QTest::keySequence(&root, QKeySequence::Back);
         QCOMPARE(nav.depth(), 1);
+    }
+
+    // Escape and Alt+Left leave the place the focus is in: the nearest view with a back action
+    // (an embedded table, a detail page), else the pushed screen, framed or not. A control that
+    // uses Escape itself keeps it; Alt+Left goes back even from a list that moves on Left.
+    void keysLeaveTheViewAroundTheFocus_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("depthAfter");
+        QTest::addColumn<int>("backActions");
+        const QKeySequence escape(Qt::Key_Escape);
+        const QKeySequence back(QKeySequence::Back);
+        for (const auto &[name, key] : {std::pair{"escape", escape}, std::pair{"alt left", back}}) {
+            const QString tag = QString::fromLatin1(name) + u" / "_s;
+            QTest::newRow(qPrintable(tag + u"framed screen"_s)) << key << u"framed"_s << 1 << 0;
+            QTest::newRow(qPrintable(tag + u"screen without a title bar"_s)) << key << u"plain"_s << 1 << 0;
+            QTest::newRow(qPrintable(tag + u"embedded view"_s)) << key << u"embedded"_s << 2 << 1;
+            QTest::newRow(qPrintable(tag + u"list"_s)) << key << u"list"_s << 1 << 0;
+        }
+        QTest::newRow("escape / a control that cancels with it") << escape << u"cancels"_s << 2 << 0;
+        QTest::newRow("alt left / a control that cancels with Escape") << back << u"cancels"_s << 1 << 0;
+        QTest::newRow("escape / the base screen") << escape << u"base"_s << 1 << 0;
+    }
+    void keysLeaveTheViewAroundTheFocus()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, place);
+        QFETCH(int, depthAfter);
+        QFETCH(int, backActions);
+        // Takes Escape for itself, as the chart's drawing layer does while placing.
+        class Canceller final : public QPushButton
+        {
+        public:
+            using QPushButton::QPushButton;
+
+        protected:
+            void keyPressEvent(QKeyEvent *event) override
+            {
+                if (event->key() == Qt::Key_Escape)
+                    event->accept();
+                else
+                    QPushButton::keyPressEvent(event);
+            }
+        };
+        RootView root;
+        Navigator &nav = *root.navigator();
+        nav.push(screen(u"home"_s));
+        auto *page = new QWidget();
+        auto *column = new QVBoxLayout(page);
+        QWidget *target = nullptr;
+        int actions = 0;
+        if (place == u"framed") {
+            auto *frame = new ScreenFrame(page);
+            frame->setTitle(u"Framed"_s);
+            target = new QPushButton(u"x"_s);
+            frame->body()->addWidget(target);
+        } else if (place == u"embedded") {
+            auto *view = new QWidget(page);
+            setBackAction(view, [&actions] { ++actions; });
+            target = new QPushButton(u"x"_s, view);
+            (new QVBoxLayout(view))->addWidget(target);
+            column->addWidget(view);
+        } else if (place == u"list") {
+            auto *list = new QListWidget(page);
+            list->addItems({u"a"_s, u"b"_s});
+            list->setCurrentRow(1);
+            target = list;
+            column->addWidget(list);
+        } else if (place == u"cancels") {
+            target = new Canceller(u"x"_s, page);
+            column->addWidget(target);
+        } else {
+            target = new QPushButton(u"x"_s, page);
+            column->addWidget(target);
+        }
+        if (place != u"base")
+            nav.push(page);
+        else
+            delete page;
+        root.show();
+        root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&root));
+        if (place == u"base")
+            target = nav.top();
+        target->setFocus();
+        QTest::keySequence(QApplication::focusWidget(), key);
+        QCOMPARE(nav.depth(), place == u"base" ? 1 : depthAfter);
+        QCOMPARE(actions, backActions);
+    }
+
+    // A dialog goes with Alt+Left as with Escape, and one that refuses Escape refuses both.
+    void dialogsCloseWithBothKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("refusesEscape");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("escape") << QKeySequence(Qt::Key_Escape) << false << true;
+        QTest::newRow("alt left") << QKeySequence(QKeySequence::Back) << false << true;
+        QTest::newRow("alt left, Escape refused") << QKeySequence(QKeySequence::Back) << true << false;
+    }
+    void dialogsCloseWithBothKeys()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, refusesEscape);
+        QFETCH(bool, closed);
+        class Refuser final : public QObject
+        {
+        public:
+            using QObject::QObject;
+
+        protected:
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+            }
+        };
+        RootView root;
+        root.navigator()->push(screen(u"home"_s));
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        auto *dialog = new QDialog(&root);
+        auto *field = new QLineEdit(dialog);
+        (new QVBoxLayout(dialog))->addWidget(field);
+        if (refusesEscape)
+            dialog->installEventFilter(new Refuser(dialog));
+        int finished = 0;
+        connect(dialog, &QDialog::finished, dialog, [&finished] { ++finished; });
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QApplication::setActiveWindow(dialog);
+        field->setFocus();
+        QTest::keySequence(field, key);
+        QCOMPARE(finished, closed ? 1 : 0);
+        QCOMPARE(dialog->isVisible(), !closed);
+        delete dialog;
     }
 
     // Enter presses a focused page button as Space does; dialogs keep their own default button.

@@ -10,6 +10,7 @@
 
 #include "await.h"
 #include "foundation/net/api_error.h"
+#include "foundation/values/json_key_order.h"
 #include "foundation/values/column_kinds.h"
 #include "foundation/values/date_parsing.h"
 #include "foundation/values/json_values.h"
@@ -34,6 +35,29 @@ class ValueHelpersTest final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Member names in the order written, whatever they hold; anything but one object gives none.
+    void readsObjectKeyOrder_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("written order, not sorted") << u"{\"id\":7,\"symbol\":\"BTC\",\"entry\":1.5}"_s
+                                                   << QStringList{u"id"_s, u"symbol"_s, u"entry"_s};
+        QTest::newRow("nested values and blanks") << u" { \"b\" : {\"z\":[1,{\"y\":2}]}, \"a\":[\"}\",\"]\"] } "_s
+                                                  << QStringList{u"b"_s, u"a"_s};
+        QTest::newRow("escaped names") << u"{\"q\\\"x\":null,\"\\u00e9\":true}"_s
+                                       << QStringList{u"q\"x"_s, u"\u00e9"_s};
+        QTest::newRow("a repeated name once") << u"{\"a\":1,\"b\":2,\"a\":3}"_s << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("empty object") << u"{}"_s << QStringList{};
+        QTest::newRow("a list") << u"[1,2]"_s << QStringList{};
+        QTest::newRow("cut short") << u"{\"a\":1"_s << QStringList{};
+    }
+    void readsObjectKeyOrder()
+    {
+        QFETCH(QString, json);
+        QFETCH(QStringList, keys);
+        QCOMPARE(jsonObjectKeyOrder(json), keys);
+    }
+
     void formatsSignificantDigits_data()
     {
         QTest::addColumn<double>("value");

@@ -373,19 +373,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("launcherAnswer");
         QTest::addColumn<bool>("handedOn");
-        QTest::addColumn<bool>("failureShown");
-        QTest::newRow("https invite") << u"https://t.me/+AbCdEf"_s << true << true << false;
-        QTest::newRow("system cannot open it") << u"https://t.me/+AbCdEf"_s << false << true << true;
-        QTest::newRow("plain http") << u"http://t.me/+AbCdEf"_s << true << false << true;
-        QTest::newRow("other scheme") << u"tg://join?invite=AbCdEf"_s << true << false << true;
-        QTest::newRow("relative") << u"joinchat/AbCdEf"_s << true << false << true;
+        QTest::addColumn<QString>("failure");
+        const QString refused = u"Unable to request Telegram Trend Info"_s;
+        QTest::newRow("https invite") << u"https://t.me/+AbCdEf"_s << true << true << QString();
+        // The browser did not start: the address is there to copy.
+        QTest::newRow("system cannot open it")
+            << u"https://t.me/+AbCdEf"_s << false << true
+            << u"The browser could not open this page. Copy its address: https://t.me/+AbCdEf"_s;
+        QTest::newRow("plain http") << u"http://t.me/+AbCdEf"_s << true << false << refused;
+        QTest::newRow("other scheme") << u"tg://join?invite=AbCdEf"_s << true << false << refused;
+        QTest::newRow("relative") << u"joinchat/AbCdEf"_s << true << false << refused;
     }
     void inviteLinksOpenOnlyWhenSafe()
     {
         QFETCH(QString, link);
         QFETCH(bool, launcherAnswer);
         QFETCH(bool, handedOn);
-        QFETCH(bool, failureShown);
+        QFETCH(QString, failure);
         signedInAccount();
         m_launcherAnswer = launcherAnswer;
         TelegramTrendInfoScreen *screen = openScreen();
@@ -397,7 +401,7 @@ private Q_SLOTS:
                  (QStringList{u"telegram-open-trend-summaries"_s, u"telegram-invites-close"_s}));
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"telegram-open-trend-summaries"_s), Qt::LeftButton);
         QCOMPARE(!m_opened.isEmpty(), handedOn);
-        QCOMPARE(takeMessages(), failureShown ? QStringList{u"Unable to request Telegram Trend Info"_s} : QStringList{});
+        QCOMPARE(takeMessages(), failure.isEmpty() ? QStringList{} : QStringList{failure});
         dialog->accept();
     }
 

@@ -31,6 +31,7 @@
 #include "dashboard/tables/table_rows_model.h"
 #include "foundation/app_services.h"
 #include "foundation/debug_log.h"
+#include "foundation/navigation/back_action.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/net/api_error.h"
@@ -81,6 +82,8 @@ DataTableView::DataTableView(AppServices &services, DataTableRequest request, QW
     setObjectName(m_request.embedded ? u"embedded-data-table-view"_s : u"data-table-view"_s);
     applyDefaultSort();
     buildFrame();
+    if (m_request.embedded && m_request.onBack)
+        setBackAction(this, m_request.onBack);
     m_searchField->setText(m_request.searchValue.value_or(QString()));
     render();
     // After the first frame, while still shown: the list and the page side by side.
@@ -169,6 +172,15 @@ void DataTableView::buildFrame()
             sortByColumn(m_model->columns().at(section));
     });
     connect(m_grid, &QTableView::clicked, this, &DataTableView::onCellClicked);
+    // Enter on the keyboard's cell does what a tap does.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto *open = new QShortcut(key, m_grid);
+        open->setContext(Qt::WidgetShortcut);
+        connect(open, &QShortcut::activated, this, [this] {
+            if (m_grid->currentIndex().isValid())
+                onCellClicked(m_grid->currentIndex());
+        });
+    }
     connect(m_grid, &QTableView::doubleClicked, this, &DataTableView::onCellDoubleClicked);
     m_gridStack->addWidget(busy);
     m_gridStack->addWidget(m_empty);

@@ -7,6 +7,7 @@
 #include "foundation/navigation/navigator.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
+#include "foundation/widgets/coming_screen.h"
 #include "foundation/widgets/glyph_icon.h"
 #include "foundation/widgets/screen_frame.h"
 #include "l10n/app_localizations.h"
@@ -17,11 +18,7 @@ namespace vantorel {
 
 QWidget *adminPlaceholderPage(const QString &title, const QString &key)
 {
-    auto *screen = new QWidget();
-    screen->setObjectName(key);
-    auto *frame = new ScreenFrame(screen);
-    frame->setTitle(title);
-    return screen;
+    return comingScreen(title, key);
 }
 
 MacdSettingsMenuPage::MacdSettingsMenuPage(AppServices &services, QWidget *parent)

@@ -20,7 +20,7 @@ public:
     ~MacdSettingsMenuPage() override;
 };
 
-// A menu page not built yet: its title bar alone.
+// A menu page not built yet: its title bar over "Coming soon".
 QWidget *adminPlaceholderPage(const QString &title, const QString &key);
 
 } // namespace vantorel

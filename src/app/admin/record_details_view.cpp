@@ -12,6 +12,7 @@
 #include "admin/table_texts.h"
 #include "dashboard/tables/table_label_lookup.h"
 #include "foundation/app_services.h"
+#include "foundation/navigation/back_action.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/theme_apply.h"
@@ -19,6 +20,7 @@
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/glyph_icon.h"
 #include "foundation/widgets/keyed_slot.h"
+#include "foundation/widgets/screen_title_bar.h"
 #include "admin/table_requests.h"
 #include "l10n/api_error_texts.h"
 #include "l10n/app_localizations.h"
@@ -28,8 +30,8 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-// The decoded object no longer knows the answer's order (its keys come sorted): the id leads,
-// the rest follow by name.
+// A record handed in whole no longer knows its order (QJsonObject sorts its keys): the id
+// leads, the rest follow by name.
 QStringList keysInOrder(const QJsonObject &record)
 {
     QStringList keys = record.keys();
@@ -45,7 +47,20 @@ RecordDetailsView::RecordDetailsView(AppServices &services, RecordDetailsRequest
     , m_request(std::move(request))
 {
     setObjectName(m_request.embedded ? u"embedded-record-details"_s : u"record-details"_s);
-    auto *column = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (!m_request.embedded) {
+        // A page of its own: the app's title bar, whose arrow, Escape and Alt+Left close it.
+        auto *bar = new ScreenTitleBar(this, this);
+        bar->setObjectName(u"record-details-title-bar"_s);
+        bar->setTitle(this->title());
+        outer->addWidget(bar);
+    } else if (m_request.onBack) {
+        setBackAction(this, m_request.onBack);
+    }
+    auto *column = new QVBoxLayout();
+    outer->addLayout(column, 1);
     column->setContentsMargins(m_request.embedded ? 0 : 12, 4, m_request.embedded ? 0 : 12, 8);
     auto *header = new QHBoxLayout();
     const QColor iconColor = appliedTheme().onSurfaceVariant;
@@ -58,16 +73,18 @@ RecordDetailsView::RecordDetailsView(AppServices &services, RecordDetailsRequest
         connect(back, &QToolButton::clicked, this, [action = m_request.onBack] { action(); });
         header->addWidget(back);
     }
-    auto *title = new QLabel(this);
-    title->setObjectName(u"record-details-title"_s);
-    title->setTextFormat(Qt::PlainText);
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    title->setFont(font);
-    title->setText(fontMetrics().elidedText(this->title(), Qt::ElideRight, 600));
-    title->setToolTip(this->title());
-    header->addWidget(title, 1);
+    if (m_request.embedded) {
+        auto *title = new QLabel(this);
+        title->setObjectName(u"record-details-title"_s);
+        title->setTextFormat(Qt::PlainText);
+        QFont font = title->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.15);
+        title->setFont(font);
+        title->setText(fontMetrics().elidedText(this->title(), Qt::ElideRight, 600));
+        title->setToolTip(this->title());
+        header->addWidget(title, 1);
+    }
     if (m_request.embedded && m_request.onOpenFullScreen) {
         auto *full = new QToolButton(this);
         full->setObjectName(u"record-details-open-full"_s);
@@ -129,13 +146,13 @@ QCoro::Task<> RecordDetailsView::loadRecordDetails(bool showLoading)
     }
     const SessionStore &session = m_services.session;
     try {
-        QCoro::Task<QJsonObject> request =
-            fetchTableRecord(m_api, m_request.table, m_request.recordId, session.timezone(), session.token());
-        const QJsonObject record = co_await request;
+        QCoro::Task<OrderedTableRecord> request =
+            fetchOrderedTableRecord(m_api, m_request.table, m_request.recordId, session.timezone(), session.token());
+        const OrderedTableRecord record = co_await request;
         if (!self)
             co_return;
-        m_record = record;
-        m_order = keysInOrder(record);
+        m_record = record.values;
+        m_order = record.columns;
         m_loading = false;
         render();
     } catch (const std::exception &error) {

@@ -7,6 +7,9 @@
 
 #include "foundation/values/symbol_helpers.h"
 #include "foundation/net/api_error.h"
+#include "foundation/net/api_error_decoding.h"
+#include "foundation/net/body_text.h"
+#include "foundation/values/json_key_order.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +91,29 @@ QCoro::Task<QJsonObject> fetchTableRecord(const ApiClient &api, QString table, Q
         path += u"?timezone="_s + encodeUriComponent(timeZone);
     ApiRequest request{.path = std::move(path), .token = std::move(token)};
     co_return co_await api.fetchObject(std::move(request), AcceptedStatus::Only200);
+}
+
+QCoro::Task<OrderedTableRecord> fetchOrderedTableRecord(const ApiClient &api, QString table, QString recordId,
+                                                        QString timeZone, std::optional<QString> token)
+{
+    QString path = u"/generic/data/"_s + pathSegment(table) + u'/' + pathSegment(recordId);
+    if (!timeZone.isEmpty())
+        path += u"?timezone="_s + encodeUriComponent(timeZone);
+    ApiRequest request{.path = std::move(path), .token = std::move(token)};
+    const HttpResponse response = co_await api.send(std::move(request));
+    if (response.status != 200)
+        decodeApiError(response);
+    const QJsonValue value = parseJsonBodyOrThrow(response);
+    if (!value.isObject())
+        throw GeneralFailure(u"FormatException: the answer is not a JSON object"_s);
+    OrderedTableRecord record{.values = value.toObject(), .columns = {}};
+    record.columns = jsonObjectKeyOrder(decodeBodyText(response.body, response.contentType));
+    // Anything the text scan missed still shows, after the rest.
+    for (const QString &key : record.values.keys()) {
+        if (!record.columns.contains(key))
+            record.columns.append(key);
+    }
+    co_return record;
 }
 
 // The key is a credential: encoded, so no character of it can end the value or start another.

@@ -42,6 +42,16 @@ QCoro::Task<QJsonObject> fetchTableData(const ApiClient &api, QString table, int
 QCoro::Task<QJsonObject> fetchTableRecord(const ApiClient &api, QString table, QString recordId, QString timeZone,
                                           std::optional<QString> token);
 
+// A record with its columns in the order the answer wrote them.
+struct OrderedTableRecord
+{
+    QJsonObject values;
+    QStringList columns;
+};
+// As fetchTableRecord, keeping the answer's column order.
+QCoro::Task<OrderedTableRecord> fetchOrderedTableRecord(const ApiClient &api, QString table, QString recordId,
+                                                        QString timeZone, std::optional<QString> token);
+
 // GET "/api/trend_summary?token=" with the session's public key, encoded, and no Authorization
 // header. Status 200 only; the body is not read.
 QCoro::Task<> triggerTrendSummarySync(const ApiClient &api, QString publicKey);

@@ -1,6 +1,6 @@
 #include "admin/users_admin_screen.h"
 
-#include "foundation/widgets/screen_frame.h"
+#include "foundation/widgets/coming_screen.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -10,9 +10,7 @@ namespace vantorel {
 UsersAdminScreen::UsersAdminScreen(AppServices &, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"users_admin_screen"_s);
-    auto *frame = new ScreenFrame(this);
-    frame->setTitle(AppLocalizations::current().pick(u"Users", u"Pengguna", u"用户", u"用戶"));
+    comingScreen(AppLocalizations::current().pick(u"Users", u"Pengguna", u"用户", u"用戶"), u"users_admin_screen"_s, this);
 }
 
 UsersAdminScreen::~UsersAdminScreen() = default;

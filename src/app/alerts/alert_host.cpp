@@ -22,7 +22,7 @@
 #include "foundation/settings/theme_tokens.h"
 #include "foundation/values/layout_scale.h"
 #include "foundation/widgets/rising_color_scope.h"
-#include "foundation/widgets/screen_frame.h"
+#include "foundation/widgets/coming_screen.h"
 #include "l10n/alert_messages.h"
 
 using namespace Qt::StringLiterals;
@@ -35,11 +35,7 @@ constexpr QRgb kLightStrip = 0xFFE5E7EB;
 // A page that is not built yet: its title and nothing more.
 QWidget *placeholderPage(const QString &title)
 {
-    auto *screen = new QWidget();
-    screen->setObjectName(u"placeholder_page"_s);
-    auto *frame = new ScreenFrame(screen);
-    frame->setTitle(title);
-    return screen;
+    return comingScreen(title, u"placeholder_page"_s);
 }
 } // namespace
 
@@ -170,9 +166,14 @@ void AlertHost::activateEntry(int index)
 void AlertHost::openAnnouncement(int index)
 {
     const QList<QJsonObject> items = m_controller->showableAnnouncements();
-    if (index < 0 || index >= items.size() || !Navigator::current())
-        return;
-    const QJsonObject &item = items.at(index);
+    if (index >= 0 && index < items.size())
+        openAnnouncementLink(m_services, items.at(index));
+}
+
+bool openAnnouncementLink(AppServices &services, const QJsonObject &item)
+{
+    if (!Navigator::current())
+        return false;
     const AppLocalizations &language = AppLocalizations::current();
     const AlertLinks &links = alertLinks();
     QWidget *page = nullptr;
@@ -181,31 +182,36 @@ void AlertHost::openAnnouncement(int index)
         const QString table = u"market_collapse_states"_s;
         const QString title = links.tableLabel ? links.tableLabel(table, u"Market Collapse States"_s)
                                                : u"Market Collapse States"_s;
-        page = links.makeDataTableView ? links.makeDataTableView(m_services, table, title, QString(), QString())
+        page = links.makeDataTableView ? links.makeDataTableView(services, table, title, QString(), QString())
                                        : placeholderPage(title);
         break;
     }
     case AnnouncementKind::strategyMega: {
         const QString title = tickerText::scannerSignalsTitle(language);
         page = links.makeDataTableView
-                   ? links.makeDataTableView(m_services, u"scanner_signals"_s, title, u"symbol"_s, tickerPairText(item))
+                   ? links.makeDataTableView(services, u"scanner_signals"_s, title, u"symbol"_s, tickerPairText(item))
                    : placeholderPage(title);
         break;
     }
     case AnnouncementKind::registrationReview: {
         const QString email = item.value(u"message_params"_s).toObject().value(u"account_email"_s).toString();
-        page = links.makeUsersAdmin ? links.makeUsersAdmin(m_services, email)
+        page = links.makeUsersAdmin ? links.makeUsersAdmin(services, email)
                                     : placeholderPage(tickerText::usersTitle(language));
         break;
     }
     case AnnouncementKind::earlySignal:
-        page = links.makeMarketConfirmation ? links.makeMarketConfirmation(m_services, tickerPairText(item))
+        if (!links.makeMarketConfirmation && links.openSection) {
+            links.openSection(u"market_confirmation"_s, tickerPairText(item));
+            return true;
+        }
+        page = links.makeMarketConfirmation ? links.makeMarketConfirmation(services, tickerPairText(item))
                                             : placeholderPage(tickerText::marketConfirmationTitle(language));
         break;
     default:
-        return;
+        return false;
     }
     Navigator::current()->push(page);
+    return true;
 }
 
 void AlertHost::changeEvent(QEvent *event)

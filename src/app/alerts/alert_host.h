@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QJsonObject>
 #include <QWidget>
 
 class QToolButton;
@@ -51,5 +52,9 @@ private:
     AlertTickerStrip *m_strip = nullptr;
     QToolButton *m_stop = nullptr;
 };
+
+// What a tap on a ticker link does for this announcement: pushes its page, or opens the section of
+// a page not built yet. False for an item that is no link.
+bool openAnnouncementLink(AppServices &services, const QJsonObject &item);
 
 } // namespace vantorel

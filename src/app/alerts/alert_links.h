@@ -16,7 +16,7 @@ struct AppServices;
 
 // What the alert screens reach in features that build on them (the dashboard's chart and coin
 // pieces, the administration's pages and settings, the evidence panels). The composition root
-// installs them; a missing link makes the tap open a plain placeholder page or do nothing.
+// installs them; a missing link makes the tap open a "Coming soon" page or do nothing.
 struct AlertLinks
 {
     // Opens Do Vuvov on the coin; the timeframe may be empty.
@@ -38,6 +38,8 @@ struct AlertLinks
     std::function<QString(QString table, QString fallback)> tableLabel;
     std::function<QWidget *(AppServices &, QString search)> makeUsersAdmin;
     std::function<QWidget *(AppServices &, QString pair)> makeMarketConfirmation;
+    // Where a linked page is not built yet: the dashboard's section for it, on the coin.
+    std::function<void(QString section, QString pair)> openSection;
 };
 
 void setAlertLinks(AlertLinks links);

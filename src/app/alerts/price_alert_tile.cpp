@@ -13,6 +13,7 @@
 #include "alerts/price_alert_tile_switch.h"
 #include "alerts/price_alert_tile_texts.h"
 #include "alerts/price_text.h"
+#include "foundation/widgets/focus_ring.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/widgets/rising_color_scope.h"
@@ -179,6 +180,12 @@ void PriceAlertTile::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
     if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         m_onTap(m_alert);
+}
+
+void PriceAlertTile::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    paintFocusRing(this, 12);
 }
 
 void PriceAlertTile::keyPressEvent(QKeyEvent *event)

@@ -159,6 +159,8 @@ QWidget *MyCoinsTable::makeRow(const CoinRow &coin, bool selected, QWidget *pare
     auto *remove = new QToolButton(row);
     remove->setObjectName(u"my_coins_row_delete"_s);
     remove->setAutoRaise(true);
+    // The theme's icon buttons ring their keyboard focus.
+    remove->setProperty("role", u"icon"_s);
     remove->setIcon(coinIcon(CoinIcon::Delete, theme.error));
     remove->setIconSize(QSize(20, 20));
     remove->setToolTip(myCoinsText::deleteCoin(l10n));

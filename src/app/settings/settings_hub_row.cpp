@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "foundation/widgets/focus_ring.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
@@ -109,6 +111,12 @@ void SettingsHubRow::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         click();
     QFrame::mouseReleaseEvent(event);
+}
+
+void SettingsHubRow::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    paintFocusRing(this);
 }
 
 void SettingsHubRow::keyPressEvent(QKeyEvent *event)

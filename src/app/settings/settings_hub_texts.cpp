@@ -72,11 +72,6 @@ QString updateCheckFailed()
                 u"Tidak dapat menyemak kemas kini. Sila cuba lagi.", u"无法检查更新，请重试。",
                 u"無法檢查更新，請再試一次。");
 }
-QString linkNotOpened()
-{
-    return pick(u"Unable to open this link.", u"Tidak dapat membuka pautan ini.", u"无法打开此链接。",
-                u"無法開啟此連結。");
-}
 QString websiteLinkCopied()
 {
     return pick(u"Website link copied.", u"Pautan laman web disalin.", u"已复制网站链接。", u"已複製網站連結。");

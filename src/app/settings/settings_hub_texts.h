@@ -34,7 +34,6 @@ QString installedVersion(const QString &version);
 QString logout();
 QString latestVersion();
 QString updateCheckFailed();
-QString linkNotOpened();
 QString websiteLinkCopied();
 QString storeReviewNotOpened();
 QString shareText(const QString &address);

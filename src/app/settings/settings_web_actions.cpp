@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "foundation/debug_log.h"
+#include "foundation/navigation/link_not_opened.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/platform/platform_channel.h"
 #include "foundation/platform/platform_services.h"
@@ -21,7 +22,7 @@ void openWebsitePage(const QString &page, const ExternalLinkOpener &opener, cons
 {
     const QUrl address(websitePageUrl(page));
     if (!opener.openExternalLink(address) && screen)
-        Messenger::tellCurrent(hubText::linkNotOpened());
+        tellLinkNotOpened(address);
 }
 
 void copyWebsiteLink(const QWidget *screen)

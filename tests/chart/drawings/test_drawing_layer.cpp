@@ -346,6 +346,32 @@ private Q_SLOTS:
         QVERIFY(!rig.layer->handleKey(Qt::Key_Z, {}));
     }
 
+    // Ctrl+Y redoes as Ctrl+Shift+Z does; Y alone or with Shift is no redo.
+    void redoKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("redone");
+        QTest::newRow("ctrl y") << int(Qt::Key_Y) << int(Qt::ControlModifier) << true;
+        QTest::newRow("ctrl shift z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+        QTest::newRow("y alone") << int(Qt::Key_Y) << int(Qt::NoModifier) << false;
+        QTest::newRow("ctrl shift y") << int(Qt::Key_Y) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    }
+    void redoKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, redone);
+        LayerRig rig;
+        rig.useTool(DrawingTool::Horizontal);
+        rig.tap(QPointF(200, 100));
+        QCOMPARE(rig.controller.drawings().size(), 1);
+        QVERIFY(rig.layer->handleKey(Qt::Key_Z, Qt::ControlModifier));
+        QVERIFY(rig.controller.drawings().isEmpty());
+        QCOMPARE(rig.layer->handleKey(key, Qt::KeyboardModifiers(modifiers)), redone);
+        QCOMPARE(rig.controller.drawings().size(), redone ? 1 : 0);
+    }
+
     // A pointer move during a drag converts the overlay again, never the finished drawings.
     void aDragRepaintsOnlyTheOverlay()
     {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -235,6 +236,50 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"price-indicator-check:kdj"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(!chart.selection->activeIndicators().contains(u"kdj"_s));
+    }
+
+    // The whole sheet by keyboard alone: Tab reaches a style, a row's tick and its pin, Space
+    // works each, the keys stay in place across the rebuilds, and Escape closes.
+    void keyboardAlone()
+    {
+        Chart chart(Mode::SignedIn);
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *sheet = new IndicatorsSheet(*chart.selection, &window);
+        sheet->setWindowFlag(Qt::Dialog);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QApplication::setActiveWindow(sheet);
+        QTRY_VERIFY(QApplication::focusWidget() && sheet->isAncestorOf(QApplication::focusWidget()));
+        // Tab on until the named control has the keys; each stop is inside the sheet.
+        const auto tabTo = [sheet](const QString &key) {
+            for (int i = 0; i < 200; ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                if (!focused || !sheet->isAncestorOf(focused))
+                    return false;
+                if (focused->objectName() == key)
+                    return true;
+                QTest::keyClick(focused, Qt::Key_Tab);
+            }
+            return false;
+        };
+        QVERIFY(tabTo(u"price-chart-preset:1"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(checkedPresets(*sheet), QStringList{u"Trader"_s});
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"price-chart-preset:1"_s);
+        QVERIFY(tabTo(u"price-indicator-check:kdj"_s));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_VERIFY(chart.selection->activeIndicators().contains(u"kdj"_s));
+        QVERIFY(tabTo(u"price-indicator-pin:kdj"_s));
+        const bool pinned = chart.selection->currentIndicatorShortcuts().contains(u"kdj"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(chart.selection->currentIndicatorShortcuts().contains(u"kdj"_s), !pinned);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"price-indicator-pin:kdj"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet->isVisible());
+        delete sheet;
     }
 
     void closing_data()

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "foundation/widgets/centered_flow_layout.h"
-#include "foundation/navigation/messenger.h"
+#include "foundation/navigation/link_not_opened.h"
 #include "l10n/app_localizations.h"
 #include "foundation/values/website_links.h"
 
@@ -47,10 +47,9 @@ void LegalLinksRow::retranslate()
 
 void LegalLinksRow::openProductWebPage(const QString &page)
 {
-    if (m_opener.openExternalLink(QUrl(websitePageUrl(page))))
-        return;
-    Messenger::tellCurrent(AppLocalizations::current().pick(u"Unable to open this link.", u"Tidak dapat membuka pautan ini.",
-                                                            u"无法打开此链接。", u"無法開啟此連結。"));
+    const QUrl address(websitePageUrl(page));
+    if (!m_opener.openExternalLink(address))
+        tellLinkNotOpened(address);
 }
 
 } // namespace vantorel

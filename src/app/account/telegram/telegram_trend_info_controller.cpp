@@ -288,8 +288,10 @@ QCoro::Task<> TelegramTrendInfoController::unsubscribeTelegramService(QString se
 void TelegramTrendInfoController::openInvite(const QString &link)
 {
     const std::optional<QUrl> url = telegramInviteUrl(link);
-    if (!url || !m_opener.openExternalLink(*url))
+    if (!url)
         Q_EMIT messageRequested(telegramText::requestFailed(AppLocalizations::current()));
+    else if (!m_opener.openExternalLink(*url))
+        Q_EMIT messageRequested(linkNotOpenedText(*url));
 }
 
 } // namespace vantorel

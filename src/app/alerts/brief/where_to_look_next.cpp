@@ -11,6 +11,7 @@
 
 #include "alerts/brief/brief_ranking.h"
 #include "alerts/brief/brief_texts.h"
+#include "foundation/widgets/focus_ring.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 #include "foundation/widgets/glyph_icon.h"
@@ -47,6 +48,11 @@ protected:
             return;
         }
         QWidget::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QWidget::paintEvent(event);
+        paintFocusRing(this);
     }
 
 private:

@@ -600,6 +600,12 @@ bool DrawingLayer::handleKey(int key, Qt::KeyboardModifiers modifiers)
         else
             c.undoDrawings();
         return true;
+    case Qt::Key_Y:
+        // The other desktops' redo key.
+        if (!ctrl || shift)
+            return false;
+        c.redoDrawings();
+        return true;
     default:
         return false;
     }

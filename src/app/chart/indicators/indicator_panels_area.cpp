@@ -59,6 +59,7 @@ IndicatorPanelsArea::IndicatorPanelsArea(ChartModel &model, MyChartScreenState &
     if (m_host.shortcutScope) {
         m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_host.shortcutScope);
         m_escape->setContext(Qt::WidgetWithChildrenShortcut);
+        m_escape->setEnabled(false);
         connect(m_escape, &QShortcut::activated, this, [this] {
             if (m_host.focusedPanel && m_host.focusedPanel())
                 toggleFullScreenPanel(*m_host.focusedPanel(), nullptr);
@@ -196,6 +197,9 @@ void IndicatorPanelsArea::sync()
     const ChartTheme &theme = m_model.theme();
     const ThemeTokens &tokens = appliedTheme();
     const std::optional<QString> focused = m_host.focusedPanel ? m_host.focusedPanel() : std::nullopt;
+    // Escape is the panel's only while one fills the chart; otherwise it leaves the page.
+    if (m_escape)
+        m_escape->setEnabled(focused.has_value());
     const bool edit = m_host.editMode && m_host.editMode();
     const QStringList shown = m_selection.visibleIndicatorPanels();
 

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "dashboard/panel_kit/date_picker.h"
 #include "dashboard/panel_kit/panel_guide_button.h"
 #include "dashboard/tables/table_views.h"
+#include "foundation/widgets/focus_ring.h"
 #include "foundation/settings/app_language.h"
 #include "foundation/settings/market_colors.h"
 #include "foundation/settings/theme_apply.h"
@@ -65,12 +67,29 @@ QWidget *metricCell(const QString &key, const QString &value, const QString &lab
             if (tap && rect().contains(event->position().toPoint()))
                 tap();
         }
+        // A tappable cell is in the Tab order and opens with Enter or Space.
+        void keyPressEvent(QKeyEvent *event) override
+        {
+            if (tap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+                tap();
+                return;
+            }
+            QWidget::keyPressEvent(event);
+        }
+        void paintEvent(QPaintEvent *event) override
+        {
+            QWidget::paintEvent(event);
+            paintFocusRing(this);
+        }
     };
     auto *cell = new Cell(parent);
     cell->setObjectName(key);
     cell->tap = std::move(onTap);
-    if (cell->tap)
+    if (cell->tap) {
         cell->setCursor(Qt::PointingHandCursor);
+        cell->setFocusPolicy(Qt::StrongFocus);
+        cell->setAccessibleName(label);
+    }
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(2, 6, 2, 6);
     column->setSpacing(2);

@@ -13,6 +13,7 @@
 #include "dashboard/hosting/framed_panel_card.h"
 #include "dashboard/hosting/panel_host_inputs.h"
 #include "dashboard/panel_kit/panel_icon_button.h"
+#include "foundation/navigation/back_action.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/widgets/busy_indicator.h"
@@ -73,6 +74,7 @@ FullScreenPanelHost::FullScreenPanelHost(QString title, int reloadCounter, Build
     m_barExit = new PanelIconButton(u"dashboard-fullscreen-exit"_s, Glyph::FullscreenExit, &dashboardText::exitFullScreen,
                                     m_titleBar);
     connect(m_barExit, &QToolButton::clicked, this, &FullScreenPanelHost::exitFullScreen);
+    setBackAction(this, [this] { exitFullScreen(); });
     bar->addWidget(m_barExit);
     page->addWidget(m_titleBar);
 

@@ -11,6 +11,7 @@
 #include "account/profile/authenticator_app_screen.h"
 #include "alerts/alert_host.h"
 #include "alerts/price_alert_service.h"
+#include "alerts/all_price_alerts_screen.h"
 #include "alerts/price_alert_sheet.h"
 #include "alerts/recent_alerts_screen.h"
 #include "dashboard/page/announcement_strip.h"
@@ -29,7 +30,6 @@
 #include "dashboard/home/trends_info_section.h"
 #include "dashboard/search/app_search.h"
 #include "dashboard/page/dashboard_requests.h"
-#include "foundation/widgets/screen_frame.h"
 #include "settings/colour_preference_screen.h"
 #include "dashboard/home/home_section.h"
 #include "dashboard/home/market_brief_host.h"
@@ -445,17 +445,9 @@ void DashboardPage::openAppSearch()
                     state->openMyCoins();
             };
         else if (id == u"price_alerts")
-            entry.action = [title = entry.title] {
-                // The alerts list lands with the alerts; until then its page says it is coming.
-                if (Navigator *current = Navigator::current()) {
-                    auto *frame = new ScreenFrame();
-                    frame->setObjectName(u"price-alerts-coming"_s);
-                    frame->setTitle(title);
-                    auto *note = new QLabel(dashboardText::panelBeingBuilt());
-                    note->setWordWrap(true);
-                    frame->body()->addWidget(note);
-                    current->push(frame);
-                }
+            entry.action = [] {
+                if (Navigator *current = Navigator::current())
+                    current->push(new AllPriceAlertsScreen(PriceAlertService::instance()));
             };
         else if (id == u"profiles")
             entry.action = [&services] {
@@ -520,13 +512,6 @@ QCoro::Task<> DashboardPage::openSettings()
         {u"settings_dashboard_widgets"_s, &dashboardText::dashboardWidgets, [&services] {
              if (Navigator *current = Navigator::current())
                  current->push(new DashboardWidgetsSettings(services));
-         }},
-        // Until the chart's bell and the search open it on their coin.
-        {u"settings_price_alerts"_s,
-         [] { return AppLocalizations::current().pick(u"Price alerts", u"Makluman harga", u"价格提醒", u"價格提醒"); },
-         [] {
-             if (Navigator *current = Navigator::current())
-                 current->push(new PriceAlertSheet(PriceAlertService::instance(), u"BTC/USDT"_s));
          }}};
     QCoro::Task<QVariant> screen = navigator->pushForResult(new SettingsScreen(m_services, entries));
     co_await screen;

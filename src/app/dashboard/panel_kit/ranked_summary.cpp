@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "dashboard/panel_kit/open_in_my_chart_button.h"
+#include "foundation/widgets/focus_ring.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/settings/app_language.h"
 #include "foundation/settings/market_colors.h"
@@ -250,8 +252,11 @@ RankedSummaryTile::RankedSummaryTile(RankedSummaryRow row, int rank, QColor side
     setAttribute(Qt::WA_StyledBackground, false);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
-    if (m_row.onTap)
+    if (m_row.onTap) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(m_row.name);
+    }
     build(width() >= kWideWidth);
 }
 
@@ -386,6 +391,15 @@ void RankedSummaryTile::mouseReleaseEvent(QMouseEvent *event)
         m_row.onTap();
 }
 
+void RankedSummaryTile::keyPressEvent(QKeyEvent *event)
+{
+    if (m_row.onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        m_row.onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void RankedSummaryTile::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
@@ -394,6 +408,8 @@ void RankedSummaryTile::paintEvent(QPaintEvent *event)
     painter.setPen(QPen(withAlpha(m_side, 0.45), 1));
     painter.setBrush(withAlpha(appliedTheme().surfaceContainerHighest, 0.3));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.end();
+    paintFocusRing(this);
 }
 
 } // namespace vantorel

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/navigation/back_action.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/settings/app_language.h"
 #include "foundation/settings/theme_apply.h"
@@ -137,6 +138,7 @@ AppSearch::AppSearch(AppSearchInputs inputs, QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { closeThenRun({}); });
+    setBackAction(this, [this] { closeThenRun({}); });
     render();
     QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
     loadCoins();

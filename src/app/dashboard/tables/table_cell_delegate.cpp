@@ -21,8 +21,21 @@ void TableCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->fillRect(option.rect, tint.value<QColor>());
     QStyleOptionViewItem plain = option;
     plain.state &= ~QStyle::State_HasFocus;
+    // The style's dotted focus frame is all but invisible on these colours: the keyboard's cell
+    // gets the app's ring instead.
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+    const auto ring = [painter, &option, focused] {
+        if (!focused)
+            return;
+        painter->save();
+        painter->setPen(QPen(appliedTheme().primary, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    };
     if (!index.data(TableRowsModel::PremiumRole).toBool()) {
         QStyledItemDelegate::paint(painter, plain, index);
+        ring();
         return;
     }
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -31,6 +44,7 @@ void TableCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int x = option.rect.left() + 6 + textWidth + 4;
     const QRectF medal(x, option.rect.center().y() - kMedalSize / 2.0, kMedalSize, kMedalSize);
     paintPremiumMedal(*painter, medal);
+    ring();
 }
 
 QSize TableCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

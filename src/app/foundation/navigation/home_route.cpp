@@ -47,6 +47,13 @@ void registerScreenRoute(const QString &name, ScreenBuilder builder)
     screenRoutes().insert(name, std::move(builder));
 }
 
+QStringList screenRouteNames()
+{
+    QStringList names = screenRoutes().keys();
+    names.sort();
+    return names;
+}
+
 bool pushScreenRoute(const QString &name, AppServices &services)
 {
     Navigator *navigator = Navigator::current();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -33,6 +34,8 @@ using ScreenBuilder = std::function<QWidget *(AppServices &)>;
 void registerScreenRoute(const QString &name, ScreenBuilder builder);
 // Pushes the named screen; false when no screen of that name is registered.
 bool pushScreenRoute(const QString &name, AppServices &services);
+// The names registered so far, sorted.
+QStringList screenRouteNames();
 
 namespace screen_route {
 inline const QString kAlertSounds = QStringLiteral("alert_sounds");

@@ -5,9 +5,12 @@
 #include <QCoroSignal>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "foundation/navigation/back_action.h"
 #include "foundation/navigation/dialog_over_window.h"
 #include "foundation/widgets/app_error_view.h"
 #include "foundation/widgets/screen_title_bar.h"
@@ -55,6 +58,13 @@ Navigator::Navigator(QWidget *parent)
 {
     m_stack->setContentsMargins(0, 0, 0, 0);
     currentNavigator() = this;
+    // Alt+Left as a shortcut, so a list that moves its cursor on Left cannot swallow it; Escape
+    // comes up unhandled (keyPressEvent), so a view that cancels something with it keeps it.
+    auto *back = new QShortcut(QKeySequence::Back, this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] { goBack(); });
+    // Dialogs are windows of their own: each shown one gets its Alt+Left there.
+    qApp->installEventFilter(this);
 }
 
 Navigator::~Navigator()
@@ -194,6 +204,47 @@ void Navigator::popToFirst()
     while (depth() > 1)
         removeAt(depth() - 1, {});
     Q_EMIT stackChanged();
+}
+
+bool Navigator::goBack()
+{
+    if (runNearestBackAction(QApplication::focusWidget(), this))
+        return true;
+    if (depth() <= 1)
+        return false;
+    remove(top());
+    return true;
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    // Alt+Left also comes this way when no focus in here could trigger the shortcut.
+    if ((escape || event->matches(QKeySequence::Back)) && goBack()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event)
+{
+    static const char *const kTagged = "vantorelBackKey";
+    if (event->type() == QEvent::Show) {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (dialog && !dialog->property(kTagged).toBool()) {
+            dialog->setProperty(kTagged, true);
+            // Alt+Left does what Escape does there, which the dialog may refuse.
+            auto *back = new QShortcut(QKeySequence::Back, dialog);
+            back->setContext(Qt::WindowShortcut);
+            connect(back, &QShortcut::activated, dialog, [dialog] {
+                QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(target, &escape);
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Navigator::setNextDialogAnswer(int answer)

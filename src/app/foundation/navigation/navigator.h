@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QDialog;
+class QKeyEvent;
 class QStackedLayout;
 
 namespace vantorel {
@@ -58,8 +59,16 @@ public:
     // Test seam: the next dialog or sheet is not shown and answers with this code.
     static void setNextDialogAnswer(int answer);
 
+    // Escape and Alt+Left: the back action nearest the focus (setBackAction), else the top screen
+    // goes. False when there was nothing to leave.
+    bool goBack();
+
 Q_SIGNALS:
     void stackChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Entry

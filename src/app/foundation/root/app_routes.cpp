@@ -15,15 +15,19 @@
 #include "alerts/alert_sounds_screen.h"
 #include "chart/forecast/forecast_strip_access.h"
 #include "chart/my_chart_screen.h"
+#include "dashboard/page/dashboard_page.h"
+#include "dashboard/page/dashboard_page_state.h"
 #include "dashboard/selection/linked_coin_controller.h"
 #include "dashboard/selection/open_in_my_chart.h"
 #include "dashboard/panel_kit/open_in_my_chart_button.h"
 #include "dashboard/hosting/panel_registry.h"
 #include "dashboard/panel_kit/quick_pick_selector.h"
 #include "dashboard/tables/table_access.h"
+#include "dashboard/tables/table_label_lookup.h"
 #include "dashboard/tables/table_views.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/home_route.h"
+#include "foundation/navigation/navigator.h"
 #include "foundation/root/home_shell.h"
 #include "foundation/widgets/shared_texts.h"
 #include "l10n/api_error_texts.h"
@@ -64,10 +68,34 @@ void installAlertLinks()
             return selector;
         },
         .fetchAppDisplaySettings = [](const ApiClient &api) { return vantorel::fetchAppDisplaySettings(api); },
-        .makeDataTableView = {},
-        .tableLabel = {},
+        .makeDataTableView = [](AppServices &services, QString table, QString title, QString filterColumn,
+                                QString filterValue) -> QWidget * {
+            DataTableRequest request{.table = std::move(table), .title = std::move(title)};
+            if (!filterColumn.isEmpty()) {
+                request.searchColumn = std::move(filterColumn);
+                request.searchValue = std::move(filterValue);
+            }
+            return new DataTableView(services, std::move(request));
+        },
+        .tableLabel = [](QString table, QString fallback) {
+            return columnLabelOrDefault(AppLocalizations::current(), table, fallback).value_or(fallback);
+        },
         .makeUsersAdmin = [](AppServices &services, QString) -> QWidget * { return new UsersAdminScreen(services); },
+        // The Market Confirmation page comes with its panel; until then its section, on the coin.
         .makeMarketConfirmation = {},
+        .openSection = [](QString section, QString pair) {
+            Navigator *navigator = Navigator::current();
+            if (!navigator)
+                return;
+            navigator->popToFirst();
+            QWidget *base = navigator->screenAt(0);
+            auto *page = base ? base->findChild<DashboardPage *>() : nullptr;
+            if (!page)
+                return;
+            if (!pair.isEmpty())
+                LinkedCoinController::instance().pickCoin(pair);
+            QCoro::Task<> switching = page->state().switchSection(std::move(section));
+        },
     });
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 
 #include "foundation/debug_log.h"
+#include "foundation/settings/app_language.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +27,14 @@ bool ExternalLinkOpener::openExternalLink(const QUrl &uri) const
         return false;
     }
     return m_launcher(uri);
+}
+
+QString linkNotOpenedText(const QUrl &address)
+{
+    return pickText(u"The browser could not open this page. Copy its address: ",
+                    u"Pelayar tidak dapat membuka halaman ini. Salin alamatnya: ", u"浏览器无法打开此页面。请复制其地址：",
+                    u"瀏覽器無法開啟此頁面。請複製其網址：")
+           + address.toDisplayString();
 }
 
 } // namespace vantorel

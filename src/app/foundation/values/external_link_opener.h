@@ -25,4 +25,8 @@ private:
     Launcher m_launcher;
 };
 
+// "The browser could not open this page. Copy its address: " and the address, in the language in
+// force: what the user reads when the browser did not start.
+QString linkNotOpenedText(const QUrl &address);
+
 } // namespace vantorel

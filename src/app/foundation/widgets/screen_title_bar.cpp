@@ -3,11 +3,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 
 #include "foundation/widgets/tinted_icon.h"
+#include "foundation/navigation/back_action.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/widgets/shared_texts.h"
 
@@ -46,21 +46,23 @@ ScreenTitleBar::ScreenTitleBar(QWidget *screen, QWidget *parent)
         else if (target && Navigator::current())
             Navigator::current()->remove(target);
     });
-    // The desktop's Back key (Alt+Left) does what the arrow does, while this screen shows.
-    if (screen) {
-        auto *shortcut = new QShortcut(QKeySequence::Back, screen);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (m_back->isVisible() && m_back->isEnabled())
-                m_back->click();
-        });
-    }
+    // Escape and the desktop's Back key (Alt+Left) do what the arrow does, while it is offered.
+    QPointer<QToolButton> arrow(m_back);
+    vantorel::setBackAction(screen, [arrow] {
+        if (arrow && arrow->isVisible() && arrow->isEnabled())
+            arrow->click();
+    });
 }
 
 void ScreenTitleBar::setTitle(const QString &title)
 {
     m_title->setText(title);
     refreshBackButton();
+}
+
+QString ScreenTitleBar::title() const
+{
+    return m_title->text();
 }
 
 void ScreenTitleBar::refreshBackButton()

@@ -22,6 +22,7 @@ public:
     // Runs instead of removing the screen; an empty action restores the removal.
     void setBackAction(std::function<void()> action);
     QToolButton *backButton() const { return m_back; }
+    QString title() const;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -6,8 +6,8 @@ namespace vantorel {
 
 class ScreenFrame;
 
-// The MACD Profile Settings screen. For now only its frame and title: the profile settings come with
-// the MACD insights.
+// The MACD Profile Settings screen. For now its frame over "Coming soon": the profile settings come
+// with the MACD insights.
 class MacdProfileSettingsScreen final : public QWidget
 {
     Q_OBJECT
