@@ -4,10 +4,14 @@
 #include <limits>
 #include <set>
 
+#include <QFontMetricsF>
+
+#include "chart/base/chart_font.h"
 #include "chart/base/crosshair_pane_view.h"
 #include "chart/base/histogram_pane_view.h"
 #include "chart/base/line_pane_view.h"
 #include "chart/base/marks_pane_view.h"
+#include "chart/base/rules_pane_view.h"
 #include "chart_fixture.h"
 
 using namespace vantorel;
@@ -37,6 +41,8 @@ private slots:
     void viewsWorkOnlyWhenSomethingChanged();
     void paneCollectsTheInvalidationOfItsViews();
     void crosshairKeysItsTagsAndFollowsTheModel();
+    void valueTagsKeepTheirTextWhole_data();
+    void valueTagsKeepTheirTextWhole();
     void crosshairTagsFollowAPanOrZoom_data();
     void crosshairTagsFollowAPanOrZoom();
     void touchFindsTheLinePointUnderThePointer();
@@ -269,6 +275,52 @@ void PaneViewsTest::crosshairKeysItsTagsAndFollowsTheModel()
     model.clear();
     crosshair.prepare(chart.pane.context(1));
     QVERIFY(crosshair.labelData(chart.pane.context(1)).labels.empty());
+}
+
+// A value tag stands on the axis at the width asked for; a text too long for it grows the tag
+// towards the plot instead of being cut at the pane's edge.
+void PaneViewsTest::valueTagsKeepTheirTextWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("short price") << u"105.0"_s << false;
+    QTest::newRow("long price") << u"68525.90000"_s << true;
+}
+
+void PaneViewsTest::valueTagsKeepTheirTextWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, grows);
+    ChartFixture chart(20);
+    chart.pane.setValueRange(90, 120);
+    const QSizeF asked(38, 18);
+
+    auto &crosshair = chart.pane.addView<CrosshairPaneView>(chart.model.crosshair(), u"price"_s);
+    CrosshairStyle style;
+    style.pointerTag = [text](double) { return text; };
+    style.pointerTagKey = u"price-pointer-tag"_s;
+    style.tagSize = asked;
+    crosshair.setStyle(style);
+    auto &rules = chart.pane.addView<RulesPaneView>(PaneLayer::Base, 1);
+    Rule current;
+    current.at = 100;
+    current.label = RuleLabel{text, LabelStyle{10, 600, Qt::white, Qt::darkGreen, 2, 0, 0},
+                              RuleLabelPlacement::RightTag, asked, u"price-current-tag"_s};
+    rules.setRules({current});
+    chart.model.crosshair().setPointer(CrosshairPointer{u"price"_s, 105.0, 150.0});
+    crosshair.prepare(chart.pane.context(1));
+    rules.prepare(chart.pane.context(1));
+
+    const double paneWidth = chart.pane.context(1).paneSize.width();
+    for (const QString key : {u"price-pointer-tag"_s, u"price-current-tag"_s}) {
+        const std::optional<QRectF> tag = chart.pane.itemRect(key);
+        QVERIFY2(tag, qPrintable(key));
+        QCOMPARE(tag->right(), paneWidth);
+        QCOMPARE(tag->height(), asked.height());
+        QCOMPARE(tag->width() > asked.width(), grows);
+        const QFontMetricsF metrics(chartFont(10, 600));
+        QVERIFY2(tag->width() >= metrics.horizontalAdvance(text), qPrintable(key));
+    }
 }
 
 void PaneViewsTest::crosshairTagsFollowAPanOrZoom_data()

@@ -127,7 +127,7 @@ void CrosshairPaneView::convert(const PaneContext &context)
         const QString text = m_style.pointerTag ? m_style.pointerTag(value) : QString();
         if (!text.isEmpty() && context.texts) {
             LabelBox label = makeLabel(*context.texts, text, styled(m_style.tagStyle), m_style.pointerTagKey);
-            const QSizeF size = m_style.tagSize.isEmpty() ? label.box.size() : m_style.tagSize;
+            const QSizeF size = tagBoxSize(m_style.tagSize, label);
             const double top = std::clamp(y - size.height() / 2, 0.0, std::max(0.0, context.paneSize.height() - size.height()));
             label.box = QRectF(QPointF(context.paneSize.width() - size.width(), top), size);
             addLabel(std::move(label));

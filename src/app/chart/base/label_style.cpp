@@ -1,5 +1,7 @@
 #include "chart/base/label_style.h"
 
+#include <algorithm>
+
 #include "chart/base/chart_font.h"
 #include "chart/base/text_metrics_cache.h"
 
@@ -19,6 +21,14 @@ LabelBox makeLabel(TextMetricsCache &texts, const QString &text, const LabelStyl
     label.alignment = Qt::AlignCenter;
     label.key = key;
     return label;
+}
+
+QSizeF tagBoxSize(const QSizeF &asked, const LabelBox &label)
+{
+    if (asked.isEmpty())
+        return label.box.size();
+    // Two pixels either side of the text, as the tag's own rounding leaves.
+    return {std::max(asked.width(), label.textSize.width() + 4.0), asked.height()};
 }
 
 } // namespace vantorel

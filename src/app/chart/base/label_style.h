@@ -27,4 +27,8 @@ struct LabelStyle
 // A label of that text and style with its box at the origin, sized to the text plus padding.
 LabelBox makeLabel(TextMetricsCache &texts, const QString &text, const LabelStyle &style, const QString &key = {});
 
+// A value tag's box on the axis: the size asked for, grown towards the plot when its text needs
+// more room, so a long price is never cut by the pane's edge.
+QSizeF tagBoxSize(const QSizeF &asked, const LabelBox &label);
+
 } // namespace vantorel

@@ -72,6 +72,8 @@ void RulesPaneView::convert(const PaneContext &context)
         QSizeF size = rule.label->size.isEmpty() ? label.box.size() : rule.label->size;
         QPointF topLeft;
         RuleLabelPlacement placement = rule.label->placement;
+        if (placement == RuleLabelPlacement::RightTag)
+            size = tagBoxSize(rule.label->size, label);
         if (placement == RuleLabelPlacement::LeftAboveUnlessTopFifth) {
             const double span = context.value.top() - context.value.bottom();
             placement = context.value.top() - rule.at < 0.2 * span ? RuleLabelPlacement::LeftBelow : RuleLabelPlacement::LeftAbove;
