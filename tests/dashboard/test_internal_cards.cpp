@@ -274,7 +274,7 @@ private Q_SLOTS:
         }
         // Pictures of the page for looking at, when asked for: both themes, English and
         // Simplified Chinese, narrow and wide.
-        if (const QString shots = qEnvironmentVariable("VANTOREL_SHOTS_DIR"); !shots.isEmpty()) {
+        if (const QString shots = qEnvironmentVariable("VANTOREL_SHOTS"); !shots.isEmpty()) {
             QDir().mkpath(shots);
             const QString id = inline_->record().value(u"id"_s).toVariant().toString();
             for (const AppLanguage language : {AppLanguage::English, AppLanguage::SimplifiedChinese}) {

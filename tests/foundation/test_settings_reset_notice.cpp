@@ -107,7 +107,7 @@ private Q_SLOTS:
     }
 
     // The message bar holds the long text with its path in both languages' scripts, both themes,
-    // narrow and wide; VANTOREL_SHOTS_DIR keeps pictures of it.
+    // narrow and wide; VANTOREL_SHOTS keeps pictures of it.
     void theMessageFitsEveryLayout_data()
     {
         QTest::addColumn<int>("language");
@@ -147,7 +147,7 @@ private Q_SLOTS:
         auto *label = messenger.findChild<QLabel *>();
         QVERIFY(label);
         QVERIFY(label->height() >= label->heightForWidth(label->width()));
-        if (const QString shots = qEnvironmentVariable("VANTOREL_SHOTS_DIR"); !shots.isEmpty()) {
+        if (const QString shots = qEnvironmentVariable("VANTOREL_SHOTS"); !shots.isEmpty()) {
             QVERIFY(QDir().mkpath(shots));
             QVERIFY(host.grab().save(shots + u"/preferences_recovery_"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
         }
