@@ -109,6 +109,7 @@ private Q_SLOTS:
         QTest::newRow("full form on the screen") << u"2026-03-04 05:06:07"_s << true << u"2026-03-04 05:06:07"_s;
         QTest::newRow("month-day hour:minute in the cards") << u"2026-03-04 05:06:07"_s << false << u"03-04 05:06"_s;
         QTest::newRow("exactly 16 characters") << u"2026-03-04 05:06"_s << false << u"03-04 05:06"_s;
+        QTest::newRow("ISO time in the cards") << u"2026-03-04T05:06:07"_s << false << u"03-04 05:06"_s;
         QTest::newRow("shorter than 16 stays whole") << u" 2026-03-04 05:0 "_s << false << u"2026-03-04 05:0"_s;
     }
 

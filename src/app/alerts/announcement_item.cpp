@@ -73,7 +73,11 @@ QString shortAlertTimestamp(const QJsonObject &item, bool fullTimestamp)
     const QString text = textOf(item.value(u"timestamp"_s)).trimmed();
     if (fullTimestamp || text.size() < 16)
         return text;
-    return text.mid(5, 11);
+    // An ISO time ("2026-03-04T05:06:07") reads as the spaced one does.
+    QString shortText = text.mid(5, 11);
+    if (shortText.at(5) == u'T')
+        shortText[5] = u' ';
+    return shortText;
 }
 
 QList<QJsonObject> announcementRows(const QJsonObject &answer)
