@@ -6,11 +6,11 @@
 
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
+#include "backend/chart_timeframes.h"
 #include "backend/local_day.h"
 #include "backend/symbol_forms.h"
 #include "exchange/exchange_answers.h"
-#include "exchange/kline_answer.h"
-#include "exchange/page_window.h"
+#include "exchange/kline_interval.h"
 #include "http/route_table.h"
 #include "market/market_symbols.h"
 #include "market/symbol_market.h"
@@ -22,17 +22,8 @@ namespace vantorel::standin {
 namespace {
 constexpr qint64 kDefaultLimit = 120;
 constexpr qint64 kMaxLimit = 1500;
-constexpr qint64 kMinuteMs = 60000;
 const QString kDefaultSymbol = u"BTC/USDT"_s;
 const QString kDefaultTimeframe = u"15m"_s;
-
-// The minute timeframes are the exchange's alone.
-const QStringList &servedTimeframes()
-{
-    static const QStringList timeframes{u"15m"_s, u"30m"_s, u"1h"_s, u"2h"_s, u"4h"_s,
-                                        u"6h"_s,  u"8h"_s,  u"12h"_s, u"1d"_s};
-    return timeframes;
-}
 
 QString timestampText(qint64 epochMs, const QTimeZone &zone)
 {
@@ -86,29 +77,33 @@ HttpResponse priceCandlesAnswer(const HttpRequest &request, SyntheticMarket &mar
     if (!symbol || symbol->listedAtMs() > now)
         return HttpResponse::detail(404, u"Unknown symbol"_s);
     const QString askedTimeframe = query.queryItemValue(u"timeframe"_s, QUrl::FullyDecoded);
-    const QString timeframe = servedTimeframes().contains(askedTimeframe) ? askedTimeframe : kDefaultTimeframe;
+    const QString timeframe =
+        backendCandleTimeframes().contains(askedTimeframe) ? askedTimeframe : kDefaultTimeframe;
     const QTimeZone zone = zoneOrUtc(query.queryItemValue(u"timezone"_s, QUrl::FullyDecoded));
 
-    const qint64 step = klineIntervalMinutes(timeframe) * kMinuteMs;
-    const qint64 earliest = alignUp(symbol->listedAtMs(), step);
+    // The exchange's candle opens; the history starts with the first whole candle of the listing.
+    const KlineInterval interval = *chartTimeframeInterval(timeframe);
+    qint64 earliest = interval.openOf(symbol->listedAtMs());
+    if (earliest < symbol->listedAtMs())
+        earliest = interval.nextOpen(earliest);
     const std::optional<qint64> endTime = beforeTimeMs ? std::optional(*beforeTimeMs - 1) : std::nullopt;
-    const std::optional<PageWindow> window =
-        pageWindow(step, earliest, alignDown(now, step), limit.value_or(kDefaultLimit), std::nullopt, endTime);
+    const std::vector<qint64> opens =
+        klineOpens(interval, earliest, now, limit.value_or(kDefaultLimit), std::nullopt, endTime);
+    if (!opens.empty())
+        symbol->prepareHours(opens.front(), interval.nextOpen(opens.back()), now);
     QJsonArray rows;
-    if (window) {
-        for (qint64 open = window->first; open <= window->last; open += step) {
-            if (const std::optional<MarketCandle> candle = symbol->candle(open, step, now))
-                rows.append(candleRow(*candle, symbol->spec(), zone));
-        }
+    for (const qint64 open : opens) {
+        if (const std::optional<MarketCandle> candle = symbol->candle(open, interval.nextOpen(open) - open, now))
+            rows.append(candleRow(*candle, symbol->spec(), zone));
     }
-    const QJsonArray timeframes = QJsonArray::fromStringList(servedTimeframes());
+    const QJsonArray timeframes = QJsonArray::fromStringList(backendCandleTimeframes());
     return HttpResponse::json(200, QJsonObject{{u"symbol"_s, displaySymbolOf(exchangeSymbol)},
                                                {u"timeframe"_s, timeframe},
                                                {u"available_symbols"_s, listedSymbols(market, now)},
                                                {u"available_timeframes"_s, timeframes},
                                                {u"data"_s, rows},
                                                {u"last_updated"_s, timestampText(now, zone)},
-                                               {u"has_more_history"_s, window && window->first > earliest}});
+                                               {u"has_more_history"_s, !opens.empty() && opens.front() > earliest}});
 }
 } // namespace
 

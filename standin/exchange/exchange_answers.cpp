@@ -59,7 +59,7 @@ QJsonArray klineRow(const MarketCandle &candle, qint64 intervalMs, const MarketS
                       unitsText(candle.volume, quantity),
                       candle.openTime + intervalMs - 1,
                       unitsText(candle.quoteVolume, price + quantity),
-                      candle.trades,
+                      candle.fills,
                       unitsText(candle.takerBuyVolume, quantity),
                       unitsText(candle.takerBuyQuoteVolume, price + quantity),
                       u"0"_s};

@@ -14,6 +14,7 @@ void MarketCandle::merge(const MarketCandle &later)
     takerBuyVolume += later.takerBuyVolume;
     takerBuyQuoteVolume += later.takerBuyQuoteVolume;
     trades += later.trades;
+    fills += later.fills;
     if (firstTradeId < 0)
         firstTradeId = later.firstTradeId;
 }

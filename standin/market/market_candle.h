@@ -18,6 +18,7 @@ struct MarketCandle
     qint64 takerBuyVolume = 0;
     qint64 takerBuyQuoteVolume = 0;
     qint64 trades = 0; // aggregate trades
+    qint64 fills = 0; // the fills they aggregate, which the klines count
     qint64 firstTradeId = -1; // -1: no trade yet
 
     // Appends a later candle of the same symbol.

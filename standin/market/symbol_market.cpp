@@ -55,6 +55,7 @@ MarketCandle SymbolMarket::minuteCandle(qint64 epochMinute, qint64 nowMs)
             c.takerBuyQuoteVolume += trade.quantity * trade.price;
         }
         ++c.trades;
+        c.fills += trade.lastFillId - trade.firstFillId + 1;
     });
     return c;
 }

@@ -260,6 +260,7 @@ void SymbolWalk::makeBlock(qint64 day, DayBlock &out) const
         for (qint64 t = 0; t < count; ++t) {
             MarketTrade trade = tradeAt(epochMinute, t, count, firstId, before, close, m.sigma, previous);
             spread.apply(trade);
+            c.fills += trade.lastFillId - trade.firstFillId + 1;
             previous = trade.price;
             if (t == 0)
                 c.open = c.high = c.low = trade.price;

@@ -21,6 +21,7 @@ public:
     SyntheticMarket(std::uint64_t seed, Clock clock);
 
     qint64 nowMs() const { return m_clock(); }
+    std::uint64_t seed() const { return m_seed; }
     // None for a symbol that is not listed (on spot: not listed there).
     SymbolMarket *futures(const QString &symbol);
     SymbolMarket *spot(const QString &symbol);

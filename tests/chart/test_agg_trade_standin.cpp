@@ -44,7 +44,8 @@ private Q_SLOTS:
 
     void cleanup() { m_clock.reset(); }
 
-    // Every trade of the last 15 minutes, each once: per whole minute as many as its candle has.
+    // Every trade of the last 15 minutes, each once: per whole minute the fills they aggregate
+    // make its candle's trade count.
     void backfillHasEveryTradeOfTheWindow()
     {
         ExchangeRequestLimiter limiter(&Clock::now);
@@ -68,8 +69,23 @@ private Q_SLOTS:
         const qint64 lastWhole = kMarketNow - kMarketNow % kMinute - kMinute;
         const auto bars = runTask(client.fetchFuturesTakerVolumes(u"BTC"_s, u"1m"_s, lastWhole, 20, firstWhole));
         QVERIFY(bars && bars->size() == int((lastWhole - firstWhole) / kMinute) + 1);
-        for (const TakerVolumeBar &bar : *bars)
-            QCOMPARE(perMinute[bar.openTime], bar.trades);
+        // The back-fill keeps no fill ids: the minute's raw answer has them.
+        bool someAggregated = false;
+        for (const TakerVolumeBar &bar : *bars) {
+            const ExchangeAnswer raw = exchangeGet(*m_standin, u"futures"_s,
+                                                   u"/fapi/v1/aggTrades?symbol=BTCUSDT&limit=1000&startTime="_s
+                                                       + QString::number(bar.openTime) + u"&endTime="_s
+                                                       + QString::number(bar.openTime + kMinute - 1));
+            QCOMPARE(raw.status, 200);
+            const QJsonArray inMinute = raw.array();
+            QCOMPARE(qint64(inMinute.size()), perMinute[bar.openTime]);
+            qint64 fills = 0;
+            for (const QJsonValue &trade : inMinute)
+                fills += trade[u"l"_s].toInteger() - trade[u"f"_s].toInteger() + 1;
+            QCOMPARE(bar.trades, fills);
+            someAggregated = someAggregated || fills > inMinute.size();
+        }
+        QVERIFY(someAggregated);
     }
 
     // A feed back-filled through its own client, then five minutes later from its last trade.

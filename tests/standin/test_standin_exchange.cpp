@@ -583,7 +583,6 @@ void TestStandinExchange::aggTradesMakeUpTheMinute()
                                     u"/fapi/v1/aggTrades?symbol=ETHUSDT&limit=1000&startTime="_s + QString::number(open)
                                         + u"&endTime="_s + QString::number(open + kMinute - 1))
                                     .array();
-    QCOMPARE(inMinute.size(), candle.at(8).toInteger());
     const qint64 firstId = inMinute.first().toObject().value(u"a"_s).toInteger();
     const QJsonArray page
         = get(u"futures"_s, u"/fapi/v1/aggTrades?symbol=ETHUSDT&limit=1000&fromId="_s + QString::number(firstId))
@@ -594,6 +593,7 @@ void TestStandinExchange::aggTradesMakeUpTheMinute()
     qint64 volume = 0;
     qint64 takerBuy = 0;
     qint64 aggregated = 0; // trades of several fills
+    qint64 fills = 0;
     for (qsizetype i = 0; i < inMinute.size(); ++i) {
         const QJsonObject trade = page.at(i).toObject();
         QCOMPARE(trade, inMinute.at(i).toObject());
@@ -605,6 +605,7 @@ void TestStandinExchange::aggTradesMakeUpTheMinute()
         if (i > 0)
             QCOMPARE(firstFill, page.at(i - 1).toObject().value(u"l"_s).toInteger() + 1);
         aggregated += firstFill < lastFill ? 1 : 0;
+        fills += lastFill - firstFill + 1;
         const qint64 price = decimalUnits(trade.value(u"p"_s).toString());
         high = std::max(high, price);
         low = std::min(low, price);
@@ -619,6 +620,9 @@ void TestStandinExchange::aggTradesMakeUpTheMinute()
     QCOMPARE(decimalUnits(candle.at(5).toString()), volume);
     QCOMPARE(decimalUnits(candle.at(9).toString()), takerBuy);
     QVERIFY(aggregated > 0);
+    // The klines count the fills, as the exchange does, not the aggregate trades.
+    QCOMPARE(candle.at(8).toInteger(), fills);
+    QVERIFY(fills > inMinute.size());
     QCOMPARE(page.at(inMinute.size()).toObject().value(u"f"_s).toInteger(),
              inMinute.last().toObject().value(u"l"_s).toInteger() + 1);
     // The next id opens the next minute.

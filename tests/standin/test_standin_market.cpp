@@ -186,7 +186,7 @@ void TestStandinMarket::preparedHoursAreTheHoursMadeOneByOne()
         QVERIFY(a && b);
         const auto fields = [](const MarketCandle &c) {
             return QList<qint64>{c.openTime, c.open, c.high, c.low, c.close, c.volume, c.quoteVolume,
-                                 c.takerBuyVolume, c.takerBuyQuoteVolume, c.trades, c.firstTradeId};
+                                 c.takerBuyVolume, c.takerBuyQuoteVolume, c.trades, c.fills, c.firstTradeId};
         };
         QCOMPARE(fields(*a), fields(*b));
     }

@@ -14,8 +14,9 @@ namespace {
 constexpr qint64 kMinute = 60000;
 constexpr qint64 kHour = 60 * kMinute;
 const QString kDemo = u"demo@vantorel.local"_s;
-const QStringList kServedTimeframes{u"15m"_s, u"30m"_s, u"1h"_s, u"2h"_s, u"4h"_s,
-                                    u"6h"_s,  u"8h"_s,  u"12h"_s, u"1d"_s};
+constexpr qint64 kDay = 24 * kHour;
+const QStringList kServedTimeframes{u"15m"_s, u"30m"_s, u"1h"_s,  u"2h"_s, u"4h"_s,
+                                    u"6h"_s,  u"8h"_s,  u"12h"_s, u"1d"_s, u"1w"_s};
 
 qint64 alignDown(qint64 ms, qint64 step)
 {
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void askedRows();
     void pagingReachesTheListing_data();
     void pagingReachesTheListing();
+    void sameCandlesAsTheExchange_data();
     void sameCandlesAsTheExchange();
     void timestampsInTheAskedZone_data();
     void timestampsInTheAskedZone();
@@ -219,19 +221,44 @@ void TestStandinPriceCandles::pagingReachesTheListing()
     QCOMPARE(qint64(exchange.array().first().toArray().first().toDouble()), openOf(all.first()));
 }
 
+void TestStandinPriceCandles::sameCandlesAsTheExchange_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("timeframe");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<qint64>("step");
+    QTest::addColumn<bool>("moreHistory");
+    QTest::newRow("hourly") << u"ETH/USDT"_s << u"1h"_s << 30 << kHour << true;
+    QTest::newRow("daily") << u"BTC/USDT"_s << u"1d"_s << 300 << kDay << true;
+    QTest::newRow("weekly, from Monday") << u"BTC/USDT"_s << u"1w"_s << 300 << 7 * kDay << true;
+    // Listed seven weeks before this one: every week of it in one page, and no more history.
+    QTest::newRow("weekly up to the listing") << u"LUMA/USDT"_s << u"1w"_s << 120 << 7 * kDay << false;
+}
+
 // The backend and the exchange serve one market: the same candles, to the last digit.
 void TestStandinPriceCandles::sameCandlesAsTheExchange()
 {
-    const QJsonArray rows =
-        candles({{u"limit"_s, u"30"_s}, {u"symbol"_s, u"ETH/USDT"_s}, {u"timeframe"_s, u"1h"_s}})
-            .value(u"data"_s)
-            .toArray();
-    const ExchangeAnswer exchange =
-        exchangeGet(*m_standin, u"futures"_s, u"/fapi/v1/klines?symbol=ETHUSDT&interval=1h&limit=30"_s);
+    QFETCH(QString, symbol);
+    QFETCH(QString, timeframe);
+    QFETCH(int, limit);
+    QFETCH(qint64, step);
+    QFETCH(bool, moreHistory);
+    const QJsonObject answer =
+        candles({{u"limit"_s, QString::number(limit)}, {u"symbol"_s, symbol}, {u"timeframe"_s, timeframe}});
+    QCOMPARE(answer.value(u"timeframe"_s).toString(), timeframe);
+    QCOMPARE(answer.value(u"has_more_history"_s).toBool(), moreHistory);
+    const QJsonArray rows = answer.value(u"data"_s).toArray();
+    const ExchangeAnswer exchange = exchangeGet(*m_standin, u"futures"_s,
+                                                u"/fapi/v1/klines?symbol="_s + QString(symbol).remove(u'/')
+                                                    + u"&interval="_s + timeframe + u"&limit="_s + QString::number(limit));
     QCOMPARE(exchange.status, 200);
     const QJsonArray klines = exchange.array();
-    QCOMPARE(rows.size(), 30);
+    QVERIFY(rows.size() > 3);
+    QCOMPARE(rows.size(), moreHistory ? limit : klines.size());
     QCOMPARE(klines.size(), rows.size());
+    QVERIFY(isContiguous(rows, step));
+    // The newest candle is the forming one.
+    QVERIFY(openOf(rows.last()) <= kMarketNow && kMarketNow < openOf(rows.last()) + step);
     const QStringList fields{u"open"_s, u"high"_s, u"low"_s, u"close"_s, u"volume"_s};
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QJsonObject row = rows.at(i).toObject();

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include "chart/base/axis_ticks.h"
 #include "chart/indicators/derivatives_series.h"
 #include "fake_clock.h"
 
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void oiConditionAt();
     void oiAxisLabel_data();
     void oiAxisLabel();
+    void oiAxisOverFlatOrEmptySeries_data();
+    void oiAxisOverFlatOrEmptySeries();
     void exchangeHistoryNotice_data();
     void exchangeHistoryNotice();
     void derivativesPointsReadTextTimes();
@@ -281,6 +284,39 @@ void TestDerivativesSeries::oiAxisLabel()
 {
     QFETCH(double, y);
     QTEST(vantorel::oiAxisLabel(y, OiScale{.lo = 1'000'000, .span = 200'000, .changeScale = 50'000}), "text");
+}
+
+void TestDerivativesSeries::oiAxisOverFlatOrEmptySeries_data()
+{
+    QTest::addColumn<Values>("oi");
+    // The axis's labels from the bottom up, the unlabelled heights left out.
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("rising") << Values{1'000'000, 1'100'000, 1'200'000}
+                            << QStringList{u"-110.00K"_s, u"0"_s, u"+110.00K"_s, u"984.00K"_s, u"1.10M"_s, u"1.22M"_s};
+    QTest::newRow("empty") << Values{kNone, kNone, kNone} << QStringList{u"0"_s};
+    QTest::newRow("no candles") << Values{} << QStringList{u"0"_s};
+    QTest::newRow("all zero") << Values{0, 0, 0, 0} << QStringList{u"0"_s, u"0"_s};
+    QTest::newRow("constant") << Values{105'266.741, 105'266.741, 105'266.741} << QStringList{u"0"_s, u"105.27K"_s};
+    QTest::newRow("one value among gaps") << Values{kNone, 5, kNone} << QStringList{u"0"_s, u"5.00"_s};
+    // Below what the labels print: one open-interest label, the changes as they are.
+    QTest::newRow("tiny range") << Values{100'000.001, 100'000.002, 100'000.001, 100'000.003}
+                                << QStringList{u"-0.0022"_s, u"0"_s, u"+0.0022"_s, u"100.00K"_s};
+}
+
+// The open-interest axis at the heights the panel's axis labels (every 0.2 over 0..1, as
+// multiples with their rounding): never exponent noise, never a second set of made-up values.
+void TestDerivativesSeries::oiAxisOverFlatOrEmptySeries()
+{
+    QFETCH(Values, oi);
+    const std::vector<double> series(oi.begin(), oi.end());
+    const OiScale scale = oiScaleOf(IndexRange{0, int(series.size()) - 1}, series);
+    QStringList labels;
+    for (const double y : labelValues(0, 1, 0.2, 0, 1)) {
+        const QString text = vantorel::oiAxisLabel(y, scale);
+        if (!text.isEmpty())
+            labels.append(text);
+    }
+    QTEST(labels, "labels");
 }
 
 void TestDerivativesSeries::exchangeHistoryNotice_data()

@@ -282,16 +282,65 @@ std::optional<OiCondition> oiConditionAt(const std::vector<double> &closes, cons
     return oiUp ? OiCondition::PriceDownOiUp : OiCondition::PriceDownOiDown;
 }
 
-QString oiAxisLabel(double y, const OiScale &scale)
+OiScale oiScaleOf(IndexRange window, const std::vector<double> &openInterest)
 {
-    if (y >= 0.59)
-        return formatCompactNumber(scale.lo + (y - 0.6) / 0.4 * scale.span);
+    OiScale scale;
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -lo;
+    double widest = 0;
+    const int last = std::min(window.last, static_cast<int>(openInterest.size()) - 1);
+    for (int i = std::max(window.first, 0); i <= last; ++i) {
+        const double v = openInterest[std::size_t(i)];
+        if (!std::isfinite(v))
+            continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        const double before = i > 0 ? openInterest[std::size_t(i - 1)] : std::nan("");
+        if (std::isfinite(before))
+            widest = std::max(widest, std::abs(v - before));
+    }
+    scale.hasOpenInterest = std::isfinite(lo);
+    if (scale.hasOpenInterest) {
+        // As the panels' value range pads: a flat series sits in the middle of its band.
+        const double pad = hi != lo ? 0.08 * (hi - lo) : std::max(0.01 * std::abs(lo), 1.0);
+        scale.lo = lo - pad;
+        scale.span = hi - lo + 2 * pad;
+        scale.flat = formatCompactNumber(lo) == formatCompactNumber(hi);
+    }
+    scale.hasChange = widest > 0;
+    scale.changeScale = 1.1 * (widest == 0 ? 1 : widest);
+    return scale;
+}
+
+QString oiPointerLabel(double y, const OiScale &scale)
+{
+    if (y >= 0.59) {
+        double v = scale.lo + (y - 0.6) / 0.4 * scale.span;
+        // Label heights are multiples of a step; what they leave of zero is rounding.
+        if (std::abs(v) < 1e-9 * scale.span)
+            v = 0;
+        return formatCompactNumber(v);
+    }
     if (y > 0.41)
         return {};
     const double x = (y - 0.2) / 0.2 * scale.changeScale;
     if (std::abs(x) < 0.01 * scale.changeScale)
         return u"0"_s;
     return (x > 0 ? u"+"_s : QString()) + formatCompactNumber(x);
+}
+
+QString oiAxisLabel(double y, const OiScale &scale)
+{
+    // Within half a label step of the line's height.
+    constexpr double kNear = 0.05;
+    if (y >= 0.59) {
+        if (!scale.hasOpenInterest || (scale.flat && std::abs(y - 0.8) >= kNear))
+            return {};
+        return oiPointerLabel(scale.flat ? 0.8 : y, scale);
+    }
+    if (y <= 0.41 && !scale.hasChange)
+        return std::abs(y - 0.2) < kNear ? u"0"_s : QString();
+    return oiPointerLabel(y, scale);
 }
 
 } // namespace vantorel

@@ -105,9 +105,21 @@ struct OiScale
     double lo = 0;
     double span = 1;
     double changeScale = 1;
+    // Whether the window holds open interest and changes at all, and whether its open interest
+    // is one value as the labels print it (then only the line's own height is labelled).
+    bool hasOpenInterest = true;
+    bool flat = false;
+    bool hasChange = true;
+    bool operator==(const OiScale &) const = default;
 };
-// The axis and pointer text at plot height y: the open interest from 0.59 up, nothing in the gap
-// between the bands, the signed change (or "0") from 0.41 down.
+// The scale over the window's open interest: the panel value range of its values, and 1.1 times
+// the widest change from one candle to the next.
+OiScale oiScaleOf(IndexRange window, const std::vector<double> &openInterest);
+// The axis text at plot height y: the open interest from 0.59 up, nothing in the gap between the
+// bands, the signed change (or "0") from 0.41 down. A band without values, or a flat one, is
+// labelled only where its line lies.
 QString oiAxisLabel(double y, const OiScale &scale);
+// The pointer's text: the value at any height of a band.
+QString oiPointerLabel(double y, const OiScale &scale);
 
 } // namespace vantorel

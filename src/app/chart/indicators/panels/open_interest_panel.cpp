@@ -128,23 +128,13 @@ IndicatorPanelChart describeOpenInterestPanel(const PanelBuildInputs &in)
     const int n = static_cast<int>(oi.size());
 
     // The open interest's scale over the window, and the change bars' over the same window.
-    const PanelValueRange range = panelValueRange(in.window, {sharedSeries(derivatives, derivatives->openInterest)});
-    OiScale scale;
-    scale.lo = range.minY;
-    scale.span = range.maxY - range.minY == 0 ? 1 : range.maxY - range.minY;
+    const OiScale scale = oiScaleOf(in.window, oi);
     const std::vector<double> delta = changesOf(oi);
-    double widest = 0;
-    for (int i = std::max(in.window.first, 0); i <= std::min(in.window.last, n - 1); ++i) {
-        if (std::isfinite(delta[std::size_t(i)]))
-            widest = std::max(widest, std::abs(delta[std::size_t(i)]));
-    }
-    scale.changeScale = 1.1 * (widest == 0 ? 1 : widest);
 
     std::shared_ptr<const OiPlot> plot = in.cache->cachedIndicator<OiPlot>(kPlotKey, [&] {
         return plotOf(derivatives, closes, scale);
     });
-    if (plot->source != derivatives || plot->scale.lo != scale.lo || plot->scale.span != scale.span
-        || plot->scale.changeScale != scale.changeScale) {
+    if (plot->source != derivatives || plot->scale != scale) {
         in.cache->remove(kPlotKey);
         plot = in.cache->cachedIndicator<OiPlot>(kPlotKey, [&] { return plotOf(derivatives, closes, scale); });
     }
@@ -168,8 +158,10 @@ IndicatorPanelChart describeOpenInterestPanel(const PanelBuildInputs &in)
     chart.referenceLevels = {0.2};
     chart.levelLabelFormatter = [](double) { return u"0"_s; };
     chart.valueFormatter = [scale](double y) { return oiAxisLabel(y, scale); };
+    chart.pointerFormatter = [scale](double y) { return oiPointerLabel(y, scale); };
     chart.formatterKey = QString::number(scale.lo, 'g', 17) + u'|' + QString::number(scale.span, 'g', 17) + u'|'
-                         + QString::number(scale.changeScale, 'g', 17);
+                         + QString::number(scale.changeScale, 'g', 17) + u'|' + QString::number(scale.hasOpenInterest)
+                         + QString::number(scale.flat) + QString::number(scale.hasChange);
 
     // The shown candle: the readout one, or on the newest candle the last one with a value.
     const int r = in.readoutIndex;
