@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -60,6 +61,38 @@ private Q_SLOTS:
         QCOMPARE(m_strip->layouts(), layouts);
     }
 
+    // A scroll step places the kept image of one copy again: what shows is the picture before,
+    // moved by the step, with every pixel painted, and no copy drawn anew.
+    void scrollStepsMoveTheKeptCopy_data()
+    {
+        QTest::addColumn<int>("copy");
+        QTest::addColumn<int>("beforeEnd");
+        QTest::addColumn<int>("step");
+        QTest::newRow("inside the first copy") << 0 << 200 << 7;
+        QTest::newRow("across the end of a copy") << 2 << 3 << 10;
+        QTest::newRow("up to the end of the row") << AlertTickerStrip::kCopies - 1 << 500 + 12 << 12;
+    }
+
+    void scrollStepsMoveTheKeptCopy()
+    {
+        QFETCH(int, copy);
+        QFETCH(int, beforeEnd);
+        QFETCH(int, step);
+        const int offset = (copy + 1) * m_strip->copyWidth() - beforeEnd;
+        // The keyboard's ring marks the leftmost copy only; without focus every copy is alike.
+        m_strip->clearFocus();
+        const QImage before = shotAt(offset);
+        const int renders = m_strip->copyRenders();
+        const QImage after = shotAt(offset + step);
+        QCOMPARE(m_strip->copyRenders(), renders);
+        QCOMPARE(after.copy(0, 0, after.width() - step, after.height()),
+                 before.copy(step, 0, before.width() - step, before.height()));
+        for (const QImage *shot : {&before, &after}) {
+            for (int x = 0; x < shot->width(); ++x)
+                QVERIFY2(shot->pixel(x, 19) != kUnpainted, qPrintable(QStringLiteral("x %1 unpainted").arg(x)));
+        }
+    }
+
     void theGapEndsEachCopy()
     {
         const QRect last = m_strip->entryRect(3);
@@ -102,6 +135,17 @@ private Q_SLOTS:
     }
 
 private:
+    static constexpr QRgb kUnpainted = 0xFFFF00FF;
+
+    QImage shotAt(int offset)
+    {
+        m_strip->setOffset(offset);
+        QImage shot(m_strip->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(kUnpainted);
+        m_strip->render(&shot, QPoint(), QRegion(), {});
+        return shot;
+    }
+
     std::unique_ptr<AlertTickerStrip> m_strip;
 };
 

@@ -19,6 +19,7 @@ target_include_directories(test_agg_trade_standin PRIVATE "${CMAKE_CURRENT_LIST_
 vantorel_add_test(NAME test_market_streams_standin SOURCES test_market_streams_standin.cpp ../standin/exchange_https.cpp)
 target_include_directories(test_market_streams_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")
 vantorel_add_test(NAME test_my_chart_state SOURCES test_my_chart_state.cpp)
+vantorel_add_test(NAME test_off_screen_timers SOURCES test_off_screen_timers.cpp fake_trade_history.h)
 vantorel_add_test(NAME test_ticker_scan SOURCES test_ticker_scan.cpp)
 vantorel_add_test(NAME test_price_pane_rules SOURCES test_price_pane_rules.cpp)
 vantorel_add_test(NAME test_price_pane_assembler SOURCES test_price_pane_assembler.cpp base/chart_fixture.h)

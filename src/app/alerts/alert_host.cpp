@@ -18,6 +18,7 @@
 #include "foundation/app_services.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/session/activity_tracker.h"
+#include "foundation/session/on_screen_watch.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
 #include "foundation/values/layout_scale.h"
@@ -87,6 +88,9 @@ AlertHost::AlertHost(AppServices &services, AlertHostController *controller, Ale
     });
     connect(m_strip, &AlertTickerStrip::activated, this, &AlertHost::activateEntry);
     m_controller->setVisibilityTest([this] { return panelVisibilityOf(this); });
+    auto *screen = new OnScreenWatch(nullptr, this);
+    screen->watchView(this);
+    m_controller->followScreen(screen);
     render();
     m_controller->start();
 }

@@ -1,5 +1,7 @@
 #include "alerts/alert_host_controller.h"
 
+#include <utility>
+
 #include <QPointer>
 #include <QTimer>
 
@@ -13,6 +15,7 @@
 #include "foundation/debug_log.h"
 #include "foundation/net/api_error.h"
 #include "foundation/session/activity_tracker.h"
+#include "foundation/session/on_screen_watch.h"
 #include "foundation/session/session_store.h"
 
 using namespace Qt::StringLiterals;
@@ -91,10 +94,69 @@ void AlertHostController::dispose()
     m_shown = false;
     disconnect(&m_activity, nullptr, this, nullptr);
     disconnect(m_alerts.recentNotices().notifier(), nullptr, this, nullptr);
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    stopTimers();
+}
+
+void AlertHostController::followScreen(OnScreenWatch *watch)
+{
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = watch;
+    if (!watch)
+        return;
+    m_wasOnScreen = watch->onScreen();
+    connect(watch, &OnScreenWatch::changed, this, &AlertHostController::onScreenChanged);
+    if (m_shown)
+        restartTickerTimers();
+}
+
+bool AlertHostController::onScreen() const
+{
+    return !m_screen || m_screen->onScreen();
+}
+
+void AlertHostController::onScreenChanged()
+{
+    if (!m_shown)
+        return;
+    const bool now = onScreen();
+    const bool was = std::exchange(m_wasOnScreen, now);
+    if (now == was) {
+        applyScrollTimer();
+        return;
+    }
+    if (!now) {
+        stopTimers();
+        return;
+    }
+    // Back on screen: what came meanwhile is fetched at once.
+    onActivityChanged();
+}
+
+void AlertHostController::stopTimers()
+{
     delete m_reloadTimer;
     m_reloadTimer = nullptr;
     delete m_scrollTimer;
     m_scrollTimer = nullptr;
+}
+
+void AlertHostController::applyScrollTimer()
+{
+    const bool wanted = m_shown && m_reloadTimer && (!m_screen || m_screen->focused());
+    if (!wanted) {
+        delete m_scrollTimer;
+        m_scrollTimer = nullptr;
+        return;
+    }
+    if (m_scrollTimer)
+        return;
+    m_scrollTimer = new QTimer(this);
+    m_scrollTimer->setInterval(kScrollPeriod);
+    connect(m_scrollTimer, &QTimer::timeout, this, &AlertHostController::tickerScrollStep);
+    m_scrollTimer->start();
 }
 
 QList<QJsonObject> AlertHostController::showableAnnouncements() const
@@ -114,25 +176,29 @@ bool AlertHostController::hasItems() const
 
 bool AlertHostController::timersRunning() const
 {
-    return m_reloadTimer && m_reloadTimer->isActive() && m_scrollTimer && m_scrollTimer->isActive();
+    return reloadTimerRunning() && scrollTimerRunning();
+}
+
+bool AlertHostController::reloadTimerRunning() const
+{
+    return m_reloadTimer && m_reloadTimer->isActive();
+}
+
+bool AlertHostController::scrollTimerRunning() const
+{
+    return m_scrollTimer && m_scrollTimer->isActive();
 }
 
 void AlertHostController::restartTickerTimers()
 {
-    delete m_reloadTimer;
-    m_reloadTimer = nullptr;
-    delete m_scrollTimer;
-    m_scrollTimer = nullptr;
-    if (!m_shown || m_activity.idle())
+    stopTimers();
+    if (!m_shown || m_activity.idle() || !onScreen())
         return;
     m_reloadTimer = new QTimer(this);
     m_reloadTimer->setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(jitterDuration(kReloadPeriod)));
     connect(m_reloadTimer, &QTimer::timeout, this, &AlertHostController::reloadTick);
     m_reloadTimer->start();
-    m_scrollTimer = new QTimer(this);
-    m_scrollTimer->setInterval(kScrollPeriod);
-    connect(m_scrollTimer, &QTimer::timeout, this, &AlertHostController::tickerScrollStep);
-    m_scrollTimer->start();
+    applyScrollTimer();
 }
 
 void AlertHostController::reloadTick()
@@ -146,15 +212,12 @@ void AlertHostController::onActivityChanged()
 {
     if (!m_shown)
         return;
-    if (!m_activity.idle()) {
+    if (!m_activity.idle() && onScreen()) {
         QCoro::Task<> announcements = loadTickerAnnouncements();
         restartTickerTimers();
         return;
     }
-    delete m_reloadTimer;
-    m_reloadTimer = nullptr;
-    delete m_scrollTimer;
-    m_scrollTimer = nullptr;
+    stopTimers();
 }
 
 QList<FiredAlertNotice> AlertHostController::currentFiredNotices() const

@@ -19,6 +19,7 @@ namespace vantorel {
 
 class ActivityTracker;
 class AlertSoundPlayer;
+class OnScreenWatch;
 class PriceAlertService;
 class SessionStore;
 
@@ -75,7 +76,13 @@ public:
     void setPaused(bool paused) { m_paused = paused; }
     bool isPaused() const { return m_paused; }
     void setVisibilityTest(std::function<bool()> test) { m_visible = std::move(test); }
+    // Off screen (the host hidden or its window minimised) both timers stop, and out of focus the
+    // scroll timer, which would only skip its ticks; back on screen the announcements load at
+    // once and the timers start again. Without a watch they follow the activity alone.
+    void followScreen(OnScreenWatch *watch);
     bool timersRunning() const;
+    bool reloadTimerRunning() const;
+    bool scrollTimerRunning() const;
 
     // The loads and the timers' actions, named so tests need not wait.
     QCoro::Task<> loadTickerAnnouncements();
@@ -86,6 +93,7 @@ public:
     void restartTickerTimers();
     void onActivityChanged();
     void onFiredNoticesChanged();
+    void onScreenChanged();
     QList<FiredAlertNotice> currentFiredNotices() const;
 
 Q_SIGNALS:
@@ -94,6 +102,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> playTickerAlarm();
+    bool onScreen() const;
+    void stopTimers();
+    void applyScrollTimer();
     void startAlarm();
     void soundIfAllowed(bool ungated, bool gated);
 
@@ -104,6 +115,8 @@ private:
     AlertTickerSources m_sources;
     QTimer *m_reloadTimer = nullptr;
     QTimer *m_scrollTimer = nullptr;
+    OnScreenWatch *m_screen = nullptr;
+    bool m_wasOnScreen = true;
     QList<QJsonObject> m_announcements;
     QList<FiredAlertNotice> m_notices;
     QSet<QString> m_seenKeys;

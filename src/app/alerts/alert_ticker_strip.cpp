@@ -48,7 +48,8 @@ AlertTickerStrip::AlertTickerStrip(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(38);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Every pixel is painted here, so a scroll step repaints the strip alone, not what lies under it.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
 AlertTickerStrip::~AlertTickerStrip() = default;
@@ -92,6 +93,7 @@ void AlertTickerStrip::layoutEntries()
         x += width;
     }
     m_copyWidth = m_entries.isEmpty() ? 0 : x + kCopyGap;
+    m_copyStale = true;
     Q_EMIT rangeChanged();
 }
 
@@ -131,47 +133,79 @@ int AlertTickerStrip::entryAt(QPoint point) const
     return -1;
 }
 
-void AlertTickerStrip::paintEvent(QPaintEvent *)
+const QImage &AlertTickerStrip::copyImage()
 {
-    if (m_copyWidth <= 0)
-        return;
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (!m_copyStale && m_copy.devicePixelRatio() == ratio)
+        return m_copy;
+    m_copyStale = false;
+    ++m_copyRenders;
+    m_copy = QImage((QSizeF(m_copyWidth, height()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    m_copy.setDevicePixelRatio(ratio);
+    m_copy.fill(palette().color(QPalette::Window));
+    QPainter painter(&m_copy);
     painter.setFont(m_font);
     const ThemeTokens &theme = appliedTheme();
     const QFontMetrics metrics(m_font);
     const int baseline = (height() + metrics.ascent() - metrics.descent()) / 2;
+    painter.setPen(theme.onSurfaceVariant);
+    for (int separator : std::as_const(m_separators))
+        painter.drawText(separator, baseline, u"|"_s);
+    for (qsizetype i = 0; i < m_placed.size(); ++i) {
+        const Placed &placed = m_placed.at(i);
+        const TickerEntry &entry = m_entries.at(i);
+        int textLeft = placed.x;
+        if (entry.icon != TickerEntry::Icon::none) {
+            const int size = iconSizeOf(entry);
+            iconOf(entry).paint(&painter, QRect(placed.x, (height() - size) / 2, size, size));
+            textLeft += size + kIconSpace;
+        }
+        QFont font = m_font;
+        font.setUnderline(entry.underline);
+        painter.setFont(font);
+        painter.setPen(entry.color);
+        painter.drawText(textLeft, baseline, placed.shown);
+    }
+    return m_copy;
+}
+
+void AlertTickerStrip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QColor background = palette().color(QPalette::Window);
+    if (m_copyWidth <= 0) {
+        painter.fillRect(rect(), background);
+        return;
+    }
+    const QImage &copy = copyImage();
     const int first = std::max(0, int(m_offset / m_copyWidth));
-    for (int copy = first; copy < kCopies; ++copy) {
-        const double origin = double(copy) * m_copyWidth - m_offset;
+    int end = 0;
+    int firstLeft = 0;
+    for (int copyIndex = first; copyIndex < kCopies; ++copyIndex) {
+        const double origin = double(copyIndex) * m_copyWidth - m_offset;
         if (origin >= width())
             break;
         const int x0 = int(std::lround(origin));
-        painter.setPen(theme.onSurfaceVariant);
-        for (int separator : m_separators)
-            painter.drawText(x0 + separator, baseline, u"|"_s);
-        for (qsizetype i = 0; i < m_placed.size(); ++i) {
-            const Placed &placed = m_placed.at(i);
-            const int left = x0 + placed.x;
-            if (left > width() || left + placed.width < 0)
-                continue;
-            const TickerEntry &entry = m_entries.at(i);
-            int textLeft = left;
-            if (entry.icon != TickerEntry::Icon::none) {
-                const int size = iconSizeOf(entry);
-                iconOf(entry).paint(&painter, QRect(left, (height() - size) / 2, size, size));
-                textLeft += size + kIconSpace;
-            }
-            QFont font = m_font;
-            font.setUnderline(entry.underline);
-            painter.setFont(font);
-            painter.setPen(entry.color);
-            painter.drawText(textLeft, baseline, placed.shown);
-            painter.setFont(m_font);
-            if (hasFocus() && i == m_focused && copy == first) {
-                painter.setPen(QPen(theme.primary, 1, Qt::DotLine));
-                painter.drawRect(QRect(left - 2, 4, placed.width + 3, height() - 9));
-            }
-        }
+        if (copyIndex == first)
+            firstLeft = x0;
+        painter.drawImage(QPoint(x0, 0), copy);
+        end = x0 + m_copyWidth;
+    }
+    if (end < width())
+        painter.fillRect(QRect(end, 0, width() - end, height()), background);
+    if (hasFocus() && m_focused >= 0 && m_focused < m_placed.size()) {
+        const Placed &placed = m_placed.at(m_focused);
+        painter.setPen(QPen(appliedTheme().primary, 1, Qt::DotLine));
+        painter.drawRect(QRect(firstLeft + placed.x - 2, 4, placed.width + 3, height() - 9));
+    }
+}
+
+void AlertTickerStrip::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        m_copyStale = true;
+        update();
     }
 }
 

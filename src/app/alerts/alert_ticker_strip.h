@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -44,8 +45,10 @@ public:
     // Width of one copy, gap included, and the largest offset of the row.
     int copyWidth() const { return m_copyWidth; }
     double maximumOffset() const;
-    // How many layouts were made (a measure for tests and the benchmark).
+    // How many layouts were made, and how many times one copy of the row was drawn into the kept
+    // image (measures for tests and the benchmark).
     int layouts() const { return m_layouts; }
+    int copyRenders() const { return m_copyRenders; }
     // The link the keyboard is on, -1 for none.
     int focusedEntry() const { return m_focused; }
     // The entry under a point of the widget, -1 for none.
@@ -61,6 +64,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -76,6 +80,8 @@ private:
         QString shown;
     };
     void layoutEntries();
+    // One copy of the row, drawn once for each layout: a scroll step only places it again.
+    const QImage &copyImage();
     int nextLink(int from, int step) const;
     void focusEntry(int index);
     void bringIntoView(int index);
@@ -88,6 +94,9 @@ private:
     int m_copyWidth = 0;
     double m_offset = 0;
     int m_layouts = 0;
+    int m_copyRenders = 0;
+    QImage m_copy;
+    bool m_copyStale = true;
     int m_focused = -1;
     int m_pressed = -1;
 };

@@ -80,6 +80,7 @@ MyChartScreen::MyChartScreen(AppServices &services, PanelHostInputs inputs,
     };
     stateInputs.onSymbolPicked = [](const QString &symbol) { LinkedCoinController::instance().pickCoin(symbol); };
     stateInputs.panelVisible = [this] { return panelVisibilityOf(this); };
+    stateInputs.view = this;
     stateInputs.drawingsStore = &PreferencesStore::shared();
     stateInputs.drawingsScope = m_scope;
     stateInputs.deviceStore = &PreferencesStore::shared();

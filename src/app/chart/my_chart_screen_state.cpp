@@ -12,6 +12,7 @@
 #include "chart/market/exchange_symbol.h"
 #include "chart/market/liquidation_feed.h"
 #include "foundation/session/activity_tracker.h"
+#include "foundation/session/on_screen_watch.h"
 #include "foundation/session/session_store.h"
 #include "foundation/values/time_zone_names.h"
 
@@ -51,6 +52,9 @@ MyChartScreenState::MyChartScreenState(Inputs inputs, QObject *parent)
     connect(&m_pruneTimer, &QTimer::timeout, this, &MyChartScreenState::onPruneTick);
     m_loadRetry = std::make_unique<CandleLoadRetry>(m_inputs.loadRetryFirst, m_inputs.loadRetryLongest);
     connect(m_loadRetry.get(), &CandleLoadRetry::due, this, &MyChartScreenState::onLoadRetryDue);
+    m_screen = new OnScreenWatch(m_inputs.lifecycle, this);
+    m_screen->watchView(m_inputs.view);
+    connect(m_screen, &OnScreenWatch::changed, this, &MyChartScreenState::onScreenChanged);
     if (m_inputs.drawingsStore) {
         m_drawingController = std::make_unique<ChartDrawingController>(*m_inputs.drawingsStore);
         m_drawingsFollower = std::make_unique<ChartDrawingsFollower>(
@@ -141,7 +145,8 @@ void MyChartScreenState::initMyChartState()
     setCandlesLoading(true);
     checkTourFlag();
     connect(&m_viewTransform, &ViewTransformController::changed, this, &MyChartScreenState::onViewTransformChanged);
-    m_liveRefreshTimer.start();
+    if (m_screen->onScreen())
+        m_liveRefreshTimer.start();
     // Who may see SMC is asked once the first frame is up.
     afterNextFrame([this] {
         auto access = m_smc->loadSmcAccess();
@@ -389,7 +394,26 @@ void MyChartScreenState::attachAggTradeFeed()
         return;
     connect(m_aggTradeFeed, &AggTradeFeed::changed, this, &MyChartScreenState::onAggTradeFeedChanged);
     m_largeTradesSeenVersion = -1;
-    m_pruneTimer.start();
+    if (m_screen->onScreen())
+        m_pruneTimer.start();
+}
+
+void MyChartScreenState::onScreenChanged()
+{
+    if (!m_attached)
+        return;
+    if (!m_screen->onScreen()) {
+        m_liveRefreshTimer.stop();
+        m_pruneTimer.stop();
+        return;
+    }
+    if (m_liveRefreshTimer.isActive())
+        return;
+    m_liveRefreshTimer.start();
+    if (m_aggTradeFeed)
+        m_pruneTimer.start();
+    // The candles stood still while the chart was away.
+    onLiveRefreshTick();
 }
 
 void MyChartScreenState::releaseAggTradeFeed()

@@ -36,11 +36,13 @@ namespace vantorel {
 class ActivityTracker;
 class AggTradeFeed;
 class AggTradeFeedHub;
+class AppLifecycle;
 class ChartDrawingController;
 class ChartExchangeLoads;
 class ChartDrawingsFollower;
 class FrameScheduler;
 class LiquidationFeed;
+class OnScreenWatch;
 class PreferencesStore;
 class SessionStore;
 class SmcChartController;
@@ -116,6 +118,10 @@ public:
         std::function<LiquidationFeed *(QObject *parent)> makeLiquidationFeed;
         // Whether the chart's panel is on screen now (alive but hidden counts as not shown).
         std::function<bool()> panelVisible;
+        // The chart's view, whose show and hide events stop and start the periodic timers, and the
+        // application lifecycle that does the same for a minimised window (none: the process-wide).
+        QObject *view = nullptr;
+        AppLifecycle *lifecycle = nullptr;
         std::function<void(bool)> onRefreshingChanged;
         std::function<void(const QString &symbol)> onSymbolPicked;
         bool publicLive = false;
@@ -268,6 +274,9 @@ public:
     void setLastPriceRange(std::optional<double> min, std::optional<double> max);
     bool hoverResetPending() const { return m_hoverResetTimer.isActive(); }
     bool liveRefreshRunning() const { return m_liveRefreshTimer.isActive(); }
+    bool pruneRunning() const { return m_pruneTimer.isActive(); }
+    // The periodic timers run only while the chart is on screen; back on screen, a refresh at once.
+    void onScreenChanged();
     const LiveRefreshCooldown &exchangeCooldown() const { return m_cooldown; }
     const std::optional<QString> &liquidationSymbol() const { return m_liquidationSymbol; }
     const QList<std::pair<QString, LiquidationHistory>> &liquidationHistory() const { return m_liquidationHistory; }
@@ -391,6 +400,7 @@ private:
 
     AggTradeFeed *m_aggTradeFeed = nullptr;
     QTimer m_pruneTimer;
+    OnScreenWatch *m_screen = nullptr;
     qint64 m_largeTradesSeenVersion = -1;
     QSet<QString> m_droppedResults;
 

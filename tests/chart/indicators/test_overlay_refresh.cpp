@@ -30,7 +30,7 @@ bool sameBits(const Line &a, const Line &b)
 
 // A seeded random walk of 300 candles with a few gaps, enough for every warm-up (SMA 99, the
 // Ichimoku base of 52 shifted by 25).
-CandleColumns walk(std::size_t count)
+CandleColumns walk(std::size_t count, bool gaps = true)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> step(-1, 1);
@@ -48,8 +48,10 @@ CandleColumns walk(std::size_t count)
         c.low.push_back(std::min(open, close) - wick(random));
         c.volume.push_back(100);
     }
-    c.close[40] = N;
-    c.high[130] = N;
+    if (gaps) {
+        c.close[40] = N;
+        c.high[130] = N;
+    }
     return c;
 }
 
@@ -195,6 +197,23 @@ private slots:
                                                                                   .arg(k)
                                                                                   .arg(counts[k])));
             }
+        }
+    }
+
+    // Without a gap the first list and the refreshes all take the gap-free way.
+    void gapFreeRefreshEqualsWholeList()
+    {
+        CandleColumns candles = walk(300, false);
+        OverlayRefresh refresh;
+        refresh.nextList(0);
+        std::vector<std::size_t> counts;
+        QCOMPARE(differences(refresh, candles, counts), QString());
+        for (int round = 0; round < 2; ++round) {
+            candles.close.back() += 0.37;
+            const std::size_t kept = candles.size() - 1;
+            appendCandle(candles, candles.close.back() - 1);
+            refresh.nextList(kept);
+            QCOMPARE(differences(refresh, candles, counts), QString());
         }
     }
 

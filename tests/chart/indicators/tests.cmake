@@ -1,5 +1,6 @@
 # Indicator computations, the result cache, the catalogue, the selection with its account sync, and the bar and sheet.
 vantorel_add_test(NAME test_indicator_primitives SOURCES test_indicator_primitives.cpp)
+vantorel_add_test(NAME test_indicator_paths SOURCES test_indicator_paths.cpp)
 vantorel_add_test(NAME test_overlay_indicators SOURCES test_overlay_indicators.cpp)
 vantorel_add_test(NAME test_overlay_refresh SOURCES test_overlay_refresh.cpp)
 vantorel_add_test(NAME test_indicator_cache SOURCES test_indicator_cache.cpp)

@@ -23,8 +23,8 @@ IndicatorLine midline(const IndicatorLine &highs, const IndicatorLine &lows, int
 
 IndicatorRibbon computeMaRibbon(const IndicatorLine &closes)
 {
-    return {computeSma(closes, kRibbonPeriods[0]), computeSma(closes, kRibbonPeriods[1]),
-            computeSma(closes, kRibbonPeriods[2])};
+    std::vector<IndicatorLine> lines = computeSmas(closes, kRibbonPeriods);
+    return {std::move(lines[0]), std::move(lines[1]), std::move(lines[2])};
 }
 
 IndicatorRibbon computeEmaRibbon(const IndicatorLine &closes)
@@ -36,9 +36,13 @@ IndicatorRibbon computeEmaRibbon(const IndicatorLine &closes)
 IndicatorLine computeBbi(const IndicatorLine &closes)
 {
     RunningBbi bbi;
-    IndicatorLine result(closes.size());
-    for (std::size_t j = 0; j < closes.size(); ++j)
+    const std::size_t count = closes.size();
+    IndicatorLine result(count);
+    const std::optional<std::size_t> first = gapFreeFrom(closes);
+    std::size_t j = 0;
+    for (; j < count && !(first && j >= *first && bbi.steadyAt(j)); ++j)
         result[j] = bbi.step(closes, j);
+    bbi.stepGapFree(closes, j, count, result.data());
     return result;
 }
 
@@ -48,19 +52,8 @@ BollingerSeries computeBollinger(const IndicatorLine &closes, int period)
                            .middle = computeSma(closes, period),
                            .lower = IndicatorLine(closes.size(), kNoValue)};
     // A middle value means a full window of closes without a missing one.
-    const std::size_t count = closes.size();
-    std::size_t j = 0;
-    while (j < count) {
-        const double *middles = result.middle.data() + j;
-        if (j + 4 <= count && hasValue(middles[0]) && hasValue(middles[1]) && hasValue(middles[2]) &&
-            hasValue(middles[3])) {
-            bollingerBandsAt4(closes, j, period, middles, result.upper.data() + j, result.lower.data() + j);
-            j += 4;
-        } else {
-            std::tie(result.upper[j], result.lower[j]) = bollingerBandsAt(closes, j, period, result.middle[j]);
-            ++j;
-        }
-    }
+    bollingerBandsInto(closes, 0, closes.size(), period, result.middle.data(), result.upper.data(),
+                       result.lower.data());
     return result;
 }
 
@@ -71,12 +64,15 @@ ParabolicSarSeries computeParabolicSar(const IndicatorLine &highs, const Indicat
     ParabolicSarSeries result{.values = IndicatorLine(count, kNoValue),
                               .uptrend = std::vector<std::optional<bool>>(count)};
     RunningSar sar(settings.start, settings.step, settings.maximum);
-    for (std::size_t j = 0; j < count; ++j) {
+    const bool gapFree = allValues(highs, count) && allValues(lows, count) && allValues(closes, count);
+    std::size_t j = 0;
+    for (; j < count && !(gapFree && sar.steadyAt(j)); ++j) {
         if (const auto point = sar.step(highs, lows, closes, j)) {
             result.values[j] = point->value;
             result.uptrend[j] = point->up;
         }
     }
+    sar.stepGapFree(highs.data(), lows.data(), j, count, result.values.data(), result.uptrend.data());
     return result;
 }
 
@@ -97,20 +93,26 @@ DonchianSeries computeDonchian(const IndicatorLine &highs, const IndicatorLine &
 KeltnerSeries computeKeltner(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes,
                              int emaPeriod, int atrPeriod, double width)
 {
-    IndicatorLine middle = computeEma(closes, emaPeriod);
-    const IndicatorLine atr = computeWilderAtr(highs, lows, closes, atrPeriod);
-    const std::size_t count = shortestLength(middle, atr);
-    middle.resize(count);
+    const std::size_t count = std::min(closes.size(), shortestLength(highs, lows, closes));
     KeltnerSeries result{.upper = IndicatorLine(count, kNoValue),
-                         .middle = std::move(middle),
+                         .middle = IndicatorLine(count, kNoValue),
                          .lower = IndicatorLine(count, kNoValue)};
-    for (std::size_t j = 0; j < count; ++j) {
-        const double mid = result.middle[j];
-        if (hasValue(mid) && hasValue(atr[j])) {
-            result.upper[j] = mid + width * atr[j];
-            result.lower[j] = mid - width * atr[j];
+    auto middle = runningEma(emaPeriod);
+    auto atr = runningWilder(atrPeriod);
+    const auto bands = [&](std::size_t j, double mid, double range) {
+        result.middle[j] = mid;
+        if (hasValue(mid) && hasValue(range)) {
+            result.upper[j] = mid + width * range;
+            result.lower[j] = mid - width * range;
         }
-    }
+    };
+    // The middle's EMA and the band's ATR side by side, neither kept as a line of its own.
+    const bool gapFree = allValues(highs, count) && allValues(lows, count) && allValues(closes, count);
+    std::size_t j = 0;
+    for (; j < count && !(gapFree && j >= 1 && middle.seeded() && atr.seeded()); ++j)
+        bands(j, middle.push(closes[j]), atr.push(trueRangeAt(highs, lows, closes, j)));
+    for (; j < count; ++j)
+        bands(j, middle.pushGapFree(closes[j]), atr.pushGapFree(trueRangeOf(highs[j], lows[j], closes[j - 1])));
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <tuple>
 
@@ -100,8 +101,8 @@ std::shared_ptr<const Result> keep(Slot<Result, State> &slot, Result result, std
     return slot.result;
 }
 
-// Runs step(j, state, result) over the candles from the checkpoint on when it lies within the
-// unchanged candles, else over every candle from the fresh state.
+// Runs steps(from, to, state, result) over the candles from the checkpoint on when it lies within
+// the unchanged candles, else over every candle from the fresh state.
 template<class Result, class State, class Cut, class Step>
 std::shared_ptr<const Result> resume(Slot<Result, State> &slot, std::size_t n, std::size_t unchanged,
                                      const State &fresh, Cut cutTo, Step step, std::size_t &computed)
@@ -125,12 +126,13 @@ std::shared_ptr<const Result> resume(Slot<Result, State> &slot, std::size_t n, s
     saved.emplace(*state);
     std::size_t savedAt = from;
     const std::size_t checkpoint = checkpointFor(n);
-    for (std::size_t j = from; j < n; ++j) {
-        if (j == checkpoint && j > from) {
-            saved.emplace(*state);
-            savedAt = j;
-        }
-        step(j, *state, out);
+    if (checkpoint > from && checkpoint < n) {
+        step(from, checkpoint, *state, out);
+        saved.emplace(*state);
+        savedAt = checkpoint;
+        step(checkpoint, n, *state, out);
+    } else {
+        step(from, n, *state, out);
     }
     slot.result = std::make_shared<const Result>(std::move(out));
     slot.checkpoint.emplace(*saved);
@@ -140,6 +142,29 @@ std::shared_ptr<const Result> resume(Slot<Result, State> &slot, std::size_t n, s
     computed = n - from;
     return slot.result;
 }
+
+// one(j) for the candles from .. to - 1 until steady(j) says the rest may go the gap-free way,
+// then bulk(j, to).
+template<class One, class Steady, class Bulk>
+void runRange(std::size_t from, std::size_t to, One one, Steady steady, Bulk bulk)
+{
+    std::size_t j = from;
+    for (; j < to && !steady(j); ++j)
+        one(j);
+    if (j < to)
+        bulk(j, to);
+}
+
+// Whether every value the candles from .. to - 1 read exists, reaching back `back` candles.
+bool inputsExist(std::initializer_list<const IndicatorLine *> lines, std::size_t from, std::size_t to,
+                 std::size_t back)
+{
+    const std::size_t start = from > back ? from - back : 0;
+    return std::all_of(lines.begin(), lines.end(), [&](const IndicatorLine *line) { return allValues(*line, start, to); });
+}
+
+// The longest window an overlay reads behind a candle.
+constexpr std::size_t kLongestLookBack = 100;
 
 // The highest high and lowest low of the n candles ending at j, none while the window is short
 // or holds a candle without a high or a low: slidingExtremes at one index.
@@ -225,11 +250,25 @@ std::shared_ptr<const IndicatorRibbon> OverlayRefresh::maRibbon(const CandleColu
             for (std::size_t k = 0; k < r.size(); ++k)
                 cut(r[k], previous ? &(*previous)[k] : nullptr, from, n);
         },
-        [&closes](std::size_t j, std::array<RunningSma, 3> &averages, IndicatorRibbon &r) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                const auto window = std::size_t(kRibbonPeriods[k]);
-                r[k][j] = averages[k].step(j, closes[j], j >= window ? closes[j - window] : 0);
-            }
+        [&closes](std::size_t from, std::size_t to, std::array<RunningSma, 3> &averages, IndicatorRibbon &r) {
+            const bool gapFree = inputsExist({&closes}, from, to, kLongestLookBack);
+            runRange(
+                from, to,
+                [&](std::size_t j) {
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        const auto window = std::size_t(kRibbonPeriods[k]);
+                        r[k][j] = averages[k].step(j, closes[j], j >= window ? closes[j - window] : 0);
+                    }
+                },
+                [&](std::size_t j) {
+                    return gapFree && std::all_of(averages.begin(), averages.end(),
+                                                  [j](const RunningSma &a) { return a.steadyAt(j); });
+                },
+                [&](std::size_t j, std::size_t end) {
+                    stepSmasGapFreeInto(std::array<RunningSma *, 3>{&averages[0], &averages[1], &averages[2]},
+                                        closes.data(), j, end,
+                                        std::array<double *, 3>{r[0].data(), r[1].data(), r[2].data()});
+                });
         },
         m_lastComputed);
 }
@@ -244,9 +283,24 @@ std::shared_ptr<const IndicatorRibbon> OverlayRefresh::emaRibbon(const CandleCol
             for (std::size_t k = 0; k < r.size(); ++k)
                 cut(r[k], previous ? &(*previous)[k] : nullptr, from, n);
         },
-        [&closes](std::size_t j, std::array<Ema, 3> &averages, IndicatorRibbon &r) {
-            for (std::size_t k = 0; k < 3; ++k)
-                r[k][j] = averages[k].push(closes[j]);
+        [&closes](std::size_t from, std::size_t to, std::array<Ema, 3> &averages, IndicatorRibbon &r) {
+            const bool gapFree = inputsExist({&closes}, from, to, 0);
+            runRange(
+                from, to,
+                [&](std::size_t j) {
+                    for (std::size_t k = 0; k < 3; ++k)
+                        r[k][j] = averages[k].push(closes[j]);
+                },
+                [&](std::size_t) {
+                    return gapFree &&
+                           std::all_of(averages.begin(), averages.end(), [](const Ema &a) { return a.seeded(); });
+                },
+                [&](std::size_t j, std::size_t end) {
+                    for (; j < end; ++j) {
+                        for (std::size_t k = 0; k < 3; ++k)
+                            r[k][j] = averages[k].pushGapFree(closes[j]);
+                    }
+                });
         },
         m_lastComputed);
 }
@@ -259,7 +313,13 @@ std::shared_ptr<const IndicatorLine> OverlayRefresh::bbi(const CandleColumns &ca
         [](IndicatorLine &line, const IndicatorLine *previous, std::size_t from, std::size_t n) {
             cut(line, previous, from, n);
         },
-        [&closes](std::size_t j, RunningBbi &bbi, IndicatorLine &line) { line[j] = bbi.step(closes, j); },
+        [&closes](std::size_t from, std::size_t to, RunningBbi &bbi, IndicatorLine &line) {
+            const bool gapFree = inputsExist({&closes}, from, to, kLongestLookBack);
+            runRange(
+                from, to, [&](std::size_t j) { line[j] = bbi.step(closes, j); },
+                [&](std::size_t j) { return gapFree && bbi.steadyAt(j); },
+                [&](std::size_t j, std::size_t end) { bbi.stepGapFree(closes, j, end, line.data()); });
+        },
         m_lastComputed);
 }
 
@@ -270,11 +330,20 @@ std::shared_ptr<const BollingerSeries> OverlayRefresh::bollinger(const CandleCol
     return resume(
         m_slots->boll, closes.size(), m_unchanged, RunningSma(kPeriod),
         cutLists(&BollingerSeries::upper, &BollingerSeries::middle, &BollingerSeries::lower),
-        [&closes](std::size_t j, RunningSma &sma, BollingerSeries &b) {
-            const auto window = std::size_t(kPeriod);
-            const double middle = sma.step(j, closes[j], j >= window ? closes[j - window] : 0);
-            b.middle[j] = middle;
-            std::tie(b.upper[j], b.lower[j]) = bollingerBandsAt(closes, j, kPeriod, middle);
+        [&closes](std::size_t from, std::size_t to, RunningSma &sma, BollingerSeries &b) {
+            const bool gapFree = inputsExist({&closes}, from, to, kLongestLookBack);
+            runRange(
+                from, to,
+                [&](std::size_t j) {
+                    const auto window = std::size_t(kPeriod);
+                    b.middle[j] = sma.step(j, closes[j], j >= window ? closes[j - window] : 0);
+                },
+                [&](std::size_t j) { return gapFree && sma.steadyAt(j); },
+                [&](std::size_t j, std::size_t end) {
+                    stepSmasGapFreeInto(std::array<RunningSma *, 1>{&sma}, closes.data(), j, end,
+                                        std::array<double *, 1>{b.middle.data()});
+                });
+            bollingerBandsInto(closes, from, to, kPeriod, b.middle.data(), b.upper.data(), b.lower.data());
         },
         m_lastComputed);
 }
@@ -289,11 +358,20 @@ std::shared_ptr<const ParabolicSarSeries> OverlayRefresh::parabolicSar(const Can
         m_slots->sar, shortestLength(highs, lows, closes), m_unchanged,
         RunningSar(settings.start, settings.step, settings.maximum),
         cutLists(&ParabolicSarSeries::values, &ParabolicSarSeries::uptrend),
-        [&](std::size_t j, RunningSar &sar, ParabolicSarSeries &r) {
-            if (const auto point = sar.step(highs, lows, closes, j)) {
-                r.values[j] = point->value;
-                r.uptrend[j] = point->up;
-            }
+        [&](std::size_t from, std::size_t to, RunningSar &sar, ParabolicSarSeries &r) {
+            const bool gapFree = inputsExist({&highs, &lows, &closes}, from, to, 2);
+            runRange(
+                from, to,
+                [&](std::size_t j) {
+                    if (const auto point = sar.step(highs, lows, closes, j)) {
+                        r.values[j] = point->value;
+                        r.uptrend[j] = point->up;
+                    }
+                },
+                [&](std::size_t j) { return gapFree && sar.steadyAt(j); },
+                [&](std::size_t j, std::size_t end) {
+                    sar.stepGapFree(highs.data(), lows.data(), j, end, r.values.data(), r.uptrend.data());
+                });
         },
         m_lastComputed);
 }
@@ -313,11 +391,13 @@ std::shared_ptr<const DonchianSeries> OverlayRefresh::donchian(const CandleColum
     return resume(
         slot, n, m_unchanged, NoState{},
         cutLists(&DonchianSeries::upper, &DonchianSeries::middle, &DonchianSeries::lower),
-        [&](std::size_t j, NoState &, DonchianSeries &d) {
-            if (const auto range = windowAt(highs, lows, kPeriod, j)) {
-                d.upper[j] = range->first;
-                d.lower[j] = range->second;
-                d.middle[j] = (range->first + range->second) / 2;
+        [&](std::size_t from, std::size_t to, NoState &, DonchianSeries &d) {
+            for (std::size_t j = from; j < to; ++j) {
+                if (const auto range = windowAt(highs, lows, kPeriod, j)) {
+                    d.upper[j] = range->first;
+                    d.lower[j] = range->second;
+                    d.middle[j] = (range->first + range->second) / 2;
+                }
             }
         },
         m_lastComputed);
@@ -335,14 +415,24 @@ std::shared_ptr<const KeltnerSeries> OverlayRefresh::keltner(const CandleColumns
         m_slots->kc, std::min(closes.size(), shortestLength(highs, lows, closes)), m_unchanged,
         KeltnerState{runningEma(kEmaPeriod), runningWilder(kAtrPeriod)},
         cutLists(&KeltnerSeries::upper, &KeltnerSeries::middle, &KeltnerSeries::lower),
-        [&](std::size_t j, KeltnerState &s, KeltnerSeries &k) {
-            const double middle = s.middle.push(closes[j]);
-            const double atr = s.atr.push(trueRangeAt(highs, lows, closes, j));
-            k.middle[j] = middle;
-            if (hasValue(middle) && hasValue(atr)) {
-                k.upper[j] = middle + kWidth * atr;
-                k.lower[j] = middle - kWidth * atr;
-            }
+        [&](std::size_t from, std::size_t to, KeltnerState &s, KeltnerSeries &k) {
+            const auto bands = [&k](std::size_t j, double middle, double atr) {
+                k.middle[j] = middle;
+                if (hasValue(middle) && hasValue(atr)) {
+                    k.upper[j] = middle + kWidth * atr;
+                    k.lower[j] = middle - kWidth * atr;
+                }
+            };
+            const bool gapFree = inputsExist({&highs, &lows, &closes}, from, to, 1);
+            runRange(
+                from, to,
+                [&](std::size_t j) { bands(j, s.middle.push(closes[j]), s.atr.push(trueRangeAt(highs, lows, closes, j))); },
+                [&](std::size_t j) { return gapFree && j >= 1 && s.middle.seeded() && s.atr.seeded(); },
+                [&](std::size_t j, std::size_t end) {
+                    for (; j < end; ++j)
+                        bands(j, s.middle.pushGapFree(closes[j]),
+                              s.atr.pushGapFree(trueRangeOf(highs[j], lows[j], closes[j - 1])));
+                });
         },
         m_lastComputed);
 }
@@ -391,10 +481,12 @@ std::shared_ptr<const TdSetupCounts> OverlayRefresh::tdSetup(const CandleColumns
         m_slots->td, closes.size(), m_unchanged, RunningTd(),
         cutLists(&TdSetupCounts::buyCounts, &TdSetupCounts::sellCounts),
         // The state holds the raw counts of the candle before: the list holds them as shown.
-        [&closes](std::size_t j, RunningTd &td, TdSetupCounts &t) {
-            const auto [buy, sell] = td.step(closes, j);
-            t.buyCounts[j] = tdCountShown(buy);
-            t.sellCounts[j] = tdCountShown(sell);
+        [&closes](std::size_t from, std::size_t to, RunningTd &td, TdSetupCounts &t) {
+            for (std::size_t j = from; j < to; ++j) {
+                const auto [buy, sell] = td.step(closes, j);
+                t.buyCounts[j] = tdCountShown(buy);
+                t.sellCounts[j] = tdCountShown(sell);
+            }
         },
         m_lastComputed);
 }

@@ -177,6 +177,13 @@ DmiSeries computeDmi(const IndicatorLine &highs, const IndicatorLine &lows, cons
     return result;
 }
 
+std::array<IndicatorLine, 2> computeVolumeAverages(const IndicatorLine &volumes)
+{
+    constexpr std::array<int, 2> kPeriods{5, 10};
+    std::vector<IndicatorLine> lines = computeSmas(volumes, kPeriods);
+    return {std::move(lines[0]), std::move(lines[1])};
+}
+
 IndicatorLine computeObv(const IndicatorLine &closes, const IndicatorLine &volumes)
 {
     const std::size_t count = shortestLength(closes, volumes);
@@ -184,6 +191,15 @@ IndicatorLine computeObv(const IndicatorLine &closes, const IndicatorLine &volum
     if (count == 0)
         return obv;
     obv[0] = 0;
+    if (allValues(closes, count) && allValues(volumes, count)) {
+        double running = 0;
+        for (std::size_t j = 1; j < count; ++j) {
+            const double step = closes[j] > closes[j - 1] ? volumes[j] : closes[j] < closes[j - 1] ? -volumes[j] : 0;
+            running = running + step;
+            obv[j] = running;
+        }
+        return obv;
+    }
     for (std::size_t j = 1; j < count; ++j) {
         double step = 0;
         if (hasValue(volumes[j]) && hasValue(closes[j]) && hasValue(closes[j - 1])) {
@@ -200,6 +216,8 @@ IndicatorLine computeObv(const IndicatorLine &closes, const IndicatorLine &volum
 IndicatorLine computeMaObv(const IndicatorLine &obv)
 {
     constexpr std::size_t kWindow = 30;
+    if (allValues(obv, obv.size()))
+        return computeSma(obv, int(kWindow));
     const auto filled = [&obv](std::size_t j) { return hasValue(obv[j]) ? obv[j] : 0.0; };
     IndicatorLine result(obv.size());
     RunningSma sma{int(kWindow)};

@@ -23,6 +23,8 @@ KdjSeries computeKdj(const IndicatorLine &highs, const IndicatorLine &lows, cons
 
 // DMI(14, 14): +DI and -DI from index 14, ADX from 27 without gaps.
 DmiSeries computeDmi(const IndicatorLine &highs, const IndicatorLine &lows, const IndicatorLine &closes);
+// The volume panel's MA(5) and MA(10) of the volumes, in one pass: computeSma of each.
+std::array<IndicatorLine, 2> computeVolumeAverages(const IndicatorLine &volumes);
 // On-balance volume from 0 at the first candle; a missing close or volume leaves it unchanged.
 IndicatorLine computeObv(const IndicatorLine &closes, const IndicatorLine &volumes);
 // The 30-candle average of OBV (nones read as 0), from index 29.

@@ -39,12 +39,108 @@ public:
         }
         return j + 1 >= window && m_missing == 0 ? m_sum / m_n : kNoValue;
     }
+    // Whether step(j) may go the gap-free way: a full window without a missing value, and the
+    // inputs from j - n on existing.
+    bool steadyAt(std::size_t j) const { return m_n >= 1 && m_missing == 0 && j >= std::size_t(m_n); }
+    int period() const { return m_n; }
 
 private:
+    template<std::size_t K, class Sink>
+    friend void stepSmasGapFree(const std::array<RunningSma *, K> &averages, const double *values, std::size_t from,
+                                std::size_t to, Sink sink);
+    template<std::size_t K>
+    friend void stepSmasGapFreeInto(const std::array<RunningSma *, K> &averages, const double *values,
+                                    std::size_t from, std::size_t to, const std::array<double *, K> &out);
+
     int m_n;
     double m_sum = 0;
     std::size_t m_missing = 0;
 };
+
+// How many candles the gap-free kernels take at a time: their sums are divided a block at a
+// time, so that the divisions go two or four at once instead of waiting on each addition.
+inline constexpr std::size_t kGapFreeBlock = 64;
+
+// RunningSma::step of each average over j = from .. to - 1, where every average is steadyAt(from)
+// and every value from from - n on exists: the same additions in the same order, without the
+// tests, the averages' chains side by side. sink(j0, count, means) takes each block: means[k][i]
+// is average k at j0 + i.
+template<std::size_t K, class Sink>
+void stepSmasGapFree(const std::array<RunningSma *, K> &averages, const double *values, std::size_t from,
+                     std::size_t to, Sink sink)
+{
+    double sums[K];
+    std::size_t windows[K];
+    double periods[K];
+    for (std::size_t k = 0; k < K; ++k) {
+        sums[k] = averages[k]->m_sum;
+        windows[k] = std::size_t(averages[k]->m_n);
+        periods[k] = double(averages[k]->m_n);
+    }
+    double means[K][kGapFreeBlock] = {};
+    for (std::size_t j0 = from; j0 < to; j0 += kGapFreeBlock) {
+        const std::size_t count = std::min(kGapFreeBlock, to - j0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t j = j0 + i;
+            // Unrolled, so that each sum stays in a register.
+#pragma GCC unroll 4
+            for (std::size_t k = 0; k < K; ++k) {
+                sums[k] += values[j];
+                sums[k] -= values[j - windows[k]];
+                means[k][i] = sums[k];
+            }
+        }
+        // A whole block each time, so the divisions go as vectors; the tail's extra lanes are unused.
+        for (std::size_t k = 0; k < K; ++k) {
+            const double period = periods[k];
+            for (std::size_t i = 0; i < kGapFreeBlock; ++i)
+                means[k][i] /= period;
+        }
+        sink(j0, count, means);
+    }
+    for (std::size_t k = 0; k < K; ++k)
+        averages[k]->m_sum = sums[k];
+}
+
+// stepSmasGapFree straight into the averages' lines: out[k][j] is average k at j.
+template<std::size_t K>
+void stepSmasGapFreeInto(const std::array<RunningSma *, K> &averages, const double *values, std::size_t from,
+                         std::size_t to, const std::array<double *, K> &out)
+{
+    double sums[K];
+    std::size_t windows[K];
+    double periods[K];
+    for (std::size_t k = 0; k < K; ++k) {
+        sums[k] = averages[k]->m_sum;
+        windows[k] = std::size_t(averages[k]->m_n);
+        periods[k] = double(averages[k]->m_n);
+    }
+    for (std::size_t j0 = from; j0 < to; j0 += kGapFreeBlock) {
+        const std::size_t count = std::min(kGapFreeBlock, to - j0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t j = j0 + i;
+#pragma GCC unroll 4
+            for (std::size_t k = 0; k < K; ++k) {
+                sums[k] += values[j];
+                sums[k] -= values[j - windows[k]];
+                out[k][j] = sums[k];
+            }
+        }
+        for (std::size_t k = 0; k < K; ++k) {
+            double *block = out[k] + j0;
+            const double period = periods[k];
+            if (count == kGapFreeBlock) {
+                for (std::size_t i = 0; i < kGapFreeBlock; ++i)
+                    block[i] /= period;
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    block[i] /= period;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < K; ++k)
+        averages[k]->m_sum = sums[k];
+}
 
 // An average seeded with the mean of its first n inputs that exist, then moved by Step for each
 // later one; missing inputs are passed over (computeEma, computeWilderRma).
@@ -64,6 +160,14 @@ public:
             return kNoValue;
         }
         m_average = m_seen == m_n ? (m_average + input) / m_n : m_step(m_average, input);
+        return m_average;
+    }
+    // Seeded: push() of an existing input is the step alone.
+    bool seeded() const { return m_n >= 1 && m_seen >= m_n; }
+    // push() of inputs that all exist, once seeded, without the tests.
+    double pushGapFree(double input)
+    {
+        m_average = m_step(m_average, input);
         return m_average;
     }
 
@@ -103,6 +207,25 @@ public:
         }
         return complete ? sum / 4 : kNoValue;
     }
+    bool steadyAt(std::size_t j) const
+    {
+        return std::all_of(m_averages.begin(), m_averages.end(), [j](const RunningSma &a) { return a.steadyAt(j); });
+    }
+    // step() over j = from .. to - 1 once steadyAt(from), every close from from - 24 on existing.
+    void stepGapFree(const IndicatorLine &closes, std::size_t from, std::size_t to, double *out)
+    {
+        stepSmasGapFree(std::array<RunningSma *, 4>{&m_averages[0], &m_averages[1], &m_averages[2], &m_averages[3]},
+                        closes.data(), from, to, [out](std::size_t j0, std::size_t count, const auto &means) {
+                            for (std::size_t i = 0; i < count; ++i) {
+                                double sum = 0;
+                                sum += means[0][i];
+                                sum += means[1][i];
+                                sum += means[2][i];
+                                sum += means[3][i];
+                                out[j0 + i] = sum / 4;
+                            }
+                        });
+    }
 
 private:
     std::array<RunningSma, 4> m_averages{RunningSma(kPeriods[0]), RunningSma(kPeriods[1]), RunningSma(kPeriods[2]),
@@ -129,26 +252,43 @@ inline std::pair<double, double> bollingerBandsAt(const IndicatorLine &closes, s
     return bollingerBandsOf(middle, squares, period);
 }
 
-// bollingerBandsAt of the four candles from j, whose middles all have values. Each sum adds its
-// own window's squares in the same order, so the bits are the same; the four chains of
-// additions overlap instead of waiting on one another.
-inline void bollingerBandsAt4(const IndicatorLine &closes, std::size_t j, int period, const double *middles,
-                              double *uppers, double *lowers)
+// bollingerBandsAt of the kBollingerLanes candles from j, whose middles all have values. Each
+// sum adds its own window's squares in the same order, so the bits are the same; the chains of
+// additions overlap instead of waiting on one another, and go as vectors.
+inline constexpr std::size_t kBollingerLanes = 8;
+
+inline void bollingerBandsAtLanes(const IndicatorLine &closes, std::size_t j, int period, const double *middles,
+                                  double *uppers, double *lowers)
 {
+    constexpr std::size_t kLanes = kBollingerLanes;
     const auto window = std::size_t(period);
     const double *first = closes.data() + (j + 1 - window);
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    const double m0 = middles[0], m1 = middles[1], m2 = middles[2], m3 = middles[3];
+    double sums[kLanes] = {};
     for (std::size_t k = 0; k < window; ++k) {
-        const double c0 = first[k] - m0, c1 = first[k + 1] - m1, c2 = first[k + 2] - m2, c3 = first[k + 3] - m3;
-        s0 += c0 * c0;
-        s1 += c1 * c1;
-        s2 += c2 * c2;
-        s3 += c3 * c3;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            const double d = first[k + lane] - middles[lane];
+            sums[lane] += d * d;
+        }
     }
-    const double sums[4] = {s0, s1, s2, s3};
-    for (int lane = 0; lane < 4; ++lane)
+    for (std::size_t lane = 0; lane < kLanes; ++lane)
         std::tie(uppers[lane], lowers[lane]) = bollingerBandsOf(middles[lane], sums[lane], period);
+}
+
+// The bands of candles from .. to - 1 around their middles (bollingerBandsAt), whole runs of
+// lanes at a time where the middles have values.
+inline void bollingerBandsInto(const IndicatorLine &closes, std::size_t from, std::size_t to, int period,
+                               const double *middles, double *uppers, double *lowers)
+{
+    std::size_t j = from;
+    while (j < to) {
+        if (j + kBollingerLanes <= to && std::all_of(middles + j, middles + j + kBollingerLanes, hasValue)) {
+            bollingerBandsAtLanes(closes, j, period, middles + j, uppers + j, lowers + j);
+            j += kBollingerLanes;
+        } else {
+            std::tie(uppers[j], lowers[j]) = bollingerBandsAt(closes, j, period, middles[j]);
+            ++j;
+        }
+    }
 }
 
 // computeParabolicSar one candle at a time: candles without a high, low or close are passed
@@ -203,6 +343,66 @@ public:
         m_beforePrevious = p1;
         m_previous = j;
         return Point{m_sar, m_up};
+    }
+
+    // Whether step(j) may go the gap-free way: the trend has started and the last two candles
+    // were j - 1 and j - 2.
+    bool steadyAt(std::size_t j) const { return m_seen >= 2 && j >= 2 && m_previous + 1 == j && m_beforePrevious + 2 == j; }
+    // step() over j = from .. to - 1 once steadyAt(from), every input from from - 2 on existing:
+    // the same comparisons without the tests and the candle bookkeeping.
+    void stepGapFree(const double *highs, const double *lows, std::size_t from, std::size_t to, double *values,
+                     std::optional<bool> *uptrend)
+    {
+        double sar = m_sar;
+        double extreme = m_extreme;
+        double acceleration = m_acceleration;
+        bool up = m_up;
+        for (std::size_t j = from; j < to; ++j) {
+            double candidate = sar + (extreme - sar) * acceleration;
+            // std::min and std::max of a list keep the first of equal values; so do these.
+            if (up) {
+                candidate = lows[j - 1] < candidate ? lows[j - 1] : candidate;
+                candidate = lows[j - 2] < candidate ? lows[j - 2] : candidate;
+                if (lows[j] < candidate) {
+                    sar = extreme;
+                    up = false;
+                    extreme = lows[j];
+                    acceleration = m_start;
+                } else {
+                    sar = candidate;
+                    if (highs[j] > extreme) {
+                        extreme = highs[j];
+                        acceleration = std::min(acceleration + m_step, m_maximum);
+                    }
+                }
+            } else {
+                candidate = candidate < highs[j - 1] ? highs[j - 1] : candidate;
+                candidate = candidate < highs[j - 2] ? highs[j - 2] : candidate;
+                if (highs[j] > candidate) {
+                    sar = extreme;
+                    up = true;
+                    extreme = highs[j];
+                    acceleration = m_start;
+                } else {
+                    sar = candidate;
+                    if (lows[j] < extreme) {
+                        extreme = lows[j];
+                        acceleration = std::min(acceleration + m_step, m_maximum);
+                    }
+                }
+            }
+            values[j] = sar;
+            uptrend[j] = up;
+        }
+        if (from >= to)
+            return;
+        m_sar = sar;
+        m_extreme = extreme;
+        m_acceleration = acceleration;
+        m_up = up;
+        m_seen = std::max(m_seen, 3);
+        m_previous = to - 1;
+        m_beforePrevious = to - 2;
     }
 
 private:

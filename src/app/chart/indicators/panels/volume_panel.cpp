@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "chart/indicators/indicator_catalogue.h"
 #include "chart/indicators/indicator_primitives.h"
 #include "chart/indicators/indicator_result_cache.h"
 #include "chart/indicators/input_series.h"
+#include "chart/indicators/panel_indicators.h"
 #include "foundation/values/compact_number.h"
 #include "foundation/values/number_text.h"
 
@@ -16,8 +18,16 @@ namespace vantorel {
 std::array<SeriesBuffer, 2> volumeAverages(IndicatorResultCache &cache, const QList<QJsonObject> &candles)
 {
     const auto volume = inputSeries(cache, candles, CandleField::Volume);
-    const auto ma5 = cache.cachedIndicator<IndicatorLine>(u"volume-ma5"_s, [&] { return computeSma(*volume, 5); });
-    const auto ma10 = cache.cachedIndicator<IndicatorLine>(u"volume-ma10"_s, [&] { return computeSma(*volume, 10); });
+    // Both averages come from one pass; the second key takes what the first computed.
+    std::optional<IndicatorLine> pending;
+    const auto ma5 = cache.cachedIndicator<IndicatorLine>(u"volume-ma5"_s, [&] {
+        std::array<IndicatorLine, 2> both = computeVolumeAverages(*volume);
+        pending = std::move(both[1]);
+        return std::move(both[0]);
+    });
+    const auto ma10 = cache.cachedIndicator<IndicatorLine>(u"volume-ma10"_s, [&] {
+        return pending ? std::move(*pending) : computeSma(*volume, 10);
+    });
     return {SeriesBuffer(ma5), SeriesBuffer(ma10)};
 }
 
