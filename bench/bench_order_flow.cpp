@@ -1,7 +1,7 @@
 // The order-flow feed: the back-fill merge at full size, one live trade into a full feed, the
 // memory of five full feeds (50,000 raw trades and 24 h of minute buckets each), and a second of
-// 20,000 stream messages decoded and aggregated off the UI thread, with what that second costs
-// the UI thread.
+// 20,000 stream messages received, decoded and aggregated off the UI thread, with what that
+// second costs the UI thread.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -126,94 +126,94 @@ QByteArray streamEvent(qint64 id)
            + (trade.isTakerBuy ? R"(,"m":false})" : R"(,"m":true})");
 }
 
-// Stands in for the socket: hands the feed's stream its messages as Qt's client would.
+// Stands in for the socket on the stream thread: hands the stream its messages as Qt's client
+// would, 20,000 in a second in 200 bursts of 100, as read buffers of a busy stream would.
 class BenchChannel final : public StreamChannel
 {
 public:
-    explicit BenchChannel(Handlers handlers)
-        : handlers(std::move(handlers))
+    BenchChannel(Handlers handlers, const std::vector<QByteArray> *events)
+        : m_handlers(std::move(handlers))
+        , m_events(events)
     {
+        m_burst.setInterval(5);
+        QObject::connect(&m_burst, &QTimer::timeout, [this] {
+            for (int i = 0; i < 100 && m_next < m_events->size(); ++i)
+                m_handlers.message((*m_events)[m_next++]);
+            if (m_next == m_events->size())
+                m_burst.stop();
+        });
+        m_handlers.opened();
+        if (!m_events->empty())
+            m_burst.start();
     }
-    void close() override {}
-    Handlers handlers;
+    void close() override { m_burst.stop(); }
+
+private:
+    Handlers m_handlers;
+    const std::vector<QByteArray> *m_events;
+    std::size_t m_next = 0;
+    QTimer m_burst;
 };
 
 struct SecondCost
 {
     double uiMs = 0;
     double otherThreadsMs = 0;
-    double enqueueMs = 0;
     std::size_t trades = 0;
 };
 
-// One second of wall time in which 20,000 messages (or none) arrive in 200 bursts of 100, as
-// read buffers of a busy stream would hand them over; every stream message is decoded and
-// aggregated before the second's cost is read.
-SecondCost streamedSecond(bool withMessages, const std::vector<QByteArray> &events)
+// One second of wall time in which 20,000 messages (or none) arrive on the stream thread, as the
+// platform's client would take them; every message is decoded and applied to the feed on this
+// thread before the second's cost is read.
+SecondCost streamedSecond(const std::vector<QByteArray> &events)
 {
-    BenchChannel *channel = nullptr;
     AggTradeStream::Seams seams;
-    seams.connect = [&channel](const QUrl &, StreamChannel::Handlers handlers) {
-        auto made = std::make_unique<BenchChannel>(std::move(handlers));
-        channel = made.get();
-        return made;
-    };
+    seams.connect = StreamConnector(
+        [&events](const QUrl &, StreamChannel::Handlers handlers) {
+            return std::make_unique<BenchChannel>(std::move(handlers), &events);
+        },
+        streamThread());
     seams.historyGet = [](QUrl) -> QCoro::Task<std::optional<HttpResponse>> { co_return std::nullopt; };
     seams.maxMessagesPerSecond = 40'000; // all of them pass: the decoding is measured, not the cap
     AggTradeFeed feed(u"BTCUSDT"_s, new AggTradeStream(seams));
-    feed.start();
-    channel->handlers.opened();
-    QCoreApplication::processEvents();
 
     const double uiStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     const double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    std::size_t next = 0;
+    feed.start();
     QEventLoop loop;
-    QTimer burst;
-    burst.setInterval(5);
-    double enqueueMs = 0;
-    QObject::connect(&burst, &QTimer::timeout, &loop, [&] {
-        const double from = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-        for (int i = 0; i < 100 && withMessages && next < events.size(); ++i)
-            channel->handlers.message(events[next++]);
-        enqueueMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - from;
-    });
     QElapsedTimer wall;
     wall.start();
-    burst.start();
     QTimer check;
-    check.setInterval(5);
+    check.setInterval(50);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        const bool allIn = !withMessages || feed.trades().size() == events.size();
-        if (wall.elapsed() >= 1000 && allIn)
+        if (wall.elapsed() >= 1000 && feed.trades().size() == events.size())
             loop.quit();
     });
     check.start();
     loop.exec();
+    feed.pause();
     SecondCost cost;
     cost.uiMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - uiStart;
     cost.otherThreadsMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - cost.uiMs;
     cost.trades = feed.trades().size();
-    cost.enqueueMs = enqueueMs;
-    feed.pause();
     return cost;
 }
 
-// The UI thread's share is the second with the messages less the same second without them: the
-// harness's own timers cost both alike.
+// The UI thread's share is its CPU time in the second with the messages less that of the same
+// second without them: starting the feed and the harness's own timer cost both alike.
 void streamSecondOffThread(benchmark::State &state)
 {
     std::vector<QByteArray> events;
     for (qint64 id = 0; id < 20'000; ++id)
         events.push_back(streamEvent(id));
-    streamedSecond(true, events); // warm the pool and the allocator
+    const std::vector<QByteArray> none;
+    streamedSecond(events); // warm the pool, the stream thread and the allocator
     for (auto _ : state) {
-        const SecondCost quiet = streamedSecond(false, events);
-        const SecondCost busy = streamedSecond(true, events);
+        const SecondCost quiet = streamedSecond(none);
+        const SecondCost busy = streamedSecond(events);
         state.counters["ui_ms_per_s"] = busy.uiMs - quiet.uiMs;
-        state.counters["worker_ms"] = busy.otherThreadsMs - quiet.otherThreadsMs;
+        state.counters["other_threads_ms"] = busy.otherThreadsMs - quiet.otherThreadsMs;
         state.counters["trades"] = double(busy.trades);
-        state.counters["enqueue_ms"] = busy.enqueueMs;
     }
 }
 BENCHMARK(streamSecondOffThread)->Iterations(5)->Unit(benchmark::kMillisecond);

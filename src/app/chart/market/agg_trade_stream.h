@@ -50,7 +50,7 @@ public:
 
     struct Seams
     {
-        StreamConnect connect = &connectWebSocket;
+        StreamConnector connect = webSocketConnector();
         HistoryGet historyGet;                   // empty: its own client
         QString restBase;                        // empty: the build's futures REST address
         ExchangeRequestLimiter *limiter = nullptr; // empty: the process-wide one
