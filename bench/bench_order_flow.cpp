@@ -230,11 +230,15 @@ void applyDecodedSecond(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<AggTradeFeed> feed = quietFeed();
+        std::unique_ptr<AggTradeFeed> feed = quietFeed();
         state.ResumeTiming();
         for (const AggTradeBatch &batch : batches)
             feed->ingestBatch(batch);
         benchmark::DoNotOptimize(feed->buckets().version);
+        // Freeing the feed is no part of applying.
+        state.PauseTiming();
+        feed.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(applyDecodedSecond)->Unit(benchmark::kMillisecond);

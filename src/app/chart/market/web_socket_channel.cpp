@@ -147,6 +147,8 @@ StreamConnector webSocketConnector(WebSocketLimits limits)
 QThread *streamThread()
 {
     static QThread *const thread = [] {
+        // Made here, on the thread that builds the streams, so that the stream thread only reads it.
+        appSslConfiguration();
         auto *made = new QThread;
         made->setObjectName(u"exchange streams"_s);
         made->start();
