@@ -4,6 +4,7 @@
 // second costs the UI thread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -143,9 +144,11 @@ public:
                 m_burst.stop();
         });
         m_handlers.opened();
+        // The flood begins once the feed has started, so that the measured second holds it alone.
         if (!m_events->empty())
-            m_burst.start();
+            QTimer::singleShot(kFloodDelayMs, &m_burst, qOverload<>(&QTimer::start));
     }
+    static constexpr int kFloodDelayMs = 100;
     void close() override { m_burst.stop(); }
 
 private:
@@ -159,13 +162,15 @@ struct SecondCost
 {
     double uiMs = 0;
     double otherThreadsMs = 0;
-    std::size_t trades = 0;
+    std::size_t added = 0; // trades the buckets took
 };
 
+constexpr qint64 kFirstFloodId = 1'000'000;
+
 // One second of wall time in which 20,000 messages (or none) arrive on the stream thread, as the
-// platform's client would take them; every message is decoded and applied to the feed on this
-// thread before the second's cost is read.
-SecondCost streamedSecond(const std::vector<QByteArray> &events)
+// platform's client would take them, into a full feed that has gone live; every message is
+// decoded and applied to the feed on this thread before the second's cost is read.
+SecondCost streamedSecond(const std::vector<QByteArray> &events, const std::vector<AggTradeBatch> &warmUp)
 {
     AggTradeStream::Seams seams;
     seams.connect = StreamConnector(
@@ -176,53 +181,82 @@ SecondCost streamedSecond(const std::vector<QByteArray> &events)
     seams.historyGet = [](QUrl) -> QCoro::Task<std::optional<HttpResponse>> { co_return std::nullopt; };
     seams.maxMessagesPerSecond = 40'000; // all of them pass: the decoding is measured, not the cap
     AggTradeFeed feed(u"BTCUSDT"_s, new AggTradeStream(seams));
+    fill(feed);
+    // A second of live batches first: the first above the kept ids lets their look-up set go (once
+    // after each back-fill), and the allocator settles into the churn of a full feed.
+    for (const AggTradeBatch &batch : warmUp)
+        feed.ingestBatch(batch);
+
+    feed.start();
+    QEventLoop loop;
+    QTimer::singleShot(BenchChannel::kFloodDelayMs / 2, &loop, &QEventLoop::quit);
+    loop.exec(); // the start, the refused back-fill and the opening are behind
 
     const double uiStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     const double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    feed.start();
-    QEventLoop loop;
     QElapsedTimer wall;
     wall.start();
     QTimer check;
     check.setInterval(50);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (wall.elapsed() >= 1000 && feed.trades().size() == events.size())
+        const qint64 last = kFirstFloodId + qint64(events.size()) - 1;
+        if (wall.elapsed() >= 1000 && (events.empty() || feed.trades().back().id == last))
             loop.quit();
     });
     check.start();
     loop.exec();
-    feed.pause();
     SecondCost cost;
     cost.uiMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - uiStart;
     cost.otherThreadsMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - cost.uiMs;
-    cost.trades = feed.trades().size();
+    cost.added = std::size_t(feed.buckets().version);
+    feed.pause();
     return cost;
 }
 
 // The UI thread's share is its CPU time in the second with the messages less that of the same
-// second without them: starting the feed and the harness's own timer cost both alike.
+// second without them: the event loop and the harness's own timer cost both alike.
 void streamSecondOffThread(benchmark::State &state)
 {
     std::vector<QByteArray> events;
-    for (qint64 id = 0; id < 20'000; ++id)
+    for (qint64 id = kFirstFloodId; id < kFirstFloodId + 20'000; ++id)
         events.push_back(streamEvent(id));
     const std::vector<QByteArray> none;
-    streamedSecond(events); // warm the pool, the stream thread and the allocator
-    for (auto _ : state) {
-        const SecondCost quiet = streamedSecond(none);
-        const SecondCost busy = streamedSecond(events);
-        state.counters["ui_ms_per_s"] = busy.uiMs - quiet.uiMs;
-        state.counters["other_threads_ms"] = busy.otherThreadsMs - quiet.otherThreadsMs;
-        state.counters["trades"] = double(busy.trades);
+    std::vector<AggTradeBatch> warmUp;
+    for (qint64 from = kFirstFloodId - 20'000; from < kFirstFloodId; from += 2000) {
+        QList<QByteArray> messages;
+        for (qint64 id = from; id < from + 2000; ++id)
+            messages.append(streamEvent(id));
+        warmUp.push_back(decodeAggTradeBatch(messages));
     }
+    streamedSecond(events, warmUp); // warm the pool, the stream thread and the allocator
+    std::vector<double> ui;
+    std::vector<double> others;
+    std::vector<double> quietUi;
+    for (auto _ : state) {
+        const SecondCost quiet = streamedSecond(none, warmUp);
+        const SecondCost busy = streamedSecond(events, warmUp);
+        ui.push_back(busy.uiMs - quiet.uiMs);
+        quietUi.push_back(quiet.uiMs);
+        others.push_back(busy.otherThreadsMs - quiet.otherThreadsMs);
+        state.counters["trades"] = double(busy.added - quiet.added);
+    }
+    // Medians: a single second on a shared machine is noisy.
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ui_ms_per_s"] = median(ui);
+    state.counters["ui_ms_per_s_worst"] = *std::max_element(ui.begin(), ui.end());
+    state.counters["other_threads_ms"] = median(others);
+    state.counters["idle_ui_ms"] = median(quietUi);
 }
-BENCHMARK(streamSecondOffThread)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(streamSecondOffThread)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // What applying a second's decoded batches (ten of 2,000 trades) costs the UI thread.
 void applyDecodedSecond(benchmark::State &state)
 {
     std::vector<AggTradeBatch> batches;
-    for (qint64 from = 0; from < 20'000; from += 2000) {
+    for (qint64 from = kFirstFloodId; from < kFirstFloodId + 20'000; from += 2000) {
         QList<QByteArray> messages;
         for (qint64 id = from; id < from + 2000; ++id)
             messages.append(streamEvent(id));
@@ -231,6 +265,10 @@ void applyDecodedSecond(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<AggTradeFeed> feed = quietFeed();
+        if (state.range(0) != 0) {
+            fill(*feed);
+            feed->ingestBatch(decodeAggTradeBatch({streamEvent(kFirstFloodId - 1)})); // gone live
+        }
         state.ResumeTiming();
         for (const AggTradeBatch &batch : batches)
             feed->ingestBatch(batch);
@@ -241,7 +279,8 @@ void applyDecodedSecond(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(applyDecodedSecond)->Unit(benchmark::kMillisecond);
+// Into a fresh feed (0) and into a full one that has gone live (1).
+BENCHMARK(applyDecodedSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -31,13 +31,15 @@ const QString kShotsDir = u"/tmp/shots21f"_s;
 const QString kUser = u"admin@vantorel.local"_s;
 const QStringList kPanels{u"takerFlow"_s, u"tradeCount"_s, u"largeTrades"_s, u"liquidations"_s};
 
-StreamConnect towards(const QString &streamBase)
+StreamConnector towards(const QString &streamBase)
 {
-    return [streamBase](const QUrl &url, StreamChannel::Handlers handlers) {
-        QUrl local(streamBase);
-        local.setPath(url.path());
-        return connectWebSocket(local, std::move(handlers));
-    };
+    return StreamConnector(
+        [streamBase](const QUrl &url, StreamChannel::Handlers handlers) {
+            QUrl local(streamBase);
+            local.setPath(url.path());
+            return connectWebSocket(local, std::move(handlers));
+        },
+        streamThread());
 }
 } // namespace
 

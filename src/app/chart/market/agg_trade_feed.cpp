@@ -252,8 +252,15 @@ void AggTradeFeed::ingestBatch(const AggTradeBatch &batch)
                 addTradeToBuckets(m_buckets, *it);
         }
     }
-    while (m_trades.size() > kMaxTrades)
-        dropOldestTrade();
+    if (m_trades.size() <= kMaxTrades)
+        return;
+    if (m_seenIdsCurrent) {
+        while (m_trades.size() > kMaxTrades)
+            dropOldestTrade();
+    } else {
+        // Without ids to forget, the oldest trades go unread: they are long out of the caches.
+        m_trades.erase(m_trades.begin(), m_trades.begin() + std::ptrdiff_t(m_trades.size() - kMaxTrades));
+    }
 }
 
 bool AggTradeFeed::admitId(qint64 id)
@@ -269,6 +276,7 @@ bool AggTradeFeed::admitId(qint64 id)
 std::unordered_set<qint64> &AggTradeFeed::seenIds()
 {
     if (!m_seenIdsCurrent) {
+        m_seenIds.clear();
         for (const AggTrade &trade : m_trades) {
             if (trade.id)
                 m_seenIds.insert(*trade.id);
@@ -280,9 +288,8 @@ std::unordered_set<qint64> &AggTradeFeed::seenIds()
 
 void AggTradeFeed::forgetSeenIds()
 {
-    if (!m_seenIdsCurrent)
-        return;
-    m_seenIds.clear();
+    // Its nodes stay until it is made again: freeing 50,000 of them at once here would cost this
+    // thread a millisecond and more, in the frees and the allocator's tidying after them.
     m_seenIdsCurrent = false;
 }
 

@@ -100,7 +100,7 @@ private:
     AggTradeStream *m_stream;
     Clock::Source m_clock;
     std::deque<AggTrade> m_trades;
-    std::unordered_set<qint64> m_seenIds; // while m_seenIdsCurrent
+    std::unordered_set<qint64> m_seenIds; // meaningful while m_seenIdsCurrent
     std::optional<qint64> m_idCeiling;    // no kept id is above it
     bool m_seenIdsCurrent = true;
     MinuteFlowBuckets m_buckets;

@@ -1,7 +1,8 @@
 #include "chart/market/stream_message_source.h"
 
-#include <QThread>
+#include "foundation/debug_log.h"
 
+using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace vantorel {
@@ -31,7 +32,7 @@ StreamMessageSource::StreamMessageSource(StreamConnector connector, Options opti
     QObject::connect(receiver, &StreamReceiver::error, this, &StreamMessageSource::onError);
     QObject::connect(receiver, &StreamReceiver::ended, this, &StreamMessageSource::onEnded);
     QObject::connect(receiver, &StreamReceiver::batchReady, this, &StreamMessageSource::batchReady);
-    QObject::connect(receiver, &StreamReceiver::messagesDropped, this, &StreamMessageSource::messagesDropped);
+    QObject::connect(receiver, &StreamReceiver::messagesDropped, this, &StreamMessageSource::onDropped);
 }
 
 StreamMessageSource::~StreamMessageSource()
@@ -162,6 +163,13 @@ void StreamMessageSource::onHeard(quint64 connection)
 {
     if (isCurrent(connection) && m_connected && m_options.idleTimeout > 0ms)
         armIdleWatch();
+}
+
+void StreamMessageSource::onDropped(quint64 count)
+{
+    // Logged here rather than where it happened: the log belongs to this thread.
+    debugLog(u"Stream "_s + m_url.path() + u" dropped "_s + QString::number(count) + u" messages beyond the rate limit"_s);
+    Q_EMIT messagesDropped(count);
 }
 
 void StreamMessageSource::onError(quint64 connection)

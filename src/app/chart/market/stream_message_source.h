@@ -102,6 +102,7 @@ private:
     void clearBatches();
     void onOpened(quint64 connection);
     void onHeard(quint64 connection);
+    void onDropped(quint64 count);
     void onError(quint64 connection);
     void onEnded(quint64 connection);
     bool isCurrent(quint64 connection) const { return connection == m_connection; }
@@ -121,8 +122,8 @@ private:
 // Decodes every batch of the source on a worker thread of the global pool and hands the result to
 // the owner's method on this thread, while the owner lives and the batch's generation is still the
 // source's. The batch goes from the connector's thread to the worker without passing through this
-// one; one posted call back per batch, and no future or watcher, whose upkeep would cost this
-// thread more than the batch itself.
+// one; one posted call back per batch, the next batch only after it, and no future or watcher,
+// whose upkeep would cost this thread more than the batch itself.
 template <class Result, class Owner>
 void decodeStreamBatches(StreamMessageSource &source, Owner *owner, Result (*decode)(const QList<QByteArray> &),
                          void (Owner::*deliver)(const Result &))
@@ -130,16 +131,18 @@ void decodeStreamBatches(StreamMessageSource &source, Owner *owner, Result (*dec
     const QPointer<Owner> self(owner);
     const QPointer<StreamMessageSource> from(&source);
     source.setBatchHandler([self, from, decode, deliver](const QList<QByteArray> &messages, quint64 generation,
-                                                         std::function<void()> done) {
+                                                         StreamReceiver::BatchDone done) {
         QThreadPool::globalInstance()->start([self, from, messages, generation, decode, deliver, done] {
             auto result = std::make_shared<const Result>(decode(messages));
-            done();
             // The application object outlives every source; the pointers are read on its thread only.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, from, generation, deliver, result] {
+                [self, from, generation, deliver, result, done]() mutable {
                     if (self && from && generation == from->generation())
                         (self.data()->*deliver)(*result);
+                    // Done only once this thread has it: one hand-over at a time, and a slow thread
+                    // makes the source drop rather than queue. The batch is freed off this thread.
+                    done(std::move(result));
                 },
                 Qt::QueuedConnection);
         });

@@ -1,9 +1,5 @@
 #include "chart/market/stream_message_source_receiver.h"
 
-#include "foundation/debug_log.h"
-
-using namespace Qt::StringLiterals;
-
 namespace vantorel {
 
 StreamReceiver::StreamReceiver(StreamConnect open, int maxMessagesPerSecond, Clock::Source clock,
@@ -26,7 +22,6 @@ StreamReceiver::~StreamReceiver()
 void StreamReceiver::open(const QUrl &url, quint64 connection)
 {
     m_connection = connection;
-    m_path = url.path();
     m_channel = m_open(url, generationHandlers(this, connection, &StreamReceiver::onOpened, &StreamReceiver::onMessage,
                                                &StreamReceiver::onError, &StreamReceiver::onEnded));
 }
@@ -79,9 +74,12 @@ void StreamReceiver::onBatchDue()
         Q_EMIT batchReady(batch, m_generation);
         return;
     }
-    m_handler(batch, m_generation, [self = weak_from_this(), generation = m_generation] {
-        if (const std::shared_ptr<StreamReceiver> receiver = self.lock())
-            QMetaObject::invokeMethod(receiver.get(), [receiver, generation] { receiver->batchDone(generation); });
+    m_handler(batch, m_generation, [self = weak_from_this(), generation = m_generation](std::shared_ptr<const void> release) {
+        if (const std::shared_ptr<StreamReceiver> receiver = self.lock()) {
+            QMetaObject::invokeMethod(receiver.get(), [receiver, generation, release = std::move(release)] {
+                receiver->batchDone(generation);
+            });
+        }
     });
 }
 
@@ -94,9 +92,7 @@ void StreamReceiver::rollRateWindow()
     m_windowCount = 0;
     if (m_windowDropped == 0)
         return;
-    const quint64 dropped = std::exchange(m_windowDropped, 0);
-    debugLog(u"Stream "_s + m_path + u" dropped "_s + QString::number(dropped) + u" messages beyond the rate limit"_s);
-    Q_EMIT messagesDropped(dropped);
+    Q_EMIT messagesDropped(std::exchange(m_windowDropped, 0));
 }
 
 void StreamReceiver::onOpened(quint64 connection)

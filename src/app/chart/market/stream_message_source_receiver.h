@@ -29,8 +29,10 @@ class StreamReceiver final : public QObject, public std::enable_shared_from_this
     Q_DISABLE_COPY_MOVE(StreamReceiver)
 
 public:
-    // Takes a batch on this thread and calls done, from any thread, when the next may follow.
-    using BatchHandler = std::function<void(const QList<QByteArray> &, quint64 generation, std::function<void()> done)>;
+    // Takes a batch on this thread and calls done, from any thread, when the next may follow;
+    // what done is given is freed on this thread.
+    using BatchDone = std::function<void(std::shared_ptr<const void> release)>;
+    using BatchHandler = std::function<void(const QList<QByteArray> &, quint64 generation, BatchDone done)>;
 
     StreamReceiver(StreamConnect open, int maxMessagesPerSecond, Clock::Source clock,
                    std::chrono::milliseconds batchInterval);
@@ -72,7 +74,6 @@ private:
     // The last closed channel, kept a while: it may still be inside its own callback.
     std::unique_ptr<StreamChannel> m_retired;
     QTimer m_batchTimer{this};
-    QString m_path; // for the log
     QList<QByteArray> m_pending;
     std::optional<quint64> m_inFlight; // generation of the batch being decoded
     QDateTime m_windowStart; // read once a batch, and per message only at the limit
