@@ -1,9 +1,10 @@
 // The order-flow feed: the back-fill merge at full size, one live trade into a full feed, the
 // memory of five full feeds (50,000 raw trades and 24 h of minute buckets each), and a second of
-// 20,000 stream messages decoded and aggregated off the UI thread, with what that second costs
-// the UI thread.
+// 20,000 stream messages received, decoded and aggregated off the UI thread, with what that
+// second costs the UI thread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -126,66 +127,80 @@ QByteArray streamEvent(qint64 id)
            + (trade.isTakerBuy ? R"(,"m":false})" : R"(,"m":true})");
 }
 
-// Stands in for the socket: hands the feed's stream its messages as Qt's client would.
+// Stands in for the socket on the stream thread: hands the stream its messages as Qt's client
+// would, 20,000 in a second in 200 bursts of 100, as read buffers of a busy stream would.
 class BenchChannel final : public StreamChannel
 {
 public:
-    explicit BenchChannel(Handlers handlers)
-        : handlers(std::move(handlers))
+    BenchChannel(Handlers handlers, const std::vector<QByteArray> *events)
+        : m_handlers(std::move(handlers))
+        , m_events(events)
     {
+        m_burst.setInterval(5);
+        QObject::connect(&m_burst, &QTimer::timeout, [this] {
+            for (int i = 0; i < 100 && m_next < m_events->size(); ++i)
+                m_handlers.message((*m_events)[m_next++]);
+            if (m_next == m_events->size())
+                m_burst.stop();
+        });
+        m_handlers.opened();
+        // The flood begins once the feed has started, so that the measured second holds it alone.
+        if (!m_events->empty())
+            QTimer::singleShot(kFloodDelayMs, &m_burst, qOverload<>(&QTimer::start));
     }
-    void close() override {}
-    Handlers handlers;
+    static constexpr int kFloodDelayMs = 100;
+    void close() override { m_burst.stop(); }
+
+private:
+    Handlers m_handlers;
+    const std::vector<QByteArray> *m_events;
+    std::size_t m_next = 0;
+    QTimer m_burst;
 };
 
 struct SecondCost
 {
     double uiMs = 0;
     double otherThreadsMs = 0;
-    double enqueueMs = 0;
-    std::size_t trades = 0;
+    std::size_t added = 0; // trades the buckets took
 };
 
-// One second of wall time in which 20,000 messages (or none) arrive in 200 bursts of 100, as
-// read buffers of a busy stream would hand them over; every stream message is decoded and
-// aggregated before the second's cost is read.
-SecondCost streamedSecond(bool withMessages, const std::vector<QByteArray> &events)
+constexpr qint64 kFirstFloodId = 1'000'000;
+
+// One second of wall time in which 20,000 messages (or none) arrive on the stream thread, as the
+// platform's client would take them, into a full feed that has gone live; every message is
+// decoded and applied to the feed on this thread before the second's cost is read.
+SecondCost streamedSecond(const std::vector<QByteArray> &events, const std::vector<AggTradeBatch> &warmUp)
 {
-    BenchChannel *channel = nullptr;
     AggTradeStream::Seams seams;
-    seams.connect = [&channel](const QUrl &, StreamChannel::Handlers handlers) {
-        auto made = std::make_unique<BenchChannel>(std::move(handlers));
-        channel = made.get();
-        return made;
-    };
+    seams.connect = StreamConnector(
+        [&events](const QUrl &, StreamChannel::Handlers handlers) {
+            return std::make_unique<BenchChannel>(std::move(handlers), &events);
+        },
+        streamThread());
     seams.historyGet = [](QUrl) -> QCoro::Task<std::optional<HttpResponse>> { co_return std::nullopt; };
     seams.maxMessagesPerSecond = 40'000; // all of them pass: the decoding is measured, not the cap
     AggTradeFeed feed(u"BTCUSDT"_s, new AggTradeStream(seams));
+    fill(feed);
+    // A second of live batches first: the first above the kept ids lets their look-up set go (once
+    // after each back-fill), and the allocator settles into the churn of a full feed.
+    for (const AggTradeBatch &batch : warmUp)
+        feed.ingestBatch(batch);
+
     feed.start();
-    channel->handlers.opened();
-    QCoreApplication::processEvents();
+    QEventLoop loop;
+    QTimer::singleShot(BenchChannel::kFloodDelayMs / 2, &loop, &QEventLoop::quit);
+    loop.exec(); // the start, the refused back-fill and the opening are behind
 
     const double uiStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     const double processStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    std::size_t next = 0;
-    QEventLoop loop;
-    QTimer burst;
-    burst.setInterval(5);
-    double enqueueMs = 0;
-    QObject::connect(&burst, &QTimer::timeout, &loop, [&] {
-        const double from = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-        for (int i = 0; i < 100 && withMessages && next < events.size(); ++i)
-            channel->handlers.message(events[next++]);
-        enqueueMs += cpuMs(CLOCK_THREAD_CPUTIME_ID) - from;
-    });
     QElapsedTimer wall;
     wall.start();
-    burst.start();
     QTimer check;
-    check.setInterval(5);
+    check.setInterval(50);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        const bool allIn = !withMessages || feed.trades().size() == events.size();
-        if (wall.elapsed() >= 1000 && allIn)
+        const qint64 last = kFirstFloodId + qint64(events.size()) - 1;
+        if (wall.elapsed() >= 1000 && (events.empty() || feed.trades().back().id == last))
             loop.quit();
     });
     check.start();
@@ -193,36 +208,55 @@ SecondCost streamedSecond(bool withMessages, const std::vector<QByteArray> &even
     SecondCost cost;
     cost.uiMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - uiStart;
     cost.otherThreadsMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - cost.uiMs;
-    cost.trades = feed.trades().size();
-    cost.enqueueMs = enqueueMs;
+    cost.added = std::size_t(feed.buckets().version);
     feed.pause();
     return cost;
 }
 
-// The UI thread's share is the second with the messages less the same second without them: the
-// harness's own timers cost both alike.
+// The UI thread's share is its CPU time in the second with the messages less that of the same
+// second without them: the event loop and the harness's own timer cost both alike.
 void streamSecondOffThread(benchmark::State &state)
 {
     std::vector<QByteArray> events;
-    for (qint64 id = 0; id < 20'000; ++id)
+    for (qint64 id = kFirstFloodId; id < kFirstFloodId + 20'000; ++id)
         events.push_back(streamEvent(id));
-    streamedSecond(true, events); // warm the pool and the allocator
-    for (auto _ : state) {
-        const SecondCost quiet = streamedSecond(false, events);
-        const SecondCost busy = streamedSecond(true, events);
-        state.counters["ui_ms_per_s"] = busy.uiMs - quiet.uiMs;
-        state.counters["worker_ms"] = busy.otherThreadsMs - quiet.otherThreadsMs;
-        state.counters["trades"] = double(busy.trades);
-        state.counters["enqueue_ms"] = busy.enqueueMs;
+    const std::vector<QByteArray> none;
+    std::vector<AggTradeBatch> warmUp;
+    for (qint64 from = kFirstFloodId - 20'000; from < kFirstFloodId; from += 2000) {
+        QList<QByteArray> messages;
+        for (qint64 id = from; id < from + 2000; ++id)
+            messages.append(streamEvent(id));
+        warmUp.push_back(decodeAggTradeBatch(messages));
     }
+    streamedSecond(events, warmUp); // warm the pool, the stream thread and the allocator
+    std::vector<double> ui;
+    std::vector<double> others;
+    std::vector<double> quietUi;
+    for (auto _ : state) {
+        const SecondCost quiet = streamedSecond(none, warmUp);
+        const SecondCost busy = streamedSecond(events, warmUp);
+        ui.push_back(busy.uiMs - quiet.uiMs);
+        quietUi.push_back(quiet.uiMs);
+        others.push_back(busy.otherThreadsMs - quiet.otherThreadsMs);
+        state.counters["trades"] = double(busy.added - quiet.added);
+    }
+    // Medians: a single second on a shared machine is noisy.
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ui_ms_per_s"] = median(ui);
+    state.counters["ui_ms_per_s_worst"] = *std::max_element(ui.begin(), ui.end());
+    state.counters["other_threads_ms"] = median(others);
+    state.counters["idle_ui_ms"] = median(quietUi);
 }
-BENCHMARK(streamSecondOffThread)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(streamSecondOffThread)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // What applying a second's decoded batches (ten of 2,000 trades) costs the UI thread.
 void applyDecodedSecond(benchmark::State &state)
 {
     std::vector<AggTradeBatch> batches;
-    for (qint64 from = 0; from < 20'000; from += 2000) {
+    for (qint64 from = kFirstFloodId; from < kFirstFloodId + 20'000; from += 2000) {
         QList<QByteArray> messages;
         for (qint64 id = from; id < from + 2000; ++id)
             messages.append(streamEvent(id));
@@ -230,14 +264,23 @@ void applyDecodedSecond(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        const std::unique_ptr<AggTradeFeed> feed = quietFeed();
+        std::unique_ptr<AggTradeFeed> feed = quietFeed();
+        if (state.range(0) != 0) {
+            fill(*feed);
+            feed->ingestBatch(decodeAggTradeBatch({streamEvent(kFirstFloodId - 1)})); // gone live
+        }
         state.ResumeTiming();
         for (const AggTradeBatch &batch : batches)
             feed->ingestBatch(batch);
         benchmark::DoNotOptimize(feed->buckets().version);
+        // Freeing the feed is no part of applying.
+        state.PauseTiming();
+        feed.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(applyDecodedSecond)->Unit(benchmark::kMillisecond);
+// Into a fresh feed (0) and into a full one that has gone live (1).
+BENCHMARK(applyDecodedSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

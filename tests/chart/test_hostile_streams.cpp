@@ -192,17 +192,19 @@ private Q_SLOTS:
     }
 
 private:
-    // The platform's client with a short handshake wait, sent to this server instead of the build's.
-    StreamConnect connector() const
+    // The platform's client with a short handshake wait on its own thread, sent to this server
+    // instead of the build's.
+    StreamConnector connector() const
     {
         WebSocketLimits limits;
         limits.handshakeTimeout = 1500ms;
-        return [base = m_server->streamBase(), connect = webSocketConnector(limits)](const QUrl &url,
+        const StreamConnector platform = webSocketConnector(limits);
+        return StreamConnector([base = m_server->streamBase(), open = platform.open](const QUrl &url,
                                                                                      StreamChannel::Handlers handlers) {
             QUrl local(base);
             local.setPath(url.path());
-            return connect(local, std::move(handlers));
-        };
+            return open(local, std::move(handlers));
+        }, platform.thread);
     }
 
     QThread m_serverThread;

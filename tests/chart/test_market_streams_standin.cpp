@@ -16,14 +16,17 @@ using namespace vantorel::test;
 namespace {
 constexpr int kWaitMs = 20000;
 
-// The platform's WebSocket client, sent to the stand-in's stream port instead of the build's.
-StreamConnect towards(const QString &streamBase)
+// The platform's WebSocket client on the stream thread, sent to the stand-in's stream port instead
+// of the build's.
+StreamConnector towards(const QString &streamBase)
 {
-    return [streamBase](const QUrl &url, StreamChannel::Handlers handlers) {
-        QUrl local(streamBase);
-        local.setPath(url.path());
-        return connectWebSocket(local, std::move(handlers));
-    };
+    return StreamConnector(
+        [streamBase](const QUrl &url, StreamChannel::Handlers handlers) {
+            QUrl local(streamBase);
+            local.setPath(url.path());
+            return connectWebSocket(local, std::move(handlers));
+        },
+        streamThread());
 }
 } // namespace
 

@@ -32,13 +32,15 @@ const QString kShotsDir = vantorel::test::shotsDir();
 const QString kUser = u"admin@vantorel.local"_s;
 const QStringList kPanels{u"takerFlow"_s, u"tradeCount"_s, u"largeTrades"_s, u"liquidations"_s};
 
-StreamConnect towards(const QString &streamBase)
+StreamConnector towards(const QString &streamBase)
 {
-    return [streamBase](const QUrl &url, StreamChannel::Handlers handlers) {
-        QUrl local(streamBase);
-        local.setPath(url.path());
-        return connectWebSocket(local, std::move(handlers));
-    };
+    return StreamConnector(
+        [streamBase](const QUrl &url, StreamChannel::Handlers handlers) {
+            QUrl local(streamBase);
+            local.setPath(url.path());
+            return connectWebSocket(local, std::move(handlers));
+        },
+        streamThread());
 }
 } // namespace
 

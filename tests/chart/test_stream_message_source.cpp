@@ -167,6 +167,25 @@ private Q_SLOTS:
         QTest::newRow("empty") << QList<QByteArray>{} << QList<qint64>{};
     }
 
+    void batchTellsWhetherIdsRise_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("messages");
+        QTest::addColumn<bool>("rise");
+        QTest::newRow("rising") << QList<QByteArray>{tradeMessage(1, 5), tradeMessage(2, 5)} << true;
+        QTest::newRow("falling") << QList<QByteArray>{tradeMessage(2, 5), tradeMessage(1, 5)} << false;
+        QTest::newRow("a repeat left out still rises")
+            << QList<QByteArray>{tradeMessage(1, 5), tradeMessage(1, 5), tradeMessage(2, 5)} << true;
+        QTest::newRow("a trade without id")
+            << QList<QByteArray>{tradeMessage(1, 5), R"({"e":"aggTrade","p":"1","q":"1","T":5})"_ba} << false;
+    }
+
+    void batchTellsWhetherIdsRise()
+    {
+        QFETCH(QList<QByteArray>, messages);
+        QFETCH(bool, rise);
+        QCOMPARE(decodeAggTradeBatch(messages).idsRise, rise);
+    }
+
     void batchDecodes()
     {
         QFETCH(QList<QByteArray>, messages);
@@ -182,20 +201,27 @@ private Q_SLOTS:
         QVERIFY(sameBuckets(summed, oneByOne(batch.trades)));
     }
 
-    // A batch ingested whole keeps what ingesting its trades one by one keeps, repeats included.
+    // Batches ingested whole keep what ingesting their trades one by one keeps, repeats included,
+    // whether or not their ids lie above every kept one.
     void feedIngestsABatchAsOneByOne_data()
     {
         QTest::addColumn<QList<qint64>>("kept");
-        QTest::addColumn<QList<qint64>>("batch");
-        QTest::newRow("all new") << QList<qint64>{1, 2} << QList<qint64>{3, 4, 5};
-        QTest::newRow("one already kept") << QList<qint64>{1, 2} << QList<qint64>{2, 3};
-        QTest::newRow("into an empty feed") << QList<qint64>{} << QList<qint64>{8};
+        QTest::addColumn<QList<QList<qint64>>>("batches");
+        QTest::newRow("all new") << QList<qint64>{1, 2} << QList<QList<qint64>>{{3, 4, 5}};
+        QTest::newRow("one already kept") << QList<qint64>{1, 2} << QList<QList<qint64>>{{2, 3}};
+        QTest::newRow("into an empty feed") << QList<qint64>{} << QList<QList<qint64>>{{8}};
+        QTest::newRow("new ids below the newest kept") << QList<qint64>{1, 5} << QList<QList<qint64>>{{3, 6}};
+        QTest::newRow("a rising batch, then a repeat of it")
+            << QList<qint64>{1, 2} << QList<QList<qint64>>{{3, 4}, {4, 5}};
+        QTest::newRow("a rising batch, then one of an earlier kept id")
+            << QList<qint64>{1, 2} << QList<QList<qint64>>{{3, 4}, {1, 6}};
+        QTest::newRow("ids out of order, then rising") << QList<qint64>{} << QList<QList<qint64>>{{5, 3}, {4, 6}};
     }
 
     void feedIngestsABatchAsOneByOne()
     {
         QFETCH(QList<qint64>, kept);
-        QFETCH(QList<qint64>, batch);
+        QFETCH(QList<QList<qint64>>, batches);
         auto quietFeed = [] {
             AggTradeStream::Seams seams;
             seams.connect = [](const QUrl &, StreamChannel::Handlers) { return std::unique_ptr<StreamChannel>(); };
@@ -205,21 +231,35 @@ private Q_SLOTS:
             return AggTrade{.id = id, .time = id * 20'000, .price = 100.0 * double(id), .quantity = 1.5,
                             .isTakerBuy = id % 2 == 0};
         };
+        const auto idsOf = [](const std::deque<AggTrade> &trades) {
+            QList<qint64> ids;
+            for (const AggTrade &t : trades)
+                ids.append(t.id.value_or(-1));
+            return ids;
+        };
         auto whole = quietFeed();
         auto single = quietFeed();
-        QList<QByteArray> messages;
         for (const qint64 id : kept) {
             whole->ingest(trade(id));
             single->ingest(trade(id));
         }
-        for (const qint64 id : batch) {
-            const AggTrade t = trade(id);
-            messages.append(tradeMessage(id, t.time, QByteArray::number(t.price).constData(), "1.5", !t.isTakerBuy));
-            single->ingest(t);
+        for (const QList<qint64> &batch : batches) {
+            QList<QByteArray> messages;
+            for (const qint64 id : batch) {
+                const AggTrade t = trade(id);
+                messages.append(tradeMessage(id, t.time, QByteArray::number(t.price).constData(), "1.5", !t.isTakerBuy));
+                single->ingest(t);
+            }
+            whole->ingestBatch(decodeAggTradeBatch(messages));
+            QCOMPARE(idsOf(whole->trades()), idsOf(single->trades()));
+            QVERIFY(sameBuckets(whole->buckets(), single->buckets()));
         }
-        whole->ingestBatch(decodeAggTradeBatch(messages));
-        QCOMPARE(whole->trades().size(), single->trades().size());
-        QVERIFY(sameBuckets(whole->buckets(), single->buckets()));
+        // A kept id is refused afterwards too, an unseen one taken.
+        for (const qint64 id : {kept.value(0, 1), qint64(100)}) {
+            whole->ingest(trade(id));
+            single->ingest(trade(id));
+        }
+        QCOMPARE(idsOf(whole->trades()), idsOf(single->trades()));
     }
 };
 

@@ -155,9 +155,12 @@ QCoro::Task<> AggTradeFeed::runBackfill(ReadyWait wait)
 void AggTradeFeed::applyBackfill(const QList<AggTrade> &result, const ReadyWait &wait, qint64 startMs)
 {
     m_backfillBackoff.reset();
+    const std::unordered_set<qint64> &kept = seenIds();
     for (const AggTrade &trade : result) {
-        if (!trade.id || !m_seenIds.contains(*trade.id))
+        if (!trade.id || !kept.contains(*trade.id))
             addTradeToBuckets(m_buckets, trade);
+        if (trade.id && (!m_idCeiling || *trade.id > *m_idCeiling))
+            m_idCeiling = trade.id;
     }
     const std::optional<qint64> stoppedAt = m_stream->backfillCoveredFrom();
     updateCoverage(stoppedAt ? *stoppedAt : (wait.lastKnownId && wait.newestTime ? *wait.newestTime : startMs));
@@ -167,12 +170,8 @@ void AggTradeFeed::applyBackfill(const QList<AggTrade> &result, const ReadyWait 
             dropOldestTrade();
     }
     m_trades = mergeAggTrades(result, m_trades, kMaxTrades);
-    m_seenIds.clear();
-    m_seenIds.reserve(m_trades.size());
-    for (const AggTrade &trade : m_trades) {
-        if (trade.id)
-            m_seenIds.insert(*trade.id);
-    }
+    // Made again from the merged trades when a look-up needs it.
+    forgetSeenIds();
     m_backfillFailed = false;
     Q_EMIT changed();
 }
@@ -216,7 +215,7 @@ void AggTradeFeed::onStreamError()
 void AggTradeFeed::ingest(const AggTrade &trade)
 {
     m_streamError = false;
-    if (trade.id && !m_seenIds.insert(*trade.id).second)
+    if (trade.id && !admitId(*trade.id))
         return;
     m_trades.push_back(trade);
     addTradeToBuckets(m_buckets, trade);
@@ -229,29 +228,74 @@ void AggTradeFeed::ingestBatch(const AggTradeBatch &batch)
     if (batch.trades.isEmpty())
         return;
     m_streamError = false;
-    const std::size_t before = m_trades.size();
-    bool repeated = false;
-    for (const AggTrade &trade : batch.trades) {
-        if (trade.id && !m_seenIds.insert(*trade.id).second) {
-            repeated = true;
-            continue;
-        }
-        m_trades.push_back(trade);
-    }
-    // The batch's sums hold only when every one of its trades was new.
-    if (!repeated) {
+    if (batch.idsRise && (!m_idCeiling || *batch.trades.constFirst().id > *m_idCeiling)) {
+        // Above every kept id, as a live stream goes on: no look-up, and the batch's sums hold whole.
+        forgetSeenIds();
+        m_idCeiling = batch.trades.constLast().id;
+        m_trades.insert(m_trades.end(), batch.trades.cbegin(), batch.trades.cend());
         addFlowDelta(m_buckets, batch.delta);
     } else {
-        for (auto it = m_trades.begin() + std::ptrdiff_t(before); it != m_trades.end(); ++it)
-            addTradeToBuckets(m_buckets, *it);
+        const std::size_t before = m_trades.size();
+        bool repeated = false;
+        for (const AggTrade &trade : batch.trades) {
+            if (trade.id && !admitId(*trade.id)) {
+                repeated = true;
+                continue;
+            }
+            m_trades.push_back(trade);
+        }
+        // The batch's sums hold only when every one of its trades was new.
+        if (!repeated) {
+            addFlowDelta(m_buckets, batch.delta);
+        } else {
+            for (auto it = m_trades.begin() + std::ptrdiff_t(before); it != m_trades.end(); ++it)
+                addTradeToBuckets(m_buckets, *it);
+        }
     }
-    while (m_trades.size() > kMaxTrades)
-        dropOldestTrade();
+    if (m_trades.size() <= kMaxTrades)
+        return;
+    if (m_seenIdsCurrent) {
+        while (m_trades.size() > kMaxTrades)
+            dropOldestTrade();
+    } else {
+        // Without ids to forget, the oldest trades go unread: they are long out of the caches.
+        m_trades.erase(m_trades.begin(), m_trades.begin() + std::ptrdiff_t(m_trades.size() - kMaxTrades));
+    }
+}
+
+bool AggTradeFeed::admitId(qint64 id)
+{
+    const bool above = !m_idCeiling || id > *m_idCeiling;
+    if (above)
+        m_idCeiling = id;
+    if (above && !m_seenIdsCurrent)
+        return true;
+    return seenIds().insert(id).second;
+}
+
+std::unordered_set<qint64> &AggTradeFeed::seenIds()
+{
+    if (!m_seenIdsCurrent) {
+        m_seenIds.clear();
+        for (const AggTrade &trade : m_trades) {
+            if (trade.id)
+                m_seenIds.insert(*trade.id);
+        }
+        m_seenIdsCurrent = true;
+    }
+    return m_seenIds;
+}
+
+void AggTradeFeed::forgetSeenIds()
+{
+    // Its nodes stay until it is made again: freeing 50,000 of them at once here would cost this
+    // thread a millisecond and more, in the frees and the allocator's tidying after them.
+    m_seenIdsCurrent = false;
 }
 
 void AggTradeFeed::dropOldestTrade()
 {
-    if (const std::optional<qint64> id = m_trades.front().id)
+    if (const std::optional<qint64> id = m_trades.front().id; id && m_seenIdsCurrent)
         m_seenIds.erase(*id);
     m_trades.pop_front();
 }

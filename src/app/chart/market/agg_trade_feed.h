@@ -90,12 +90,19 @@ private:
     void updateCoverage(qint64 coveredFrom);
     void onBackfillFailed();
     void dropOldestTrade();
+    // True when no kept trade has the id; it counts as kept from then on.
+    bool admitId(qint64 id);
+    // The kept ids, made again when live trades above them all went in without them.
+    std::unordered_set<qint64> &seenIds();
+    void forgetSeenIds();
 
     QString m_symbol;
     AggTradeStream *m_stream;
     Clock::Source m_clock;
     std::deque<AggTrade> m_trades;
-    std::unordered_set<qint64> m_seenIds;
+    std::unordered_set<qint64> m_seenIds; // meaningful while m_seenIdsCurrent
+    std::optional<qint64> m_idCeiling;    // no kept id is above it
+    bool m_seenIdsCurrent = true;
     MinuteFlowBuckets m_buckets;
     QMetaObject::Connection m_tradeSubscription;
     QMetaObject::Connection m_errorSubscription;

@@ -19,10 +19,15 @@ AggTradeBatch decodeAggTradeBatch(const QList<QByteArray> &messages)
     batch.trades.reserve(messages.size());
     std::unordered_set<qint64> ids;
     ids.reserve(std::size_t(messages.size()));
+    batch.idsRise = true;
     for (const QByteArray &message : messages) {
         std::optional<AggTrade> trade = parseAggTrade(message, true);
-        if (trade && (!trade->id || ids.insert(*trade->id).second))
-            batch.trades.append(*trade);
+        if (!trade || (trade->id && !ids.insert(*trade->id).second))
+            continue;
+        // While the ids rise, every earlier trade has one.
+        if (batch.idsRise && (!trade->id || (!batch.trades.isEmpty() && *trade->id <= *batch.trades.constLast().id)))
+            batch.idsRise = false;
+        batch.trades.append(*trade);
     }
     batch.delta = flowDeltaOf(batch.trades);
     return batch;

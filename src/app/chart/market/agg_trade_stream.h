@@ -30,6 +30,9 @@ struct AggTradeBatch
     QList<AggTrade> trades;       // stream events in arrival order, each id once
     std::vector<FlowDelta> delta; // the trades' sums per minute and size class
     qsizetype messages = 0;       // messages read, the refused ones included
+    // Every trade has an id and they rise, as the exchange sends them: a feed whose kept ids are
+    // all below the first needs no look-up for any.
+    bool idsRise = false;
 };
 
 // Decodes stream messages: those that are not aggregate-trade events are left out, and so is a
@@ -50,7 +53,7 @@ public:
 
     struct Seams
     {
-        StreamConnect connect = &connectWebSocket;
+        StreamConnector connect = webSocketConnector();
         HistoryGet historyGet;                   // empty: its own client
         QString restBase;                        // empty: the build's futures REST address
         ExchangeRequestLimiter *limiter = nullptr; // empty: the process-wide one

@@ -25,7 +25,7 @@ QList<LiquidationEvent> decodeLiquidationBatch(const QList<QByteArray> &messages
     return events;
 }
 
-LiquidationFeed::LiquidationFeed(StreamConnect connector, Clock::Source clock, ReconnectBackoff::RandomSource random,
+LiquidationFeed::LiquidationFeed(StreamConnector connector, Clock::Source clock, ReconnectBackoff::RandomSource random,
                                  QObject *parent)
     : QObject(parent)
     , m_source(std::move(connector), StreamMessageSource::Options{.clock = std::move(clock), .random = std::move(random)})

@@ -27,7 +27,7 @@ class LiquidationFeed final : public QObject
     Q_DISABLE_COPY_MOVE(LiquidationFeed)
 
 public:
-    explicit LiquidationFeed(StreamConnect connector = &connectWebSocket, Clock::Source clock = &Clock::now,
+    explicit LiquidationFeed(StreamConnector connector = webSocketConnector(), Clock::Source clock = &Clock::now,
                              ReconnectBackoff::RandomSource random = {}, QObject *parent = nullptr);
     ~LiquidationFeed() override;
 

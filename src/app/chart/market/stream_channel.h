@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <concepts>
+#include <type_traits>
 #include <functional>
 #include <memory>
 
@@ -8,10 +10,13 @@
 #include <QPointer>
 #include <QUrl>
 
+class QThread;
+
 namespace vantorel {
 
-// One open exchange stream connection. The handlers are called on the user-interface thread
-// until the channel is closed or destroyed; after close() none is called again.
+// One open exchange stream connection. The handlers are called on the thread that opened it until
+// the channel is closed or destroyed; after close() none is called again. It is closed and
+// destroyed on that thread too.
 class StreamChannel
 {
 public:
@@ -35,6 +40,35 @@ public:
 
 // Opens a channel for a stream address; the seam tests replace.
 using StreamConnect = std::function<std::unique_ptr<StreamChannel>(const QUrl &, StreamChannel::Handlers)>;
+
+// The platform's WebSocket client with the default limits.
+std::unique_ptr<StreamChannel> connectWebSocket(const QUrl &url, StreamChannel::Handlers handlers);
+
+// The thread every exchange stream's socket and message gathering run on, started on first use
+// and ended with the application, so that no raw message costs the user-interface thread.
+QThread *streamThread();
+
+// A way to open channels and the thread they live on; none: the thread of the one who opens.
+struct StreamConnector
+{
+    StreamConnector() = default;
+    template <typename Open>
+        requires(!std::same_as<std::remove_cvref_t<Open>, StreamConnector>
+                 && std::constructible_from<StreamConnect, Open>)
+    StreamConnector(Open &&how, QThread *on = nullptr)
+        : open(std::forward<Open>(how))
+        , thread(on)
+    {
+        // The platform's client always belongs on the stream thread, whoever names it.
+        if constexpr (std::is_convertible_v<Open, decltype(&connectWebSocket)>) {
+            if (!thread && how == &connectWebSocket)
+                thread = streamThread();
+        }
+    }
+
+    StreamConnect open;
+    QThread *thread = nullptr;
+};
 
 // Handlers that call the owner's methods with the generation of the connection they were made
 // for, while the owner lives; the owner ignores those of an earlier generation.
@@ -74,9 +108,7 @@ struct WebSocketLimits
     std::chrono::milliseconds handshakeTimeout{10'000};
 };
 
-// The platform's WebSocket client, with the default limits.
-std::unique_ptr<StreamChannel> connectWebSocket(const QUrl &url, StreamChannel::Handlers handlers);
-// The platform's WebSocket client with other limits; tests shorten the handshake wait.
-StreamConnect webSocketConnector(WebSocketLimits limits);
+// The platform's WebSocket client on the stream thread; tests shorten the handshake wait.
+StreamConnector webSocketConnector(WebSocketLimits limits = {});
 
 } // namespace vantorel

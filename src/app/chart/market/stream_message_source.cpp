@@ -7,22 +7,32 @@ using namespace std::chrono_literals;
 
 namespace vantorel {
 
-StreamMessageSource::StreamMessageSource(StreamConnect connect, Options options, QObject *parent)
+StreamMessageSource::StreamMessageSource(StreamConnector connector, Options options, QObject *parent)
     : QObject(parent)
-    , m_connect(connect ? std::move(connect) : StreamConnect(&connectWebSocket))
     , m_options(std::move(options))
     , m_backoff(2s, 60s, m_options.clock, m_options.random)
 {
     if (!m_options.clock)
         m_options.clock = &Clock::now;
-    m_windowStart = m_options.clock();
+    if (!connector.open)
+        connector = StreamConnector(&connectWebSocket);
+    // Freed on its own thread, after whatever was already queued for it.
+    m_receiver = std::shared_ptr<StreamReceiver>(
+        new StreamReceiver(std::move(connector.open), m_options.maxMessagesPerSecond, m_options.clock, kBatchInterval),
+        [](StreamReceiver *receiver) { receiver->deleteLater(); });
+    if (connector.thread && connector.thread != thread())
+        m_receiver->moveToThread(connector.thread);
     m_reconnectTimer.setSingleShot(true);
     m_idleTimer.setSingleShot(true);
-    m_batchTimer.setSingleShot(true);
-    m_batchTimer.setInterval(kBatchInterval);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, &StreamMessageSource::onReconnectDue);
     QObject::connect(&m_idleTimer, &QTimer::timeout, this, &StreamMessageSource::onIdleTimeout);
-    QObject::connect(&m_batchTimer, &QTimer::timeout, this, &StreamMessageSource::onBatchDue);
+    StreamReceiver *receiver = m_receiver.get();
+    QObject::connect(receiver, &StreamReceiver::opened, this, &StreamMessageSource::onOpened);
+    QObject::connect(receiver, &StreamReceiver::heard, this, &StreamMessageSource::onHeard);
+    QObject::connect(receiver, &StreamReceiver::error, this, &StreamMessageSource::onError);
+    QObject::connect(receiver, &StreamReceiver::ended, this, &StreamMessageSource::onEnded);
+    QObject::connect(receiver, &StreamReceiver::batchReady, this, &StreamMessageSource::batchReady);
+    QObject::connect(receiver, &StreamReceiver::messagesDropped, this, &StreamMessageSource::onDropped);
 }
 
 StreamMessageSource::~StreamMessageSource()
@@ -67,13 +77,16 @@ std::chrono::milliseconds StreamMessageSource::reconnectDelay() const
     return std::chrono::milliseconds(m_reconnectTimer.isActive() ? m_reconnectTimer.interval() : 0);
 }
 
+void StreamMessageSource::setBatchHandler(BatchHandler handler)
+{
+    onReceiver([receiver = m_receiver.get(), handler = std::move(handler)]() mutable {
+        receiver->setBatchHandler(std::move(handler));
+    });
+}
+
 void StreamMessageSource::batchDone(quint64 generation)
 {
-    if (m_inFlight != generation)
-        return;
-    m_inFlight.reset();
-    if (!m_pending.isEmpty() && !m_batchTimer.isActive())
-        m_batchTimer.start();
+    onReceiver([receiver = m_receiver.get(), generation] { receiver->batchDone(generation); });
 }
 
 void StreamMessageSource::onReconnectDue()
@@ -88,7 +101,7 @@ void StreamMessageSource::onReconnectDue()
 void StreamMessageSource::onIdleTimeout()
 {
     m_idleTimer.stop();
-    if (!m_channel)
+    if (!m_connected)
         return;
     // A stream of every trade is never quiet for long: the connection is stuck.
     closeChannel();
@@ -97,48 +110,33 @@ void StreamMessageSource::onIdleTimeout()
 
 void StreamMessageSource::onBatchDue()
 {
-    m_batchTimer.stop();
-    rollRateWindow();
-    // The watchdog is re-armed at most once a second rather than for every message of a flood.
-    if (m_heardSinceBatch && m_channel && m_options.idleTimeout > 0ms
-        && m_idleTimer.remainingTimeAsDuration() < m_options.idleTimeout - 1s)
-        armIdleWatch();
-    m_heardSinceBatch = false;
-    if (m_inFlight || m_pending.isEmpty())
-        return;
-    m_inFlight = m_generation;
-    const QList<QByteArray> batch = std::exchange(m_pending, {});
-    // A busy stream sends about as much each time: no growing the list message by message.
-    m_pending.reserve(batch.size());
-    Q_EMIT batchReady(batch, m_generation);
+    onReceiver([receiver = m_receiver.get()] { receiver->onBatchDue(); });
 }
 
 void StreamMessageSource::connectStream()
 {
-    StreamChannel::Handlers handlers = generationHandlers(this, m_generation, &StreamMessageSource::onOpened,
-                                                          &StreamMessageSource::onMessage,
-                                                          &StreamMessageSource::onError, &StreamMessageSource::onEnded);
     Q_EMIT connecting();
-    m_channel = m_connect(m_url, std::move(handlers));
+    m_connected = true;
+    onReceiver([receiver = m_receiver.get(), url = m_url, connection = ++m_connection] {
+        receiver->open(url, connection);
+    });
     if (m_options.idleTimeout > 0ms)
         armIdleWatch();
 }
 
 void StreamMessageSource::closeChannel()
 {
-    if (!m_channel)
+    if (!m_connected)
         return;
-    m_channel->close();
-    // Closed channels call nothing more, so only the previous retired one is safe to free now.
-    m_retired = std::move(m_channel);
+    m_connected = false;
+    // Whatever that connection still said is of no interest.
+    ++m_connection;
+    onReceiver([receiver = m_receiver.get()] { receiver->close(); });
 }
 
 void StreamMessageSource::clearBatches()
 {
-    m_pending.clear();
-    m_inFlight.reset();
-    m_batchTimer.stop();
-    m_heardSinceBatch = false;
+    onReceiver([receiver = m_receiver.get(), generation = m_generation] { receiver->reset(generation); });
 }
 
 void StreamMessageSource::scheduleReconnect()
@@ -153,57 +151,36 @@ void StreamMessageSource::armIdleWatch()
     m_idleTimer.start(m_options.idleTimeout);
 }
 
-void StreamMessageSource::rollRateWindow()
+void StreamMessageSource::onOpened(quint64 connection)
 {
-    const QDateTime now = m_options.clock();
-    if (m_windowStart.msecsTo(now) < 1000)
-        return;
-    m_windowStart = now;
-    m_windowCount = 0;
-    if (m_windowDropped == 0)
-        return;
-    const quint64 dropped = std::exchange(m_windowDropped, 0);
-    debugLog(u"Stream "_s + m_url.path() + u" dropped "_s + QString::number(dropped)
-             + u" messages beyond the rate limit"_s);
-    Q_EMIT messagesDropped(dropped);
-}
-
-void StreamMessageSource::onOpened(quint64 generation)
-{
-    if (!isCurrent(generation))
+    if (!isCurrent(connection))
         return;
     m_backoff.markConnected();
     Q_EMIT opened();
 }
 
-void StreamMessageSource::onMessage(quint64 generation, const QByteArray &message)
+void StreamMessageSource::onHeard(quint64 connection)
 {
-    if (!isCurrent(generation))
-        return;
-    m_heardSinceBatch = true;
-    // The clock is read only at the limit: a new second may have begun since the last batch.
-    if (m_windowCount >= m_options.maxMessagesPerSecond)
-        rollRateWindow();
-    if (m_windowCount >= m_options.maxMessagesPerSecond || m_pending.size() >= m_options.maxMessagesPerSecond) {
-        ++m_dropped;
-        ++m_windowDropped;
-    } else {
-        ++m_windowCount;
-        m_pending.append(message);
-    }
-    if (!m_batchTimer.isActive())
-        m_batchTimer.start();
+    if (isCurrent(connection) && m_connected && m_options.idleTimeout > 0ms)
+        armIdleWatch();
 }
 
-void StreamMessageSource::onError(quint64 generation)
+void StreamMessageSource::onDropped(quint64 count)
 {
-    if (isCurrent(generation))
+    // Logged here rather than where it happened: the log belongs to this thread.
+    debugLog(u"Stream "_s + m_url.path() + u" dropped "_s + QString::number(count) + u" messages beyond the rate limit"_s);
+    Q_EMIT messagesDropped(count);
+}
+
+void StreamMessageSource::onError(quint64 connection)
+{
+    if (isCurrent(connection))
         Q_EMIT streamError();
 }
 
-void StreamMessageSource::onEnded(quint64 generation)
+void StreamMessageSource::onEnded(quint64 connection)
 {
-    if (!isCurrent(generation) || !m_channel)
+    if (!isCurrent(connection) || !m_connected)
         return;
     m_idleTimer.stop();
     closeChannel();

@@ -1,9 +1,13 @@
+#include <QCoreApplication>
 #include <QObject>
+#include <QThread>
 #include <QTimer>
 #include <QWebSocket>
 
 #include "chart/market/stream_channel.h"
 #include "foundation/net/tls_trust.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
@@ -131,11 +135,31 @@ std::unique_ptr<StreamChannel> connectWebSocket(const QUrl &url, StreamChannel::
     return std::make_unique<WebSocketChannel>(url, std::move(handlers), WebSocketLimits{});
 }
 
-StreamConnect webSocketConnector(WebSocketLimits limits)
+StreamConnector webSocketConnector(WebSocketLimits limits)
 {
-    return [limits](const QUrl &url, StreamChannel::Handlers handlers) -> std::unique_ptr<StreamChannel> {
-        return std::make_unique<WebSocketChannel>(url, std::move(handlers), limits);
-    };
+    return StreamConnector(
+        [limits](const QUrl &url, StreamChannel::Handlers handlers) -> std::unique_ptr<StreamChannel> {
+            return std::make_unique<WebSocketChannel>(url, std::move(handlers), limits);
+        },
+        streamThread());
+}
+
+QThread *streamThread()
+{
+    static QThread *const thread = [] {
+        // Made here, on the thread that builds the streams, so that the stream thread only reads it.
+        appSslConfiguration();
+        auto *made = new QThread;
+        made->setObjectName(u"exchange streams"_s);
+        made->start();
+        // Ended before the application object goes; what still lives on it is the process's end.
+        qAddPostRoutine([] {
+            streamThread()->quit();
+            streamThread()->wait();
+        });
+        return made;
+    }();
+    return thread;
 }
 
 } // namespace vantorel
