@@ -1,7 +1,5 @@
 #include "exchange/kline_answer.h"
 
-#include <array>
-
 #include "exchange/exchange_answers.h"
 #include "exchange/kline_interval.h"
 #include "market/symbol_market.h"
@@ -11,35 +9,7 @@ using namespace Qt::StringLiterals;
 namespace vantorel::standin {
 namespace {
 constexpr qint64 kDefaultLimit = 500;
-constexpr qint64 kMinuteMs = 60000;
-
-struct Interval
-{
-    const char16_t *name;
-    int minutes;
-};
-constexpr std::array<Interval, 12> kIntervals{{{u"1m", 1},
-                                               {u"3m", 3},
-                                               {u"5m", 5},
-                                               {u"15m", 15},
-                                               {u"30m", 30},
-                                               {u"1h", 60},
-                                               {u"2h", 120},
-                                               {u"4h", 240},
-                                               {u"6h", 360},
-                                               {u"8h", 480},
-                                               {u"12h", 720},
-                                               {u"1d", 1440}}};
 } // namespace
-
-int klineIntervalMinutes(const QString &interval)
-{
-    for (const Interval &known : kIntervals) {
-        if (interval == QStringView(known.name))
-            return known.minutes;
-    }
-    return 0;
-}
 
 int klinesWeight(const HttpRequest &request)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/kline_interval.h"
 #include "http/http_request.h"
 #include "http/http_response.h"
 
@@ -8,9 +9,6 @@ namespace vantorel::standin {
 class SymbolMarket;
 class SyntheticMarket;
 
-// Minutes of the intervals from "1m" to "1d", which the backend's candles use too; 0 for any
-// other text. The exchange's klines take more (KlineInterval).
-int klineIntervalMinutes(const QString &interval);
 // 1, 2, 5 or 10 by the asked limit (below 100, below 500, up to 1000, above).
 int klinesWeight(const HttpRequest &request);
 // Spot weighs klines 2 whatever the limit.

@@ -51,6 +51,15 @@ qint64 monthStartMs(int year, int month)
 }
 } // namespace
 
+int klineIntervalMinutes(const QString &interval)
+{
+    for (const FixedInterval &known : kFixed) {
+        if (known.minutes <= 1440 && interval == QStringView(known.name))
+            return int(known.minutes);
+    }
+    return 0;
+}
+
 KlineInterval::KlineInterval(qint64 stepMs, qint64 offsetMs)
     : m_stepMs(stepMs)
     , m_offsetMs(offsetMs)

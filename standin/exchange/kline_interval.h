@@ -30,6 +30,10 @@ private:
     qint64 m_offsetMs;
 };
 
+// Minutes of the intervals from "1m" to "1d", which the backend's candles use too; 0 for any
+// other text. The exchange's klines take more (KlineInterval).
+int klineIntervalMinutes(const QString &interval);
+
 // The opens a paged request gets, oldest first, as the exchange pages: without times the newest
 // `limit`; with an end only the newest `limit` opening at or before it; with a start the first
 // `limit` opening at or after it (and, with an end too, at or before that). Opens run from the
