@@ -1,1 +1,4 @@
 # Tests of the scanner panels.
+# The scanner's marker colours and chart rows, and its chart painters on images.
+vantorel_add_test(NAME test_scanner_marker_rules SOURCES test_scanner_marker_rules.cpp)
+vantorel_add_test(NAME test_scanner_painters SOURCES test_scanner_painters.cpp)
