@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "backend/alert_feed_routes.h"
@@ -134,12 +135,23 @@ HttpResponse scannerAnswer(ScannerReadings &model, const ScannerQuery &q)
     qint64 newest = 0;
     if (!building) {
         const qint64 from = q.nowMs - q.windowHours * kHourMs;
-        for (const QString &symbol : q.symbols) {
-            const std::vector<ScannerReading> readings = model.readings(symbol, q.readingTimeframe, from, q.nowMs);
-            if (readings.empty())
+        // The symbols side by side: a first answer works out their candles.
+        struct Work
+        {
+            QString symbol;
+            std::vector<ScannerReading> readings;
+        };
+        std::vector<Work> work;
+        for (const QString &symbol : q.symbols)
+            work.push_back(Work{symbol, {}});
+        QtConcurrent::blockingMap(work, [&model, &q, from](Work &w) {
+            w.readings = model.readings(w.symbol, q.readingTimeframe, from, q.nowMs);
+        });
+        for (const Work &w : work) {
+            if (w.readings.empty())
                 continue;
-            newest = std::max(newest, readings.back().closeMs);
-            leaderboard.append(leaderOf(symbol, q.readingTimeframe, readings, q.zone));
+            newest = std::max(newest, w.readings.back().closeMs);
+            leaderboard.append(leaderOf(w.symbol, q.readingTimeframe, w.readings, q.zone));
         }
     }
     const qint64 syncedAt = q.nowMs / kSyncStepMs * kSyncStepMs;
