@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include "market/market_symbols.h"
 #include "market/symbol_market.h"
 #include "market/synthetic_market.h"
@@ -366,7 +368,18 @@ ScannerReadings::ScannerReadings(std::uint64_t seed)
 {
 }
 
-ScannerReadings::~ScannerReadings() = default;
+ScannerReadings::~ScannerReadings()
+{
+    m_pool.waitForDone();
+}
+
+QFuture<std::vector<ScannerReading>> ScannerReadings::readingsOf(QStringList symbols, const QString &timeframe,
+                                                                 qint64 fromMs, qint64 nowMs)
+{
+    return QtConcurrent::mapped(&m_pool, std::move(symbols), [this, timeframe, fromMs, nowMs](const QString &symbol) {
+        return readings(symbol, timeframe, fromMs, nowMs);
+    });
+}
 
 const QStringList &ScannerReadings::timeframes()
 {
