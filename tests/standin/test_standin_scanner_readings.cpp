@@ -232,6 +232,11 @@ void TestStandinScannerReadings::aCandleReadsTheSameWhateverTheRange()
     QCOMPARE(sixHours, day.mid(day.size() - sixHours.size()));
     QCOMPARE(earlier, day.first(earlier.size()));
     QCOMPARE(later, day);
+
+    // Ten days on, the readings kept from before have gone and the new ones read the same.
+    ScannerReadings longRun(1);
+    QVERIFY(!longRun.readings(u"ETHUSDT"_s, u"5m"_s, kNow - 264 * kHour, kNow - 240 * kHour).empty());
+    QCOMPARE(describeAll(longRun.readings(u"ETHUSDT"_s, u"5m"_s, kNow - 24 * kHour, kNow)), day);
 }
 
 void TestStandinScannerReadings::tagsAreCatalogueCodes()
