@@ -22,6 +22,12 @@ bool namesSecret(const QString &key)
     return lower == u"code"_s || lower.endsWith(u"_code"_s) || lower.endsWith(u"_codes"_s);
 }
 
+// Written as empty text, never as NULL, which the columns refuse.
+QString textOf(const QString &text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
 QJsonValue cleaned(const QJsonValue &value)
 {
     if (value.isObject())
@@ -76,8 +82,8 @@ bool AuditLogTable::append(const AuditEntry &entry) const
     query.bindValue(u":email"_s, UserTable::normalizeEmail(entry.userEmail));
     query.bindValue(u":action"_s, entry.action);
     query.bindValue(u":created_at"_s, entry.createdAt > 0 ? entry.createdAt : QDateTime::currentSecsSinceEpoch());
-    query.bindValue(u":ip"_s, entry.ipAddress);
-    query.bindValue(u":agent"_s, entry.userAgent);
+    query.bindValue(u":ip"_s, textOf(entry.ipAddress));
+    query.bindValue(u":agent"_s, textOf(entry.userAgent));
     query.bindValue(u":details"_s,
                     QString::fromUtf8(QJsonDocument(withoutSecrets(entry.details)).toJson(QJsonDocument::Compact)));
     return m_database.exec(query);
