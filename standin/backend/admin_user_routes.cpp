@@ -1,5 +1,7 @@
 #include "backend/admin_user_routes.h"
 
+#include <cstdlib>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QTimeZone>
