@@ -85,7 +85,7 @@ void TestMyCoins::nextPageAtTheLimit()
     QCOMPARE(m_fixture.find<QToolButton>(u"my_coins_next_page"_s)->isEnabled(), next);
     QVERIFY(!m_fixture.find<QToolButton>(u"my_coins_previous_page"_s)->isEnabled());
     QCOMPARE(m_fixture.find<QLabel>(u"my_coins_total"_s)->property("fullText").toString(),
-             u"Total: %1 / 100"_s.arg(coins));
+             u"Total: %1 / 20"_s.arg(coins));
     if (next) {
         QTest::mouseClick(m_fixture.find<QToolButton>(u"my_coins_next_page"_s), Qt::LeftButton);
         QVERIFY(m_fixture.settled());
@@ -171,10 +171,10 @@ void TestMyCoins::historyReloadStopsOnceNothingFills()
 
 void TestMyCoins::typedPairIsCheckedOnTheExchangeAndAdded()
 {
-    m_fixture.setCoins(MyCoinsFixture::manyCoins(51));
+    // One below the PREMIUM limit of 20, so the add is not refused.
+    m_fixture.setCoins(MyCoinsFixture::manyCoins(19));
     m_fixture.show();
     QVERIFY(m_fixture.settled());
-    test::runTask(m_fixture.list().nextPage());
     QSignalSpy messages(&m_fixture.screen->addCoinController(), &AddCoinController::messageRequested);
     const int tickers = m_fixture.standin.requestCount(kTickerPath);
     const int validations = m_fixture.standin.requestCount(kValidatePath);
@@ -190,7 +190,7 @@ void TestMyCoins::typedPairIsCheckedOnTheExchangeAndAdded()
     QCOMPARE(m_fixture.standin.requestCount(kValidatePath), validations + 1);
     QCOMPARE(m_fixture.standin.requestCount(kTickerPath), tickers + 1);
     QCOMPARE(m_fixture.list().page(), 1);
-    QCOMPARE(m_fixture.list().total(), 52);
+    QCOMPARE(m_fixture.list().total(), 20);
     QTRY_COMPARE(messages.size(), 1);
     QCOMPARE(messages.at(0).at(0).toString(),
              u"BTC/USDT added. Its recent history is being filled; Scanner, Trend Tracker and Price / OI views "
