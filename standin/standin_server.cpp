@@ -17,6 +17,8 @@
 #include "backend/price_alert_routes.h"
 #include "backend/price_candle_routes.h"
 #include "backend/release_routes.h"
+#include "backend/scanner_intelligence_routes.h"
+#include "backend/scanner_readings.h"
 #include "backend/smc_routes.h"
 #include "backend/telegram_routes.h"
 #include "backend/agreement_routes.h"
@@ -30,6 +32,7 @@
 #include "control/identity_control_routes.h"
 #include "control/price_alert_control_routes.h"
 #include "control/release_control_routes.h"
+#include "control/scanner_control_routes.h"
 #include "control/telegram_control_routes.h"
 #include "control/user_control_routes.h"
 #include "exchange/exchange_routes.h"
@@ -150,6 +153,9 @@ bool StandinServer::start(QString &error)
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);
     const auto briefState = std::make_shared<DashboardBriefState>();
     registerDashboardBriefRoutes(m_backendRoutes, backend, m_market, alertFeed, briefState);
+    const auto scannerReadings = std::make_shared<ScannerReadings>(m_market.seed());
+    const auto scannerState = std::make_shared<ScannerIntelligenceState>();
+    registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);
@@ -169,6 +175,7 @@ bool StandinServer::start(QString &error)
     registerAlertFeedControlRoutes(m_controlRoutes, alertFeed);
     registerDashboardBriefControlRoutes(m_controlRoutes, briefState);
     registerSmcControlRoutes(m_controlRoutes, smc);
+    registerScannerControlRoutes(m_controlRoutes, scannerState);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices, m_exchangeSettings};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);
