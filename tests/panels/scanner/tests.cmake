@@ -2,3 +2,4 @@
 vantorel_add_test(NAME test_scanner_timeframes SOURCES test_scanner_timeframes.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_rules SOURCES test_scanner_intelligence_rules.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_state SOURCES test_scanner_intelligence_state.cpp)
+vantorel_add_test(NAME test_scanner_intelligence_standin SOURCES test_scanner_intelligence_standin.cpp)
