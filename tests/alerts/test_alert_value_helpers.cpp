@@ -9,6 +9,7 @@
 #include "alerts/jitter_duration.h"
 #include "alerts/signed_percent.h"
 #include "alerts/stringify_value.h"
+#include "alerts/to_int_loose.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -99,6 +100,29 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, value);
         QTEST(stringifyValue(value), "expected");
+    }
+
+    void readsWholeNumbersLoosely_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("integer text") << QVariant(u"5"_s) << qint64(5);
+        QTest::newRow("fraction truncated") << QVariant(12.9) << qint64(12);
+        QTest::newRow("negative fraction toward zero") << QVariant(-12.9) << qint64(-12);
+        QTest::newRow("json number") << QVariant(QJsonValue(24.0)) << qint64(24);
+        QTest::newRow("json text") << QVariant(QJsonValue(u"168"_s)) << qint64(168);
+        QTest::newRow("text with blanks") << QVariant(u" 25 "_s) << qint64(25);
+        QTest::newRow("fraction text is no integer") << QVariant(u"12.5"_s) << qint64(0);
+        QTest::newRow("word") << QVariant(u"abc"_s) << qint64(0);
+        QTest::newRow("none") << QVariant() << qint64(0);
+        QTest::newRow("json null") << QVariant(QJsonValue(QJsonValue::Null)) << qint64(0);
+        QTest::newRow("boolean") << QVariant(true) << qint64(0);
+        QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << qint64(0);
+    }
+    void readsWholeNumbersLoosely()
+    {
+        QFETCH(QVariant, value);
+        QTEST(toIntLoose(value), "expected");
     }
 };
 

@@ -13,6 +13,7 @@
 #include "foundation/values/json_key_order.h"
 #include "foundation/values/column_kinds.h"
 #include "foundation/values/date_parsing.h"
+#include "foundation/values/fixed_decimals.h"
 #include "foundation/values/json_values.h"
 #include "foundation/values/layout_scale.h"
 #include "foundation/values/number_text.h"
@@ -87,6 +88,30 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, digits);
         QTEST(formatSignificantDigits(value, digits), "expected");
+    }
+
+    void formatsFixedDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no decimals") << 75.0 << 0 << u"75"_s;
+        QTest::newRow("tie rounds away from zero") << 2.5 << 0 << u"3"_s;
+        QTest::newRow("negative tie rounds away from zero") << -2.5 << 0 << u"-3"_s;
+        QTest::newRow("exact binary tie") << 0.125 << 2 << u"0.13"_s;
+        QTest::newRow("below the tie in binary") << 1.005 << 2 << u"1.00"_s;
+        QTest::newRow("padded with zeros") << 20.0 << 2 << u"20.00"_s;
+        QTest::newRow("large, ungrouped") << 1234567.891 << 2 << u"1234567.89"_s;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 2 << u"NaN"_s;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 2 << u"Infinity"_s;
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << 0 << u"-Infinity"_s;
+    }
+
+    void formatsFixedDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QTEST(formatFixed(value, decimals), "expected");
     }
 
     void formatsNumberText_data()
