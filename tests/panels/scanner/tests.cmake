@@ -4,3 +4,4 @@ vantorel_add_test(NAME test_scanner_intelligence_rules SOURCES test_scanner_inte
 # The scanner's marker colours and chart rows, and its chart painters on images.
 vantorel_add_test(NAME test_scanner_marker_rules SOURCES test_scanner_marker_rules.cpp)
 vantorel_add_test(NAME test_scanner_painters SOURCES test_scanner_painters.cpp)
+vantorel_add_test(NAME test_intelligence_view_rules SOURCES test_intelligence_view_rules.cpp)
