@@ -5,3 +5,4 @@ vantorel_add_test(NAME test_scanner_intelligence_rules SOURCES test_scanner_inte
 vantorel_add_test(NAME test_scanner_marker_rules SOURCES test_scanner_marker_rules.cpp)
 vantorel_add_test(NAME test_scanner_painters SOURCES test_scanner_painters.cpp)
 vantorel_add_test(NAME test_intelligence_view_rules SOURCES test_intelligence_view_rules.cpp)
+vantorel_add_test(NAME test_intelligence_panel SOURCES test_intelligence_panel.cpp)

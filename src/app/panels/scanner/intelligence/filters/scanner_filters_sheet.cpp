@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QComboBox>
 #include <QDialog>
@@ -97,6 +98,14 @@ void ScannerFiltersBody::show(const ScannerFilterValues &values)
     const int step = std::clamp(int(std::lround(values.minimumConfidence / kConfidenceStep)), 0, kConfidenceSteps);
     const QSignalBlocker quiet(m_confidence);
     m_confidence->setValue(step);
+}
+
+void ScannerFiltersBody::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The keyboard starts at the first field.
+    if (!std::exchange(m_focused, true))
+        m_direction->setFocus(Qt::OtherFocusReason);
 }
 
 void ScannerFiltersBody::clear()

@@ -26,6 +26,9 @@ public:
     // "Clear filters": the defaults, in the sheet only.
     void clear();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void show(const ScannerFilterValues &values);
     QComboBox *field(const QString &key, const QString &label, const QList<FilterChoice> &choices,
@@ -38,6 +41,7 @@ private:
     QComboBox *m_limit = nullptr;
     QLabel *m_confidenceLabel = nullptr;
     QSlider *m_confidence = nullptr;
+    bool m_focused = false;
 };
 
 // The sheet as a modal dialog ("scanner-filters"): its body, then Clear filters, Cancel and
