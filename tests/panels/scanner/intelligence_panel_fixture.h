@@ -50,7 +50,7 @@ struct IntelligencePanelFixture
         root->resize(size);
         root->navigator()->replaceAll(page);
         root->show();
-        QTest::qWaitFor([this] { return settled(); }, 5000);
+        std::ignore = QTest::qWaitFor([this] { return settled(); }, 5000);
         return *panel;
     }
     bool settled() const

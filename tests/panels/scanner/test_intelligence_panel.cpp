@@ -99,13 +99,13 @@ private:
             return nullptr;
         button->click();
         QDialog *sheet = nullptr;
-        QTest::qWaitFor([&] {
+        std::ignore = QTest::qWaitFor([&] {
             sheet = m_fixture->root->findChild<QDialog *>(u"scanner-filters"_s);
             return sheet && sheet->isVisible();
         }, 3000);
         if (sheet) {
             sheet->activateWindow();
-            QTest::qWaitForWindowActive(sheet);
+            std::ignore = QTest::qWaitForWindowActive(sheet);
         }
         return sheet;
     }

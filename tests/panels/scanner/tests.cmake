@@ -6,3 +6,6 @@ vantorel_add_test(NAME test_scanner_marker_rules SOURCES test_scanner_marker_rul
 vantorel_add_test(NAME test_scanner_painters SOURCES test_scanner_painters.cpp)
 vantorel_add_test(NAME test_intelligence_view_rules SOURCES test_intelligence_view_rules.cpp)
 vantorel_add_test(NAME test_intelligence_panel SOURCES test_intelligence_panel.cpp)
+vantorel_add_test(NAME test_intelligence_hosting SOURCES test_intelligence_hosting.cpp)
+vantorel_add_test(NAME test_intelligence_standin SOURCES test_intelligence_standin.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")

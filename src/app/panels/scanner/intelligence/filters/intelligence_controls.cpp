@@ -117,22 +117,35 @@ IntelligenceViewStrip::IntelligenceViewStrip(bool staff, IntelligenceView curren
                                     choose(*view);
                             });
     setWidget(m_tabs);
-    // Wide enough for every label: then the labels show and the strip scrolls.
-    m_tabs->resize(4000, m_tabs->sizeHint().height());
-    m_labelledWidth = m_tabs->layout()->sizeHint().width();
     fit();
+}
+
+int IntelligenceViewStrip::labelledWidth() const
+{
+    // What the segments take with their labels beside the icons, however they show now.
+    int width = 0;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        auto *segment = static_cast<QToolButton *>(m_tabs->segment(i));
+        segment->ensurePolished();
+        const Qt::ToolButtonStyle shown = segment->toolButtonStyle();
+        segment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        width += segment->sizeHint().width();
+        segment->setToolButtonStyle(shown);
+    }
+    return width;
 }
 
 void IntelligenceViewStrip::fit()
 {
-    const int width = std::max(viewport()->width(), m_labelledWidth);
+    const int width = std::max(viewport()->width(), labelledWidth());
     m_tabs->resize(width, m_tabs->sizeHint().height());
 }
 
 QSize IntelligenceViewStrip::sizeHint() const
 {
+    const int labelled = labelledWidth();
     const int bar = horizontalScrollBar()->sizeHint().height();
-    return {m_labelledWidth, m_tabs->sizeHint().height() + (viewport()->width() < m_labelledWidth ? bar : 0)};
+    return {labelled, m_tabs->sizeHint().height() + (viewport()->width() < labelled ? bar : 0)};
 }
 
 QSize IntelligenceViewStrip::minimumSizeHint() const

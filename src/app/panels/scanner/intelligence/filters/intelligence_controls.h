@@ -63,9 +63,9 @@ protected:
 
 private:
     void fit();
+    int labelledWidth() const;
 
     ViewSwitch *m_tabs;
-    int m_labelledWidth = 0;
 };
 
 // The controls block: the tabs and, in every view but Breakout Lifecycle, the "Filter and sort"

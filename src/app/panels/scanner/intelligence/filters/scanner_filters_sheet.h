@@ -44,8 +44,8 @@ private:
     bool m_focused = false;
 };
 
-// The sheet as a modal dialog ("scanner-filters"): its body, then Clear filters, Cancel and
-// Apply. Apply hands the sheet's values to `apply` and closes it.
+// The sheet as a modal dialog ("scanner-filters") at the bottom of its window: its body, then
+// Clear filters, Cancel and Apply. Apply hands the sheet's values to `apply` and closes it.
 QDialog *buildScannerFiltersSheet(const ScannerFilterValues &start,
                                   std::function<void(const ScannerFilterValues &)> apply);
 
