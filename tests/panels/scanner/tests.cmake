@@ -1,6 +1,7 @@
 # Tests of the scanner panels.
 vantorel_add_test(NAME test_scanner_timeframes SOURCES test_scanner_timeframes.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_rules SOURCES test_scanner_intelligence_rules.cpp)
+vantorel_add_test(NAME test_scanner_intelligence_state SOURCES test_scanner_intelligence_state.cpp)
 # The scanner's marker colours and chart rows, and its chart painters on images.
 vantorel_add_test(NAME test_scanner_marker_rules SOURCES test_scanner_marker_rules.cpp)
 vantorel_add_test(NAME test_scanner_painters SOURCES test_scanner_painters.cpp)
