@@ -2,7 +2,14 @@
 # The scanner's marker colours and chart rows, and its chart painters on images.
 vantorel_add_test(NAME test_scanner_marker_rules SOURCES test_scanner_marker_rules.cpp)
 vantorel_add_test(NAME test_scanner_painters SOURCES test_scanner_painters.cpp)
+# Scanner Intelligence: timeframe helpers, rules, state and loading.
 vantorel_add_test(NAME test_scanner_timeframes SOURCES test_scanner_timeframes.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_rules SOURCES test_scanner_intelligence_rules.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_state SOURCES test_scanner_intelligence_state.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_standin SOURCES test_scanner_intelligence_standin.cpp)
+# Scanner Intelligence on screen.
+vantorel_add_test(NAME test_intelligence_view_rules SOURCES test_intelligence_view_rules.cpp)
+vantorel_add_test(NAME test_intelligence_panel SOURCES test_intelligence_panel.cpp)
+vantorel_add_test(NAME test_intelligence_hosting SOURCES test_intelligence_hosting.cpp)
+vantorel_add_test(NAME test_intelligence_standin SOURCES test_intelligence_standin.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")

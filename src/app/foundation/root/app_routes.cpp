@@ -35,6 +35,7 @@
 #include "l10n/region_texts.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/macd/macd_profile_settings_screen.h"
+#include "panels/scanner/intelligence/scanner_intelligence_panel.h"
 #include "panels/trends/open_trades_card.h"
 #include "panels/trends/place_trade_screen.h"
 #include "settings/settings_routes.h"
@@ -160,6 +161,11 @@ void installAppPanels(AppServices &services)
     PanelRegistry::instance().registerPanel(u"price_candlestick"_s, QString(), [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new MyChartScreen(services, inputs));
     });
+    PanelRegistry::instance().registerPanel(u"scanner_intelligence"_s, u"intelligence"_s,
+                                            [&services](const PanelHostInputs &inputs) {
+                                                return static_cast<QWidget *>(
+                                                    new ScannerIntelligencePanel(services, inputs));
+                                            });
 }
 
 } // namespace vantorel
