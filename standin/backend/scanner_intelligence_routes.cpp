@@ -120,7 +120,7 @@ QJsonObject leaderOf(const QString &symbol, const QString &timeframe, const std:
                        {u"last_observed_at"_s, scannerTimeText(readings.back().closeMs, zone)}};
 }
 
-ScannerViewQuery viewQueryOf(const ScannerQuery &q)
+ScannerViewQuery viewQueryOf(const ScannerQuery &q, const std::vector<QVariantMap> &trades)
 {
     return ScannerViewQuery{q.view,
                             q.symbol,
@@ -129,7 +129,8 @@ ScannerViewQuery viewQueryOf(const ScannerQuery &q)
                             q.nowMs,
                             q.zone,
                             q.symbols,
-                            q.timeframes};
+                            q.timeframes,
+                            &trades};
 }
 
 // Everything the worked-out parts depend on.
@@ -143,8 +144,8 @@ QString cacheKey(const ScannerQuery &q)
 
 // The parts of the answer worked out from the readings: "leaderboard", "last_updated" and the
 // view's members.
-QJsonObject workedOutParts(const ScannerQuery &q, const QList<ScannerSeries> &results,
-                           const std::vector<QVariantMap> &trades)
+QJsonObject workedOutParts(const ScannerQuery &q, const ScannerViewQuery &viewQuery,
+                           const QList<ScannerSeries> &results)
 {
     QJsonArray leaderboard;
     qint64 newest = 0;
@@ -155,14 +156,9 @@ QJsonObject workedOutParts(const ScannerQuery &q, const QList<ScannerSeries> &re
         newest = std::max(newest, readings.back().closeMs);
         leaderboard.append(leaderOf(q.symbols[i], q.readingTimeframe, readings, q.zone));
     }
-    QJsonObject parts = scannerViewMembers(viewQueryOf(q), results);
+    QJsonObject parts = scannerViewMembers(viewQuery, results);
     parts.insert(u"leaderboard"_s, leaderboard);
     parts.insert(u"last_updated"_s, newest > 0 ? QJsonValue(scannerTimeText(newest, q.zone)) : QJsonValue());
-    if (q.view == u"replay"_s || q.view == u"outcomes"_s) {
-        const QString coin = q.view == u"replay"_s ? q.symbol : QString();
-        parts.insert(u"trade_outcomes"_s,
-                     tradeOutcomesMember(trades, coin, q.nowMs - q.windowHours * kHourMs, q.zone));
-    }
     return parts;
 }
 
@@ -304,9 +300,10 @@ void registerScannerIntelligenceRoutes(RouteTable &routes, const BackendContext 
                    if (const std::optional<QJsonObject> parts = cache->find(key))
                        return scannerAnswer(*query, *parts);
                    // The model stays while its threads work for the answer.
-                   return readings->seriesOf(scannerAsks(viewQueryOf(*query)), query->nowMs)
-                       .then([readings, cache, trades, key, q = *query](QFuture<ScannerSeries> done) {
-                           const QJsonObject parts = workedOutParts(q, done.results(), *trades);
+                   const ScannerViewQuery viewQuery = viewQueryOf(*query, *trades);
+                   return readings->seriesOf(scannerAsks(viewQuery), query->nowMs)
+                       .then([readings, cache, trades, key, q = *query, viewQuery](QFuture<ScannerSeries> done) {
+                           const QJsonObject parts = workedOutParts(q, viewQuery, done.results());
                            cache->insert(key, parts);
                            return scannerAnswer(q, parts);
                        });

@@ -34,6 +34,50 @@ qint64 latestFrom(const ScannerViewQuery &q, const QString &timeframe)
     return std::min(q.fromMs, q.nowMs - 2 * ScannerReadings::timeframeMs(timeframe));
 }
 
+// The coins with trade outcomes, in the answer's order ("" for every coin), and from when
+// their five-minute candles give the prices at the entries.
+std::vector<std::pair<QString, qint64>> tradeCoins(const ScannerViewQuery &q, const QString &only)
+{
+    std::vector<std::pair<QString, qint64>> coins;
+    if (!q.trades)
+        return coins;
+    for (const QString &symbol : q.symbols) {
+        if (!only.isEmpty() && symbol != only)
+            continue;
+        qint64 from = q.fromMs;
+        bool any = false;
+        for (const QVariantMap &trade : *q.trades) {
+            if (isTradeOutcome(trade, symbol, q.fromMs)) {
+                any = true;
+                from = std::min(from, tradeEntryMs(trade) - 2 * kFiveMinutesMs);
+            }
+        }
+        if (any)
+            coins.emplace_back(symbol, from);
+    }
+    return coins;
+}
+
+QJsonArray tradeOutcomes(const ScannerViewQuery &q, const QString &only, const QList<ScannerSeries> &results,
+                         qsizetype firstCandles)
+{
+    if (!q.trades)
+        return {};
+    const std::vector<std::pair<QString, qint64>> coins = tradeCoins(q, only);
+    const auto priceAt = [&](const QString &symbol, qint64 ms) {
+        const auto coin = std::find_if(coins.begin(), coins.end(), [&](const auto &c) { return c.first == symbol; });
+        if (coin == coins.end())
+            return 0.0;
+        const std::vector<ScannerCandle> &candles = results[firstCandles + (coin - coins.begin())].candles;
+        // The last candle closed by then.
+        const auto after = std::upper_bound(candles.begin(), candles.end(), ms, [](qint64 t, const ScannerCandle &c) {
+            return t < c.openMs + kFiveMinutesMs;
+        });
+        return after == candles.begin() ? 0.0 : std::prev(after)->close;
+    };
+    return tradeOutcomesMember(*q.trades, only, q.fromMs, q.zone, priceAt);
+}
+
 QJsonObject funnelMembers(const ScannerViewQuery &q, const QList<ScannerSeries> &results)
 {
     const qsizetype n = q.symbols.size();
@@ -76,7 +120,8 @@ QJsonObject replayMembers(const ScannerViewQuery &q, const QList<ScannerSeries> 
     inputs.followThrough = &followThrough.byReading;
     return QJsonObject{{u"replay"_s, replayMember(inputs, q.zone)},
                        {u"follow_through_episodes"_s, followThrough.episodes},
-                       {u"follow_through_summary"_s, followThrough.summary}};
+                       {u"follow_through_summary"_s, followThrough.summary},
+                       {u"trade_outcomes"_s, tradeOutcomes(q, q.symbol, results, n + 2 + timeframes.size())}};
 }
 } // namespace
 
@@ -95,12 +140,18 @@ QList<ScannerSeriesAsk> scannerAsks(const ScannerViewQuery &q)
         asks.append(ScannerSeriesAsk{q.symbol, u"5m"_s, q.fromMs, true});
         for (const QString &timeframe : timeframes)
             asks.append(ScannerSeriesAsk{q.symbol, timeframe, latestFrom(q, timeframe), false});
+        for (const auto &[symbol, from] : tradeCoins(q, q.symbol))
+            asks.append(ScannerSeriesAsk{symbol, u"5m"_s, from, true});
     } else if (q.view == u"confluence"_s || q.view == u"outcomes"_s) {
         const bool outcomes = q.view == u"outcomes"_s;
         for (const QString &symbol : q.symbols) {
             for (const QString &timeframe : timeframes)
                 asks.append(ScannerSeriesAsk{symbol, timeframe, outcomes ? q.fromMs : latestFrom(q, timeframe),
                                              outcomes});
+        }
+        if (outcomes) {
+            for (const auto &[symbol, from] : tradeCoins(q, QString()))
+                asks.append(ScannerSeriesAsk{symbol, u"5m"_s, from, true});
         }
     }
     return asks;
@@ -134,7 +185,10 @@ QJsonObject scannerViewMembers(const ScannerViewQuery &q, const QList<ScannerSer
                 }
             }
         }
-        return QJsonObject{{q.view == u"outcomes"_s ? u"outcome_analytics"_s : u"confluence"_s, rows}};
+        if (q.view == u"confluence"_s)
+            return QJsonObject{{u"confluence"_s, rows}};
+        return QJsonObject{{u"outcome_analytics"_s, rows},
+                           {u"trade_outcomes"_s, tradeOutcomes(q, QString(), results, n + n * timeframes.size())}};
     }
     return {};
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+#include <QVariantMap>
 
 namespace vantorel::standin {
 
@@ -22,6 +25,7 @@ struct ScannerViewQuery
     QTimeZone zone;
     QStringList symbols;    // the coins of the answer, in its order
     QStringList timeframes; // the answer's available ones
+    const std::vector<QVariantMap> *trades = nullptr; // the strategy trades, for "trade_outcomes"
 };
 
 // The series the answer needs from the readings model: first each coin's readings over the
@@ -30,8 +34,8 @@ QList<ScannerSeriesAsk> scannerAsks(const ScannerViewQuery &q);
 
 // The members of the view from the results of scannerAsks, in the same order:
 // rotation {"rotation"}; funnel {"funnel", "funnel_by_symbol"}; replay {"replay",
-// "follow_through_episodes", "follow_through_summary"}; confluence {"confluence"}; outcomes
-// {"outcome_analytics"}; leaders none. "trade_outcomes" follows the clock and is the route's.
+// "follow_through_episodes", "follow_through_summary", "trade_outcomes" of the coin}; confluence
+// {"confluence"}; outcomes {"outcome_analytics", "trade_outcomes"}; leaders none.
 QJsonObject scannerViewMembers(const ScannerViewQuery &q, const QList<ScannerSeries> &results);
 
 } // namespace vantorel::standin

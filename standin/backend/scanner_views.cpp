@@ -10,6 +10,7 @@
 #include "backend/scanner_readings.h"
 #include "backend/scanner_values.h"
 #include "backend/symbol_forms.h"
+#include "market/market_symbols.h"
 
 using namespace Qt::StringLiterals;
 
@@ -264,8 +265,20 @@ QJsonArray replayMember(const ReplayInputs &in, const QTimeZone &zone)
     return rows;
 }
 
+bool isTradeOutcome(const QVariantMap &trade, const QString &symbol, qint64 fromMs)
+{
+    if (!symbol.isEmpty() && exchangeSymbolOf(trade.value(u"symbol"_s).toString()) != symbol)
+        return false;
+    return trade.value(u"status"_s).toString() == u"open"_s || tradeEntryMs(trade) > fromMs;
+}
+
+qint64 tradeEntryMs(const QVariantMap &trade)
+{
+    return QDateTime::fromString(trade.value(u"entry_time"_s).toString(), Qt::ISODate).toMSecsSinceEpoch();
+}
+
 QJsonArray tradeOutcomesMember(const std::vector<QVariantMap> &trades, const QString &symbol, qint64 fromMs,
-                               const QTimeZone &zone)
+                               const QTimeZone &zone, const PriceAt &priceAt)
 {
     const auto timeOf = [&zone](const QVariant &iso) {
         const QDateTime time = QDateTime::fromString(iso.toString(), Qt::ISODate);
@@ -273,13 +286,17 @@ QJsonArray tradeOutcomesMember(const std::vector<QVariantMap> &trades, const QSt
     };
     QJsonArray rows;
     for (const QVariantMap &trade : trades) {
+        if (!isTradeOutcome(trade, symbol, fromMs))
+            continue;
         const QString tradeSymbol = trade.value(u"symbol"_s).toString();
-        if (!symbol.isEmpty() && exchangeSymbolOf(tradeSymbol) != symbol)
-            continue;
+        const QString coin = exchangeSymbolOf(tradeSymbol);
+        const double seededEntry = trade.value(u"entry_price"_s).toDouble();
+        const double marketEntry = priceAt ? priceAt(coin, tradeEntryMs(trade)) : 0;
+        const double factor = marketEntry > 0 && seededEntry > 0 ? marketEntry / seededEntry : 1;
+        const MarketSymbolSpec *spec = findMarketSymbol(coin);
+        const int decimals = spec ? spec->priceDecimals : kPriceDecimals;
+        const auto moved = [&](const QString &key) { return roundedTo(trade.value(key).toDouble() * factor, decimals); };
         const bool open = trade.value(u"status"_s).toString() == u"open"_s;
-        const QDateTime entry = QDateTime::fromString(trade.value(u"entry_time"_s).toString(), Qt::ISODate);
-        if (!open && entry.toMSecsSinceEpoch() <= fromMs)
-            continue;
         QJsonObject row{{u"id"_s, trade.value(u"id"_s).toLongLong()},
                         {u"symbol"_s, tradeSymbol},
                         {u"timeframe"_s, trade.value(u"timeframe"_s).toString()},
@@ -287,9 +304,9 @@ QJsonArray tradeOutcomesMember(const std::vector<QVariantMap> &trades, const QSt
                         {u"direction"_s, trade.value(u"direction"_s).toString()},
                         {u"status"_s, open ? u"OPEN"_s : u"CLOSED"_s},
                         {u"entry_time"_s, timeOf(trade.value(u"entry_time"_s))},
-                        {u"entry_price"_s, trade.value(u"entry_price"_s).toDouble()},
-                        {u"sl"_s, trade.value(u"sl"_s).toDouble()},
-                        {u"tp"_s, trade.value(u"tp"_s).toDouble()}};
+                        {u"entry_price"_s, moved(u"entry_price"_s)},
+                        {u"sl"_s, moved(u"sl"_s)},
+                        {u"tp"_s, moved(u"tp"_s)}};
         if (!open) {
             const double exit = trade.value(u"exit_price"_s).toDouble();
             QString reason = u"MANUAL"_s;
@@ -301,7 +318,7 @@ QJsonArray tradeOutcomesMember(const std::vector<QVariantMap> &trades, const QSt
             else if (trade.value(u"trailing_sl"_s).isValid())
                 reason = u"TRAILING_SL_HIT"_s;
             row.insert(u"exit_time"_s, timeOf(trade.value(u"exit_time"_s)));
-            row.insert(u"exit_price"_s, exit);
+            row.insert(u"exit_price"_s, moved(u"exit_price"_s));
             row.insert(u"exit_reason"_s, reason);
             row.insert(u"pnl"_s, trade.value(u"pnl"_s).toDouble());
             row.insert(u"pnl_pct"_s, trade.value(u"pnl_pct"_s).toDouble());

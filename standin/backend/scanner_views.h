@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -83,8 +84,14 @@ struct ReplayInputs
 QJsonArray replayMember(const ReplayInputs &inputs, const QTimeZone &zone);
 
 // "trade_outcomes": the strategy trades (strategyTradeRows) of the coin (every coin for an empty
-// one) entered after fromMs, and every open one, oldest entry first, times in the zone.
+// one) entered after fromMs, and every open one, oldest entry first, times in the zone. The
+// seeded prices follow their own walk, so each trade's prices are moved by one factor to the
+// market's price at its entry (`priceAt`: the price of a coin in exchange form at a time, 0 when
+// unknown, which keeps the seeded prices); returns in percent and PnL stay as seeded.
+using PriceAt = std::function<double(const QString &exchangeSymbol, qint64 ms)>;
+bool isTradeOutcome(const QVariantMap &trade, const QString &symbol, qint64 fromMs);
+qint64 tradeEntryMs(const QVariantMap &trade);
 QJsonArray tradeOutcomesMember(const std::vector<QVariantMap> &trades, const QString &symbol, qint64 fromMs,
-                               const QTimeZone &zone);
+                               const QTimeZone &zone, const PriceAt &priceAt);
 
 } // namespace vantorel::standin
