@@ -72,6 +72,7 @@ void ColumnValueLabelsTest::columnValues_data()
     row("regime with blank", u"en"_s, u"regime"_s, u"high volatility"_s, u"High volatility"_s);
     row("entry type", u"zh_Hant"_s, u"entry_type"_s, u"live_mtf_conv"_s, u"多週期共振"_s);
     row("entry type td", u"ms"_s, u"entry_type"_s, u"td13"_s, u"TD13"_s);
+    row("entry type scanner event", u"ms"_s, u"entry_type"_s, u"EARLY_WARNING"_s, u"Amaran awal"_s);
     row("breakout reason", u"ms"_s, u"breakout_reason"_s, u"PRICE_ABOVE_RESISTANCE"_s, u"Harga di atas rintangan"_s);
     row("expansion", u"zh"_s, u"expansion"_s, u"volume_and_atr"_s, u"成交量与 ATR"_s);
     row("preset name", u"en"_s, u"preset_name"_s, u"time-to-market"_s, u"Time-to-Market"_s);

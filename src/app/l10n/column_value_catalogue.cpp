@@ -43,6 +43,11 @@ constexpr CatalogueEntry kEntryTypes[] = {
     {u"MANUAL", {u"Manual entry", u"Kemasukan manual", u"手动入场", u"手動進場"}},
     {u"LIVE_MTF_CONV", kMultiTimeframe},
     {u"MULTI_TIMEFRAME_MACD", kMultiTimeframe},
+    // The scanner's event kinds, as its outcome analytics name them.
+    {u"EARLY_WARNING", {u"Early warning", u"Amaran awal", u"早期预警", u"早期預警"}},
+    {u"BREAKOUT", {u"Breakout", u"Penembusan", u"突破", u"突破"}},
+    {u"CONFIRMED", {u"Confirmed breakout", u"Penembusan disahkan", u"已确认突破", u"已確認突破"}},
+    {u"FAILED", {u"Failed breakout", u"Penembusan gagal", u"突破失败", u"突破失敗"}},
 };
 
 constexpr CatalogueEntry kBreakoutReasons[] = {
