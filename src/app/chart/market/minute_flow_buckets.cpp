@@ -1,6 +1,7 @@
 #include "chart/market/minute_flow_buckets.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace vantorel {
@@ -54,8 +55,17 @@ std::vector<FlowDelta> flowDeltaOf(const QList<AggTrade> &trades)
 
 void addFlowDelta(MinuteFlowBuckets &buckets, const std::vector<FlowDelta> &delta)
 {
+    // The sums come ordered by minute and class: each minute is looked up once, and its classes
+    // are found from the last one, usually the newest minute at the map's end.
+    auto minute = buckets.minutes.end();
     for (const FlowDelta &entry : delta) {
-        TradeSizeBucket &bucket = buckets.minutes[entry.minute][entry.sizeClass];
+        if (minute == buckets.minutes.end() || minute->first != entry.minute) {
+            auto &minutes = buckets.minutes;
+            minute = !minutes.empty() && std::prev(minutes.end())->first == entry.minute
+                         ? std::prev(minutes.end())
+                         : minutes.try_emplace(minutes.end(), entry.minute);
+        }
+        TradeSizeBucket &bucket = minute->second[entry.sizeClass];
         bucket.buyNotional += entry.bucket.buyNotional;
         bucket.sellNotional += entry.bucket.sellNotional;
         bucket.count += entry.bucket.count;
