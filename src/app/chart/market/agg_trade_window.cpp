@@ -23,13 +23,13 @@ AggTradeWindow::const_iterator AggTradeWindow::begin() const
 
 void AggTradeWindow::push_back(const AggTrade &trade)
 {
-    // Into the last block while this window alone holds it and it has room: a block shared with
-    // a batch or a copy of the window stays as it is.
-    if (m_runs.empty() || !m_runs.back().block.isDetached()
-        || m_runs.back().block.size() == m_runs.back().block.capacity()) {
+    // Into the last block when it is one of this window's own with room, and no copy of the
+    // window shares it; a decoded block stays as it was made.
+    if (m_runs.empty() || !m_runs.back().own || m_runs.back().block.size() >= kOwnBlockTrades
+        || !m_runs.back().block.isDetached()) {
         QList<AggTrade> block;
         block.reserve(kOwnBlockTrades);
-        m_runs.push_back(Run{.block = std::move(block)});
+        m_runs.push_back(Run{.block = std::move(block), .own = true});
     }
     m_runs.back().block.append(trade);
     ++m_size;

@@ -21,6 +21,7 @@ class AggTradeWindow
     {
         QList<AggTrade> block;
         qsizetype first = 0; // the run is [first, block.size())
+        bool own = false;    // made here for single trades
     };
 
 public:
