@@ -116,6 +116,7 @@ void AggTradeStream::onEnded()
 
 void AggTradeStream::releaseBlocks(std::vector<QList<AggTrade>> blocks)
 {
+    // No batch is coming to take them: they go here.
     if (!m_source.isConnected())
         return;
     m_releasedBlocks.insert(m_releasedBlocks.end(), std::make_move_iterator(blocks.begin()),

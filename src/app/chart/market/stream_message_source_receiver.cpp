@@ -104,7 +104,7 @@ void StreamReceiver::onBatchDue()
         return;
     }
     m_handler(batch, m_generation,
-              [self = weak_from_this(), generation = m_generation](std::shared_ptr<const void> done,
+              [self = weak_from_this(), generation = m_generation](std::shared_ptr<const void> decoded,
                                                                    std::shared_ptr<const void> leftovers) {
                   const std::shared_ptr<StreamReceiver> receiver = self.lock();
                   if (!receiver)
@@ -113,7 +113,7 @@ void StreamReceiver::onBatchDue()
                       receiver->batchDone(generation);
                   else
                       QCoreApplication::postEvent(receiver.get(),
-                                                  new BatchDoneEvent(generation, std::move(done), std::move(leftovers)));
+                                                  new BatchDoneEvent(generation, std::move(decoded), std::move(leftovers)));
               });
 }
 
