@@ -36,9 +36,9 @@ AggTrade tradeAt(qint64 id, qint64 time)
     return AggTrade{.id = id, .time = time, .price = price, .quantity = quantity, .isTakerBuy = (id % 3) != 0};
 }
 
-std::deque<AggTrade> tradesBetween(qint64 firstId, qint64 count, qint64 fromMs, qint64 toMs)
+QList<AggTrade> tradesBetween(qint64 firstId, qint64 count, qint64 fromMs, qint64 toMs)
 {
-    std::deque<AggTrade> trades;
+    QList<AggTrade> trades;
     const double step = double(toMs - fromMs) / double(count);
     for (qint64 i = 0; i < count; ++i)
         trades.push_back(tradeAt(firstId + i, fromMs + qint64(double(i) * step)));
@@ -76,9 +76,9 @@ long residentBytes()
 // A back-fill of 1,000 trades, 200 of them already kept, into 50,000 kept ones.
 void mergeBackfill(benchmark::State &state)
 {
-    const std::deque<AggTrade> kept = tradesBetween(1000, 50'000, kNow - kFifteenMinutes, kNow);
-    const std::deque<AggTrade> recent = tradesBetween(0, 1200, kNow - kFifteenMinutes - 60'000, kNow - kFifteenMinutes + 20'000);
-    const QList<AggTrade> backfilled(recent.begin(), recent.begin() + 1000);
+    const AggTradeWindow kept(tradesBetween(1000, 50'000, kNow - kFifteenMinutes, kNow));
+    const QList<AggTrade> backfilled
+        = tradesBetween(0, 1200, kNow - kFifteenMinutes - 60'000, kNow - kFifteenMinutes + 20'000).first(1000);
     for (auto _ : state)
         benchmark::DoNotOptimize(mergeAggTrades(backfilled, kept, AggTradeFeed::kMaxTrades));
 }
@@ -279,8 +279,9 @@ void applyDecodedSecond(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-// Into a fresh feed (0) and into a full one that has gone live (1).
-BENCHMARK(applyDecodedSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Into a fresh feed (0) and into a full one that has gone live (1). A fixed count: each iteration
+// fills a feed first, which takes far longer than what is timed.
+BENCHMARK(applyDecodedSecond)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

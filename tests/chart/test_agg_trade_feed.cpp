@@ -268,8 +268,7 @@ private Q_SLOTS:
         QFETCH(QList<AggTrade>, backfilled);
         QFETCH(QList<AggTrade>, kept);
         QFETCH(int, cap);
-        const std::deque<AggTrade> merged
-            = mergeAggTrades(backfilled, std::deque<AggTrade>(kept.begin(), kept.end()), std::size_t(cap));
+        const QList<AggTrade> merged = mergeAggTrades(backfilled, AggTradeWindow(kept), std::size_t(cap));
         QList<qint64> ids;
         QList<double> prices;
         for (const AggTrade &trade : merged) {

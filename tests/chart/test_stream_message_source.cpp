@@ -231,7 +231,7 @@ private Q_SLOTS:
             return AggTrade{.id = id, .time = id * 20'000, .price = 100.0 * double(id), .quantity = 1.5,
                             .isTakerBuy = id % 2 == 0};
         };
-        const auto idsOf = [](const std::deque<AggTrade> &trades) {
+        const auto idsOf = [](const AggTradeWindow &trades) {
             QList<qint64> ids;
             for (const AggTrade &t : trades)
                 ids.append(t.id.value_or(-1));

@@ -13,6 +13,7 @@ vantorel_add_test(NAME test_exchange_cooldown_standin SOURCES test_exchange_cool
 target_include_directories(test_exchange_cooldown_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")
 vantorel_add_test(NAME test_agg_trade_stream SOURCES test_agg_trade_stream.cpp fake_trade_history.h)
 vantorel_add_test(NAME test_agg_trade_feed SOURCES test_agg_trade_feed.cpp fake_trade_history.h)
+vantorel_add_test(NAME test_agg_trade_window SOURCES test_agg_trade_window.cpp)
 vantorel_add_test(NAME test_agg_trade_feed_hub SOURCES test_agg_trade_feed_hub.cpp fake_trade_history.h)
 vantorel_add_test(NAME test_agg_trade_standin SOURCES test_agg_trade_standin.cpp ../standin/exchange_https.cpp)
 target_include_directories(test_agg_trade_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")

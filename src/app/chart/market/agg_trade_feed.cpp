@@ -169,7 +169,8 @@ void AggTradeFeed::applyBackfill(const QList<AggTrade> &result, const ReadyWait 
         while (!m_trades.empty() && m_trades.front().time < *stoppedAt)
             dropOldestTrade();
     }
-    m_trades = mergeAggTrades(result, m_trades, kMaxTrades);
+    m_trades.assign(mergeAggTrades(result, m_trades, kMaxTrades));
+    releaseLeftBlocks();
     // Made again from the merged trades when a look-up needs it.
     forgetSeenIds();
     m_backfillFailed = false;
@@ -219,8 +220,10 @@ void AggTradeFeed::ingest(const AggTrade &trade)
         return;
     m_trades.push_back(trade);
     addTradeToBuckets(m_buckets, trade);
-    while (m_trades.size() > kMaxTrades)
-        dropOldestTrade();
+    if (m_trades.size() > kMaxTrades) {
+        dropOldestTrades(m_trades.size() - kMaxTrades);
+        releaseLeftBlocks();
+    }
 }
 
 void AggTradeFeed::ingestBatch(const AggTradeBatch &batch)
@@ -229,38 +232,31 @@ void AggTradeFeed::ingestBatch(const AggTradeBatch &batch)
         return;
     m_streamError = false;
     if (batch.idsRise && (!m_idCeiling || *batch.trades.constFirst().id > *m_idCeiling)) {
-        // Above every kept id, as a live stream goes on: no look-up, and the batch's sums hold whole.
+        // Above every kept id, as a live stream goes on: no look-up, and the batch's sums hold
+        // whole. Its trades join as the decoder made them: this thread does not touch them.
         forgetSeenIds();
         m_idCeiling = batch.trades.constLast().id;
-        m_trades.insert(m_trades.end(), batch.trades.cbegin(), batch.trades.cend());
+        m_trades.append(batch.trades);
         addFlowDelta(m_buckets, batch.delta);
     } else {
-        const std::size_t before = m_trades.size();
-        bool repeated = false;
+        QList<AggTrade> admitted;
+        admitted.reserve(batch.trades.size());
         for (const AggTrade &trade : batch.trades) {
-            if (trade.id && !admitId(*trade.id)) {
-                repeated = true;
-                continue;
-            }
-            m_trades.push_back(trade);
+            if (!trade.id || admitId(*trade.id))
+                admitted.append(trade);
         }
         // The batch's sums hold only when every one of its trades was new.
-        if (!repeated) {
+        if (admitted.size() == batch.trades.size()) {
             addFlowDelta(m_buckets, batch.delta);
         } else {
-            for (auto it = m_trades.begin() + std::ptrdiff_t(before); it != m_trades.end(); ++it)
-                addTradeToBuckets(m_buckets, *it);
+            for (const AggTrade &trade : admitted)
+                addTradeToBuckets(m_buckets, trade);
         }
+        m_trades.append(admitted);
     }
-    if (m_trades.size() <= kMaxTrades)
-        return;
-    if (m_seenIdsCurrent) {
-        while (m_trades.size() > kMaxTrades)
-            dropOldestTrade();
-    } else {
-        // Without ids to forget, the oldest trades go unread: they are long out of the caches.
-        m_trades.erase(m_trades.begin(), m_trades.begin() + std::ptrdiff_t(m_trades.size() - kMaxTrades));
-    }
+    if (m_trades.size() > kMaxTrades)
+        dropOldestTrades(m_trades.size() - kMaxTrades);
+    releaseLeftBlocks();
 }
 
 bool AggTradeFeed::admitId(qint64 id)
@@ -300,6 +296,23 @@ void AggTradeFeed::dropOldestTrade()
     m_trades.pop_front();
 }
 
+void AggTradeFeed::dropOldestTrades(std::size_t count)
+{
+    if (!m_seenIdsCurrent) {
+        m_trades.dropFront(count);
+        return;
+    }
+    for (std::size_t i = 0; i < count && !m_trades.empty(); ++i)
+        dropOldestTrade();
+}
+
+void AggTradeFeed::releaseLeftBlocks()
+{
+    std::vector<QList<AggTrade>> left = m_trades.takeLeftBlocks();
+    if (!left.empty())
+        m_stream->releaseBlocks(std::move(left));
+}
+
 bool AggTradeFeed::prune(qint64 nowMs)
 {
     const qint64 bucketCut = nowMs - kBucketWindowMs;
@@ -315,6 +328,7 @@ bool AggTradeFeed::prune(qint64 nowMs)
         dropOldestTrade();
         removed = true;
     }
+    releaseLeftBlocks();
     return removed;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <unordered_set>
 
@@ -10,6 +9,7 @@
 #include <QTimer>
 
 #include "chart/market/agg_trade.h"
+#include "chart/market/agg_trade_window.h"
 #include "chart/market/minute_flow_buckets.h"
 #include "chart/market/reconnect_backoff.h"
 
@@ -35,7 +35,7 @@ public:
 
     const QString &symbol() const { return m_symbol; }
     AggTradeStream &stream() const { return *m_stream; }
-    const std::deque<AggTrade> &trades() const { return m_trades; }
+    const AggTradeWindow &trades() const { return m_trades; }
     const MinuteFlowBuckets &buckets() const { return m_buckets; }
     bool backfillFailed() const { return m_backfillFailed; }
     bool streamError() const { return m_streamError; }
@@ -90,6 +90,10 @@ private:
     void updateCoverage(qint64 coveredFrom);
     void onBackfillFailed();
     void dropOldestTrade();
+    // Without ids to forget, the trades go unread: they are long out of the caches.
+    void dropOldestTrades(std::size_t count);
+    // Blocks of trades that left go to the stream, to be freed off this thread.
+    void releaseLeftBlocks();
     // True when no kept trade has the id; it counts as kept from then on.
     bool admitId(qint64 id);
     // The kept ids, made again when live trades above them all went in without them.
@@ -99,7 +103,7 @@ private:
     QString m_symbol;
     AggTradeStream *m_stream;
     Clock::Source m_clock;
-    std::deque<AggTrade> m_trades;
+    AggTradeWindow m_trades;
     std::unordered_set<qint64> m_seenIds; // meaningful while m_seenIdsCurrent
     std::optional<qint64> m_idCeiling;    // no kept id is above it
     bool m_seenIdsCurrent = true;

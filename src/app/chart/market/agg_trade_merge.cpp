@@ -2,27 +2,25 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <vector>
 
 namespace vantorel {
 
-std::deque<AggTrade> mergeAggTrades(const QList<AggTrade> &backfilled, const std::deque<AggTrade> &kept,
-                                    std::size_t cap)
+QList<AggTrade> mergeAggTrades(const QList<AggTrade> &backfilled, const AggTradeWindow &kept, std::size_t cap)
 {
-    std::vector<AggTrade> merged;
-    merged.reserve(std::size_t(backfilled.size()) + kept.size());
+    QList<AggTrade> merged;
+    merged.reserve(backfilled.size() + qsizetype(kept.size()));
     std::unordered_map<qint64, std::size_t> slotOfId;
-    slotOfId.reserve(merged.capacity());
+    slotOfId.reserve(std::size_t(merged.capacity()));
     const auto add = [&](const AggTrade &trade) {
         if (!trade.id) {
             merged.push_back(trade);
             return;
         }
-        const auto [slot, isNew] = slotOfId.try_emplace(*trade.id, merged.size());
+        const auto [slot, isNew] = slotOfId.try_emplace(*trade.id, std::size_t(merged.size()));
         if (isNew)
             merged.push_back(trade);
         else
-            merged[slot->second] = trade;
+            merged[qsizetype(slot->second)] = trade;
     };
     for (const AggTrade &trade : backfilled)
         add(trade);
@@ -31,8 +29,9 @@ std::deque<AggTrade> mergeAggTrades(const QList<AggTrade> &backfilled, const std
     std::stable_sort(merged.begin(), merged.end(), [](const AggTrade &a, const AggTrade &b) {
         return a.time != b.time ? a.time < b.time : a.id.value_or(-1) < b.id.value_or(-1);
     });
-    const std::size_t skip = merged.size() > cap ? merged.size() - cap : 0;
-    return std::deque<AggTrade>(merged.begin() + std::ptrdiff_t(skip), merged.end());
+    if (std::size_t(merged.size()) > cap)
+        merged.remove(0, merged.size() - qsizetype(cap));
+    return merged;
 }
 
 } // namespace vantorel

@@ -1,6 +1,8 @@
 #include "chart/market/agg_trade_stream.h"
 
+#include <iterator>
 #include <unordered_set>
+#include <utility>
 
 #include <QNetworkAccessManager>
 
@@ -78,11 +80,13 @@ void AggTradeStream::start(const QString &coin)
 void AggTradeStream::stop()
 {
     m_source.stop();
+    m_releasedBlocks.clear();
 }
 
 void AggTradeStream::dispose()
 {
     m_source.dispose();
+    m_releasedBlocks.clear();
     closeExchangeClient(std::move(m_ownClient));
 }
 
@@ -110,10 +114,22 @@ void AggTradeStream::onEnded()
         setReadiness(Readiness::Failed);
 }
 
-void AggTradeStream::onBatchDecoded(const AggTradeBatch &batch)
+void AggTradeStream::releaseBlocks(std::vector<QList<AggTrade>> blocks)
+{
+    // No batch is coming to take them: they go here.
+    if (!m_source.isConnected())
+        return;
+    m_releasedBlocks.insert(m_releasedBlocks.end(), std::make_move_iterator(blocks.begin()),
+                            std::make_move_iterator(blocks.end()));
+}
+
+std::shared_ptr<const void> AggTradeStream::onBatchDecoded(const AggTradeBatch &batch)
 {
     if (!isDisposed() && !batch.trades.isEmpty())
         Q_EMIT tradesReceived(batch);
+    if (m_releasedBlocks.empty())
+        return {};
+    return std::make_shared<const std::vector<QList<AggTrade>>>(std::exchange(m_releasedBlocks, {}));
 }
 
 } // namespace vantorel

@@ -92,6 +92,11 @@ public:
                                                                   qint64 nowMs, qint64 startMs);
     std::optional<qint64> backfillCoveredFrom() const { return m_backfillCoveredFrom; }
 
+    // Blocks of trades a feed no longer keeps: while connected they go with the next decoded
+    // batch, to be freed on the stream thread (a batch's block is large and another thread's,
+    // which is slow to free here); otherwise they are freed at once.
+    void releaseBlocks(std::vector<QList<AggTrade>> blocks);
+
     // Timer callbacks; tests call them instead of waiting.
     void onReconnectDue() { m_source.onReconnectDue(); }
     void onIdleTimeout() { m_source.onIdleTimeout(); }
@@ -111,7 +116,7 @@ private:
     void onConnecting();
     void onOpened();
     void onEnded();
-    void onBatchDecoded(const AggTradeBatch &batch);
+    std::shared_ptr<const void> onBatchDecoded(const AggTradeBatch &batch);
     QCoro::Task<std::optional<HttpResponse>> getHistory(QUrl url);
 
     HistoryGet m_historyGet;
@@ -121,6 +126,7 @@ private:
     StreamMessageSource m_source;
     Readiness m_readiness = Readiness::Ready;
     std::optional<qint64> m_backfillCoveredFrom;
+    std::vector<QList<AggTrade>> m_releasedBlocks;
 };
 
 } // namespace vantorel

@@ -1,6 +1,7 @@
 #include "chart/market/minute_flow_buckets.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace vantorel {
@@ -54,8 +55,21 @@ std::vector<FlowDelta> flowDeltaOf(const QList<AggTrade> &trades)
 
 void addFlowDelta(MinuteFlowBuckets &buckets, const std::vector<FlowDelta> &delta)
 {
+    // The sums come ordered by minute and class: each minute is looked up once, usually the newest
+    // at the map's end, and each class from just after the one before it.
+    auto &minutes = buckets.minutes;
+    auto minute = minutes.end();
+    std::map<int, TradeSizeBucket>::iterator after;
     for (const FlowDelta &entry : delta) {
-        TradeSizeBucket &bucket = buckets.minutes[entry.minute][entry.sizeClass];
+        if (minute == minutes.end() || minute->first != entry.minute) {
+            minute = !minutes.empty() && std::prev(minutes.end())->first == entry.minute
+                         ? std::prev(minutes.end())
+                         : minutes.try_emplace(minutes.end(), entry.minute);
+            after = minute->second.begin();
+        }
+        const auto sizeClass = minute->second.try_emplace(after, entry.sizeClass);
+        after = std::next(sizeClass);
+        TradeSizeBucket &bucket = sizeClass->second;
         bucket.buyNotional += entry.bucket.buyNotional;
         bucket.sellNotional += entry.bucket.sellNotional;
         bucket.count += entry.bucket.count;

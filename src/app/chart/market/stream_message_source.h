@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -123,10 +124,12 @@ private:
 // the owner's method on this thread, while the owner lives and the batch's generation is still the
 // source's. The batch goes from the connector's thread to the worker without passing through this
 // one; one posted call back per batch, the next batch only after it, and no future or watcher,
-// whose upkeep would cost this thread more than the batch itself.
-template <class Result, class Owner>
+// whose upkeep would cost this thread more than the batch itself. A method that returns something
+// gives what it let go of: that is freed with the batch, on the connector's thread.
+template <class Result, class Owner, class Leftovers>
+    requires(std::is_void_v<Leftovers> || std::is_same_v<Leftovers, std::shared_ptr<const void>>)
 void decodeStreamBatches(StreamMessageSource &source, Owner *owner, Result (*decode)(const QList<QByteArray> &),
-                         void (Owner::*deliver)(const Result &))
+                         Leftovers (Owner::*deliver)(const Result &))
 {
     const QPointer<Owner> self(owner);
     const QPointer<StreamMessageSource> from(&source);
@@ -137,12 +140,17 @@ void decodeStreamBatches(StreamMessageSource &source, Owner *owner, Result (*dec
             // The application object outlives every source; the pointers are read on its thread only.
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, from, generation, deliver, result, done]() mutable {
-                    if (self && from && generation == from->generation())
-                        (self.data()->*deliver)(*result);
+                [self, from, generation, deliver, result = std::move(result), done]() mutable {
+                    std::shared_ptr<const void> leftovers;
+                    if (self && from && generation == from->generation()) {
+                        if constexpr (std::is_void_v<Leftovers>)
+                            (self.data()->*deliver)(*result);
+                        else
+                            leftovers = (self.data()->*deliver)(*result);
+                    }
                     // Done only once this thread has it: one hand-over at a time, and a slow thread
                     // makes the source drop rather than queue. The batch is freed off this thread.
-                    done(std::move(result));
+                    done(std::move(result), std::move(leftovers));
                 },
                 Qt::QueuedConnection);
         });

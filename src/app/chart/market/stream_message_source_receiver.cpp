@@ -1,6 +1,35 @@
 #include "chart/market/stream_message_source_receiver.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
 namespace vantorel {
+namespace {
+// A batch's end, owning what is to be freed on the receiver's thread. A queued call would not
+// do: the posting thread keeps a reference to the call until it returns, and when the receiver
+// is quicker, that reference is the last and the batch is freed where it was meant not to be.
+class BatchDoneEvent final : public QEvent
+{
+public:
+    BatchDoneEvent(quint64 generation, std::shared_ptr<const void> batch, std::shared_ptr<const void> leftovers)
+        : QEvent(type())
+        , generation(generation)
+        , batch(std::move(batch))
+        , leftovers(std::move(leftovers))
+    {
+    }
+    static Type type()
+    {
+        static const int registered = registerEventType();
+        return Type(registered);
+    }
+
+    const quint64 generation;
+    const std::shared_ptr<const void> batch;
+    const std::shared_ptr<const void> leftovers;
+};
+} // namespace
 
 StreamReceiver::StreamReceiver(StreamConnect open, int maxMessagesPerSecond, Clock::Source clock,
                                std::chrono::milliseconds batchInterval)
@@ -74,13 +103,26 @@ void StreamReceiver::onBatchDue()
         Q_EMIT batchReady(batch, m_generation);
         return;
     }
-    m_handler(batch, m_generation, [self = weak_from_this(), generation = m_generation](std::shared_ptr<const void> release) {
-        if (const std::shared_ptr<StreamReceiver> receiver = self.lock()) {
-            QMetaObject::invokeMethod(receiver.get(), [receiver, generation, release = std::move(release)] {
-                receiver->batchDone(generation);
-            });
-        }
-    });
+    m_handler(batch, m_generation,
+              [self = weak_from_this(), generation = m_generation](std::shared_ptr<const void> decoded,
+                                                                   std::shared_ptr<const void> leftovers) {
+                  const std::shared_ptr<StreamReceiver> receiver = self.lock();
+                  if (!receiver)
+                      return;
+                  if (receiver->thread() == QThread::currentThread())
+                      receiver->batchDone(generation);
+                  else
+                      QCoreApplication::postEvent(receiver.get(),
+                                                  new BatchDoneEvent(generation, std::move(decoded), std::move(leftovers)));
+              });
+}
+
+bool StreamReceiver::event(QEvent *event)
+{
+    if (event->type() != BatchDoneEvent::type())
+        return QObject::event(event);
+    batchDone(static_cast<BatchDoneEvent *>(event)->generation);
+    return true;
 }
 
 void StreamReceiver::rollRateWindow()

@@ -30,8 +30,8 @@ class StreamReceiver final : public QObject, public std::enable_shared_from_this
 
 public:
     // Takes a batch on this thread and calls done, from any thread, when the next may follow;
-    // what done is given is freed on this thread.
-    using BatchDone = std::function<void(std::shared_ptr<const void> release)>;
+    // what done is given (the batch, and whatever its owner let go meanwhile) is freed on this thread.
+    using BatchDone = std::function<void(std::shared_ptr<const void> batch, std::shared_ptr<const void> leftovers)>;
     using BatchHandler = std::function<void(const QList<QByteArray> &, quint64 generation, BatchDone done)>;
 
     StreamReceiver(StreamConnect open, int maxMessagesPerSecond, Clock::Source clock,
@@ -48,6 +48,9 @@ public:
     void onBatchDue();
 
     quint64 droppedMessages() const { return m_dropped.load(std::memory_order_relaxed); }
+
+protected:
+    bool event(QEvent *event) override;
 
 Q_SIGNALS:
     void opened(quint64 connection);
