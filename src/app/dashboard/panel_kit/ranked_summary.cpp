@@ -48,7 +48,7 @@ QSizeF screenOf(const QWidget *widget)
     return top ? QSizeF(top->size()) : QSizeF(1200, 800);
 }
 
-QWidget *metricCell(const RankedSummaryMetric &metric, QSizeF screen, QWidget *parent)
+QWidget *metricCell(const RankedSummaryMetric &metric, QSizeF screen, QWidget *parent, bool wraps = false)
 {
     const ThemeTokens &theme = appliedTheme();
     auto *cell = new QWidget(parent);
@@ -70,6 +70,8 @@ QWidget *metricCell(const RankedSummaryMetric &metric, QSizeF screen, QWidget *p
     value->setFont(bold);
     value->setStyleSheet(u"color: %1;"_s.arg(metric.tone.isValid() ? metric.tone.name() : theme.onSurface.name()));
     value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long highlight (a list of counts) wraps rather than losing its end at the row's edge.
+    value->setWordWrap(wraps);
     column->addWidget(label);
     column->addWidget(value);
     return cell;
@@ -346,7 +348,7 @@ void RankedSummaryTile::build(bool wide)
         }
         if (m_row.highlight) {
             column->addSpacing(6);
-            column->addWidget(metricCell(*m_row.highlight, screen, m_body));
+            column->addWidget(metricCell(*m_row.highlight, screen, m_body, true));
         }
         return;
     }
@@ -374,7 +376,7 @@ void RankedSummaryTile::build(bool wide)
     }
     auto *highlight = new QHBoxLayout();
     if (m_row.highlight)
-        highlight->addWidget(metricCell(*m_row.highlight, screen, m_body));
+        highlight->addWidget(metricCell(*m_row.highlight, screen, m_body, true));
     line->addLayout(highlight, 3);
     if (m_row.onTap) {
         auto *chevron = new QLabel(m_body);
