@@ -577,6 +577,38 @@ private Q_SLOTS:
             QCOMPARE(seen.headers.value("content-length").toLongLong(), seen.body.size());
     }
 
+    // Large answers are parsed on a worker thread: the result, and the failure of one that is no
+    // JSON object, are the same as for a small one.
+    void answersOfEverySizeParseAlike_data()
+    {
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("wellFormed");
+        QTest::newRow("small") << 64 << true;
+        QTest::newRow("a megabyte") << 1024 * 1024 << true;
+        QTest::newRow("a broken megabyte") << 1024 * 1024 << false;
+        QTest::newRow("a broken small one") << 64 << false;
+    }
+
+    void answersOfEverySizeParseAlike()
+    {
+        QFETCH(int, padding);
+        QFETCH(bool, wellFormed);
+        QByteArray body = "{\"view\":\"leaders\",\"padding\":\"" + QByteArray(padding, 'x') + "\"}";
+        if (!wellFormed)
+            body.chop(2);
+        m_server->reply("/answer", {.status = 200, .body = body});
+        QJsonObject answer;
+        const Outcome out = outcomeOf([&] { answer = test::runTask(ApiClient().fetchObject({.path = u"/answer"_s})); });
+        if (wellFormed) {
+            QCOMPARE(out.kind, u"ok"_s);
+            QCOMPARE(answer.value(u"view"_s).toString(), u"leaders"_s);
+            QCOMPARE(answer.value(u"padding"_s).toString().size(), padding);
+        } else {
+            QCOMPARE(out.kind, u"general"_s);
+            QVERIFY2(out.value.toString().startsWith(u"FormatException"_s), qPrintable(out.value.toString()));
+        }
+    }
+
     void refusedConnectionIsNetworkUnavailable()
     {
         QTcpServer probe;

@@ -15,11 +15,21 @@
 #include "foundation/net/api_error_decoding.h"
 #include "foundation/net/body_text.h"
 #include "foundation/net/tls_trust.h"
+#include "foundation/values/off_thread.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
+
+constexpr qsizetype kOffThreadParseBytes = 256 * 1024;
+
+// Not a coroutine: GCC 12 mishandles a capturing lambda made inside a co_await expression.
+QCoro::Task<std::optional<QJsonValue>> decodeJsonBodyOffThread(HttpResponse response)
+{
+    return runOffThread<std::optional<QJsonValue>>([response = std::move(response)] { return decodeJsonBody(response); });
+}
+
 bool isAccepted(int status, AcceptedStatus accepted)
 {
     return accepted == AcceptedStatus::Only200 ? status == 200 : status < 400;
@@ -121,6 +131,15 @@ QCoro::Task<QJsonValue> ApiClient::fetchJson(ApiRequest request, AcceptedStatus 
     const HttpResponse response = co_await send(std::move(request));
     if (!isAccepted(response.status, accepted))
         decodeApiError(response);
+    // A large answer (a week of scanner readings runs to megabytes) is parsed on a worker thread,
+    // so the interface keeps answering; a small one costs less than the hand-over.
+    if (response.body.size() >= kOffThreadParseBytes) {
+        QCoro::Task<std::optional<QJsonValue>> decoding = decodeJsonBodyOffThread(response);
+        const std::optional<QJsonValue> value = co_await decoding;
+        if (!value)
+            throw GeneralFailure(u"FormatException: the answer is not JSON"_s);
+        co_return *value;
+    }
     co_return parseJsonBodyOrThrow(response);
 }
 
