@@ -60,6 +60,7 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
     parser.addOption({u"regions"_s, u"Number of region servers."_s, u"count"_s});
     parser.addOption({u"demo-password"_s, u"Password of demo@vantorel.local."_s, u"password"_s});
     parser.addOption({u"admin-password"_s, u"Password of admin@vantorel.local."_s, u"password"_s});
+    parser.addOption({u"staff-password"_s, u"Password of staff@vantorel.local (sub-administrator)."_s, u"password"_s});
     parser.addOption({u"registration-approval"_s, u"New accounts wait for an administrator's approval."_s});
     parser.addOption({u"market-seed"_s, u"Seed of the synthetic market."_s, u"number"_s});
     parser.addOption({u"market-time"_s, u"Epoch milliseconds at which the market's clock stands still."_s, u"ms"_s});
@@ -111,6 +112,7 @@ std::optional<StandinOptions> parseStandinOptions(const QStringList &arguments, 
     options.dataDir = parser.value(u"data"_s);
     options.demoPassword = fromFlagOrEnv(parser, u"demo-password"_s, "VANTOREL_DEMO_PASSWORD");
     options.adminPassword = fromFlagOrEnv(parser, u"admin-password"_s, "VANTOREL_ADMIN_PASSWORD");
+    options.staffPassword = fromFlagOrEnv(parser, u"staff-password"_s, "VANTOREL_STAFF_PASSWORD");
     options.registrationApproval = parser.isSet(u"registration-approval"_s);
     if (parser.isSet(u"market-seed"_s)) {
         bool ok = false;

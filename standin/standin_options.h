@@ -21,6 +21,7 @@ struct StandinOptions
     quint16 regionBasePort = 8450; // 0: every region picks a free port
     QString demoPassword;    // --demo-password, else VANTOREL_DEMO_PASSWORD; empty: generated
     QString adminPassword;   // --admin-password, else VANTOREL_ADMIN_PASSWORD; empty: generated
+    QString staffPassword;   // --staff-password, else VANTOREL_STAFF_PASSWORD; empty: generated
     bool registrationApproval = false; // --registration-approval: new accounts wait for approval
     quint64 marketSeed = 1;             // --market-seed: one seed, one market
     std::optional<qint64> marketTimeMs; // --market-time (epoch ms): the market's clock stands still there

@@ -23,6 +23,7 @@
 #include "backend/ui_preference_routes.h"
 #include "console_output.h"
 #include "control/account_control_routes.h"
+#include "control/audit_control_routes.h"
 #include "control/coin_control_routes.h"
 #include "control/contact_control_routes.h"
 #include "control/control_routes.h"
@@ -41,9 +42,11 @@
 #include "control/dashboard_brief_control_routes.h"
 #include "control/alert_feed_control_routes.h"
 #include "storage/coin_table.h"
+#include "storage/directory_seed.h"
 #include "storage/generic_table_store.h"
 #include "storage/password_hash.h"
 #include "storage/token_crypto.h"
+#include "storage/user_directory.h"
 #include "storage/totp_code.h"
 #include "web/identity_pages.h"
 #include "web/web_routes.h"
@@ -107,8 +110,8 @@ bool StandinServer::start(QString &error)
     m_tls = *tls;
     if (!openStorage(error))
         return false;
-    if (!m_totp.createSchema() || !m_oidc.createSchema() || !m_access.table.createSchema()
-        || !m_sessions.createSchema()) {
+    if (!m_users.createSchema() || !m_totp.createSchema() || !m_oidc.createSchema() || !m_access.table.createSchema()
+        || !m_sessions.createSchema() || !m_audit.createSchema() || !UserDirectory(m_database).createSchema()) {
         error = u"the sign-in tables could not be created"_s;
         return false;
     }
@@ -124,6 +127,10 @@ bool StandinServer::start(QString &error)
         error = u"the authenticators could not be stored"_s;
         return false;
     }
+    if (!seedDirectoryAccounts(m_database, QDateTime::currentDateTimeUtc())) {
+        error = u"the administration's demo accounts could not be stored"_s;
+        return false;
+    }
     if (!seedDashboardData()) {
         error = u"the coins and the generic tables could not be stored"_s;
         return false;
@@ -133,7 +140,8 @@ bool StandinServer::start(QString &error)
         return false;
     }
     m_access.policy.registrationNeedsApproval = m_options.registrationApproval;
-    const BackendContext backend{m_database, m_users, m_sessions, m_regions, m_totp, m_oidc, m_access, m_identities};
+    const BackendContext backend{m_database, m_users,  m_sessions,   m_regions, m_totp,
+                                 m_oidc,     m_access, m_identities, m_audit};
     registerBackendRoutes(m_backendRoutes, backend);
     registerUiPreferenceRoutes(m_backendRoutes, backend, m_database);
     registerAgreementRoutes(m_backendRoutes, backend, m_database);
@@ -161,6 +169,7 @@ bool StandinServer::start(QString &error)
     registerTelegramControlRoutes(m_controlRoutes, m_database);
     registerAgreementControlRoutes(m_controlRoutes, m_database);
     registerAccountControlRoutes(m_controlRoutes, m_access.policy);
+    registerAuditControlRoutes(m_controlRoutes, m_audit);
     registerIdentityControlRoutes(m_controlRoutes, m_database, m_users, m_identities);
     registerUserControlRoutes(m_controlRoutes, m_users);
     registerCoinControlRoutes(m_controlRoutes, m_database, m_users);
@@ -203,6 +212,9 @@ bool StandinServer::seedAccounts()
         {UserRecord{.email = u"admin@vantorel.local"_s, .name = u"Vantorel Administrator"_s,
                     .timezone = u"UTC"_s, .isAdmin = true, .hasPassword = true},
          m_options.adminPassword, u"admin"_s},
+        {UserRecord{.email = u"staff@vantorel.local"_s, .name = u"Vantorel Staff"_s, .timezone = u"UTC"_s,
+                    .isSubadmin = true, .hasPassword = true},
+         m_options.staffPassword, u"sub-administrator"_s},
         {UserRecord{.email = u"totp@vantorel.local"_s, .name = u"Authenticator Demo"_s, .timezone = u"UTC"_s,
                     .totpEnabled = true, .hasPassword = true}, {}, u"authenticator"_s},
         {UserRecord{.email = u"setup@vantorel.local"_s, .name = u"Enrolment Demo"_s, .timezone = u"UTC"_s,

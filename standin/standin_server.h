@@ -18,6 +18,7 @@
 #include "http/route_table.h"
 #include "market/synthetic_market.h"
 #include "standin_options.h"
+#include "storage/audit_log_table.h"
 #include "storage/database.h"
 #include "storage/identity_table.h"
 #include "storage/oidc_table.h"
@@ -68,6 +69,7 @@ private:
     OidcTable m_oidc{m_database};
     IdentityTable m_identities{m_database};
     AccountAccess m_access{m_database};
+    AuditLogTable m_audit{m_database};
     RegionCatalogue m_regions;
     FaultPlan m_faults;
     RegionControls m_regionControls;

@@ -2,6 +2,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "backend/reauth_grants.h"
@@ -32,7 +33,7 @@ struct PasswordChange
 };
 
 HttpResponse changePassword(const BackendContext &context, const QString &email, const QString &current,
-                            const QString &next, const PasswordChange &change)
+                            const QString &next, const PasswordChange &change, const AuditOrigin &origin)
 {
     // An account without a password has nothing to confirm the change with.
     if (!change.currentMatches)
@@ -45,6 +46,7 @@ HttpResponse changePassword(const BackendContext &context, const QString &email,
                                    u"Password was used recently. Choose a different password."_s);
     if (!change.replacement || !context.users.setPassword(email, *change.replacement))
         return HttpResponse::detail(500, u"The password could not be stored"_s);
+    recordAudit(context.audit, origin, email, u"password.changed"_s);
     const QString message = u"Password updated successfully"_s;
     return HttpResponse::json(200, QJsonObject{
         {u"message_info"_s, QJsonObject{{u"code"_s, u"password_updated"_s}, {u"message"_s, message},
@@ -88,8 +90,9 @@ void registerAccountRoutes(RouteTable &routes, const BackendContext &context, Id
                 change.replacement = PasswordHash::make(next);
             return change;
         });
-        return HttpReply::after(work, [context, email = session->email, current, next](const PasswordChange &change) {
-            return changePassword(context, email, current, next, change);
+        return HttpReply::after(work, [context, email = session->email, current, next,
+                                       origin = auditOriginOf(request)](const PasswordChange &change) {
+            return changePassword(context, email, current, next, change, origin);
         });
     });
 

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QVariant>
 
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "http/route_table.h"
@@ -77,12 +78,17 @@ void registerAgreementRoutes(RouteTable &routes, const BackendContext &context, 
             return HttpResponse::detail(500, u"The agreement status could not be read"_s);
         return HttpResponse::json(200, statusOf(session->email, accepted));
     });
-    routes.add("POST", u"/users/me/agreement/accept"_s, [&sessions, &database](const HttpRequest &request) {
+    const AuditLogTable &audit = context.audit;
+    routes.add("POST", u"/users/me/agreement/accept"_s, [&sessions, &database, &audit](const HttpRequest &request) {
         const std::optional<SessionRecord> session = authenticate(request, sessions);
         if (!session)
             return notAuthenticated();
+        const bool first = acceptedAt(database, session->email) == 0;
         if (!recordAcceptance(database, session->email))
             return HttpResponse::detail(500, u"The agreement could not be stored"_s);
+        if (first)
+            recordAudit(audit, auditOriginOf(request), session->email, u"agreement.accepted"_s,
+                        {{u"version"_s, kAgreementVersion}});
         return HttpResponse::json(200, statusOf(session->email, acceptedAt(database, session->email)));
     });
 }

@@ -3,6 +3,7 @@
 namespace vantorel::standin {
 
 struct AccountAccess;
+class AuditLogTable;
 class Database;
 class IdentityTable;
 class RegionCatalogue;
@@ -23,6 +24,7 @@ struct BackendContext
     OidcTable &oidc;
     AccountAccess &access;
     IdentityTable &identities;
+    const AuditLogTable &audit;
 };
 
 } // namespace vantorel::standin

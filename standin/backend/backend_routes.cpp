@@ -1,5 +1,6 @@
 #include "backend/backend_routes.h"
 
+#include "backend/admin_user_routes.h"
 #include "backend/coin_routes.h"
 #include "backend/dashboard_routes.h"
 #include "backend/tables_routes.h"
@@ -20,6 +21,7 @@ void registerBackendRoutes(RouteTable &routes, const BackendContext &context)
     registerDashboardRoutes(routes, context);
     registerCoinRoutes(routes, context);
     registerTablesRoutes(routes, context);
+    registerAdminUserRoutes(routes, context);
 }
 
 } // namespace vantorel::standin

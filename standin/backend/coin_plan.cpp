@@ -10,7 +10,7 @@ CoinPlan coinPlanOf(int vipLevel)
 {
     switch (vipLevel) {
     case 1:
-        return {.coinLimit = 100, .allowCustomCoin = true, .removalsPerDay = 100};
+        return {.coinLimit = 20, .allowCustomCoin = true, .removalsPerDay = 100};
     case 2:
         return {.coinLimit = 20, .allowCustomCoin = true, .removalsPerDay = 10};
     default:

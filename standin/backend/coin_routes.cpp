@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "backend/coin_plan.h"
@@ -75,7 +76,8 @@ HttpResponse listingAnswer(const HttpRequest &request, const std::vector<CoinRec
                                                {u"allow_custom_coin"_s, plan.allowCustomCoin}});
 }
 
-HttpResponse deleteAnswer(const HttpRequest &request, const CoinTable &table, const UserRecord &user)
+HttpResponse deleteAnswer(const HttpRequest &request, const CoinTable &table, const UserRecord &user,
+                          const AuditLogTable &audit)
 {
     QList<qint64> ids;
     for (const QString &text : request.query.allQueryItemValues(u"coin_ids"_s, QUrl::FullyDecoded)) {
@@ -111,6 +113,11 @@ HttpResponse deleteAnswer(const HttpRequest &request, const CoinTable &table, co
     }
     if (!table.remove(user.email, ids, now))
         return HttpResponse::detail(500, u"The coins could not be removed"_s);
+    QJsonArray removed;
+    for (const qint64 id : ids)
+        removed.append(id);
+    recordAudit(audit, auditOriginOf(request), user.email, ids.size() == 1 ? u"coin.deleted"_s : u"coin.bulk_deleted"_s,
+                {{u"coin_ids"_s, removed}, {u"count"_s, qint64(ids.size())}});
     return HttpResponse::json(200, QJsonObject{{u"deleted"_s, qint64(ids.size())}});
 }
 
@@ -153,7 +160,8 @@ HttpResponse validateAnswer(const HttpRequest &request)
                                                {u"market_type"_s, u"USD-M Futures"_s}});
 }
 
-HttpResponse addAnswer(const HttpRequest &request, const CoinTable &table, const UserRecord &user)
+HttpResponse addAnswer(const HttpRequest &request, const CoinTable &table, const UserRecord &user,
+                       const AuditLogTable &audit)
 {
     QJsonObject body;
     static const QRegularExpression shape(u"^[A-Z0-9]{1,20}$"_s);
@@ -186,6 +194,7 @@ HttpResponse addAnswer(const HttpRequest &request, const CoinTable &table, const
     const std::optional<qint64> id = table.add(user.email, symbol, until);
     if (!id)
         return HttpResponse::detail(500, u"The coin could not be stored"_s);
+    recordAudit(audit, auditOriginOf(request), user.email, u"coin.added"_s, {{u"symbol"_s, symbol}, {u"coin_id"_s, *id}});
     return HttpResponse::json(201, QJsonObject{{u"id"_s, *id}, {u"symbol"_s, symbol}, {u"history_filling"_s, true}});
 }
 
@@ -224,9 +233,10 @@ void registerCoinRoutes(RouteTable &routes, const BackendContext &context)
                    const std::optional<std::vector<CoinRecord>> list = coins.list(user.email);
                    return list ? listingAnswer(request, *list, user) : unreadable();
                }));
+    const AuditLogTable &audit = context.audit;
     routes.add("DELETE", u"/vantorel-coins"_s,
-               signedIn(context, [coins](const HttpRequest &request, const UserRecord &user) {
-                   return deleteAnswer(request, coins, user);
+               signedIn(context, [coins, &audit](const HttpRequest &request, const UserRecord &user) {
+                   return deleteAnswer(request, coins, user, audit);
                }));
     routes.add("GET", u"/vantorel-coins/catalog-search"_s,
                signedIn(context, [coins](const HttpRequest &request, const UserRecord &user) {
@@ -235,8 +245,9 @@ void registerCoinRoutes(RouteTable &routes, const BackendContext &context)
                }));
     routes.add("GET", u"/vantorel-coin-validate"_s,
                signedIn(context, [](const HttpRequest &request, const UserRecord &) { return validateAnswer(request); }));
-    routes.add("POST", u"/vantorel-coins"_s, signedIn(context, [coins](const HttpRequest &request, const UserRecord &user) {
-                   return addAnswer(request, coins, user);
+    routes.add("POST", u"/vantorel-coins"_s,
+               signedIn(context, [coins, &audit](const HttpRequest &request, const UserRecord &user) {
+                   return addAnswer(request, coins, user, audit);
                }));
 }
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "http/multipart_form.h"
@@ -149,11 +150,20 @@ void registerContactRoutes(RouteTable &routes, const BackendContext &context, st
 {
     // The context is the caller's local; the tables it names live as long as the server.
     const SessionTable &sessions = context.sessions;
-    routes.add("POST", u"/contact-requests"_s, [&sessions, desk](const HttpRequest &request) -> HttpReply {
+    const AuditLogTable &audit = context.audit;
+    routes.add("POST", u"/contact-requests"_s, [&sessions, &audit, desk](const HttpRequest &request) -> HttpReply {
         const std::optional<SessionRecord> session = authenticate(request, sessions);
         if (!session)
             return notAuthenticated();
-        return receive(request, *desk, session->email);
+        const std::size_t before = desk->received.size();
+        HttpResponse answer = receive(request, *desk, session->email);
+        if (desk->received.size() > before) {
+            const ContactRecord &record = desk->received.back();
+            recordAudit(audit, auditOriginOf(request), session->email, u"contact_request.submitted"_s,
+                        {{u"request_id"_s, record.id}, {u"category"_s, record.category},
+                         {u"severity"_s, record.severity}, {u"attachment"_s, record.attachmentName.has_value()}});
+        }
+        return answer;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "backend/account_access.h"
 #include "backend/account_answers.h"
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/second_factor_answer.h"
@@ -36,6 +37,13 @@ HttpResponse answerAfterPassword(const BackendContext &context, const QString &e
     const std::optional<UserRecord> user = matches ? context.users.find(email) : std::nullopt;
     if (!user) {
         const int left = access.recordFailure(email);
+        // Only an existing account has a log to write to; a mistyped address leaves no trace.
+        if (context.users.find(email)) {
+            const QJsonObject details = left == 0 ? QJsonObject{{u"reason"_s, u"account_locked"_s}}
+                                                  : QJsonObject{{u"reason"_s, u"incorrect_password"_s},
+                                                                {u"attempts_remaining"_s, left}};
+            recordAudit(context.audit, {device.ipAddress, device.userAgent}, email, u"auth.login_failed"_s, details);
+        }
         if (left == 0)
             return locked(policy);
         return accountRefusal(policy, 401, u"login_attempts_remaining"_s,

@@ -1,5 +1,6 @@
 #include <QTimeZone>
 
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/bearer_session.h"
@@ -68,6 +69,13 @@ HttpResponse updateProfile(const HttpRequest &request, const BackendContext &con
         return HttpResponse::error(422, u"invalid_timezone"_s, u"Invalid timezone"_s);
     if (!context.users.updateProfile(user->email, name, timezone))
         return HttpResponse::detail(500, u"The profile could not be stored"_s);
+    const AuditOrigin origin = auditOriginOf(request);
+    if (name != user->name)
+        recordAudit(context.audit, origin, user->email, u"profile.name_changed"_s,
+                    {{u"previous_name"_s, user->name}, {u"name"_s, name}});
+    if (timezone != user->timezone)
+        recordAudit(context.audit, origin, user->email, u"profile.timezone_changed"_s,
+                    {{u"previous_timezone"_s, user->timezone}, {u"timezone"_s, timezone}});
     const std::optional<UserRecord> stored = context.users.find(user->email);
     return stored ? HttpResponse::json(200, stored->profileJson())
                   : HttpResponse::detail(500, u"The profile could not be read"_s);
@@ -108,12 +116,13 @@ HttpReply startAuthenticatorSetup(const HttpRequest &request, const BackendConte
         return incorrectPassword();
     // Passwords are compared as sent, never trimmed.
     return HttpReply::after(password->matchesInPool(fields.value(u"password"_s)),
-                            [context, email = user->email](bool matches) {
+                            [context, email = user->email, origin = auditOriginOf(request)](bool matches) {
                                 if (!matches)
                                     return incorrectPassword();
                                 const std::optional<QString> uri = context.totp.issueProfileSetup(email);
                                 if (!uri)
                                     return HttpResponse::detail(500, u"The authenticator setup could not be stored"_s);
+                                recordAudit(context.audit, origin, email, u"authenticator.reconfiguration_started"_s);
                                 return HttpResponse::json(200, QJsonObject{{u"otpauth_uri"_s, *uri}});
                             });
 }
@@ -127,10 +136,13 @@ HttpResponse confirmAuthenticatorSetup(const HttpRequest &request, const Backend
     if (!readTexts(request, {u"code"_s}, fields))
         return malformed();
     TotpRefusal refusal;
+    const bool replacing = context.totp.hasAuthenticator(user->email);
     const std::optional<QStringList> codes = context.totp.confirmProfileSetup(user->email, fields.value(u"code"_s),
                                                                               refusal);
     if (!codes)
         return HttpResponse::error(refusal.code == u"internal_error"_s ? 500 : 400, refusal.code, refusal.message);
+    recordAudit(context.audit, auditOriginOf(request), user->email,
+                replacing ? u"authenticator.reconfigured"_s : u"authenticator.enabled"_s);
     return HttpResponse::json(200, QJsonObject{{u"message"_s, u"Authenticator enabled"_s},
                                                {u"recovery_codes"_s, QJsonArray::fromStringList(*codes)}});
 }

@@ -3,6 +3,7 @@
 
 #include "backend/account_access.h"
 #include "backend/account_answers.h"
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "http/route_table.h"
@@ -32,7 +33,8 @@ HttpResponse alreadyRegistered(const AccountPolicy &policy)
 }
 
 // After the hash, on the event loop: the row and the id it is answered with, or neither.
-HttpResponse storeAccount(const BackendContext &context, const UserRecord &user, const PasswordHash &password)
+HttpResponse storeAccount(const BackendContext &context, const UserRecord &user, const PasswordHash &password,
+                          const AuditOrigin &origin)
 {
     bool taken = false;
     const std::optional<qint64> id = context.database.transaction([&]() -> std::optional<qint64> {
@@ -47,6 +49,7 @@ HttpResponse storeAccount(const BackendContext &context, const UserRecord &user,
     if (!id)
         return HttpResponse::detail(500, u"The account could not be stored"_s);
     const bool pending = !user.isActive;
+    recordAudit(context.audit, origin, user.email, u"account.registered"_s, {{u"approval_pending"_s, pending}});
     return HttpResponse::json(201, QJsonObject{
         {u"id"_s, *id},
         {u"email"_s, user.email},
@@ -86,9 +89,10 @@ void registerRegistrationRoutes(RouteTable &routes, const BackendContext &contex
             return alreadyRegistered(policy);
         const UserRecord user{.email = email, .name = name, .timezone = zone,
                               .isActive = !policy.registrationNeedsApproval, .hasPassword = true};
-        return HttpReply::after(PasswordHash::makeInPool(password), [context, user](const PasswordHash &hash) {
-            return storeAccount(context, user, hash);
-        });
+        return HttpReply::after(PasswordHash::makeInPool(password),
+                                [context, user, origin = auditOriginOf(request)](const PasswordHash &hash) {
+                                    return storeAccount(context, user, hash, origin);
+                                });
     });
 }
 

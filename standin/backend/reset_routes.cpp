@@ -2,6 +2,7 @@
 
 #include "backend/account_access.h"
 #include "backend/account_answers.h"
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "console_output.h"
@@ -38,8 +39,10 @@ void registerResetRoutes(RouteTable &routes, const BackendContext &context)
         const QString email = UserTable::normalizeEmail(body.value(u"email"_s).toString());
         if (context.users.find(email)) {
             const QString code = context.access.table.issueResetCode(email);
-            if (!code.isEmpty())
+            if (!code.isEmpty()) {
                 printErrorLine(u"reset code for "_s + email + u": "_s + code);
+                recordAudit(context.audit, auditOriginOf(request), email, u"account_reset.requested"_s);
+            }
         }
         return HttpResponse::json(200, QJsonObject{{u"message"_s, u"If the account exists, a reset code was sent."_s}});
     });
@@ -58,7 +61,8 @@ void registerResetRoutes(RouteTable &routes, const BackendContext &context)
         const bool known = context.users.find(email).has_value();
         if (!known || !context.access.table.checkResetCode(email, code))
             return invalidCode();
-        return HttpReply::after(PasswordHash::makeInPool(newPassword), [context, email, code](const PasswordHash &hash) {
+        return HttpReply::after(PasswordHash::makeInPool(newPassword), [context, email, code,
+                                                                        origin = auditOriginOf(request)](const PasswordHash &hash) {
             // The code is spent with the change, and only if it is still the one checked.
             bool spent = false;
             const bool changed = context.database.transaction([&] {
@@ -70,6 +74,7 @@ void registerResetRoutes(RouteTable &routes, const BackendContext &context)
                 return invalidCode();
             if (!changed)
                 return HttpResponse::detail(500, u"The password could not be stored"_s);
+            recordAudit(context.audit, origin, email, u"account_reset.completed"_s);
             return HttpResponse::json(200, QJsonObject{{u"message"_s, u"Account access reset successfully"_s}});
         });
     });

@@ -3,6 +3,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "backend/account_access.h"
+#include "backend/account_answers.h"
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "http/http_response.h"
 #include "storage/session_table.h"
@@ -38,13 +41,22 @@ HttpResponse signedInAnswer(const BackendContext &context, const UserRecord &use
     };
     if (!recoveryCodes.isEmpty())
         answer.insert(u"recovery_codes"_s, QJsonArray::fromStringList(recoveryCodes));
+    QJsonObject details;
+    if (!device.deviceModel.isEmpty())
+        details.insert(u"device_model"_s, device.deviceModel);
+    if (!device.osName.isEmpty())
+        details.insert(u"os_name"_s, device.osName);
+    recordAudit(context.audit, {device.ipAddress, device.userAgent}, user.email, u"auth.login"_s, details);
     return HttpResponse::json(200, answer);
 }
 
 HttpResponse answerAfterIdentity(const BackendContext &context, const UserRecord &user, const SessionDevice &device)
 {
-    if (!user.isActive)
+    if (!user.isActive && user.approvalPending)
         return HttpResponse::json(200, QJsonObject{{u"approval_pending"_s, true}, {u"email"_s, user.email}});
+    if (!user.isActive)
+        return accountRefusal(context.access.policy, 403, u"account_inactive"_s,
+                              u"User account is inactive. Contact administrator."_s);
     if (context.totp.hasAuthenticator(user.email)) {
         const std::optional<QString> challenge = context.totp.issueChallenge(user.email);
         if (!challenge)

@@ -20,6 +20,7 @@ SessionDevice sessionDeviceOf(const HttpRequest &request)
         .osName = context.value(u"os_name"_s).toString().trimmed(),
         .browserName = context.value(u"browser_name"_s).toString().trimmed(),
         .ipAddress = request.peerAddress,
+        .userAgent = QString::fromUtf8(request.header("user-agent")).trimmed(),
     };
 }
 

@@ -2,6 +2,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/bearer_session.h"
@@ -43,8 +44,13 @@ HttpResponse sessionNotFound()
 void registerSessionRoutes(RouteTable &routes, const BackendContext &context)
 {
     SessionTable &sessions = context.sessions;
-    routes.add("POST", u"/logout"_s, [&sessions](const HttpRequest &request) {
-        return sessions.revoke(request.bearerToken()) ? HttpResponse::ok() : notAuthenticated();
+    const AuditLogTable &audit = context.audit;
+    routes.add("POST", u"/logout"_s, [&sessions, &audit](const HttpRequest &request) {
+        const std::optional<SessionRecord> session = sessions.findActive(request.bearerToken());
+        if (!session || !sessions.revoke(request.bearerToken()))
+            return notAuthenticated();
+        recordAudit(audit, auditOriginOf(request), session->email, u"auth.logout"_s);
+        return HttpResponse::ok();
     });
     // The client closed its window and keeps the session for its next start.
     routes.add("POST", u"/session/close"_s, [&sessions](const HttpRequest &request) {
@@ -66,7 +72,7 @@ void registerSessionRoutes(RouteTable &routes, const BackendContext &context)
         return HttpResponse::json(200, items);
     });
     // Only the account's own sessions can be ended; any other id is unknown to it.
-    routes.add("DELETE", u"/sessions/{id}"_s, [&sessions](const HttpRequest &request) {
+    routes.add("DELETE", u"/sessions/{id}"_s, [&sessions, &audit](const HttpRequest &request) {
         const std::optional<SessionRecord> session = authenticate(request, sessions);
         if (!session)
             return notAuthenticated();
@@ -74,15 +80,19 @@ void registerSessionRoutes(RouteTable &routes, const BackendContext &context)
         const qint64 id = request.pathParams.value(u"id"_s).toLongLong(&isNumber);
         if (!isNumber || !sessions.revokeById(session->email, id))
             return sessionNotFound();
+        recordAudit(audit, auditOriginOf(request), session->email, u"session.revoked"_s, {{u"session_id"_s, id}});
         return HttpResponse::ok();
     });
-    routes.add("POST", u"/sessions/revoke-others"_s, [&sessions](const HttpRequest &request) {
+    routes.add("POST", u"/sessions/revoke-others"_s, [&sessions, &audit](const HttpRequest &request) {
         const std::optional<SessionRecord> session = authenticate(request, sessions);
         if (!session)
             return notAuthenticated();
         const std::optional<int> revoked = sessions.revokeOthers(session->email, request.bearerToken());
         if (!revoked)
             return HttpResponse::detail(500, u"The sessions could not be ended"_s);
+        if (*revoked > 0)
+            recordAudit(audit, auditOriginOf(request), session->email, u"session.revoked"_s,
+                        {{u"scope"_s, u"others"_s}, {u"count"_s, *revoked}});
         return HttpResponse::json(200, QJsonObject{{u"revoked"_s, *revoked}});
     });
 }

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "console_output.h"
@@ -48,8 +49,8 @@ HttpResponse answerFor(const TelegramTable &table, const QString &email, const Q
     return HttpResponse::json(200, answer);
 }
 
-HttpResponse request(const Database &database, const TelegramTable &table, const QString &email,
-                     const HttpRequest &httpRequest)
+HttpResponse request(const Database &database, const TelegramTable &table, const AuditLogTable &audit,
+                     const QString &email, const HttpRequest &httpRequest)
 {
     QJsonObject body;
     if (!httpRequest.jsonObject(body))
@@ -84,15 +85,24 @@ HttpResponse request(const Database &database, const TelegramTable &table, const
     if (!stored)
         return storageFailure();
     QJsonObject links;
-    if (table.invitesEnabled()) {
+    const bool invites = table.invitesEnabled();
+    if (invites) {
         for (const QString &service : pending)
             links.insert(service, inviteLink());
     }
+    // What the request leaves the account waiting for, in the audit trail's status words.
+    const QString outcome = pending.isEmpty() ? u"SUBSCRIBED"_s
+                            : invites         ? u"ACTION_REQUIRED"_s
+                                              : u"PENDING_CONFIGURATION"_s;
+    recordAudit(audit, auditOriginOf(httpRequest), email, u"telegram_trend_subscription.requested"_s,
+                {{u"trend_summaries"_s, summaries}, {u"trend_status"_s, status}, {u"status"_s, outcome}});
     return answerFor(table, email, {{u"invite_urls"_s, links}});
 }
 
-HttpResponse leave(const TelegramTable &table, const QString &email, const QString &service)
+HttpResponse leave(const TelegramTable &table, const AuditLogTable &audit, const QString &email,
+                   const HttpRequest &httpRequest)
 {
+    const QString service = httpRequest.pathParams.value(u"service"_s);
     if (!telegramServiceKeys().contains(service))
         return HttpResponse::error(404, u"record_not_found"_s, u"Record not found"_s);
     bool failed = false;
@@ -103,6 +113,8 @@ HttpResponse leave(const TelegramTable &table, const QString &email, const QStri
         return HttpResponse::error(404, u"record_not_found"_s, u"Record not found"_s);
     if (!table.unsubscribe(email, service))
         return storageFailure();
+    recordAudit(audit, auditOriginOf(httpRequest), email, u"telegram_trend_subscription.unsubscribed"_s,
+                {{u"service"_s, service}, {u"status"_s, u"UNSUBSCRIBED"_s}});
     return answerFor(table, email);
 }
 } // namespace
@@ -119,17 +131,18 @@ void registerTelegramRoutes(RouteTable &routes, const BackendContext &context, c
             return notAuthenticated();
         return answerFor(table, session->email);
     });
-    routes.add("POST", kPath, [table, &sessions, &database](const HttpRequest &httpRequest) {
+    const AuditLogTable &audit = context.audit;
+    routes.add("POST", kPath, [table, &sessions, &database, &audit](const HttpRequest &httpRequest) {
         const std::optional<SessionRecord> session = authenticate(httpRequest, sessions);
         if (!session)
             return notAuthenticated();
-        return request(database, table, session->email, httpRequest);
+        return request(database, table, audit, session->email, httpRequest);
     });
-    routes.add("DELETE", kPath + u"/{service}"_s, [table, &sessions](const HttpRequest &request) {
+    routes.add("DELETE", kPath + u"/{service}"_s, [table, &sessions, &audit](const HttpRequest &request) {
         const std::optional<SessionRecord> session = authenticate(request, sessions);
         if (!session)
             return notAuthenticated();
-        return leave(table, session->email, request.pathParams.value(u"service"_s));
+        return leave(table, audit, session->email, request);
     });
 }
 

@@ -1,3 +1,4 @@
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
 #include "backend/second_factor_answer.h"
@@ -53,7 +54,10 @@ void registerTotpRoutes(RouteTable &routes, const BackendContext &context)
         TotpRefusal refusal;
         const std::optional<TotpPass> pass =
             context.totp.confirmSetup(fields.value(u"challenge_token"_s), fields.value(u"code"_s), refusal);
-        return pass ? finish(context, *pass, sessionDeviceOf(request)) : refused(refusal);
+        if (!pass)
+            return refused(refusal);
+        recordAudit(context.audit, auditOriginOf(request), pass->email, u"authenticator.enabled"_s);
+        return finish(context, *pass, sessionDeviceOf(request));
     });
     routes.add("POST", u"/totp/verify"_s, [context](const HttpRequest &request) {
         QHash<QString, QString> fields;
@@ -62,7 +66,13 @@ void registerTotpRoutes(RouteTable &routes, const BackendContext &context)
         TotpRefusal refusal;
         const std::optional<TotpPass> pass = context.totp.verifyChallenge(
             fields.value(u"email"_s), fields.value(u"challenge_token"_s), fields.value(u"code"_s), refusal);
-        return pass ? finish(context, *pass, sessionDeviceOf(request)) : refused(refusal);
+        if (pass)
+            return finish(context, *pass, sessionDeviceOf(request));
+        const QString email = UserTable::normalizeEmail(fields.value(u"email"_s));
+        if (refusal.code == u"authenticator_code_invalid"_s && context.users.find(email))
+            recordAudit(context.audit, auditOriginOf(request), email, u"auth.login_failed"_s,
+                        {{u"reason"_s, refusal.code}});
+        return refused(refusal);
     });
 }
 

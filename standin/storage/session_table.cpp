@@ -186,6 +186,18 @@ std::optional<int> SessionTable::revokeOthers(const QString &email, const QStrin
     return query.numRowsAffected();
 }
 
+std::optional<int> SessionTable::revokeAllOf(const QString &email)
+{
+    QSqlQuery query = m_database.prepare(uR"(
+        UPDATE sessions SET revoked_at = :stamp WHERE email = :email AND revoked_at IS NULL AND expiry > :now)"_s);
+    query.bindValue(u":stamp"_s, now());
+    query.bindValue(u":email"_s, email);
+    query.bindValue(u":now"_s, now());
+    if (!m_database.exec(query))
+        return std::nullopt;
+    return query.numRowsAffected();
+}
+
 bool SessionTable::removeAllOf(const QString &email)
 {
     QSqlQuery query = m_database.prepare(u"DELETE FROM sessions WHERE email = :email"_s);

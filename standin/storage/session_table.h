@@ -23,6 +23,7 @@ struct SessionDevice
     QString osName;
     QString browserName; // empty for the desktop app
     QString ipAddress;
+    QString userAgent; // for the sign-in's audit entry; not kept with the session
 };
 
 // One active session as the account's device list shows it.
@@ -67,6 +68,8 @@ public:
     bool revokeById(const QString &email, qint64 id);
     // Revokes every active session of the account but the asking one; the count, or none on a failure.
     std::optional<int> revokeOthers(const QString &email, const QString &keptToken);
+    // Revokes every active session of the account (it was deactivated); the count, or none on a failure.
+    std::optional<int> revokeAllOf(const QString &email);
     // Removes every session of the account, revoked ones too (the account is deleted).
     bool removeAllOf(const QString &email);
 

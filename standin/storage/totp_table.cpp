@@ -406,6 +406,28 @@ std::optional<QStringList> TotpTable::confirmProfileSetup(const QString &email, 
     return codes;
 }
 
+bool TotpTable::resetAuthenticator(const QString &email)
+{
+    const QString key = UserTable::normalizeEmail(email);
+    return m_database.transaction([&] {
+        const QString statements[] = {
+            u"DELETE FROM totp_authenticators WHERE email = :email"_s,
+            u"DELETE FROM totp_recovery_codes WHERE email = :email"_s,
+            u"DELETE FROM totp_tokens WHERE email = :email"_s,
+            u"DELETE FROM totp_profile_pending WHERE email = :email"_s,
+            u"UPDATE users SET totp_enabled = 0 WHERE email = :email"_s,
+            u"INSERT INTO totp_enrolment_required (email) VALUES (:email) ON CONFLICT(email) DO NOTHING"_s,
+        };
+        for (const QString &statement : statements) {
+            QSqlQuery query = m_database.prepare(statement);
+            query.bindValue(u":email"_s, key);
+            if (!m_database.exec(query))
+                return false;
+        }
+        return true;
+    });
+}
+
 std::optional<QStringList> TotpTable::seedAuthenticator(const QString &email, const QByteArray &secret)
 {
     return storeAuthenticator(m_database, email, secret, 0);

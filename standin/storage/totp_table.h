@@ -68,6 +68,10 @@ public:
     std::optional<QString> issueProfileSetup(const QString &email);
     std::optional<QStringList> confirmProfileSetup(const QString &email, const QString &code, TotpRefusal &refusal);
 
+    // An administrator's reset: the authenticator, its recovery codes and any setup or challenge
+    // in progress go, and the account must enrol a new one at its next sign-in.
+    bool resetAuthenticator(const QString &email);
+
     // Seeding: an enrolled authenticator with the given secret and fresh recovery codes (returned),
     // or an account that must enrol.
     std::optional<QStringList> seedAuthenticator(const QString &email, const QByteArray &secret);

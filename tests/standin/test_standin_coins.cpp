@@ -156,7 +156,7 @@ void TestStandinCoins::planOfEachLevel_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<bool>("custom");
     QTest::newRow("standard") << 0 << 5 << false;
-    QTest::newRow("premium") << 1 << 100 << true;
+    QTest::newRow("premium") << 1 << 20 << true;
     QTest::newRow("free") << 2 << 20 << true;
 }
 

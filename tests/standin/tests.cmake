@@ -41,3 +41,5 @@ vantorel_add_test(NAME test_standin_coins SOURCES test_standin_coins.cpp standin
 vantorel_add_test(NAME test_standin_contact SOURCES test_standin_contact.cpp)
 vantorel_add_test(NAME test_standin_table_records SOURCES test_standin_table_records.cpp raw_https_connection.cpp
   standin_https.cpp)
+vantorel_add_test(NAME test_standin_admin_users SOURCES test_standin_admin_users.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_audit_log SOURCES test_standin_audit_log.cpp standin_https.cpp LIBS Qt6::Sql)
