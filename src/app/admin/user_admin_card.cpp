@@ -122,7 +122,6 @@ UserAdminCard::UserAdminCard(const QJsonObject &user, ActionHandler onAction, QW
         button->setFixedSize(buttonSide(spec.iconSize), buttonSide(spec.iconSize));
         button->setToolTip(spec.tooltip);
         button->setAccessibleName(spec.tooltip);
-        button->setProperty("iconColor", spec.color);
         const UserCardAction action = spec.action;
         connect(button, &QToolButton::clicked, this, [onAction, action] { onAction(action); });
         m_buttons.append(button);
