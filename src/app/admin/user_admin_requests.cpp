@@ -92,9 +92,9 @@ QCoro::Task<AuditLogAnswer> fetchUserAuditLogs(const ApiClient &api, QString tok
     const QJsonValue value = parseJsonBodyOrThrow(response);
     if (!value.isObject())
         throw GeneralFailure(u"FormatException: the answer is not a JSON object"_s);
-    co_return AuditLogAnswer{.body = value.toObject(),
-                             .detailsKeyOrder =
-                                 auditDetailsKeyOrders(decodeBodyText(response.body, response.contentType))};
+    AuditLogAnswer answer{.body = value.toObject(),
+                          .detailsKeyOrder = auditDetailsKeyOrders(decodeBodyText(response.body, response.contentType))};
+    co_return answer;
 }
 
 } // namespace vantorel

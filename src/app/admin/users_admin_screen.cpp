@@ -74,11 +74,14 @@ QCoro::Task<bool> askUser(UserConfirmation question)
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setMinimumWidth(320);
-    const int answer = co_await showModalDialog(ModalDialog{.key = question.key,
-                                                            .title = question.title,
-                                                            .body = text,
-                                                            .mainAction = question.confirmLabel,
-                                                            .dismissAction = question.cancelLabel});
+    // Named before it is awaited: GCC 12 mishandles braced temporaries in co_await.
+    ModalDialog parts{.key = question.key,
+                      .title = question.title,
+                      .body = text,
+                      .mainAction = question.confirmLabel,
+                      .dismissAction = question.cancelLabel};
+    QCoro::Task<int> showing = showModalDialog(std::move(parts));
+    const int answer = co_await std::move(showing);
     co_return answer == QDialog::Accepted;
 }
 } // namespace
