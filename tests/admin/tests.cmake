@@ -12,3 +12,4 @@ vantorel_add_test(NAME test_user_admin_requests SOURCES test_user_admin_requests
 vantorel_add_test(NAME test_user_audit_log_screen SOURCES test_user_audit_log_screen.cpp)
 vantorel_add_test(NAME test_admin_menus SOURCES test_admin_menus.cpp)
 vantorel_add_test(NAME test_users_admin_screen SOURCES test_users_admin_screen.cpp)
+vantorel_add_test(NAME test_users_admin_e2e SOURCES test_users_admin_e2e.cpp)
