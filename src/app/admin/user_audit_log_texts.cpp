@@ -16,7 +16,7 @@ QString logTime(const AppLocalizations &l)
 
 QString userAgent(const AppLocalizations &l)
 {
-    return l.pick(u"User-Agent: ", u"Ejen Pengguna: ", u"用户代理：", u"使用者代理程式：");
+    return l.pick(u"User-Agent: ", u"Ejen Pengguna: ", u"用户代理: ", u"使用者代理程式: ");
 }
 
 QString adminNote(const AppLocalizations &l)

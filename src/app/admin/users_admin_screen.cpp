@@ -180,6 +180,7 @@ void UsersAdminScreen::build()
     d->filterGrid->setVerticalSpacing(8);
     for (const FilterSpec &spec : filterSpecs()) {
         auto *box = new QWidget(d->filters);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         boxColumn->setSpacing(4);
@@ -201,6 +202,8 @@ void UsersAdminScreen::build()
         d->filterCaptions.append(caption);
         d->filterCombos.append(combo);
     }
+    d->filterGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0,
+                           int(d->filterBoxes.size()));
     filterColumn->addWidget(d->filters);
     layout->addWidget(filterBar);
 
@@ -285,12 +288,15 @@ void UsersAdminScreen::placeFilters()
             box->setMaximumWidth(QWIDGETSIZE_MAX);
             d->filterGrid->addWidget(box, int(i), 0);
         } else {
-            box->setFixedWidth(kDropdownWidth);
+            // At most 200 pixels, narrower when the window is only just wide enough.
+            box->setMinimumWidth(0);
+            box->setMaximumWidth(kDropdownWidth);
             d->filterGrid->addWidget(box, 0, int(i));
         }
     }
-    d->filterGrid->setColumnStretch(narrow ? 1 : int(d->filterBoxes.size()), 0);
-    d->filterGrid->setColumnStretch(int(d->filterBoxes.size()), narrow ? 0 : 1);
+    // The dropdowns share the width up to their 200 pixels; the last column takes the rest.
+    for (int column = 0; column <= int(d->filterBoxes.size()); ++column)
+        d->filterGrid->setColumnStretch(column, narrow ? int(column == 0) : int(column < d->filterBoxes.size()));
 }
 
 void UsersAdminScreen::onCardAction(UserCardAction action, const QJsonObject &user)

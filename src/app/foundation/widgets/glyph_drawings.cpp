@@ -197,7 +197,7 @@ QString glyphSvgBody(Glyph glyph)
 <circle cx="7" cy="7.5" r="1.3" fill="C" stroke="none"/><circle cx="7" cy="16.5" r="1.3" fill="C" stroke="none"/>)"_s
             + path(u"M11 7.5h6M11 16.5h6", u"stroke-width=\"1.5\"");
     case Glyph::SystemUpdate:
-        return path(u"M4 14v5a1 1 0 0 0 1 1h14a1 1 0 0 0 1-1v-5") + path(u"M12 3v11M7.5 9.5L12 14l4.5-4.5");
+        return uR"(<rect x="6" y="2" width="12" height="20" rx="2"/>)"_s + path(u"M12 7v8M8.75 11.75L12 15l3.25-3.25");
     case Glyph::History:
         return path(u"M5 12a8 8 0 1 0 2.34-5.66") + path(u"M2 9l3 3 3-3") + path(u"M13 8v4.5l3 2");
     case Glyph::LeaderboardOutlined:
