@@ -1,11 +1,14 @@
 #include "backend/admin_user_routes.h"
 
+#include <cstdlib>
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QTimeZone>
 
 #include "backend/audit_events.h"
 #include "backend/backend_context.h"
+#include "backend/query_parameters.h"
 #include "backend/role_gate.h"
 #include "http/route_table.h"
 #include "storage/audit_log_table.h"
@@ -115,15 +118,6 @@ std::optional<QTimeZone> zoneOf(const QUrlQuery &query)
     if (!zone.isValid())
         return std::nullopt;
     return zone;
-}
-
-std::optional<int> positiveParameter(const QUrlQuery &query, const QString &name, int fallback)
-{
-    if (!query.hasQueryItem(name))
-        return fallback;
-    bool ok = false;
-    const int value = query.queryItemValue(name, QUrl::FullyDecoded).toInt(&ok);
-    return ok && value > 0 ? std::optional(value) : std::nullopt;
 }
 
 // The shared steps of the four writes: the gate, the target, the body's one member.

@@ -10,6 +10,7 @@
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "backend/coin_plan.h"
+#include "backend/query_parameters.h"
 #include "http/route_table.h"
 #include "storage/coin_table.h"
 #include "storage/user_table.h"
@@ -25,16 +26,6 @@ constexpr qint64 kRemovalWindowSeconds = 24 * 3600;
 HttpResponse unreadable()
 {
     return HttpResponse::detail(500, u"The coins could not be read"_s);
-}
-
-// A positive whole number, or the fallback when the parameter is absent; none when it is bad.
-std::optional<int> positiveParameter(const QUrlQuery &query, const QString &name, int fallback)
-{
-    if (!query.hasQueryItem(name))
-        return fallback;
-    bool ok = false;
-    const int value = query.queryItemValue(name, QUrl::FullyDecoded).toInt(&ok);
-    return ok && value > 0 ? std::optional(value) : std::nullopt;
 }
 
 QString isoUtc(qint64 seconds)

@@ -21,6 +21,25 @@ QString likePattern(const QString &text)
     }
     return u'%' + escaped + u'%';
 }
+
+struct FilterCondition
+{
+    QString UserListFilter::*member;
+    QString value;
+    QString condition;
+};
+
+const FilterCondition kConditions[] = {
+    {&UserListFilter::role, u"admin"_s, u"u.is_admin = 1"_s},
+    {&UserListFilter::role, u"subadmin"_s, u"u.is_subadmin = 1 AND u.is_admin = 0"_s},
+    {&UserListFilter::role, u"user"_s, u"u.is_subadmin = 0 AND u.is_admin = 0"_s},
+    {&UserListFilter::participation, u"vip"_s, u"u.is_vip = 1"_s},
+    {&UserListFilter::participation, u"free"_s, u"u.is_vip = 2"_s},
+    {&UserListFilter::participation, u"standard"_s, u"u.is_vip = 0"_s},
+    {&UserListFilter::status, u"active"_s, u"u.is_active = 1"_s},
+    {&UserListFilter::status, u"inactive"_s, u"u.is_active = 0 AND u.approval_pending = 0"_s},
+    {&UserListFilter::status, u"pending"_s, u"u.is_active = 0 AND u.approval_pending = 1"_s},
+};
 } // namespace
 
 UserDirectory::UserDirectory(const Database &database)
@@ -71,24 +90,11 @@ std::optional<std::vector<DirectoryEntry>> UserDirectory::list(const UserListFil
         conditions.append(uR"((u.email LIKE :search ESCAPE '\' OR u.name LIKE :search ESCAPE '\'))"_s);
         values.append({u":search"_s, likePattern(search)});
     }
-    if (filter.role == u"admin"_s)
-        conditions.append(u"u.is_admin = 1"_s);
-    else if (filter.role == u"subadmin"_s)
-        conditions.append(u"u.is_subadmin = 1 AND u.is_admin = 0"_s);
-    else if (filter.role == u"user"_s)
-        conditions.append(u"u.is_subadmin = 0 AND u.is_admin = 0"_s);
-    if (filter.participation == u"vip"_s)
-        conditions.append(u"u.is_vip = 1"_s);
-    else if (filter.participation == u"free"_s)
-        conditions.append(u"u.is_vip = 2"_s);
-    else if (filter.participation == u"standard"_s)
-        conditions.append(u"u.is_vip = 0"_s);
-    if (filter.status == u"active"_s)
-        conditions.append(u"u.is_active = 1"_s);
-    else if (filter.status == u"inactive"_s)
-        conditions.append(u"u.is_active = 0 AND u.approval_pending = 0"_s);
-    else if (filter.status == u"pending"_s)
-        conditions.append(u"u.is_active = 0 AND u.approval_pending = 1"_s);
+    // Only fixed texts go into the statement; the search is bound.
+    for (const FilterCondition &rule : kConditions) {
+        if (filter.*rule.member == rule.value)
+            conditions.append(rule.condition);
+    }
     return select(conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s), values);
 }
 

@@ -9,6 +9,20 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel::standin {
+namespace {
+// The profile columns that both seeds write.
+void bindProfile(QSqlQuery &query, const UserRecord &user)
+{
+    query.bindValue(u":email"_s, UserTable::normalizeEmail(user.email));
+    query.bindValue(u":name"_s, user.name);
+    query.bindValue(u":timezone"_s, user.timezone);
+    query.bindValue(u":is_admin"_s, user.isAdmin);
+    query.bindValue(u":is_subadmin"_s, user.isSubadmin);
+    query.bindValue(u":is_vip"_s, user.vipLevel);
+    query.bindValue(u":is_active"_s, user.isActive);
+    query.bindValue(u":totp_enabled"_s, user.totpEnabled);
+}
+} // namespace
 
 QJsonObject UserRecord::profileJson() const
 {
@@ -73,14 +87,7 @@ bool UserTable::seed(const UserRecord &user, const PasswordHash &password)
                 :totp_enabled, :salt, :hash, :iterations, :created_at)
         ON CONFLICT(email) DO UPDATE SET password_salt = excluded.password_salt,
             password_hash = excluded.password_hash, password_iterations = excluded.password_iterations)"_s);
-    query.bindValue(u":email"_s, normalizeEmail(user.email));
-    query.bindValue(u":name"_s, user.name);
-    query.bindValue(u":timezone"_s, user.timezone);
-    query.bindValue(u":is_admin"_s, user.isAdmin);
-    query.bindValue(u":is_subadmin"_s, user.isSubadmin);
-    query.bindValue(u":is_vip"_s, user.vipLevel);
-    query.bindValue(u":is_active"_s, user.isActive);
-    query.bindValue(u":totp_enabled"_s, user.totpEnabled);
+    bindProfile(query, user);
     query.bindValue(u":salt"_s, password.salt);
     query.bindValue(u":hash"_s, password.hash);
     query.bindValue(u":iterations"_s, password.iterations);
@@ -240,14 +247,7 @@ bool UserTable::seedWithoutPassword(const UserRecord &user)
                                      approval_pending, expired_on, created_at)
         VALUES (:email, :name, :timezone, :is_admin, :is_subadmin, :is_vip, :is_active, :totp_enabled,
                 :pending, :expired_on, :created_at))"_s);
-    query.bindValue(u":email"_s, normalizeEmail(user.email));
-    query.bindValue(u":name"_s, user.name);
-    query.bindValue(u":timezone"_s, user.timezone);
-    query.bindValue(u":is_admin"_s, user.isAdmin);
-    query.bindValue(u":is_subadmin"_s, user.isSubadmin);
-    query.bindValue(u":is_vip"_s, user.vipLevel);
-    query.bindValue(u":is_active"_s, user.isActive);
-    query.bindValue(u":totp_enabled"_s, user.totpEnabled);
+    bindProfile(query, user);
     query.bindValue(u":pending"_s, user.approvalPending);
     query.bindValue(u":expired_on"_s, user.expiredOn ? QVariant(*user.expiredOn) : QVariant());
     query.bindValue(u":created_at"_s, user.createdAt > 0 ? user.createdAt : QDateTime::currentSecsSinceEpoch());
