@@ -23,3 +23,5 @@ vantorel_add_test(NAME test_settings_reset_notice SOURCES test_settings_reset_no
 vantorel_add_test(NAME test_theme SOURCES test_theme.cpp)
 vantorel_add_test(NAME test_screen_scaffolds SOURCES test_screen_scaffolds.cpp)
 vantorel_add_test(NAME test_route_walk SOURCES test_route_walk.cpp)
+# The console's shared list and form pieces.
+vantorel_add_test(NAME test_console_widgets SOURCES test_console_widgets.cpp)

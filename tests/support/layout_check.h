@@ -38,6 +38,15 @@ inline bool isInFloatingBar(const QWidget *widget)
     return false;
 }
 
+// The part of a widget inside all its parents, in the window's coordinates.
+inline QRect shownPart(const QWidget *widget, const QWidget *window)
+{
+    QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget *at = widget->parentWidget(); at && at != window; at = at->parentWidget())
+        shown &= QRect(at->mapTo(window, QPoint(0, 0)), at->size());
+    return shown;
+}
+
 // Every visible control has a size, shows its whole text, stays inside the page's width and
 // overlaps no other control.
 inline QStringList layoutProblems(QWidget *window)
@@ -70,14 +79,18 @@ inline QStringList layoutProblems(QWidget *window)
         if (const auto *button = qobject_cast<const QAbstractButton *>(widget);
             button && button->text().remove(u"&&"_s).contains(u'&'))
             problems.append(u"shortcut mark in a text: "_s + describe(widget));
+        // What shows of it: a row scrolled out of a list's view lies under nothing.
+        const QRect shown = shownPart(widget, window);
+        if (shown.isEmpty())
+            continue;
         const bool floating = isInFloatingBar(widget);
         for (const auto &[other, otherBox] : placed) {
             if (floating != isInFloatingBar(other))
                 continue;
-            if (box.intersects(otherBox) && !other->isAncestorOf(widget) && !widget->isAncestorOf(other))
+            if (shown.intersects(otherBox) && !other->isAncestorOf(widget) && !widget->isAncestorOf(other))
                 problems.append(u"overlap: "_s + describe(widget) + u" and "_s + describe(other));
         }
-        placed.append({widget, box});
+        placed.append({widget, shown});
     }
     return problems;
 }

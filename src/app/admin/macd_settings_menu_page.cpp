@@ -29,7 +29,7 @@ MacdSettingsMenuPage::MacdSettingsMenuPage(AppServices &services, QWidget *paren
     const ThemeTokens &theme = appliedTheme();
     auto *frame = new ScreenFrame(this);
     frame->setTitle(language.pick(u"MACD Settings", u"Tetapan MACD", u"MACD 设置", u"MACD 設定"));
-    auto *controls = new AdminMenuEntry(glyphIcon(Glyph::CampaignOutlined, theme.onSurfaceVariant),
+    auto *controls = new AdminMenuEntry(glyphIcon(Glyph::NotificationsActiveOutlined, theme.onSurfaceVariant),
                                         language.pick(u"Alert Controls", u"Kawalan Amaran", u"提醒控制", u"提醒控制"),
                                         {}, this);
     controls->setObjectName(u"macd-settings-alert-controls"_s);

@@ -5,6 +5,7 @@
 
 #include "admin/admin_menu_entry.h"
 #include "admin/macd_settings_menu_page.h"
+#include "admin/reporting_menu_page.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/session/session_store.h"
@@ -25,29 +26,30 @@ struct Entry
     Glyph icon;
     QString key;
     bool adminOnly;
-    bool macdSettings = false;
+    enum Opens { Placeholder, MacdSettings, Reporting } opens = Placeholder;
 };
 
 QList<Entry> entries(const AppLocalizations &l)
 {
     return {
-        {l.pick(u"API Servers", u"Pelayan API", u"API 服务器", u"API 伺服器"), {}, Glyph::HubOutlined, u"systems-api-servers"_s, true},
-        {l.pick(u"Application Releases", u"Keluaran Aplikasi", u"应用版本", u"應用程式版本"), {}, Glyph::KeyboardArrowDown,
+        {l.pick(u"API Servers", u"Pelayan API", u"API 服务器", u"API 伺服器"), {}, Glyph::DnsOutlined, u"systems-api-servers"_s, true},
+        {l.pick(u"Application Releases", u"Keluaran Aplikasi", u"应用版本", u"應用程式版本"), {}, Glyph::SystemUpdate,
          u"systems-app-releases"_s, true},
-        {l.pick(u"Audit Trail", u"Jejak Audit", u"审计记录", u"稽核紀錄"), {}, Glyph::Schedule, u"systems-audit-trail"_s, true},
+        {l.pick(u"Audit Trail", u"Jejak Audit", u"审计记录", u"稽核紀錄"), {}, Glyph::History, u"systems-audit-trail"_s, true},
         {l.pick(u"MACD Settings", u"Tetapan MACD", u"MACD 设置", u"MACD 設定"), {}, Glyph::Tune, u"systems-macd-settings"_s,
-         true, true},
+         true, Entry::MacdSettings},
         {l.pick(u"Dashboard display", u"Paparan papan pemuka", u"仪表板显示", u"儀表板顯示"),
-         l.pick(u"Summary rankings", u"Kedudukan ringkasan", u"摘要排名", u"摘要排名"), Glyph::SummarizeOutlined,
+         l.pick(u"Summary rankings", u"Kedudukan ringkasan", u"摘要排名", u"摘要排名"), Glyph::LeaderboardOutlined,
          u"systems-dashboard-display"_s, true},
-        {l.pick(u"Reporting", u"Laporan", u"报表", u"報表"), {}, Glyph::QueryStats, u"systems-reporting"_s, true},
+        {l.pick(u"Reporting", u"Laporan", u"报表", u"報表"), {}, Glyph::BarChart, u"systems-reporting"_s, true,
+         Entry::Reporting},
         {l.pick(u"Forecast registry", u"Daftar ramalan", u"预测注册表", u"預測註冊表"),
          l.pick(u"Active models, versions, drift and alerts", u"Model aktif, versi, hanyutan dan amaran",
                 u"活跃模型、版本、漂移与提醒", u"活躍模型、版本、漂移與提醒"),
-         Glyph::OnlinePrediction, u"systems-forecast-registry"_s, false},
+         Glyph::Inventory2Outlined, u"systems-forecast-registry"_s, false},
         {l.pick(u"Price / OI", u"Harga / OI", u"价格 / OI", u"價格 / OI"), l.pick(u"Thresholds", u"Ambang", u"阈值", u"閾值"),
          Glyph::StackedLineChart, u"systems-price-oi"_s, false},
-        {u"Telegram"_s, {}, Glyph::Campaign, u"systems-telegram"_s, false},
+        {u"Telegram"_s, {}, Glyph::SendOutlined, u"systems-telegram"_s, false},
     };
 }
 } // namespace
@@ -97,8 +99,10 @@ void SystemsMenuPage::rebuild()
             Navigator *navigator = Navigator::current();
             if (!navigator)
                 return;
-            if (entry.macdSettings)
+            if (entry.opens == Entry::MacdSettings)
                 navigator->push(new MacdSettingsMenuPage(services));
+            else if (entry.opens == Entry::Reporting)
+                navigator->push(new ReportingMenuPage());
             else
                 navigator->push(adminPlaceholderPage(entry.title, entry.key + u"-page"_s));
         });

@@ -19,7 +19,7 @@
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/screen_frame.h"
 #include "l10n/app_localizations.h"
-#include "settings/contact_field.h"
+#include "foundation/widgets/form_field.h"
 #include "settings/contact_file_picker.h"
 #include "settings/contact_icons.h"
 #include "settings/contact_texts.h"
@@ -79,10 +79,10 @@ struct ContactUsScreen::Parts
     QComboBox *severity = nullptr;
     QLabel *typeCaption = nullptr;
     QComboBox *requestType = nullptr;
-    ContactField *name = nullptr;
-    ContactField *email = nullptr;
-    ContactField *subject = nullptr;
-    ContactField *description = nullptr;
+    FormField *name = nullptr;
+    FormField *email = nullptr;
+    FormField *subject = nullptr;
+    FormField *description = nullptr;
     QFrame *attachmentRow = nullptr;
     QLabel *clipIcon = nullptr;
     QLabel *attachmentTitle = nullptr;
@@ -177,17 +177,17 @@ void ContactUsScreen::build()
     d->choices->installEventFilter(this);
     body->addWidget(d->choices);
 
-    d->name = new ContactField(u"contact_name_field"_s, ContactField::Line, column);
+    d->name = new FormField(u"contact_name_field"_s, FormField::Line, column);
     d->name->setMaxLength(kContactNameMaxLength);
-    d->email = new ContactField(u"contact_email_field"_s, ContactField::Email, column);
-    d->subject = new ContactField(u"contact_subject_field"_s, ContactField::Line, column);
+    d->email = new FormField(u"contact_email_field"_s, FormField::Email, column);
+    d->subject = new FormField(u"contact_subject_field"_s, FormField::Line, column);
     d->subject->setMaxLength(kContactSubjectMaxLength);
-    d->description = new ContactField(u"contact_description_field"_s, ContactField::Lines, column);
+    d->description = new FormField(u"contact_description_field"_s, FormField::Lines, column);
     d->description->setMaxLength(kContactDescriptionMaxLength);
     d->name->setNext(d->email);
     d->email->setNext(d->subject);
     d->subject->setNext(d->description);
-    for (ContactField *field : {d->name, d->email, d->subject, d->description})
+    for (FormField *field : {d->name, d->email, d->subject, d->description})
         body->addWidget(field);
 
     d->attachmentRow = new QFrame(column);
@@ -282,7 +282,7 @@ void ContactUsScreen::render()
     d->email->setError(errors.email);
     d->subject->setError(errors.subject);
     d->description->setError(errors.description);
-    for (ContactField *field : {d->name, d->email, d->subject, d->description})
+    for (FormField *field : {d->name, d->email, d->subject, d->description})
         field->setEnabled(idle);
     const bool hasFile = state.attachment().has_value();
     d->attachmentRow->setEnabled(idle);

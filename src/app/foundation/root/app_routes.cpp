@@ -81,7 +81,9 @@ void installAlertLinks()
         .tableLabel = [](QString table, QString fallback) {
             return columnLabelOrDefault(AppLocalizations::current(), table, fallback).value_or(fallback);
         },
-        .makeUsersAdmin = [](AppServices &services, QString) -> QWidget * { return new UsersAdminScreen(services); },
+        .makeUsersAdmin = [](AppServices &services, QString search) -> QWidget * {
+            return new UsersAdminScreen(services, search);
+        },
         // The Market Confirmation page comes with its panel; until then its section, on the coin.
         .makeMarketConfirmation = {},
         .openSection = [](QString section, QString pair) {
@@ -113,7 +115,7 @@ void installAppRoutes()
     registerScreenRoute(screen_route::kMacdProfileSettings,
                         [](AppServices &) -> QWidget * { return new MacdProfileSettingsScreen(); });
     registerScreenRoute(settings_route::kUsersAdmin,
-                        [](AppServices &services) -> QWidget * { return new UsersAdminScreen(services); });
+                        [](AppServices &services) -> QWidget * { return new UsersAdminScreen(services, QString()); });
     registerScreenRoute(settings_route::kSystemsMenu,
                         [](AppServices &services) -> QWidget * { return new SystemsMenuPage(services); });
     registerScreenRoute(settings_route::kPlaceTrade,

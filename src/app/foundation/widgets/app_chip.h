@@ -34,6 +34,7 @@ public:
     AppChip(const QString &label, const QColor &tone, QWidget *parent = nullptr);
 
     QString label() const { return m_label; }
+    QColor tone() const { return m_tone; }
     void setLabel(const QString &label);
     void setTone(const QColor &tone);
     void setLeadingIcon(const QIcon &icon);

@@ -26,9 +26,16 @@ enum class Glyph {
     HelpOutline, FullscreenExit, ArrowBack, Construction,
     // chart toolbar
     NotificationsNone, NotificationsActive, MoreHoriz,
+    // administration menus
+    DnsOutlined, SystemUpdate, History, LeaderboardOutlined, BarChart, Inventory2Outlined, SendOutlined,
+    Smartphone, NotificationsActiveOutlined,
+    // user cards and the console's lists
+    Block, VerifiedUser, Telegram, ShieldOutlined, Shield, WorkspacePremium, WorkspacePremiumOutlined,
+    PendingActions, Security, GppMaybe, EventAvailable, Devices, RestartAlt, ToggleOn, ToggleOff,
+    FilterAltOff, ChevronLeft, ChevronRight,
 };
 
 // Keep in step with the last name above: code that walks every glyph counts up to it.
-inline constexpr int kGlyphCount = static_cast<int>(Glyph::MoreHoriz) + 1;
+inline constexpr int kGlyphCount = static_cast<int>(Glyph::ChevronRight) + 1;
 
 } // namespace vantorel

@@ -25,6 +25,9 @@ constexpr QStringView kMegaphoneWaves = u"M17.5 12H21M17 7.5l2.8-2M17 16.5l2.8 2
 constexpr QStringView kPin = u"M8 3h8v2l-1.5 1.2V11l3 3v2h-11v-2l3-3V6.2L8 5z";
 constexpr QStringView kBell = u"M6 17V11a6 6 0 0 1 12 0v6l1.5 1.5h-15z";
 constexpr QStringView kTag = u"M4 7a2 2 0 0 1 2-2h10l5 7-5 7H6a2 2 0 0 1-2-2z";
+constexpr QStringView kBellRays = u"M3.5 9a8 8 0 0 1 2.5-5M20.5 9a8 8 0 0 0-2.5-5";
+constexpr QStringView kPill = u"M7 6.5h10a5.5 5.5 0 0 1 0 11H7a5.5 5.5 0 0 1 0-11z";
+constexpr QStringView kRibbon = u"M8.8 14.6L7.5 21l4.5-2.2 4.5 2.2-1.3-6.4";
 
 QString path(QStringView d, QStringView extra = {})
 {
@@ -186,9 +189,73 @@ QString glyphSvgBody(Glyph glyph)
     case Glyph::NotificationsNone:
         return path(kBell) + path(u"M10 20a2 2 0 0 0 4 0");
     case Glyph::NotificationsActive:
-        return filledPath(kBell) + path(u"M10 20a2 2 0 0 0 4 0") + path(u"M3.5 9a8 8 0 0 1 2.5-5M20.5 9a8 8 0 0 0-2.5-5");
+        return filledPath(kBell) + path(u"M10 20a2 2 0 0 0 4 0") + path(kBellRays);
     case Glyph::MoreHoriz:
         return uR"(<circle cx="6" cy="12" r="1.8" fill="C" stroke="none"/><circle cx="12" cy="12" r="1.8" fill="C" stroke="none"/><circle cx="18" cy="12" r="1.8" fill="C" stroke="none"/>)"_s;
+    case Glyph::DnsOutlined:
+        return uR"(<rect x="3" y="4" width="18" height="7" rx="1.5"/><rect x="3" y="13" width="18" height="7" rx="1.5"/>
+<circle cx="7" cy="7.5" r="1.3" fill="C" stroke="none"/><circle cx="7" cy="16.5" r="1.3" fill="C" stroke="none"/>)"_s
+            + path(u"M11 7.5h6M11 16.5h6", u"stroke-width=\"1.5\"");
+    case Glyph::SystemUpdate:
+        return uR"(<rect x="6" y="2" width="12" height="20" rx="2"/>)"_s + path(u"M12 7v8M8.75 11.75L12 15l3.25-3.25");
+    case Glyph::History:
+        return path(u"M5 12a8 8 0 1 0 2.34-5.66") + path(u"M2 9l3 3 3-3") + path(u"M13 8v4.5l3 2");
+    case Glyph::LeaderboardOutlined:
+        return path(u"M3 13h6v7H3zM9 5h6v15H9zM15 10h6v10h-6z");
+    case Glyph::BarChart:
+        return path(u"M6 20V10M12 20V4M18 20v-7", u"stroke-width=\"3\"");
+    case Glyph::Inventory2Outlined:
+        return uR"(<rect x="3" y="4" width="18" height="4.5" rx="1"/>)"_s
+            + path(u"M4.5 8.5V19a1 1 0 0 0 1 1h13a1 1 0 0 0 1-1V8.5M10 12.5h4");
+    case Glyph::SendOutlined:
+        return path(u"M3 20.5L21.5 12 3 3.5 5.5 12zM5.5 12H12");
+    case Glyph::Smartphone:
+        return uR"(<rect x="6" y="2" width="12" height="20" rx="2"/>)"_s + path(u"M10.5 18.5h3");
+    case Glyph::NotificationsActiveOutlined:
+        return path(kBell) + path(u"M10 20a2 2 0 0 0 4 0") + path(kBellRays);
+    case Glyph::Block:
+        return uR"(<circle cx="12" cy="12" r="9"/>)"_s + path(u"M5.6 5.6l12.8 12.8");
+    case Glyph::VerifiedUser:
+        return path(kShield) + path(u"M8.5 12l2.5 2.5 4.5-5");
+    case Glyph::Telegram:
+        return uR"(<circle cx="12" cy="12" r="9.5" stroke-width="1.6"/>)"_s
+            + filledPath(u"M5.8 11.6L17.6 7l-2 10.2-3.6-2.7-1.9 1.8.2-2.9 5.2-4.7-6.6 4.1z");
+    case Glyph::ShieldOutlined:
+        return path(kShield);
+    case Glyph::Shield:
+        return filledPath(kShield);
+    case Glyph::WorkspacePremium:
+        return uR"(<circle cx="12" cy="9.5" r="6.5" fill="C" stroke="none"/>)"_s + path(kRibbon);
+    case Glyph::WorkspacePremiumOutlined:
+        return uR"(<circle cx="12" cy="9.5" r="6"/><circle cx="12" cy="9.5" r="2" fill="C" stroke="none"/>)"_s
+            + path(kRibbon);
+    case Glyph::PendingActions:
+        return path(u"M15 4h3a1 1 0 0 1 1 1v5M9 4H6a1 1 0 0 0-1 1v15a1 1 0 0 0 1 1h5")
+            + uR"(<rect x="9" y="2.5" width="6" height="3" rx="1" stroke-width="1.6"/>
+<circle cx="17" cy="17" r="4.5" stroke-width="1.8"/>)"_s
+            + path(u"M17 15v2.2l1.5 1", u"stroke-width=\"1.5\"");
+    case Glyph::Security:
+        return path(kShield) + filledPath(u"M12 3.3l6.7 2.7V12H12zM12 12v8.7C8.4 19.2 5.7 15.7 5.3 12z");
+    case Glyph::GppMaybe:
+        return path(kShield) + path(u"M12 7.5v5.5")
+            + uR"(<circle cx="12" cy="16.6" r="1.2" fill="C" stroke="none"/>)"_s;
+    case Glyph::EventAvailable:
+        return uR"(<rect x="3" y="5" width="18" height="16" rx="2"/>)"_s + path(u"M3 10h18M8 3v4M16 3v4")
+            + path(u"M9 15.5l2 2 4-4", u"stroke-width=\"1.8\"");
+    case Glyph::Devices:
+        return path(u"M3 16V5h16v3M1.5 19.5H13") + uR"(<rect x="16" y="9" width="6" height="11" rx="1"/>)"_s;
+    case Glyph::RestartAlt:
+        return path(u"M12 5a7.5 7.5 0 1 1-6.2 3.3") + filledPath(u"M12 1.8v6.4L8.6 5z");
+    case Glyph::ToggleOn:
+        return filledPath(joined({kPill, u"M17 9a3 3 0 1 0 0 6a3 3 0 1 0 0-6z"}));
+    case Glyph::ToggleOff:
+        return path(kPill) + uR"(<circle cx="7" cy="12" r="3"/>)"_s;
+    case Glyph::FilterAltOff:
+        return path(u"M4 5h16l-6 7.5V19l-4 1.5v-8z") + path(u"M3 3l18 18");
+    case Glyph::ChevronLeft:
+        return path(u"M15 6l-6 6 6 6", u"stroke-width=\"2.2\"");
+    case Glyph::ChevronRight:
+        return path(u"M9 6l6 6-6 6", u"stroke-width=\"2.2\"");
     }
     return {};
 }

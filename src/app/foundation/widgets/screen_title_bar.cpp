@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "foundation/settings/app_language.h"
+#include "foundation/widgets/glyph_icon.h"
 #include "foundation/widgets/tinted_icon.h"
 #include "foundation/navigation/back_action.h"
 #include "foundation/navigation/navigator.h"
@@ -65,11 +67,31 @@ QString ScreenTitleBar::title() const
     return m_title->text();
 }
 
+QToolButton *ScreenTitleBar::addRefreshButton(const QString &key, std::function<void()> refresh)
+{
+    m_refresh = new QToolButton(this);
+    m_refresh->setObjectName(key);
+    m_refresh->setAutoRaise(true);
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh->setIconSize(QSize(22, 22));
+    m_refresh->setStyleSheet(m_back->styleSheet());
+    layout()->addWidget(m_refresh);
+    connect(m_refresh, &QToolButton::clicked, this, [refresh = std::move(refresh)] { refresh(); });
+    refreshBackButton();
+    return m_refresh;
+}
+
 void ScreenTitleBar::refreshBackButton()
 {
-    m_back->setIcon(accountIcon(AccountIcon::ArrowBack, palette().color(QPalette::WindowText)));
+    const QColor text = palette().color(QPalette::WindowText);
+    m_back->setIcon(accountIcon(AccountIcon::ArrowBack, text));
     m_back->setToolTip(sharedBackText());
     m_back->setAccessibleName(sharedBackText());
+    if (m_refresh) {
+        m_refresh->setIcon(glyphIcon(Glyph::Refresh, text));
+        m_refresh->setToolTip(pickText(u"Refresh", u"Muat semula", u"刷新", u"重新整理"));
+        m_refresh->setAccessibleName(m_refresh->toolTip());
+    }
 }
 
 void ScreenTitleBar::changeEvent(QEvent *event)

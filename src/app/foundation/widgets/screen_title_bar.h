@@ -22,6 +22,8 @@ public:
     // Runs instead of removing the screen; an empty action restores the removal.
     void setBackAction(std::function<void()> action);
     QToolButton *backButton() const { return m_back; }
+    // A refresh icon button (tooltip "Refresh") at the end of the bar.
+    QToolButton *addRefreshButton(const QString &key, std::function<void()> refresh);
     QString title() const;
 
 protected:
@@ -33,6 +35,7 @@ private:
     std::function<void()> m_backAction;
     QToolButton *m_back = nullptr;
     QLabel *m_title = nullptr;
+    QToolButton *m_refresh = nullptr;
 };
 
 } // namespace vantorel

@@ -10,18 +10,18 @@ class QPlainTextEdit;
 
 namespace vantorel {
 
-// One field of the contact form: its caption, the input and the check's message under it.
+// One field of a form: its caption, the input and the check's message under it.
 // The input carries the key; the message is key + "_error", hidden while the field passes.
-class ContactField final : public QWidget
+class FormField final : public QWidget
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ContactField)
+    Q_DISABLE_COPY_MOVE(FormField)
 public:
     enum Kind { Line, Email, Lines };
     static constexpr int kMinLines = 6;
     static constexpr int kMaxLines = 10;
 
-    ContactField(const QString &key, Kind kind, QWidget *parent = nullptr);
+    FormField(const QString &key, Kind kind, QWidget *parent = nullptr);
 
     QString text() const;
     void setText(const QString &text);
@@ -29,7 +29,7 @@ public:
     void setMaxLength(int length);
     void setError(const std::optional<QString> &error);
     // Enter in a one-line input moves the focus to this field.
-    void setNext(ContactField *next);
+    void setNext(FormField *next);
     QWidget *input() const;
 
 private:

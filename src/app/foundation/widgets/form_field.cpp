@@ -1,4 +1,4 @@
-#include "settings/contact_field.h"
+#include "foundation/widgets/form_field.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 
-ContactField::ContactField(const QString &key, Kind kind, QWidget *parent)
+FormField::FormField(const QString &key, Kind kind, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -28,7 +28,7 @@ ContactField::ContactField(const QString &key, Kind kind, QWidget *parent)
         m_lines->setMinimumHeight(kMinLines * line + frame);
         m_lines->setMaximumHeight(kMaxLines * line + frame);
         m_lines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        connect(m_lines, &QPlainTextEdit::textChanged, this, &ContactField::keepWithinLimit);
+        connect(m_lines, &QPlainTextEdit::textChanged, this, &FormField::keepWithinLimit);
         m_caption->setBuddy(m_lines);
         layout->addWidget(m_lines);
     } else {
@@ -48,12 +48,12 @@ ContactField::ContactField(const QString &key, Kind kind, QWidget *parent)
     layout->addWidget(m_error);
 }
 
-QString ContactField::text() const
+QString FormField::text() const
 {
     return m_line ? m_line->text() : m_lines->toPlainText();
 }
 
-void ContactField::setText(const QString &text)
+void FormField::setText(const QString &text)
 {
     if (m_line)
         m_line->setText(text);
@@ -61,12 +61,12 @@ void ContactField::setText(const QString &text)
         m_lines->setPlainText(text);
 }
 
-void ContactField::setCaption(const QString &caption)
+void FormField::setCaption(const QString &caption)
 {
     m_caption->setText(caption);
 }
 
-void ContactField::setMaxLength(int length)
+void FormField::setMaxLength(int length)
 {
     m_maxLength = length;
     if (m_line)
@@ -75,25 +75,25 @@ void ContactField::setMaxLength(int length)
         keepWithinLimit();
 }
 
-void ContactField::setError(const std::optional<QString> &error)
+void FormField::setError(const std::optional<QString> &error)
 {
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
 }
 
-void ContactField::setNext(ContactField *next)
+void FormField::setNext(FormField *next)
 {
     if (m_line)
         connect(m_line, &QLineEdit::returnPressed, next, [next] { next->input()->setFocus(Qt::TabFocusReason); });
 }
 
-QWidget *ContactField::input() const
+QWidget *FormField::input() const
 {
     return m_line ? static_cast<QWidget *>(m_line) : m_lines;
 }
 
 // QPlainTextEdit has no length limit of its own; a paste past it is cut at the limit.
-void ContactField::keepWithinLimit()
+void FormField::keepWithinLimit()
 {
     if (m_maxLength < 0 || m_lines->toPlainText().size() <= m_maxLength)
         return;
