@@ -12,3 +12,4 @@ vantorel_add_test(NAME test_intelligence_standin SOURCES test_intelligence_stand
 target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
 # The Rotation Map and the Opportunity Funnel: their rules, and their views on screen.
 vantorel_add_test(NAME test_rotation_funnel_rules SOURCES test_rotation_funnel_rules.cpp)
+vantorel_add_test(NAME test_rotation_funnel_views SOURCES test_rotation_funnel_views.cpp)

@@ -47,6 +47,13 @@ FunnelTile::FunnelTile(FunnelTileContent content, std::function<void()> onTap, Q
     }
 }
 
+void FunnelTile::setContent(FunnelTileContent content)
+{
+    m_content = std::move(content);
+    setAccessibleName(m_content.title);
+    update();
+}
+
 void FunnelTile::ripple(QPointF from)
 {
     m_rippleFrom = from;
@@ -74,8 +81,10 @@ void FunnelTile::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool tap = std::exchange(m_pressed, false) && rect().contains(event->position().toPoint());
     QWidget::mouseReleaseEvent(event);
-    if (tap)
-        m_onTap(); // may replace this tile: nothing after it
+    if (!tap)
+        return;
+    event->accept();
+    m_onTap(); // may replace this tile: nothing after it
 }
 
 void FunnelTile::keyPressEvent(QKeyEvent *event)

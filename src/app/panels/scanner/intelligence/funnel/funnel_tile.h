@@ -34,6 +34,7 @@ public:
     explicit FunnelTile(FunnelTileContent content, std::function<void()> onTap = {}, QWidget *parent = nullptr);
 
     const FunnelTileContent &content() const { return m_content; }
+    void setContent(FunnelTileContent content);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

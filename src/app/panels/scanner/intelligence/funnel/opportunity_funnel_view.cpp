@@ -79,10 +79,12 @@ void OpportunityFunnelView::render()
     if (same)
         return;
     m_shown = next;
-    // Made anew: six tiles, and a tap may leave this view before the old ones go.
-    for (FunnelTile *tile : std::as_const(m_tiles))
-        tile->deleteLater();
-    m_tiles.clear();
+    // The six tiles stay; only what they show changes (a tap may be running in one of them).
+    if (!m_tiles.isEmpty()) {
+        for (int i = 0; i < m_tiles.size(); ++i)
+            m_tiles[i]->setContent(next[i]);
+        return;
+    }
     for (const FunnelTileContent &content : next) {
         std::function<void()> onTap;
         if (!content.chips) {

@@ -82,9 +82,12 @@ void RotationMapGrid::mousePressEvent(QMouseEvent *event)
 void RotationMapGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     const std::optional<std::pair<int, int>> pressed = std::exchange(m_pressed, std::nullopt);
-    if (event->button() == Qt::LeftButton && pressed && pressed == cellAt(event->position()) && onCellTapped)
-        onCellTapped(m_model->symbols().at(pressed->first));
     QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && pressed && pressed == cellAt(event->position()) && onCellTapped) {
+        // A copy: the tap may rebuild the map and drop this model.
+        const QString symbol = m_model->symbols().at(pressed->first);
+        onCellTapped(symbol);
+    }
 }
 
 void RotationMapGrid::paintEvent(QPaintEvent *event)
