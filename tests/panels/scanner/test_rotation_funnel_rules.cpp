@@ -201,6 +201,34 @@ private Q_SLOTS:
         QVERIFY(!model.rowOf(u"DOGEUSDT"_s));
     }
 
+    void aWeekOfReadingsReadsAsOnePass()
+    {
+        // Long enough to be read in several runs: a pair seen again near the end still wins, and
+        // the columns hold every time once, in order.
+        QJsonArray rotation;
+        const QStringList coins{u"AUSDT"_s, u"BUSDT"_s, u"CUSDT"_s};
+        const QDateTime start(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
+        for (const QString &coin : coins) {
+            for (int column = 0; column < 2016; ++column)
+                rotation.append(reading(coin, start.addSecs(column * 300).toString(Qt::ISODate), column % 100));
+        }
+        rotation.append(reading(u"AUSDT"_s, start.addSecs(5 * 300).toString(Qt::ISODate), 99, 4));
+        rotation.append(reading(u"ZUSDT"_s, start.addSecs(-300).toString(Qt::ISODate)));
+        QList<QJsonObject> leaders;
+        for (const QString &coin : coins)
+            leaders.append({{u"symbol"_s, coin}});
+        const RotationMapModel model = RotationMapModel::build(leaders, u"ALL"_s, rotation);
+        QCOMPARE(model.columnCount(), 2017);
+        QCOMPARE(model.columns().first(), start.addSecs(-300).toString(Qt::ISODate));
+        QCOMPARE(model.columns().last(), start.addSecs(2015 * 300).toString(Qt::ISODate));
+        QCOMPARE(model.cell(0, 6).confidence, 99.0f); // column 0 is the coin not shown
+        QCOMPARE(model.cell(0, 6).eventCount, 4);
+        QCOMPARE(model.cell(2, 2016).reading, 3 * 2016 - 1);
+        QCOMPARE(model.cell(1, 0).reading, -1);
+        for (int column = 1; column < model.columnCount(); ++column)
+            QVERIFY(model.cell(2, column).reading >= 0);
+    }
+
     void emptyReadings_data()
     {
         QTest::addColumn<QJsonValue>("rotation");

@@ -4,6 +4,8 @@
 #include <numeric>
 
 #include <QSet>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include "alerts/stringify_value.h"
 #include "foundation/values/date_parsing.h"
@@ -56,11 +58,132 @@ RotationDirection directionOf(const QJsonValue &value)
     if (!value.isString())
         return RotationDirection::Neutral;
     const QString text = value.toString();
+    // Upper case is the backend's own: the exact compare spares the folding one.
+    if (text == u"BULLISH")
+        return RotationDirection::Bullish;
+    if (text == u"BEARISH")
+        return RotationDirection::Bearish;
     if (text.compare(u"BULLISH", Qt::CaseInsensitive) == 0)
         return RotationDirection::Bullish;
     if (text.compare(u"BEARISH", Qt::CaseInsensitive) == 0)
         return RotationDirection::Bearish;
     return RotationDirection::Neutral;
+}
+
+// Texts of one ISO shape with one and the same zone suffix ("Z" or "+08:00") order by instant
+// exactly as they order as texts, whether or not each reads as a date-time: no parse needed.
+bool isoWithOneZone(const QStringList &texts)
+{
+    static const QString shape = u"0000-00-00T00:00:00"_s;
+    if (texts.isEmpty() || texts.first().size() < shape.size() + 1)
+        return false;
+    const QString &first = texts.first();
+    const QStringView zone = QStringView(first).mid(shape.size());
+    if (zone != u"Z" && !(zone.size() == 6 && (zone[0] == u'+' || zone[0] == u'-') && zone[3] == u':'))
+        return false;
+    for (const QString &text : texts) {
+        if (text.size() != first.size() || QStringView(text).mid(shape.size()) != zone)
+            return false;
+        for (qsizetype i = 0; i < shape.size(); ++i) {
+            const bool digit = text[i].isDigit();
+            if (shape[i] == u'0' ? !digit : text[i] != shape[i])
+                return false;
+        }
+    }
+    return true;
+}
+
+// The positions of the texts in column order (compareTimestampTexts), each text read once.
+std::vector<int> timestampOrder(const QStringList &texts)
+{
+    std::vector<int> order(size_t(texts.size()));
+    std::iota(order.begin(), order.end(), 0);
+    if (isoWithOneZone(texts)) {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
+        return order;
+    }
+    std::vector<std::optional<qint64>> times;
+    times.reserve(size_t(texts.size()));
+    for (const QString &text : texts) {
+        const std::optional<QDateTime> time = tryParseDateTime(text);
+        times.push_back(time ? std::optional<qint64>(time->toMSecsSinceEpoch()) : std::nullopt);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (times[size_t(a)] && times[size_t(b)])
+            return *times[size_t(a)] < *times[size_t(b)];
+        return texts[a] < texts[b];
+    });
+    return order;
+}
+
+// The members read for every reading; Latin-1 keys compare fastest with the stored ones.
+constexpr QLatin1StringView kTimestamp("timestamp");
+constexpr QLatin1StringView kSymbol("symbol");
+constexpr QLatin1StringView kConfidence("confidence");
+constexpr QLatin1StringView kEventCount("event_count");
+constexpr QLatin1StringView kDirection("direction");
+
+// Runs of at least this many readings; at most this many runs.
+constexpr qsizetype kMinRun = 2048;
+constexpr int kMaxRuns = 4;
+
+struct Placed
+{
+    int row;
+    int column; // in order of first sight within its run, then in the whole list
+    int reading;
+};
+
+// A run of the readings list, read on its own.
+struct ReadingRun
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    bool hasReadings = false;
+    QStringList seen; // the run's times in order of first sight
+    std::vector<Placed> placed;
+};
+
+// Fills containers of its own, not the shared run list: neighbouring runs must not share the
+// cache lines that every reading writes. Readings come coin by coin in time order, so the column
+// after the last one and the last coin are tried before the tables.
+ReadingRun readReadings(const QJsonArray &list, const QHash<QString, int> &rowIndex, qsizetype from, qsizetype to)
+{
+    ReadingRun run{.from = from, .to = to};
+    QHash<QString, int> seenIndex;
+    seenIndex.reserve(std::min<qsizetype>(to - from, kMinRun));
+    run.placed.reserve(size_t(to - from));
+    int next = 0;
+    QString lastSymbol;
+    int lastRow = -1;
+    for (qsizetype i = from; i < to; ++i) {
+        const QJsonValue item = list.at(i);
+        if (!item.isObject())
+            continue;
+        run.hasReadings = true;
+        const QJsonObject reading = item.toObject();
+        const QString timestamp = textOf(reading.value(kTimestamp));
+        int column = next;
+        if (column >= run.seen.size() || run.seen[column] != timestamp) {
+            const auto found = seenIndex.constFind(timestamp);
+            if (found != seenIndex.cend()) {
+                column = *found;
+            } else {
+                column = int(run.seen.size());
+                seenIndex.insert(timestamp, column);
+                run.seen.append(timestamp);
+            }
+        }
+        next = column + 1;
+        const QString symbol = textOf(reading.value(kSymbol));
+        if (symbol != lastSymbol || lastRow < 0) {
+            lastSymbol = symbol;
+            lastRow = rowIndex.value(symbol, -1);
+        }
+        if (lastRow >= 0)
+            run.placed.push_back({lastRow, column, int(i)});
+    }
+    return run;
 }
 
 QString shownValue(const QJsonValue &value)
@@ -89,51 +212,46 @@ RotationMapModel RotationMapModel::build(const QList<QJsonObject> &leaders, cons
         model.m_symbols.append(symbol);
     }
 
-    // One pass: every reading's time becomes a column (also of coins not shown); the readings of
-    // shown coins are kept with their column in order of first sight.
-    struct Placed
-    {
-        int row;
-        int column;
-        int reading;
-    };
-    std::vector<Placed> placed;
+    // Every reading's time becomes a column (also of coins not shown); the cells of shown coins
+    // are read at once. A week of readings is read in runs on the pool's threads and this one,
+    // each into its own containers; the runs are then joined in list order, so that first sight
+    // and "later wins" hold as in one pass.
     model.m_rotation = rotation.toArray();
+    const QJsonArray &list = model.m_rotation;
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kMaxRuns);
+    const qsizetype runSize = std::max<qsizetype>(kMinRun, (list.size() + threads - 1) / threads);
+    std::vector<ReadingRun> runs;
+    for (qsizetype from = 0; from < list.size(); from += runSize)
+        runs.push_back({.from = from, .to = std::min(list.size(), from + runSize)});
+    const auto readRun = [&list, &rowIndex](ReadingRun &run) { run = readReadings(list, rowIndex, run.from, run.to); };
+    if (runs.size() > 1)
+        QtConcurrent::blockingMap(runs, readRun);
+    else if (!runs.empty())
+        readRun(runs.front());
+
     QStringList seen;
     QHash<QString, int> seenIndex;
-    const QJsonArray &list = model.m_rotation;
+    seenIndex.reserve(runs.empty() ? 0 : runs.front().seen.size());
+    std::vector<Placed> placed;
     placed.reserve(size_t(list.size()));
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QJsonValue item = list.at(i);
-        if (!item.isObject())
-            continue;
-        model.m_hasReadings = true;
-        const QJsonObject reading = item.toObject();
-        const QString timestamp = textOf(reading.value(u"timestamp"));
-        auto column = seenIndex.constFind(timestamp);
-        if (column == seenIndex.cend()) {
-            column = seenIndex.insert(timestamp, int(seen.size()));
-            seen.append(timestamp);
+    for (ReadingRun &run : runs) {
+        model.m_hasReadings = model.m_hasReadings || run.hasReadings;
+        std::vector<int> global(size_t(run.seen.size()));
+        for (qsizetype local = 0; local < run.seen.size(); ++local) {
+            auto column = seenIndex.constFind(run.seen[local]);
+            if (column == seenIndex.cend()) {
+                column = seenIndex.insert(run.seen[local], int(seen.size()));
+                seen.append(run.seen[local]);
+            }
+            global[size_t(local)] = *column;
         }
-        const auto row = rowIndex.constFind(textOf(reading.value(u"symbol")));
-        if (row != rowIndex.cend())
-            placed.push_back({*row, *column, int(i)});
+        for (Placed &p : run.placed) {
+            p.column = global[size_t(p.column)];
+            placed.push_back(p);
+        }
     }
 
-    // Each distinct time is read once, then ordered.
-    std::vector<std::optional<qint64>> times;
-    times.reserve(size_t(seen.size()));
-    for (const QString &text : std::as_const(seen)) {
-        const std::optional<QDateTime> time = tryParseDateTime(text);
-        times.push_back(time ? std::optional<qint64>(time->toMSecsSinceEpoch()) : std::nullopt);
-    }
-    std::vector<int> order(size_t(seen.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (times[size_t(a)] && times[size_t(b)])
-            return *times[size_t(a)] < *times[size_t(b)];
-        return seen[a] < seen[b];
-    });
+    const std::vector<int> order = timestampOrder(seen);
     std::vector<int> columnOfSeen(order.size());
     model.m_columns.reserve(qsizetype(order.size()));
     for (size_t position = 0; position < order.size(); ++position) {
@@ -144,15 +262,22 @@ RotationMapModel RotationMapModel::build(const QList<QJsonObject> &leaders, cons
 
     // A dense grid keyed by coin and time; a later reading of the same pair overwrites.
     model.m_cells.assign(size_t(model.m_symbols.size()) * size_t(model.m_columns.size()), RotationCell());
-    for (const Placed &p : placed) {
-        const QJsonObject reading = list.at(p.reading).toObject();
-        RotationCell &cell = model.m_cells[size_t(p.row) * model.m_columns.size() + columnOfSeen[size_t(p.column)]];
-        cell.reading = p.reading;
-        cell.confidence = float(confidenceOf(reading.value(u"confidence")));
-        cell.eventCount = eventCountOf(reading.value(u"event_count"));
-        cell.direction = directionOf(reading.value(u"direction"));
-    }
+    for (const Placed &p : placed)
+        model.m_cells[size_t(p.row) * model.m_columns.size() + columnOfSeen[size_t(p.column)]].reading = p.reading;
     return model;
+}
+
+const RotationCell &RotationMapModel::cell(int row, int column) const
+{
+    RotationCell &cell = m_cells[size_t(row) * m_columns.size() + column];
+    if (cell.read || cell.reading < 0)
+        return cell;
+    const QJsonObject reading = m_rotation.at(cell.reading).toObject();
+    cell.confidence = float(confidenceOf(reading.value(kConfidence)));
+    cell.eventCount = eventCountOf(reading.value(kEventCount));
+    cell.direction = directionOf(reading.value(kDirection));
+    cell.read = true;
+    return cell;
 }
 
 std::optional<int> RotationMapModel::rowOf(const QString &symbol) const

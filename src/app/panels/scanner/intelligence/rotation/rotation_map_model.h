@@ -19,13 +19,15 @@ namespace vantorel {
 
 enum class RotationDirection : quint8 { Neutral, Bullish, Bearish };
 
-// One painted cell of the Rotation Map, read from its reading once so painting never parses JSON.
+// One painted cell of the Rotation Map. Its reading's members are read the first time the cell
+// is asked for, so the build touches only each reading's coin and time.
 struct RotationCell
 {
     int reading = -1;        // index in the answer's "rotation" list; -1 for a blank cell
     float confidence = 0;    // clamped to 0..100
     int eventCount = 0;
     RotationDirection direction = RotationDirection::Neutral;
+    bool read = false;       // the members above have been read
 };
 
 // The Rotation Map of one answer and filter: the coins (rows), the ordered reading times
@@ -44,7 +46,8 @@ public:
     const QStringList &columns() const { return m_columns; }
     int rowCount() const { return int(m_symbols.size()); }
     int columnCount() const { return int(m_columns.size()); }
-    const RotationCell &cell(int row, int column) const { return m_cells[size_t(row) * m_columns.size() + column]; }
+    // Not thread-safe: the first ask reads the reading's members.
+    const RotationCell &cell(int row, int column) const;
     std::optional<int> rowOf(const QString &symbol) const;
     std::optional<int> columnOf(const QString &timestamp) const;
     // The reading behind a cell; an empty object for a blank cell.
@@ -55,7 +58,7 @@ private:
     QStringList m_symbols;
     QStringList m_columns;
     QHash<QString, int> m_columnIndex;
-    std::vector<RotationCell> m_cells; // row-major
+    mutable std::vector<RotationCell> m_cells; // row-major
     QJsonArray m_rotation;
 };
 
