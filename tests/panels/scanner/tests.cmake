@@ -14,3 +14,5 @@ target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LI
 # The Rotation Map and the Opportunity Funnel: their rules, and their views on screen.
 vantorel_add_test(NAME test_rotation_funnel_rules SOURCES test_rotation_funnel_rules.cpp)
 vantorel_add_test(NAME test_rotation_funnel_views SOURCES test_rotation_funnel_views.cpp)
+vantorel_add_test(NAME test_rotation_funnel_standin SOURCES test_rotation_funnel_standin.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_rotation_funnel_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")

@@ -113,8 +113,13 @@ void RotationMapGrid::paintEvent(QPaintEvent *event)
 void RotationMapGrid::paintHeader(QPainter &painter, int first, int last)
 {
     const int stride = rotationLabelStride(m_model->columnCount());
+    // The largest size at which an hours-and-minutes label fits the header's height.
     QFont font = this->font();
-    font.setPixelSize(std::max(8, int(std::lround(m_metrics.headerHeight * 0.36))));
+    int pixels = std::max(8, int(std::lround(m_metrics.headerHeight * 0.4)));
+    for (font.setPixelSize(pixels); pixels > 8; font.setPixelSize(--pixels)) {
+        if (QFontMetricsF(font).horizontalAdvance(QStringLiteral("00:00")) <= m_metrics.headerHeight - 4)
+            break;
+    }
     painter.setFont(font);
     painter.setPen(appliedTheme().onSurfaceVariant);
     painter.setRenderHint(QPainter::TextAntialiasing);

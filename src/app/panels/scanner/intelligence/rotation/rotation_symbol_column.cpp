@@ -62,7 +62,7 @@ void RotationSymbolColumn::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(appliedTheme().onSurface);
     QFont font = this->font();
-    font.setPixelSize(std::max(10, int(std::lround(m_metrics.rowHeight * 0.4))));
+    font.setPixelSize(std::max(10, int(std::lround(m_metrics.rowHeight * 0.36))));
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
     const double lineHeight = QFontMetricsF(font).height();
