@@ -236,14 +236,24 @@ RotationMapModel RotationMapModel::build(const QList<QJsonObject> &leaders, cons
     placed.reserve(size_t(list.size()));
     for (ReadingRun &run : runs) {
         model.m_hasReadings = model.m_hasReadings || run.hasReadings;
+        // Runs mostly see the same times in the same order: the next column is tried first.
         std::vector<int> global(size_t(run.seen.size()));
+        int next = 0;
         for (qsizetype local = 0; local < run.seen.size(); ++local) {
-            auto column = seenIndex.constFind(run.seen[local]);
-            if (column == seenIndex.cend()) {
-                column = seenIndex.insert(run.seen[local], int(seen.size()));
-                seen.append(run.seen[local]);
+            const QString &time = run.seen[local];
+            int column = next;
+            if (column >= seen.size() || seen[column] != time) {
+                const auto found = seenIndex.constFind(time);
+                if (found != seenIndex.cend()) {
+                    column = *found;
+                } else {
+                    column = int(seen.size());
+                    seenIndex.insert(time, column);
+                    seen.append(time);
+                }
             }
-            global[size_t(local)] = *column;
+            global[size_t(local)] = column;
+            next = column + 1;
         }
         for (Placed &p : run.placed) {
             p.column = global[size_t(p.column)];
