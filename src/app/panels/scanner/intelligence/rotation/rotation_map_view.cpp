@@ -138,6 +138,11 @@ void RotationMapView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     attachScroll();
+    // A map made anew (another theme or language) shows its newest end, as after a load.
+    if (!m_shownOnce && m_state) {
+        m_shownOnce = true;
+        m_state->scrollRotationMapToEnd();
+    }
 }
 
 void RotationMapView::hideEvent(QHideEvent *event)

@@ -63,6 +63,7 @@ private:
     RotationMapMetrics m_metrics;
     bool m_built = false;
     bool m_attached = false;
+    bool m_shownOnce = false;
     QStackedLayout *m_pages;
     QScrollArea *m_outer;
     QScrollArea *m_inner;
