@@ -11,7 +11,6 @@
 #include "backend/scanner_readings.h"
 #include "backend/scanner_values.h"
 #include "backend/scanner_view_members.h"
-#include "backend/scanner_views.h"
 #include "backend/symbol_forms.h"
 #include "http/route_table.h"
 #include "market/synthetic_market.h"
@@ -22,10 +21,9 @@ using namespace Qt::StringLiterals;
 namespace vantorel::standin {
 namespace {
 constexpr qint64 kHourMs = 3600000;
-constexpr qint64 kSyncStepMs = 300000;
+constexpr qint64 kSyncStepMs = 300000; // the five-minute sync, as candles close
 constexpr int kMaxWindowHours = 168;
 constexpr int kCandlesInWindow = 12;
-constexpr qint64 kFiveMinutesMs = 300000;
 const QStringList kViews{u"rotation"_s, u"funnel"_s, u"replay"_s, u"leaders"_s, u"confluence"_s, u"outcomes"_s};
 
 // What one answer is worked out from, taken on the event loop.
@@ -137,7 +135,7 @@ ScannerViewQuery viewQueryOf(const ScannerQuery &q, const std::vector<QVariantMa
 QString cacheKey(const ScannerQuery &q)
 {
     return QStringList{q.view, q.symbol, q.readingTimeframe, QString::number(q.windowHours),
-                       QString::fromUtf8(q.zone.id()), QString::number(q.nowMs / kFiveMinutesMs),
+                       QString::fromUtf8(q.zone.id()), QString::number(q.nowMs / kSyncStepMs),
                        q.symbols.join(u','), q.timeframes.join(u',')}
         .join(u'|');
 }
