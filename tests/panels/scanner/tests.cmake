@@ -13,3 +13,8 @@ vantorel_add_test(NAME test_intelligence_panel SOURCES test_intelligence_panel.c
 vantorel_add_test(NAME test_intelligence_hosting SOURCES test_intelligence_hosting.cpp)
 vantorel_add_test(NAME test_intelligence_standin SOURCES test_intelligence_standin.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+# The Rotation Map and the Opportunity Funnel: their rules, and their views on screen.
+vantorel_add_test(NAME test_rotation_funnel_rules SOURCES test_rotation_funnel_rules.cpp)
+vantorel_add_test(NAME test_rotation_funnel_views SOURCES test_rotation_funnel_views.cpp)
+vantorel_add_test(NAME test_rotation_funnel_standin SOURCES test_rotation_funnel_standin.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_rotation_funnel_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")

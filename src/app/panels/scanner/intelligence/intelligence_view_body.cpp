@@ -11,8 +11,10 @@
 #include "dashboard/panel_kit/ranked_summary.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/keyed_slot.h"
+#include "panels/scanner/intelligence/funnel/opportunity_funnel_view.h"
 #include "panels/scanner/intelligence/intelligence_actions.h"
 #include "panels/scanner/intelligence/intelligence_texts.h"
+#include "panels/scanner/intelligence/rotation/rotation_map_view.h"
 #include "panels/scanner/intelligence/scanner_intelligence_state.h"
 #include "panels/scanner/intelligence/summary/leaderboard_summary.h"
 
@@ -45,6 +47,10 @@ QString contentKind(const ScannerIntelligenceFields &fields)
         return u"building"_s;
     if (fields.view == IntelligenceView::Leaders)
         return u"leaders"_s;
+    if (fields.view == IntelligenceView::Rotation)
+        return u"rotation"_s;
+    if (fields.view == IntelligenceView::Funnel)
+        return u"funnel"_s;
     return u"coming:"_s + name;
 }
 } // namespace
@@ -111,6 +117,10 @@ QWidget *IntelligenceViewBody::makeContent(const QString &kind)
         m_summaryKey.clear();
         return new RankedSummary(leaderboardSummarySpec(summaryInputs()));
     }
+    if (kind == u"rotation")
+        return new RotationMapView(m_state);
+    if (kind == u"funnel")
+        return new OpportunityFunnelView(m_state);
     // The other views come with their own issue; the header already has the guide.
     auto *coming = new ComingPanelCard(kSection, QString(), m_host);
     coming->setObjectName(u"scanner-intelligence-coming:"_s + kind.mid(7));
@@ -140,6 +150,11 @@ void IntelligenceViewBody::render()
     const QString kind = contentKind(fields);
     const QString key = kind + u'|' + m_styleKey;
     const bool made = m_view->setContent(key, [this, &kind] { return makeContent(kind); });
+    // The Rotation Map and the funnel keep their widgets (and the map its scroll) across answers.
+    if (auto *rotation = qobject_cast<RotationMapView *>(m_view->content()); rotation && !made)
+        rotation->render();
+    if (auto *funnel = qobject_cast<OpportunityFunnelView *>(m_view->content()); funnel && !made)
+        funnel->render();
     if (kind != u"leaders")
         return;
     auto *summary = qobject_cast<RankedSummary *>(m_view->content());
