@@ -11,3 +11,6 @@ vantorel_add_test(NAME test_intelligence_hosting SOURCES test_intelligence_hosti
 vantorel_add_test(NAME test_intelligence_standin SOURCES test_intelligence_standin.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
 vantorel_add_test(NAME test_scanner_intelligence_standin SOURCES test_scanner_intelligence_standin.cpp)
+# Scanner Confluence and Outcomes: their rules, painted lists, keys and keyboard.
+vantorel_add_test(NAME test_confluence_view SOURCES test_confluence_view.cpp)
+vantorel_add_test(NAME test_outcomes_view SOURCES test_outcomes_view.cpp)
