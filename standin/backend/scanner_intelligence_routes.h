@@ -41,8 +41,9 @@ struct ScannerIntelligenceState
 // "breakout_count", "confirmed_count", "failed_count", "last_observed_at"}, "summary_top_limit"
 // (the display setting), "data_age_seconds" (since the last five-minute sync),
 // "rollup_progress_pct", "last_successfully_synchronized", "last_updated" (the newest reading),
-// "status" ("ready" or "building")}. Times are "YYYY-MM-DD HH:MM:SS" in the zone asked for
-// (UTC when unknown).
+// "status" ("ready" or "building")}, and the members of the view (scannerViewMembers). Times are
+// "YYYY-MM-DD HH:MM:SS" in the zone asked for (UTC when unknown). The worked-out parts are kept
+// (ScannerAnswerCache); the "members" a test set replace top-level members last.
 void registerScannerIntelligenceRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
                                        std::shared_ptr<ScannerReadings> readings,
                                        std::shared_ptr<const AlertFeedState> alertFeed,

@@ -1,4 +1,5 @@
 #include <QJsonArray>
+#include <QSet>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
@@ -15,6 +16,7 @@ constexpr qint64 kMarketNow = 1767225750000;
 const QString kPath = u"/dashboard/scanner-intelligence"_s;
 const QStringList kTimeframes{u"5m"_s, u"15m"_s, u"30m"_s, u"1h"_s, u"2h"_s,
                               u"4h"_s, u"6h"_s,  u"8h"_s,  u"12h"_s, u"1d"_s};
+const QStringList kViews{u"leaders"_s, u"rotation"_s, u"funnel"_s, u"replay"_s, u"confluence"_s, u"outcomes"_s};
 
 QStringList textsOf(const QJsonValue &value)
 {
@@ -55,6 +57,15 @@ private Q_SLOTS:
     void controlOverrides();
     void controlRefusesBadMembers_data();
     void controlRefusesBadMembers();
+    void viewMembers_data();
+    void viewMembers();
+    void rotationCells();
+    void funnelAgreesWithTheLeaderboard();
+    void replayRowsAndFollowThrough();
+    void confluenceAndOutcomes();
+    void answersAreTheSameInAnotherRun();
+    void membersReplaceWorkedOutOnes_data();
+    void membersReplaceWorkedOutOnes();
     void requestsKeepTheirQueryItemsInOrder();
     void requestListKeepsTheLatest();
     void faultsApply();
@@ -350,6 +361,7 @@ void TestStandinScannerIntelligence::controlRefusesBadMembers_data()
     QTest::newRow("symbols a text") << QJsonObject{{u"available_symbols"_s, u"BTCUSDT"_s}};
     QTest::newRow("timeframes with a number") << QJsonObject{{u"available_timeframes"_s, QJsonArray{u"5m"_s, 1}}};
     QTest::newRow("reset a number") << QJsonObject{{u"reset"_s, 1}};
+    QTest::newRow("members a list") << QJsonObject{{u"members"_s, QJsonArray{u"funnel"_s}}};
 }
 
 void TestStandinScannerIntelligence::controlRefusesBadMembers()
@@ -364,6 +376,281 @@ void TestStandinScannerIntelligence::controlRefusesBadMembers()
     const QJsonObject a = answer(QString());
     QCOMPARE(a.value(u"summary_top_limit"_s), QJsonValue(4));
     QCOMPARE(a.value(u"status"_s).toString(), u"ready"_s);
+}
+
+namespace {
+const QStringList kViewMembers{u"rotation"_s,           u"funnel"_s,          u"funnel_by_symbol"_s,
+                               u"replay"_s,             u"follow_through_episodes"_s,
+                               u"follow_through_summary"_s, u"trade_outcomes"_s, u"confluence"_s,
+                               u"outcome_analytics"_s};
+
+QList<QJsonObject> objectsOf(const QJsonValue &list)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue &item : list.toArray())
+        objects.append(item.toObject());
+    return objects;
+}
+} // namespace
+
+void TestStandinScannerIntelligence::viewMembers_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("members"); // of kViewMembers; the others are left out
+
+    QTest::newRow("leaders") << u"view=leaders"_s << QStringList();
+    QTest::newRow("rotation") << u"view=rotation&symbol=ETHUSDT"_s << QStringList{u"rotation"_s};
+    QTest::newRow("funnel") << u"view=funnel"_s << QStringList{u"funnel"_s, u"funnel_by_symbol"_s};
+    QTest::newRow("replay") << u"view=replay&symbol=SOLUSDT"_s
+                            << QStringList{u"replay"_s, u"follow_through_episodes"_s, u"follow_through_summary"_s,
+                                           u"trade_outcomes"_s};
+    QTest::newRow("confluence") << u"view=confluence&symbol=ALL"_s << QStringList{u"confluence"_s};
+    QTest::newRow("outcomes") << u"view=outcomes&symbol=ALL"_s
+                              << QStringList{u"outcome_analytics"_s, u"trade_outcomes"_s};
+}
+
+void TestStandinScannerIntelligence::viewMembers()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, members);
+
+    const QJsonObject a = answer(u"window_hours=24&"_s + query);
+    for (const QString &member : kViewMembers)
+        QVERIFY2(a.contains(member) == members.contains(member), qPrintable(member));
+    QCOMPARE(a.value(u"leaderboard"_s).toArray().size(), 40);
+}
+
+void TestStandinScannerIntelligence::rotationCells()
+{
+    // A week of five-minute readings: 2,016 times, 288 of them as columns, the newest among them.
+    const QJsonObject a = answer(u"window_hours=168&timeframe=5m&view=rotation"_s);
+    const QStringList symbols = textsOf(a.value(u"available_symbols"_s));
+    QHash<QString, int> perSymbol;
+    QSet<QString> columns;
+    int events = 0;
+    for (const QJsonObject &cell : objectsOf(a.value(u"rotation"_s))) {
+        QCOMPARE(cell.keys(), (QStringList{u"confidence"_s, u"direction"_s, u"event_count"_s, u"last_price"_s,
+                                           u"resistance_level"_s, u"support_level"_s, u"symbol"_s, u"timestamp"_s}));
+        QVERIFY(symbols.contains(cell.value(u"symbol"_s).toString()));
+        const double confidence = cell.value(u"confidence"_s).toDouble();
+        QVERIFY(confidence >= 40 && confidence <= 100);
+        QVERIFY(cell.value(u"support_level"_s).toDouble() <= cell.value(u"resistance_level"_s).toDouble());
+        events += cell.value(u"event_count"_s).toInt();
+        ++perSymbol[cell.value(u"symbol"_s).toString()];
+        columns.insert(cell.value(u"timestamp"_s).toString());
+    }
+    QCOMPARE(columns.size(), 288);
+    QCOMPARE(perSymbol.value(u"BTCUSDT"_s), 288);
+    QVERIFY(columns.contains(u"2026-01-01 00:00:00"_s));
+    // The cells carry every breakout event of the week.
+    int leaderEvents = 0;
+    for (const QJsonObject &row : objectsOf(a.value(u"leaderboard"_s)))
+        leaderEvents += row.value(u"breakout_count"_s).toInt() + row.value(u"confirmed_count"_s).toInt()
+                        + row.value(u"failed_count"_s).toInt();
+    QCOMPARE(events, leaderEvents);
+}
+
+void TestStandinScannerIntelligence::funnelAgreesWithTheLeaderboard()
+{
+    const QJsonObject a = answer(u"window_hours=24&timeframe=15m&view=funnel"_s);
+    const QJsonObject bySymbol = a.value(u"funnel_by_symbol"_s).toObject();
+    QCOMPARE(bySymbol.size(), 40);
+    const QStringList stages{u"early"_s, u"watch"_s, u"breakout"_s, u"confirmed"_s, u"failed"_s};
+    QHash<QString, int> totals;
+    qint64 samples = 0;
+    for (const QJsonObject &leader : objectsOf(a.value(u"leaderboard"_s))) {
+        const QJsonObject coin = bySymbol.value(leader.value(u"symbol"_s).toString()).toObject();
+        for (const QString &stage : stages) {
+            const int both = coin.value(stage + u"_long_count"_s).toInt() + coin.value(stage + u"_short_count"_s).toInt();
+            QCOMPARE(both, leader.value(stage + u"_count"_s).toInt());
+            totals[stage + u"_long_count"_s] += coin.value(stage + u"_long_count"_s).toInt();
+            totals[stage + u"_short_count"_s] += coin.value(stage + u"_short_count"_s).toInt();
+        }
+        samples += coin.value(u"follow_through_60m"_s).toObject().value(u"sample_size"_s).toInteger();
+    }
+    const QJsonObject funnel = a.value(u"funnel"_s).toObject();
+    for (auto it = totals.begin(); it != totals.end(); ++it)
+        QCOMPARE(funnel.value(it.key()).toInt(), it.value());
+    for (const QString &after : {u"follow_through_15m"_s, u"follow_through_30m"_s, u"follow_through_60m"_s}) {
+        const QJsonObject measured = funnel.value(after).toObject();
+        QVERIFY2(measured.value(u"sample_size"_s).toInt() > 0, qPrintable(after));
+        QVERIFY(measured.value(u"sample_size"_s).toInt() <= funnel.value(u"breakout_long_count"_s).toInt()
+                                                               + funnel.value(u"breakout_short_count"_s).toInt());
+        const double rate = measured.value(u"success_rate"_s).toDouble(-1);
+        QVERIFY(rate >= 0 && rate <= 100);
+        QVERIFY(measured.value(u"average_return_pct"_s).isDouble());
+    }
+    QCOMPARE(funnel.value(u"follow_through_60m"_s).toObject().value(u"sample_size"_s).toInteger(), samples);
+}
+
+void TestStandinScannerIntelligence::replayRowsAndFollowThrough()
+{
+    const QJsonObject a = answer(u"window_hours=24&timeframe=15m&view=replay&symbol=SOLUSDT"_s);
+    const QList<QJsonObject> rows = objectsOf(a.value(u"replay"_s));
+    QCOMPARE(rows.size(), 96);
+    const QJsonObject episodes = a.value(u"follow_through_episodes"_s).toObject();
+    const qint64 asOf = kMarketNow / 300000 * 300000;
+    QSet<qint64> ids;
+    QString previous;
+    int censored = 0;
+    for (const QJsonObject &row : rows) {
+        QCOMPARE(row.value(u"symbol"_s).toString(), u"SOLUSDT"_s);
+        QCOMPARE(row.value(u"timeframe"_s).toString(), u"15m"_s);
+        QVERIFY(row.value(u"timestamp"_s).toString() > previous);
+        previous = row.value(u"timestamp"_s).toString();
+        for (const QString &key : {u"price"_s, u"confidence_score"_s, u"support_level"_s, u"resistance_level"_s})
+            QVERIFY2(row.value(key).isDouble(), qPrintable(key));
+        for (const QString &key : {u"ema_tag"_s, u"macd_tag"_s, u"rsi_tag"_s, u"kdj_tag"_s, u"bbi_tag"_s})
+            QVERIFY2(!row.value(key).toString().isEmpty(), qPrintable(key));
+        if (row.contains(u"id"_s))
+            ids.insert(row.value(u"id"_s).toInteger());
+        const QString status = row.value(u"breakout_status"_s).toString();
+        QCOMPARE(row.contains(u"breakout_direction"_s), !status.isEmpty());
+        QCOMPARE(row.contains(u"breakout_atr_ratio"_s),
+                 status == u"BREAKOUT"_s || status == u"CONFIRMED"_s || status == u"FAILED"_s);
+        QCOMPARE(row.contains(u"contributing_timeframes"_s), row.value(u"direction"_s) != u"NEUTRAL"_s);
+        QCOMPARE(row.contains(u"follow_through"_s), status == u"CONFIRMED"_s);
+        const QJsonObject followThrough = row.value(u"follow_through"_s).toObject();
+        if (followThrough.value(u"status"_s) == u"LEFT_CENSORED"_s) {
+            ++censored;
+            QVERIFY(!episodes.contains(followThrough.value(u"episode_id"_s).toString()));
+        } else if (!followThrough.isEmpty()) {
+            QCOMPARE(followThrough.value(u"status"_s).toString(), u"MEASURED"_s);
+            QVERIFY(episodes.contains(followThrough.value(u"episode_id"_s).toString()));
+        }
+    }
+    QVERIFY(censored > 0);
+    QVERIFY2(ids.size() > rows.size() * 8 / 10 && ids.size() < rows.size(), qPrintable(QString::number(ids.size())));
+
+    // Each window of an episode is measured up to the market's last five-minute close.
+    int pending = 0;
+    for (auto it = episodes.begin(); it != episodes.end(); ++it) {
+        const QJsonObject e = it.value().toObject();
+        QCOMPARE(e.value(u"episode_id"_s).toString(), it.key());
+        QCOMPARE(e.value(u"as_of_ms"_s).toInteger(), asOf);
+        QVERIFY(e.value(u"atr"_s).toDouble() > 0);
+        const QList<QJsonObject> windows = objectsOf(e.value(u"windows"_s));
+        QCOMPARE(windows.size(), 3);
+        for (const QJsonObject &w : windows) {
+            const qint64 end = e.value(u"confirmed_at_ms"_s).toInteger() + w.value(u"minutes"_s).toInt() * 60000;
+            QCOMPARE(w.value(u"mature"_s).toBool(), end <= asOf);
+            QCOMPARE(w.value(u"status"_s) == u"PENDING"_s, end > asOf);
+            pending += end > asOf ? 1 : 0;
+            QVERIFY(w.value(u"observed_until_ms"_s).toInteger() <= std::min(end, asOf));
+        }
+    }
+    QVERIFY(pending > 0);
+    const QJsonObject summary = a.value(u"follow_through_summary"_s).toObject();
+    QCOMPARE(summary.value(u"windows"_s).toArray().size(), 6);
+    int eligible = 0;
+    for (const QJsonObject &w : objectsOf(summary.value(u"windows"_s))) {
+        QCOMPARE(w.value(u"eligible"_s).toInt(), w.value(u"continued"_s).toInt() + w.value(u"reversed"_s).toInt()
+                                                      + w.value(u"unresolved"_s).toInt());
+        eligible += w.value(u"eligible"_s).toInt();
+    }
+    QVERIFY(eligible > 0);
+
+    // The coin's trades only, the open ones without an exit.
+    const QList<QJsonObject> trades = objectsOf(a.value(u"trade_outcomes"_s));
+    QVERIFY(!trades.isEmpty());
+    for (const QJsonObject &trade : trades) {
+        QCOMPARE(trade.value(u"symbol"_s).toString(), u"SOLUSDT"_s);
+        QCOMPARE(trade.contains(u"exit_price"_s), trade.value(u"status"_s) == u"CLOSED"_s);
+    }
+}
+
+void TestStandinScannerIntelligence::confluenceAndOutcomes()
+{
+    const QJsonObject confluence = answer(u"window_hours=24&view=confluence&symbol=ALL"_s);
+    const QList<QJsonObject> rows = objectsOf(confluence.value(u"confluence"_s));
+    QStringList btc;
+    for (const QJsonObject &row : rows) {
+        QCOMPARE(row.keys(), (QStringList{u"breakout"_s, u"confidence"_s, u"direction"_s, u"early_warning"_s,
+                                          u"last_observed_at"_s, u"symbol"_s, u"timeframe"_s}));
+        if (row.value(u"symbol"_s) == u"BTCUSDT"_s)
+            btc.append(row.value(u"timeframe"_s).toString());
+    }
+    // Every timeframe of a coin listed long ago, the daily one too though the window holds none.
+    QCOMPARE(btc, kTimeframes);
+    QVERIFY(rows.size() > 300 && rows.size() <= 400);
+
+    const QJsonObject outcomes = answer(u"window_hours=24&view=outcomes&symbol=ALL"_s);
+    const QStringList types{u"EARLY_WARNING"_s, u"BREAKOUT"_s, u"CONFIRMED"_s, u"FAILED"_s};
+    const QList<QJsonObject> analytics = objectsOf(outcomes.value(u"outcome_analytics"_s));
+    QVERIFY(analytics.size() > 100);
+    for (const QJsonObject &row : analytics) {
+        QVERIFY(types.contains(row.value(u"event_type"_s).toString()));
+        QVERIFY(row.value(u"direction"_s) == u"LONG"_s || row.value(u"direction"_s) == u"SHORT"_s);
+        QVERIFY(row.value(u"sample_size"_s).toInt() >= 1);
+        const double rate = row.value(u"success_rate"_s).toDouble(-1);
+        QVERIFY(rate >= 0 && rate <= 100);
+        QVERIFY(row.value(u"maximum_favorable_excursion_pct"_s).toDouble() >= 0);
+        QVERIFY(row.value(u"maximum_adverse_excursion_pct"_s).toDouble() <= 0);
+    }
+    const QList<QJsonObject> trades = objectsOf(outcomes.value(u"trade_outcomes"_s));
+    QSet<QString> coins;
+    int open = 0;
+    for (const QJsonObject &trade : trades) {
+        coins.insert(trade.value(u"symbol"_s).toString());
+        open += trade.value(u"status"_s) == u"OPEN"_s ? 1 : 0;
+        QCOMPARE(trade.contains(u"exit_reason"_s), trade.value(u"status"_s) == u"CLOSED"_s);
+    }
+    QCOMPARE(open, 12);
+    QVERIFY(coins.size() > 3);
+}
+
+void TestStandinScannerIntelligence::answersAreTheSameInAnotherRun()
+{
+    StandinProcess other(StandinProcess::Options{
+        .extraArgs = {u"--market-seed"_s, u"1"_s, u"--market-time"_s, QString::number(kMarketNow)}});
+    QVERIFY2(other.start(), other.output().constData());
+    const QString token = other.mintToken(u"demo@vantorel.local"_s);
+    for (const QString &view : kViews) {
+        const QString query = u"window_hours=24&timeframe=15m&symbol=SOLUSDT&view="_s + view;
+        const HttpsAnswer here = get(query, m_token);
+        QCOMPARE(here.status, 200);
+        // The first answer of the other run is worked out afresh, the second one here is kept.
+        const HttpsAnswer there = httpsCall("GET", other.backendUrl() + kPath + u"?"_s + query, token);
+        QCOMPARE(there.body, here.body);
+        QCOMPARE(get(query, m_token).body, here.body);
+    }
+}
+
+void TestStandinScannerIntelligence::membersReplaceWorkedOutOnes_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QJsonObject>("members");
+
+    QTest::newRow("a funnel that is no object") << u"funnel"_s << QJsonObject{{u"funnel"_s, 5}};
+    QTest::newRow("a replay that is no list") << u"replay"_s << QJsonObject{{u"replay"_s, u"x"_s}};
+    QTest::newRow("several, of other views too")
+        << u"replay"_s
+        << QJsonObject{{u"follow_through_summary"_s, QJsonArray{1}}, {u"rotation"_s, QJsonObject()},
+                       {u"trade_outcomes"_s, QJsonValue::Null}};
+    QTest::newRow("a member the answer echoes") << u"leaders"_s << QJsonObject{{u"leaderboard"_s, u"none"_s}};
+}
+
+void TestStandinScannerIntelligence::membersReplaceWorkedOutOnes()
+{
+    QFETCH(QString, view);
+    QFETCH(QJsonObject, members);
+
+    const QString query = u"window_hours=24&symbol=SOLUSDT&view="_s + view;
+    const QJsonObject plain = answer(query);
+    m_standin->control("POST", u"/control/scanner"_s, {{u"members"_s, members}});
+    QCOMPARE(m_standin->lastControlStatus(), 200);
+    const QJsonObject changed = answer(query);
+    for (auto it = members.begin(); it != members.end(); ++it)
+        QCOMPARE(changed.value(it.key()), it.value());
+    // The rest stays as worked out.
+    for (auto it = plain.begin(); it != plain.end(); ++it) {
+        if (!members.contains(it.key()))
+            QCOMPARE(changed.value(it.key()), it.value());
+    }
+
+    // null takes them back.
+    m_standin->control("POST", u"/control/scanner"_s, {{u"members"_s, QJsonValue()}});
+    QCOMPARE(answer(query), plain);
 }
 
 void TestStandinScannerIntelligence::requestsKeepTheirQueryItemsInOrder()

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void earlyWarningAgainstTheTrend();
     void statuses_data();
     void statuses();
+    void breakoutRatios();
     void tooFewCandlesGiveNoReading();
     void oneReadingPerClosedCandle_data();
     void oneReadingPerClosedCandle();
@@ -173,6 +174,26 @@ void TestStandinScannerReadings::statuses()
     QCOMPARE(r.breakoutDirection, side);
     QCOMPARE(r.breakoutLevel, level);
     QCOMPARE(r.breakoutReason, reason);
+}
+
+void TestStandinScannerReadings::breakoutRatios()
+{
+    std::vector<ScannerCandle> candles = flatCandles();
+    for (ScannerCandle &c : candles)
+        c.volume = 10;
+    append(candles, {101.0});
+    candles.back().volume = 30;
+    const ScannerReading breakout = lastReadingOf(candles);
+    QCOMPARE(breakout.status, u"BREAKOUT"_s);
+    QCOMPARE(breakout.volumeRatio, 3.0);
+    QCOMPARE(breakout.atrRatio, 0.5 / breakout.atr14);
+
+    // Without a status there is nothing to measure.
+    candles.back().close = kBase;
+    const ScannerReading calm = lastReadingOf(candles);
+    QCOMPARE(calm.status, QString());
+    QCOMPARE(calm.volumeRatio, 0.0);
+    QCOMPARE(calm.atrRatio, 0.0);
 }
 
 void TestStandinScannerReadings::tooFewCandlesGiveNoReading()

@@ -42,6 +42,13 @@ vantorel_add_test(NAME test_standin_scanner_readings SOURCES test_standin_scanne
   ../../standin/market/market_symbols.cpp ../../standin/market/symbol_walk.cpp ../../standin/market/symbol_market.cpp
   ../../standin/market/synthetic_market.cpp LIBS Qt6::Concurrent)
 target_include_directories(test_standin_scanner_readings PRIVATE "${PROJECT_SOURCE_DIR}/standin")
+vantorel_add_test(NAME test_standin_scanner_views SOURCES test_standin_scanner_views.cpp
+  ../../standin/backend/scanner_views.cpp ../../standin/backend/scanner_follow_through.cpp
+  ../../standin/backend/scanner_values.cpp ../../standin/backend/scanner_answer_cache.cpp
+  ../../standin/backend/scanner_readings.cpp ../../standin/backend/symbol_forms.cpp
+  ../../standin/market/market_candle.cpp ../../standin/market/market_symbols.cpp ../../standin/market/symbol_walk.cpp
+  ../../standin/market/symbol_market.cpp ../../standin/market/synthetic_market.cpp LIBS Qt6::Concurrent)
+target_include_directories(test_standin_scanner_views PRIVATE "${PROJECT_SOURCE_DIR}/standin")
 vantorel_add_test(NAME test_standin_price_candles SOURCES test_standin_price_candles.cpp exchange_https.cpp
   standin_https.cpp)
 vantorel_add_test(NAME test_standin_coins SOURCES test_standin_coins.cpp standin_https.cpp)
