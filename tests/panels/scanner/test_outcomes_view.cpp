@@ -2,12 +2,14 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
 #include "confluence_outcomes_fixture.h"
 #include "foundation/settings/app_language.h"
 #include "l10n/app_localizations.h"
+#include "panels/scanner/intelligence/outcomes/character_advances.h"
 #include "panels/scanner/intelligence/outcomes/outcomes_delegate.h"
 #include "panels/scanner/intelligence/outcomes/outcomes_list_model.h"
 #include "panels/scanner/intelligence/outcomes/outcomes_rows.h"
@@ -223,6 +225,21 @@ private Q_SLOTS:
         view.resize(1400, 600);
         m_fixture->window->resize(1400, 600);
         QTRY_VERIFY(model.item(0).count > perLine);
+    }
+
+    void characterAdvances()
+    {
+        const QFont font;
+        CharacterAdvances widths(font);
+        const QFontMetricsF metrics(font);
+        QSet<QChar> seen;
+        for (const QString &text : {u"Samples: 12"_s, u"Success: 58.3%"_s, u"样本数：12"_s, u"MFE / MAE: 2.5% / -0.8%"_s}) {
+            QCOMPARE_LE(qAbs(widths.width(text) - metrics.horizontalAdvance(text)), 1.0);
+            for (QChar c : text)
+                seen.insert(c);
+            // Each character is measured once, however often it comes again.
+            QCOMPARE(widths.measured(), seen.size());
+        }
     }
 
     void tradeArrows_data()

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "chart/base/text_metrics_cache.h"
 #include "l10n/common_words.h"
 #include "panels/scanner/intelligence/confluence/confluence_icons.h"
 #include "panels/scanner/intelligence/confluence/confluence_texts.h"
@@ -61,47 +62,72 @@ ConfluenceCardTexts confluenceCardTexts(const ConfluenceCard &card, const Conflu
     return texts;
 }
 
-void paintConfluenceCard(QPainter &painter, const QRectF &card, const ConfluenceCard &data,
-                         const ConfluenceCardTexts &texts, const ConfluenceCardStyle &style)
+void paintConfluenceCardBase(QPainter &painter, const QRectF &card, const QString &direction,
+                             const ConfluenceCardStyle &style)
 {
-    const QColor c = scannerDirectionColor(data.direction);
+    const QColor c = scannerDirectionColor(direction);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(withAlpha(c, 0.62), 1));
     painter.setBrush(withAlpha(c, 0.16));
     painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-
     const QRectF content = confluenceContentRect(card);
-    const double scale = style.contentScale;
-    const double width = content.width();
     painter.translate(content.topLeft());
-    painter.scale(scale, scale);
+    painter.scale(style.contentScale, style.contentScale);
     const QFontMetricsF title(style.title);
-    painter.setFont(style.title);
-    painter.setPen(style.text);
-    painter.drawText(QRectF(0, 0, width, title.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     texts.timeframe);
-
     const double rowTop = title.height() + kLineGap;
     const double row = rowHeight(title);
     paintConfluenceIcon(painter, QRectF(0, rowTop + (row - kConfluenceIcon) / 2, kConfluenceIcon, kConfluenceIcon),
-                        data.direction, c);
-    const double confidenceWidth = title.horizontalAdvance(texts.confidence);
-    const double labelLeft = kConfluenceIcon + kInlineGap;
-    painter.setPen(c);
-    painter.drawText(QRectF(labelLeft, rowTop, std::max(0.0, width - labelLeft - kInlineGap - confidenceWidth), row),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts.label);
-    painter.setPen(style.text);
-    painter.drawText(QRectF(width - confidenceWidth, rowTop, confidenceWidth, row),
-                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, texts.confidence);
-
-    const QFontMetricsF counts(style.counts);
-    painter.translate(0, rowTop + row + kLineGap);
-    painter.scale(texts.countsScale, texts.countsScale);
-    painter.setFont(style.counts);
-    painter.drawText(QRectF(0, 0, width / texts.countsScale, counts.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texts.counts);
+                        direction, c);
     painter.restore();
+}
+
+void paintConfluenceCardTexts(QPainter &painter, const QRectF &card, const ConfluenceCard &data,
+                              const ConfluenceCardTexts &texts, const ConfluenceCardStyle &style,
+                              TextMetricsCache &cache)
+{
+    const QRectF content = confluenceContentRect(card);
+    const double width = content.width();
+    const QFontMetricsF title(style.title);
+    const double rowTop = title.height() + kLineGap;
+    const double row = rowHeight(title);
+    const QString titleKey = style.title.key();
+    const QString countsKey = style.counts.key();
+    const auto draw = [&](const QFont &font, const QString &key, const QString &text, double x, double top,
+                          double height, bool right) {
+        const TextMetricsCache::Entry &entry = cache.get(font, key, text);
+        const double left = right ? x - entry.size.width() : x;
+        painter.drawStaticText(QPointF(left, top + (height - entry.size.height()) / 2), entry.text);
+    };
+    painter.save();
+    painter.translate(content.topLeft());
+    painter.scale(style.contentScale, style.contentScale);
+    painter.setFont(style.title);
+    painter.setPen(style.text);
+    draw(style.title, titleKey, texts.timeframe, 0, 0, title.height(), false);
+    draw(style.title, titleKey, texts.confidence, width, rowTop, row, true);
+    painter.setPen(scannerDirectionColor(data.direction));
+    draw(style.title, titleKey, texts.label, kConfluenceIcon + kInlineGap, rowTop, row, false);
+    painter.setPen(style.text);
+    painter.setFont(style.counts);
+    const double countsTop = rowTop + row + kLineGap;
+    const double countsHeight = QFontMetricsF(style.counts).height();
+    if (texts.countsScale < 1) {
+        painter.translate(0, countsTop);
+        painter.scale(texts.countsScale, texts.countsScale);
+        draw(style.counts, countsKey, texts.counts, 0, 0, countsHeight, false);
+    } else {
+        draw(style.counts, countsKey, texts.counts, 0, countsTop, countsHeight, false);
+    }
+    painter.restore();
+}
+
+void paintConfluenceCard(QPainter &painter, const QRectF &card, const ConfluenceCard &data,
+                         const ConfluenceCardTexts &texts, const ConfluenceCardStyle &style)
+{
+    TextMetricsCache cache(8);
+    paintConfluenceCardBase(painter, card, data.direction, style);
+    paintConfluenceCardTexts(painter, card, data, texts, style, cache);
 }
 
 } // namespace vantorel

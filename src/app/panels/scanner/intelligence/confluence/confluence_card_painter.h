@@ -10,6 +10,10 @@
 class QPainter;
 
 namespace vantorel {
+class TextMetricsCache;
+}
+
+namespace vantorel {
 
 // The card's two text styles and the content's scale, fixed for a card size and text size.
 struct ConfluenceCardStyle
@@ -39,7 +43,15 @@ ConfluenceCardTexts confluenceCardTexts(const ConfluenceCard &card, const Conflu
                                         double cardWidth, const QString &directionWord);
 // The inner box of the content.
 QRectF confluenceContentRect(const QRectF &card);
-// Fill at 16 %, border at 62 % of the direction colour, radius 6, then the scaled content.
+// The part every card of a direction shares: fill at 16 % and border at 62 % of the direction
+// colour, radius 6, and the direction icon.
+void paintConfluenceCardBase(QPainter &painter, const QRectF &card, const QString &direction,
+                             const ConfluenceCardStyle &style);
+// The card's texts over its base, laid out through the cache.
+void paintConfluenceCardTexts(QPainter &painter, const QRectF &card, const ConfluenceCard &data,
+                              const ConfluenceCardTexts &texts, const ConfluenceCardStyle &style,
+                              TextMetricsCache &cache);
+// Base and texts: the whole card, scaled content included.
 void paintConfluenceCard(QPainter &painter, const QRectF &card, const ConfluenceCard &data,
                          const ConfluenceCardTexts &texts, const ConfluenceCardStyle &style);
 

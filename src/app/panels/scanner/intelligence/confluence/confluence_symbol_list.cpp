@@ -67,6 +67,8 @@ void ConfluenceSymbolList::updateStyle()
     m_style = confluenceCardStyle(sized(base, textSize, QFont::Bold), sized(base, textSize, QFont::Normal),
                                   appliedTheme().onSurface, m_cardSize);
     m_headerFont = sized(base, scaledFontSize(screen, 11), QFont::ExtraBold);
+    m_bases.clear();
+    m_textCache.clear();
     m_texts.assign(m_groups.size(), {});
     for (qsizetype g = 0; g < m_groups.size(); ++g)
         m_texts[g].resize(m_groups[g].cards.size());
@@ -116,6 +118,24 @@ const ConfluenceCardTexts &ConfluenceSymbolList::textsOf(ConfluenceCardIndex ind
         slot = confluenceCardTexts(card, m_style, m_cardSize.width(), *word);
     }
     return *slot;
+}
+
+const QPixmap &ConfluenceSymbolList::baseOf(const QString &direction)
+{
+    // Every direction but the two sides shares the grey card with the dash.
+    const QString kind = direction == u"BULLISH" || direction == u"BEARISH" ? direction : u"NEUTRAL"_s;
+    auto found = m_bases.constFind(kind);
+    if (found == m_bases.constEnd()) {
+        const qreal ratio = viewport()->devicePixelRatioF();
+        QPixmap pixmap((m_cardSize * ratio).toSize() + QSize(1, 1));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paintConfluenceCardBase(painter, QRectF(QPointF(0, 0), m_cardSize), kind, m_style);
+        painter.end();
+        found = m_bases.insert(kind, pixmap);
+    }
+    return *found;
 }
 
 std::optional<QRectF> ConfluenceSymbolList::keyRect(const QString &key) const
@@ -169,7 +189,9 @@ void ConfluenceSymbolList::paintEvent(QPaintEvent *)
                 continue;
             if (rect.top() > bottom)
                 break;
-            paintConfluenceCard(painter, rect, m_groups[g].cards[c], textsOf({g, c}), m_style);
+            const ConfluenceCard &card = m_groups[g].cards[c];
+            painter.drawPixmap(rect.topLeft(), baseOf(card.direction));
+            paintConfluenceCardTexts(painter, rect, card, textsOf({g, c}), m_style, m_textCache);
         }
         if (const std::optional<QRectF> line = m_layout.dividerRect(g)) {
             painter.setRenderHint(QPainter::Antialiasing, false);

@@ -7,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 
+#include "chart/base/text_metrics_cache.h"
 #include "panels/scanner/intelligence/confluence/confluence_card_painter.h"
 #include "panels/scanner/intelligence/confluence/confluence_layout.h"
 
@@ -56,6 +58,7 @@ private:
     void updateStyle();
     void ensureVisible(const QRectF &rect);
     const ConfluenceCardTexts &textsOf(ConfluenceCardIndex index);
+    const QPixmap &baseOf(const QString &direction);
     ConfluenceCardIndex cardAtViewport(QPoint point) const;
     void tap(ConfluenceCardIndex index);
 
@@ -66,6 +69,9 @@ private:
     QFont m_headerFont;
     QSizeF m_cardSize;
     std::vector<std::vector<std::optional<ConfluenceCardTexts>>> m_texts;
+    // Each direction's card base (fill, border, icon) at the viewport's pixel ratio, and the laid-out texts.
+    QHash<QString, QPixmap> m_bases;
+    TextMetricsCache m_textCache{2048};
     QHash<QString, QString> m_directionWords;
     QHash<QString, ConfluenceCardIndex> m_byKey;
     ConfluenceCardIndex m_focus;

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 
+#include "panels/scanner/intelligence/outcomes/character_advances.h"
 #include "panels/scanner/intelligence/outcomes/outcomes_texts.h"
 
 using namespace Qt::StringLiterals;
@@ -21,15 +22,18 @@ void OutcomesListModel::setContent(const OutcomesRows &rows, const OutcomesStyle
     m_style = style;
     const QFontMetricsF title(style.title);
     const QFontMetricsF body(style.body);
+    CharacterAdvances titleWidths(style.title);
+    CharacterAdvances bodyWidths(style.body);
     m_cards.clear();
     m_cards.reserve(rows.analytics.size());
-    for (const QJsonObject &row : rows.analytics) {
-        OutcomeCard card{outcomeAnalyticsLines(row), {}};
-        double width = title.horizontalAdvance(card.lines.value(0));
+    for (QStringList &lines : outcomeAnalyticsLines(rows.analytics)) {
+        OutcomeCard card{std::move(lines), {}};
+        double width = titleWidths.width(card.lines.value(0));
         for (qsizetype i = 1; i < card.lines.size(); ++i)
-            width = std::max(width, body.horizontalAdvance(card.lines[i]));
+            width = std::max(width, bodyWidths.width(card.lines[i]));
         const double height = title.height() + (card.lines.size() - 1) * body.height();
-        card.size = QSize(int(std::ceil(width)) + 2 * kCardPad, int(std::ceil(height)) + 2 * kCardPad);
+        // A pixel to spare for the kerning the advances leave out.
+        card.size = QSize(int(std::ceil(width)) + 1 + 2 * kCardPad, int(std::ceil(height)) + 2 * kCardPad);
         m_cards.append(std::move(card));
     }
     m_trades.clear();

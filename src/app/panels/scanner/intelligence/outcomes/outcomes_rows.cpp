@@ -1,5 +1,7 @@
 #include "panels/scanner/intelligence/outcomes/outcomes_rows.h"
 
+#include <QHash>
+
 #include "alerts/stringify_value.h"
 #include "l10n/app_localizations.h"
 #include "l10n/column_value_labels.h"
@@ -47,18 +49,43 @@ OutcomesRows outcomesRowsOf(const std::optional<QJsonObject> &data, const QStrin
 
 QStringList outcomeAnalyticsLines(const QJsonObject &row)
 {
+    return outcomeAnalyticsLines(QList<QJsonObject>{row}).value(0);
+}
+
+QList<QStringList> outcomeAnalyticsLines(const QList<QJsonObject> &rows)
+{
     const AppLocalizations &language = AppLocalizations::current();
     const QString sep = words::kPrefixSeparator.toString();
-    return {
-        shown(row, u"symbol") + u' ' + shown(row, u"timeframe") + words::kMiddleDot
-            + directionLabel(language, row.value(u"direction").toVariant()) + u' '
-            + localizeColumnValue(language, u"entry_type"_s, row.value(u"event_type").toVariant()),
-        outcomesText::samples() + sep + shown(row, u"sample_size"),
-        outcomesText::success() + sep + shown(row, u"success_rate") + u'%',
-        outcomesText::averageReturn() + sep + shown(row, u"average_return_pct") + u'%',
-        outcomesText::excursions() + sep + shown(row, u"maximum_favorable_excursion_pct") + u"% / "_s
-            + shown(row, u"maximum_adverse_excursion_pct") + u'%',
+    const QString samples = outcomesText::samples() + sep;
+    const QString success = outcomesText::success() + sep;
+    const QString average = outcomesText::averageReturn() + sep;
+    const QString excursions = outcomesText::excursions() + sep;
+    // The words of a value, by its JSON form: a few distinct values among thousands of cards.
+    QHash<QString, QString> directions;
+    QHash<QString, QString> events;
+    const auto word = [](QHash<QString, QString> &words, const QJsonValue &value, auto label) {
+        const QString key = QString::number(int(value.type())) + u':' + value.toVariant().toString();
+        auto found = words.constFind(key);
+        if (found == words.constEnd())
+            found = words.insert(key, label(value.toVariant()));
+        return *found;
     };
+    QList<QStringList> out;
+    out.reserve(rows.size());
+    for (const QJsonObject &row : rows) {
+        const QString direction = word(directions, row.value(u"direction"),
+                                       [&language](const QVariant &v) { return directionLabel(language, v); });
+        const QString event = word(events, row.value(u"event_type"), [&language](const QVariant &v) {
+            return localizeColumnValue(language, u"entry_type"_s, v);
+        });
+        out.append({shown(row, u"symbol") + u' ' + shown(row, u"timeframe") + words::kMiddleDot + direction + u' '
+                        + event,
+                    samples + shown(row, u"sample_size"), success + shown(row, u"success_rate") + u'%',
+                    average + shown(row, u"average_return_pct") + u'%',
+                    excursions + shown(row, u"maximum_favorable_excursion_pct") + u"% / "_s
+                        + shown(row, u"maximum_adverse_excursion_pct") + u'%'});
+    }
+    return out;
 }
 
 TradeOutcomeText tradeOutcomeText(const QJsonObject &row)

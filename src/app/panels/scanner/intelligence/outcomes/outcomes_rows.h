@@ -31,6 +31,8 @@ struct TradeOutcomeText
 OutcomesRows outcomesRowsOf(const std::optional<QJsonObject> &data, const QString &rotationSymbolFilter);
 // The five lines of an analytics card; values as sent, a missing one as "—".
 QStringList outcomeAnalyticsLines(const QJsonObject &row);
+// The same for many cards: the direction and event words are looked up once per value.
+QList<QStringList> outcomeAnalyticsLines(const QList<QJsonObject> &rows);
 TradeOutcomeText tradeOutcomeText(const QJsonObject &row);
 
 } // namespace vantorel
