@@ -82,6 +82,9 @@ ConfluenceChipBar::ConfluenceChipBar(QString selected, QWidget *parent)
         m_animations[size_t(i)] = animation;
     }
     m_focus = std::max(0, int(values.indexOf(m_selected)));
+    // The label's size follows the window's layout; the bar keeps the width of its chips.
+    new WindowSizeWatch(this, [this] { resize(sizeHint()); });
+    resize(sizeHint());
 }
 
 void ConfluenceChipBar::setSelected(const QString &value)
@@ -239,6 +242,8 @@ bool ConfluenceChipBar::event(QEvent *event)
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         update();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange || event->type() == QEvent::Show)
+        resize(sizeHint());
     return QWidget::event(event);
 }
 
