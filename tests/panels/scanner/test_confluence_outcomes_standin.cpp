@@ -222,6 +222,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(panel.findChild<OutcomesView *>() && !panel.state().fields().loading, 60000);
         settle();
         QVERIFY(m_fixture->root->grab().save(name + u"_outcomes.png"_s));
+        // The trades at the list's end.
+        panel.findChild<OutcomesView *>()->list()->scrollToBottom();
+        settle();
+        QVERIFY(m_fixture->root->grab().save(name + u"_outcomes_trades.png"_s));
     }
 };
 

@@ -302,13 +302,14 @@ void ConfluenceSymbolList::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
-bool ConfluenceSymbolList::viewportEvent(QEvent *event)
+void ConfluenceSymbolList::changeEvent(QEvent *event)
 {
+    QAbstractScrollArea::changeEvent(event);
+    // Sizes and the kept card bases follow the font and the rising colour (a style change).
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         updateStyle();
         relayout();
     }
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void ConfluenceSymbolList::tap(ConfluenceCardIndex index)
