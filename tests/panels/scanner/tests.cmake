@@ -18,3 +18,8 @@ vantorel_add_test(NAME test_rotation_funnel_rules SOURCES test_rotation_funnel_r
 vantorel_add_test(NAME test_rotation_funnel_views SOURCES test_rotation_funnel_views.cpp)
 vantorel_add_test(NAME test_rotation_funnel_standin SOURCES test_rotation_funnel_standin.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_rotation_funnel_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+# Scanner Confluence and Outcomes: their rules, painted lists, keys and keyboard.
+vantorel_add_test(NAME test_confluence_view SOURCES test_confluence_view.cpp)
+vantorel_add_test(NAME test_outcomes_view SOURCES test_outcomes_view.cpp)
+vantorel_add_test(NAME test_confluence_outcomes_standin SOURCES test_confluence_outcomes_standin.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_confluence_outcomes_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")

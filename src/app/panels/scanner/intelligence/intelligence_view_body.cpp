@@ -11,9 +11,11 @@
 #include "dashboard/panel_kit/ranked_summary.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/keyed_slot.h"
+#include "panels/scanner/intelligence/confluence/confluence_view.h"
 #include "panels/scanner/intelligence/funnel/opportunity_funnel_view.h"
 #include "panels/scanner/intelligence/intelligence_actions.h"
 #include "panels/scanner/intelligence/intelligence_texts.h"
+#include "panels/scanner/intelligence/outcomes/outcomes_view.h"
 #include "panels/scanner/intelligence/rotation/rotation_map_view.h"
 #include "panels/scanner/intelligence/scanner_intelligence_state.h"
 #include "panels/scanner/intelligence/summary/leaderboard_summary.h"
@@ -51,6 +53,10 @@ QString contentKind(const ScannerIntelligenceFields &fields)
         return u"rotation"_s;
     if (fields.view == IntelligenceView::Funnel)
         return u"funnel"_s;
+    if (fields.view == IntelligenceView::Confluence)
+        return u"confluence"_s;
+    if (fields.view == IntelligenceView::Outcomes)
+        return u"outcomes"_s;
     return u"coming:"_s + name;
 }
 } // namespace
@@ -121,6 +127,15 @@ QWidget *IntelligenceViewBody::makeContent(const QString &kind)
         return new RotationMapView(m_state);
     if (kind == u"funnel")
         return new OpportunityFunnelView(m_state);
+    if (kind == u"confluence") {
+        QPointer<IntelligenceViewBody> self(this);
+        return new ConfluenceView(m_state, m_confluenceDirection, [self](const QString &direction) {
+            if (self)
+                self->m_confluenceDirection = direction;
+        });
+    }
+    if (kind == u"outcomes")
+        return new OutcomesView(m_state);
     // The other views come with their own issue; the header already has the guide.
     auto *coming = new ComingPanelCard(kSection, QString(), m_host);
     coming->setObjectName(u"scanner-intelligence-coming:"_s + kind.mid(7));
@@ -155,6 +170,10 @@ void IntelligenceViewBody::render()
         rotation->render();
     if (auto *funnel = qobject_cast<OpportunityFunnelView *>(m_view->content()); funnel && !made)
         funnel->render();
+    if (auto *confluence = qobject_cast<ConfluenceView *>(m_view->content()); confluence && !made)
+        confluence->render();
+    if (auto *outcomes = qobject_cast<OutcomesView *>(m_view->content()); outcomes && !made)
+        outcomes->render();
     if (kind != u"leaders")
         return;
     auto *summary = qobject_cast<RankedSummary *>(m_view->content());

@@ -33,6 +33,8 @@ public:
     void setStyleKey(const QString &key) { m_styleKey = key; }
     void setSummarySide(const QString &side) { m_summarySide = side; }
     const QString &summarySide() const { return m_summarySide; }
+    // Scanner Confluence's direction choice: not saved, kept while the panel lives.
+    const QString &confluenceDirection() const { return m_confluenceDirection; }
     QWidget *viewContent() const;
     QStackedWidget *stack() const { return m_stack; }
 
@@ -44,6 +46,7 @@ private:
     ScannerIntelligenceState &m_state;
     PanelHostInputs m_host;
     QString m_summarySide = QStringLiteral("BULLISH");
+    QString m_confluenceDirection = QStringLiteral("ALL");
     QVBoxLayout *m_layout;
     KeyedSlot *m_view;
     QStackedWidget *m_stack = nullptr;
