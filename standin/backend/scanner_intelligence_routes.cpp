@@ -4,8 +4,6 @@
 
 #include <QDateTime>
 #include <QTimeZone>
-#include <QtConcurrent/QtConcurrentMap>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "backend/alert_feed_routes.h"
 #include "backend/backend_context.h"
@@ -128,31 +126,18 @@ QJsonObject leaderOf(const QString &symbol, const QString &timeframe, const std:
                        {u"last_observed_at"_s, timeText(readings.back().closeMs, zone)}};
 }
 
-HttpResponse scannerAnswer(ScannerReadings &model, const ScannerQuery &q)
+// The answer over the readings of each symbol of the query, in its order.
+HttpResponse scannerAnswer(const ScannerQuery &q, const QList<std::vector<ScannerReading>> &perSymbol)
 {
     const bool building = q.overrides.value(u"building"_s).toBool(false);
     QJsonArray leaderboard;
     qint64 newest = 0;
-    if (!building) {
-        const qint64 from = q.nowMs - q.windowHours * kHourMs;
-        // The symbols side by side: a first answer works out their candles.
-        struct Work
-        {
-            QString symbol;
-            std::vector<ScannerReading> readings;
-        };
-        std::vector<Work> work;
-        for (const QString &symbol : q.symbols)
-            work.push_back(Work{symbol, {}});
-        QtConcurrent::blockingMap(work, [&model, &q, from](Work &w) {
-            w.readings = model.readings(w.symbol, q.readingTimeframe, from, q.nowMs);
-        });
-        for (const Work &w : work) {
-            if (w.readings.empty())
-                continue;
-            newest = std::max(newest, w.readings.back().closeMs);
-            leaderboard.append(leaderOf(w.symbol, q.readingTimeframe, w.readings, q.zone));
-        }
+    for (qsizetype i = 0; i < perSymbol.size(); ++i) {
+        const std::vector<ScannerReading> &readings = perSymbol[i];
+        if (readings.empty())
+            continue;
+        newest = std::max(newest, readings.back().closeMs);
+        leaderboard.append(leaderOf(q.symbols.value(i), q.readingTimeframe, readings, q.zone));
     }
     const qint64 syncedAt = q.nowMs / kSyncStepMs * kSyncStepMs;
     QJsonObject answer{
@@ -273,8 +258,14 @@ void registerScannerIntelligenceRoutes(RouteTable &routes, const BackendContext 
                    query->summaryTopLimit = state->overrides.contains(u"summary_top_limit"_s)
                                                 ? state->overrides.value(u"summary_top_limit"_s)
                                                 : alertFeed->displaySettings.value(u"summary_top_limit"_s);
-                   return QtConcurrent::run(
-                       [readings, q = *query] { return scannerAnswer(*readings, q); });
+                   if (query->overrides.value(u"building"_s).toBool(false))
+                       return scannerAnswer(*query, {});
+                   const qint64 from = query->nowMs - query->windowHours * kHourMs;
+                   // The model stays while its threads work for the answer.
+                   return readings->readingsOf(query->symbols, query->readingTimeframe, from, query->nowMs)
+                       .then([readings, q = *query](QFuture<std::vector<ScannerReading>> done) {
+                           return scannerAnswer(q, done.results());
+                       });
                });
 }
 

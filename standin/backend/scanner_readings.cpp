@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include "market/market_symbols.h"
 #include "market/symbol_market.h"
 #include "market/synthetic_market.h"
@@ -15,8 +17,10 @@ constexpr qint64 kMinuteMs = 60000;
 constexpr int kLevelCandles = 20;
 constexpr int kFailWithin = 3;
 constexpr double kWatchAtr = 0.3;
-// A series keeps at most this many readings (five-minute ones: about 10 weeks).
+// At most this many readings are worked out for one range (five-minute ones: about 10 weeks); a
+// series keeps those of the last 8 days, and older ones while a request reaches them.
 constexpr std::size_t kMaxReadings = 20000;
+constexpr qint64 kKeptMs = 8 * 86400000LL;
 
 qint64 floorTo(qint64 ms, qint64 step)
 {
@@ -366,7 +370,18 @@ ScannerReadings::ScannerReadings(std::uint64_t seed)
 {
 }
 
-ScannerReadings::~ScannerReadings() = default;
+ScannerReadings::~ScannerReadings()
+{
+    m_pool.waitForDone();
+}
+
+QFuture<std::vector<ScannerReading>> ScannerReadings::readingsOf(QStringList symbols, const QString &timeframe,
+                                                                 qint64 fromMs, qint64 nowMs)
+{
+    return QtConcurrent::mapped(&m_pool, std::move(symbols), [this, timeframe, fromMs, nowMs](const QString &symbol) {
+        return readings(symbol, timeframe, fromMs, nowMs);
+    });
+}
 
 const QStringList &ScannerReadings::timeframes()
 {
@@ -461,11 +476,13 @@ std::vector<ScannerReading> ScannerReadings::readings(const QString &name, const
         const std::span<const ScannerCandle> span(series.candles.data() + series.candles.size() - tail, tail);
         std::vector<ScannerReading> more = scannerReadingsOf(span, step);
         series.readings.insert(series.readings.end(), more.begin(), more.end());
-        if (series.readings.size() > kMaxReadings) {
-            const std::size_t drop = series.readings.size() - kMaxReadings;
-            series.readings.erase(series.readings.begin(), series.readings.begin() + qsizetype(drop));
-            series.candles.erase(series.candles.begin(), series.candles.begin() + qsizetype(drop));
-        }
+        // As the clock runs on, the oldest readings go.
+        const qint64 keepFrom = std::min(fromMs, nowMs - kKeptMs);
+        std::size_t drop = 0;
+        while (drop < series.readings.size() && series.readings[drop].closeMs <= keepFrom)
+            ++drop;
+        series.readings.erase(series.readings.begin(), series.readings.begin() + qsizetype(drop));
+        series.candles.erase(series.candles.begin(), series.candles.begin() + qsizetype(drop));
     }
     std::vector<ScannerReading> out;
     for (const ScannerReading &r : series.readings) {

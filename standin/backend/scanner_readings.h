@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QFuture>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 namespace vantorel::standin {
 
@@ -85,6 +87,11 @@ public:
     // symbol or timeframe.
     std::vector<ScannerReading> readings(const QString &symbol, const QString &timeframe, qint64 fromMs,
                                          qint64 nowMs);
+    // The same for several symbols side by side, one result per symbol in their order. The work
+    // runs on the model's own threads, which wait for the market's (it makes its hours on those):
+    // waiting on the threads one works on could leave none to do the work.
+    QFuture<std::vector<ScannerReading>> readingsOf(QStringList symbols, const QString &timeframe, qint64 fromMs,
+                                                    qint64 nowMs);
 
 private:
     struct Series;
@@ -92,6 +99,7 @@ private:
     Symbol &symbolOf(const QString &symbol);
 
     std::uint64_t m_seed;
+    QThreadPool m_pool;
     std::mutex m_mutex; // guards m_symbols; each symbol has its own for its work
     std::unordered_map<std::u16string, std::unique_ptr<Symbol>> m_symbols;
 };

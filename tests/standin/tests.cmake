@@ -14,6 +14,8 @@ vantorel_add_test(NAME test_standin_dashboard SOURCES test_standin_dashboard.cpp
 vantorel_add_test(NAME test_standin_derivatives SOURCES test_standin_derivatives.cpp standin_https.cpp
   exchange_https.cpp)
 vantorel_add_test(NAME test_standin_price_alerts SOURCES test_standin_price_alerts.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_scanner_intelligence SOURCES test_standin_scanner_intelligence.cpp
+  standin_https.cpp)
 vantorel_add_test(NAME test_standin_generic_data SOURCES test_standin_generic_data.cpp raw_https_connection.cpp
   standin_https.cpp)
 
@@ -35,6 +37,11 @@ vantorel_add_test(NAME test_standin_market SOURCES test_standin_market.cpp
   ../../standin/exchange/exchange_limits.cpp ../../standin/exchange/exchange_answers.cpp
   ../../standin/http/http_response.cpp ../../standin/standin_options.cpp LIBS Qt6::Concurrent)
 target_include_directories(test_standin_market PRIVATE "${PROJECT_SOURCE_DIR}/standin")
+vantorel_add_test(NAME test_standin_scanner_readings SOURCES test_standin_scanner_readings.cpp
+  ../../standin/backend/scanner_readings.cpp ../../standin/market/market_candle.cpp
+  ../../standin/market/market_symbols.cpp ../../standin/market/symbol_walk.cpp ../../standin/market/symbol_market.cpp
+  ../../standin/market/synthetic_market.cpp LIBS Qt6::Concurrent)
+target_include_directories(test_standin_scanner_readings PRIVATE "${PROJECT_SOURCE_DIR}/standin")
 vantorel_add_test(NAME test_standin_price_candles SOURCES test_standin_price_candles.cpp exchange_https.cpp
   standin_https.cpp)
 vantorel_add_test(NAME test_standin_coins SOURCES test_standin_coins.cpp standin_https.cpp)
