@@ -10,3 +10,5 @@ vantorel_add_test(NAME test_intelligence_panel SOURCES test_intelligence_panel.c
 vantorel_add_test(NAME test_intelligence_hosting SOURCES test_intelligence_hosting.cpp)
 vantorel_add_test(NAME test_intelligence_standin SOURCES test_intelligence_standin.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+# Signal Replay and the measured follow-through.
+vantorel_add_test(NAME test_signal_replay_rules SOURCES test_signal_replay_rules.cpp)

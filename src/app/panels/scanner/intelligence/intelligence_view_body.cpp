@@ -13,6 +13,7 @@
 #include "foundation/widgets/keyed_slot.h"
 #include "panels/scanner/intelligence/intelligence_actions.h"
 #include "panels/scanner/intelligence/intelligence_texts.h"
+#include "panels/scanner/intelligence/replay/signal_replay_view.h"
 #include "panels/scanner/intelligence/scanner_intelligence_state.h"
 #include "panels/scanner/intelligence/summary/leaderboard_summary.h"
 
@@ -45,6 +46,8 @@ QString contentKind(const ScannerIntelligenceFields &fields)
         return u"building"_s;
     if (fields.view == IntelligenceView::Leaders)
         return u"leaders"_s;
+    if (fields.view == IntelligenceView::Replay)
+        return u"replay"_s;
     return u"coming:"_s + name;
 }
 } // namespace
@@ -111,6 +114,8 @@ QWidget *IntelligenceViewBody::makeContent(const QString &kind)
         m_summaryKey.clear();
         return new RankedSummary(leaderboardSummarySpec(summaryInputs()));
     }
+    if (kind == u"replay")
+        return new SignalReplayView(m_state);
     // The other views come with their own issue; the header already has the guide.
     auto *coming = new ComingPanelCard(kSection, QString(), m_host);
     coming->setObjectName(u"scanner-intelligence-coming:"_s + kind.mid(7));
@@ -140,6 +145,8 @@ void IntelligenceViewBody::render()
     const QString kind = contentKind(fields);
     const QString key = kind + u'|' + m_styleKey;
     const bool made = m_view->setContent(key, [this, &kind] { return makeContent(kind); });
+    if (auto *replay = qobject_cast<SignalReplayView *>(m_view->content()))
+        replay->render();
     if (kind != u"leaders")
         return;
     auto *summary = qobject_cast<RankedSummary *>(m_view->content());

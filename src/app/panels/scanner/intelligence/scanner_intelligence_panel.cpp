@@ -45,7 +45,8 @@ ScannerIntelligencePanel::ScannerIntelligencePanel(AppServices &services, const 
     : ScannerIntelligencePanel(ScannerIntelligenceState::Inputs{.session = &services.session,
                                                                 .preferences = &PreferencesStore::shared(),
                                                                 .activity = &ActivityTracker::instance(),
-                                                                .api = ApiClient()},
+                                                                .api = ApiClient(),
+                                                                .services = &services},
                                inputs, parent)
 {
 }

@@ -1,0 +1,100 @@
+#include "panels/scanner/intelligence/replay/replay_event_card.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "chart/base/chart_theme.h"
+#include "foundation/settings/theme_apply.h"
+#include "foundation/widgets/line_clamp_label.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+constexpr int kPadding = 8;
+constexpr int kMaxLines = 10;
+constexpr double kRadius = 8;
+} // namespace
+
+ReplayEventCard::ReplayEventCard(Form form, QWidget *parent)
+    : QWidget(parent)
+    , m_form(form)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    if (form == Form::Floating) {
+        setObjectName(u"scanner-replay-card"_s);
+        m_lines = new LineClampLabel(kMaxLines, this);
+        m_lines->setObjectName(u"scanner-replay-card-text"_s);
+        column->addWidget(m_lines);
+        return;
+    }
+    setObjectName(u"scanner-replay-inline-card"_s);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_line = new QLabel();
+    m_line->setObjectName(u"scanner-replay-inline-card-text"_s);
+    m_line->setTextFormat(Qt::PlainText);
+    m_line->setAutoFillBackground(false);
+    m_scroll->setWidget(m_line);
+    column->addWidget(m_scroll);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ReplayEventCard::setText(const QString &text)
+{
+    m_text = text;
+    if (m_lines) {
+        // A line break of the text layout, which does not break at "\n".
+        QString lines = text;
+        lines.replace(u'\n', QChar::LineSeparator);
+        m_lines->setFullText(lines);
+        m_lines->setToolTip(QString());
+    } else {
+        m_line->setText(text);
+        const int scrollBar = m_scroll->horizontalScrollBar()->sizeHint().height();
+        m_scroll->setFixedHeight(m_line->sizeHint().height() + scrollBar);
+    }
+    updateGeometry();
+}
+
+bool ReplayEventCard::hasHeightForWidth() const
+{
+    return m_form == Form::Floating;
+}
+
+int ReplayEventCard::heightForWidth(int width) const
+{
+    if (!m_lines)
+        return sizeHint().height();
+    return m_lines->heightForWidth(width - 2 * kPadding) + 2 * kPadding;
+}
+
+QSize ReplayEventCard::sizeHint() const
+{
+    if (m_lines)
+        return {width(), heightForWidth(width())};
+    return {m_line->sizeHint().width() + 2 * kPadding, m_scroll->minimumHeight() + 2 * kPadding};
+}
+
+void ReplayEventCard::paintEvent(QPaintEvent *)
+{
+    const ThemeTokens &theme = appliedTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.fillPath(outline, withOpacity(theme.surface, 0.94));
+    painter.setPen(QPen(theme.outlineVariant, 1));
+    painter.drawPath(outline);
+}
+
+} // namespace vantorel
