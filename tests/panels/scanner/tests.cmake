@@ -12,3 +12,4 @@ vantorel_add_test(NAME test_intelligence_standin SOURCES test_intelligence_stand
 target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
 # Signal Replay and the measured follow-through.
 vantorel_add_test(NAME test_signal_replay_rules SOURCES test_signal_replay_rules.cpp)
+vantorel_add_test(NAME test_follow_through SOURCES test_follow_through.cpp)
