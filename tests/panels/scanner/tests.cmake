@@ -13,3 +13,4 @@ target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LI
 # Signal Replay and the measured follow-through.
 vantorel_add_test(NAME test_signal_replay_rules SOURCES test_signal_replay_rules.cpp)
 vantorel_add_test(NAME test_follow_through SOURCES test_follow_through.cpp)
+vantorel_add_test(NAME test_signal_replay_view SOURCES test_signal_replay_view.cpp)
