@@ -1,7 +1,5 @@
 #include "backend/scanner_intelligence_routes.h"
 
-#include <cmath>
-
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -9,10 +7,15 @@
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "backend/local_day.h"
+#include "backend/scanner_answer_cache.h"
 #include "backend/scanner_readings.h"
+#include "backend/scanner_values.h"
+#include "backend/scanner_view_members.h"
+#include "backend/scanner_views.h"
 #include "backend/symbol_forms.h"
 #include "http/route_table.h"
 #include "market/synthetic_market.h"
+#include "storage/strategy_trade_seed.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,7 @@ constexpr qint64 kHourMs = 3600000;
 constexpr qint64 kSyncStepMs = 300000;
 constexpr int kMaxWindowHours = 168;
 constexpr int kCandlesInWindow = 12;
+constexpr qint64 kFiveMinutesMs = 300000;
 const QStringList kViews{u"rotation"_s, u"funnel"_s, u"replay"_s, u"leaders"_s, u"confluence"_s, u"outcomes"_s};
 
 // What one answer is worked out from, taken on the event loop.
@@ -39,16 +43,6 @@ struct ScannerQuery
     QJsonObject overrides;
     QJsonValue summaryTopLimit;
 };
-
-QString timeText(qint64 ms, const QTimeZone &zone)
-{
-    return QDateTime::fromMSecsSinceEpoch(ms, zone).toString(u"yyyy-MM-dd HH:mm:ss"_s);
-}
-
-double oneDecimal(double value)
-{
-    return std::round(value * 10) / 10;
-}
 
 QStringList textsOf(const QJsonValue &value)
 {
@@ -115,30 +109,63 @@ QJsonObject leaderOf(const QString &symbol, const QString &timeframe, const std:
                        {u"timeframe"_s, timeframe},
                        {u"direction"_s, tie ? u"NEUTRAL"_s : majority},
                        {u"latest_direction"_s, readings.back().direction},
-                       {u"confidence"_s, oneDecimal(confidence / n)},
-                       {u"stability"_s, oneDecimal(100.0 * most / n)},
+                       {u"confidence"_s, roundedTo(confidence / n, 1)},
+                       {u"stability"_s, roundedTo(100.0 * most / n, 1)},
                        {u"direction_changes"_s, changes},
                        {u"early_count"_s, early},
                        {u"watch_count"_s, statuses.value(u"WATCH"_s)},
                        {u"breakout_count"_s, statuses.value(u"BREAKOUT"_s)},
                        {u"confirmed_count"_s, statuses.value(u"CONFIRMED"_s)},
                        {u"failed_count"_s, statuses.value(u"FAILED"_s)},
-                       {u"last_observed_at"_s, timeText(readings.back().closeMs, zone)}};
+                       {u"last_observed_at"_s, scannerTimeText(readings.back().closeMs, zone)}};
 }
 
-// The answer over the readings of each symbol of the query, in its order.
-HttpResponse scannerAnswer(const ScannerQuery &q, const QList<std::vector<ScannerReading>> &perSymbol)
+ScannerViewQuery viewQueryOf(const ScannerQuery &q, const std::vector<QVariantMap> &trades)
 {
-    const bool building = q.overrides.value(u"building"_s).toBool(false);
+    return ScannerViewQuery{q.view,
+                            q.symbol,
+                            q.readingTimeframe,
+                            q.nowMs - q.windowHours * kHourMs,
+                            q.nowMs,
+                            q.zone,
+                            q.symbols,
+                            q.timeframes,
+                            &trades};
+}
+
+// Everything the worked-out parts depend on.
+QString cacheKey(const ScannerQuery &q)
+{
+    return QStringList{q.view, q.symbol, q.readingTimeframe, QString::number(q.windowHours),
+                       QString::fromUtf8(q.zone.id()), QString::number(q.nowMs / kFiveMinutesMs),
+                       q.symbols.join(u','), q.timeframes.join(u',')}
+        .join(u'|');
+}
+
+// The parts of the answer worked out from the readings: "leaderboard", "last_updated" and the
+// view's members.
+QJsonObject workedOutParts(const ScannerQuery &q, const ScannerViewQuery &viewQuery,
+                           const QList<ScannerSeries> &results)
+{
     QJsonArray leaderboard;
     qint64 newest = 0;
-    for (qsizetype i = 0; i < perSymbol.size(); ++i) {
-        const std::vector<ScannerReading> &readings = perSymbol[i];
+    for (qsizetype i = 0; i < q.symbols.size(); ++i) {
+        const std::vector<ScannerReading> &readings = results[i].readings;
         if (readings.empty())
             continue;
         newest = std::max(newest, readings.back().closeMs);
-        leaderboard.append(leaderOf(q.symbols.value(i), q.readingTimeframe, readings, q.zone));
+        leaderboard.append(leaderOf(q.symbols[i], q.readingTimeframe, readings, q.zone));
     }
+    QJsonObject parts = scannerViewMembers(viewQuery, results);
+    parts.insert(u"leaderboard"_s, leaderboard);
+    parts.insert(u"last_updated"_s, newest > 0 ? QJsonValue(scannerTimeText(newest, q.zone)) : QJsonValue());
+    return parts;
+}
+
+// The answer: what the query echoes, the worked-out parts, then the members a test set.
+HttpResponse scannerAnswer(const ScannerQuery &q, const QJsonObject &parts)
+{
+    const bool building = q.overrides.value(u"building"_s).toBool(false);
     const qint64 syncedAt = q.nowMs / kSyncStepMs * kSyncStepMs;
     QJsonObject answer{
         {u"view"_s, q.view},
@@ -147,7 +174,7 @@ HttpResponse scannerAnswer(const ScannerQuery &q, const QList<std::vector<Scanne
         {u"window_hours"_s, q.windowHours},
         {u"available_timeframes"_s, QJsonArray::fromStringList(q.timeframes)},
         {u"available_symbols"_s, QJsonArray::fromStringList(q.symbols)},
-        {u"leaderboard"_s, leaderboard},
+        {u"leaderboard"_s, QJsonArray()},
         {u"summary_top_limit"_s, q.summaryTopLimit},
         {u"data_age_seconds"_s, q.overrides.contains(u"data_age_seconds"_s)
                                     ? q.overrides.value(u"data_age_seconds"_s)
@@ -155,10 +182,15 @@ HttpResponse scannerAnswer(const ScannerQuery &q, const QList<std::vector<Scanne
         {u"rollup_progress_pct"_s, q.overrides.contains(u"rollup_progress_pct"_s)
                                        ? q.overrides.value(u"rollup_progress_pct"_s)
                                        : QJsonValue(building ? 0 : 100)},
-        {u"last_successfully_synchronized"_s, timeText(syncedAt, q.zone)},
-        {u"last_updated"_s, newest > 0 ? QJsonValue(timeText(newest, q.zone)) : QJsonValue()},
+        {u"last_successfully_synchronized"_s, scannerTimeText(syncedAt, q.zone)},
+        {u"last_updated"_s, QJsonValue()},
         {u"status"_s, building ? u"building"_s : u"ready"_s},
     };
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        answer.insert(it.key(), it.value());
+    const QJsonObject members = q.overrides.value(u"members"_s).toObject();
+    for (auto it = members.begin(); it != members.end(); ++it)
+        answer.insert(it.key(), it.value());
     return HttpResponse::json(200, answer);
 }
 
@@ -246,8 +278,12 @@ void registerScannerIntelligenceRoutes(RouteTable &routes, const BackendContext 
                                        std::shared_ptr<ScannerIntelligenceState> state)
 {
     const SessionTable &sessions = context.sessions;
+    const auto cache = std::make_shared<ScannerAnswerCache>();
+    // The trades of the strategy table, counted back from the market's time at the start.
+    const auto trades = std::make_shared<const std::vector<QVariantMap>>(
+        strategyTradeRows(QDateTime::fromMSecsSinceEpoch(market.nowMs(), QTimeZone::utc())));
     routes.add("GET", u"/dashboard/scanner-intelligence"_s,
-               [&sessions, &market, readings, alertFeed, state](const HttpRequest &request) -> HttpReply {
+               [&sessions, &market, readings, alertFeed, state, cache, trades](const HttpRequest &request) -> HttpReply {
                    state->record(requestRecord(request));
                    if (!authenticate(request, sessions))
                        return notAuthenticated();
@@ -260,11 +296,16 @@ void registerScannerIntelligenceRoutes(RouteTable &routes, const BackendContext 
                                                 : alertFeed->displaySettings.value(u"summary_top_limit"_s);
                    if (query->overrides.value(u"building"_s).toBool(false))
                        return scannerAnswer(*query, {});
-                   const qint64 from = query->nowMs - query->windowHours * kHourMs;
+                   const QString key = cacheKey(*query);
+                   if (const std::optional<QJsonObject> parts = cache->find(key))
+                       return scannerAnswer(*query, *parts);
                    // The model stays while its threads work for the answer.
-                   return readings->readingsOf(query->symbols, query->readingTimeframe, from, query->nowMs)
-                       .then([readings, q = *query](QFuture<std::vector<ScannerReading>> done) {
-                           return scannerAnswer(q, done.results());
+                   const ScannerViewQuery viewQuery = viewQueryOf(*query, *trades);
+                   return readings->seriesOf(scannerAsks(viewQuery), query->nowMs)
+                       .then([readings, cache, trades, key, q = *query, viewQuery](QFuture<ScannerSeries> done) {
+                           const QJsonObject parts = workedOutParts(q, viewQuery, done.results());
+                           cache->insert(key, parts);
+                           return scannerAnswer(q, parts);
                        });
                });
 }

@@ -345,6 +345,13 @@ std::vector<ScannerReading> scannerReadingsOf(std::span<const ScannerCandle> c, 
         r.kdjTag = kdjTagOf(before, now);
         r.bbiTag = bbiTagOf(c, i);
         applyStatus(c, levels, i, r);
+        if (!r.status.isEmpty()) {
+            double volumes = 0;
+            for (std::size_t k = i - kLevelCandles; k < i; ++k)
+                volumes += c[k].volume;
+            r.volumeRatio = volumes > 0 ? c[i].volume / (volumes / kLevelCandles) : 0;
+            r.atrRatio = r.atr14 > 0 ? std::abs(r.close - r.breakoutLevel) / r.atr14 : 0;
+        }
         out.push_back(std::move(r));
     }
     return out;
@@ -430,7 +437,8 @@ std::vector<ScannerCandle> candlesOf(SymbolMarket &market, qint64 step, qint64 f
     for (qint64 open = firstOpen; open <= lastOpen; open += step) {
         if (const std::optional<MarketCandle> candle = market.candle(open, step, nowMs)) {
             out.push_back(ScannerCandle{open, double(candle->open) * scale, double(candle->high) * scale,
-                                        double(candle->low) * scale, double(candle->close) * scale});
+                                        double(candle->low) * scale, double(candle->close) * scale,
+                                        double(candle->volume)});
         }
     }
     return out;
@@ -440,7 +448,20 @@ std::vector<ScannerCandle> candlesOf(SymbolMarket &market, qint64 step, qint64 f
 std::vector<ScannerReading> ScannerReadings::readings(const QString &name, const QString &timeframe, qint64 fromMs,
                                                       qint64 nowMs)
 {
-    const qint64 step = timeframeMs(timeframe);
+    return series(ScannerSeriesAsk{name, timeframe, fromMs, false}, nowMs).readings;
+}
+
+QFuture<ScannerSeries> ScannerReadings::seriesOf(QList<ScannerSeriesAsk> asks, qint64 nowMs)
+{
+    return QtConcurrent::mapped(&m_pool, std::move(asks),
+                                [this, nowMs](const ScannerSeriesAsk &ask) { return series(ask, nowMs); });
+}
+
+ScannerSeries ScannerReadings::series(const ScannerSeriesAsk &ask, qint64 nowMs)
+{
+    const QString &name = ask.symbol;
+    const qint64 fromMs = ask.fromMs;
+    const qint64 step = timeframeMs(ask.timeframe);
     const MarketSymbolSpec *spec = findMarketSymbol(name);
     if (step == 0 || !spec)
         return {};
@@ -458,36 +479,42 @@ std::vector<ScannerReading> ScannerReadings::readings(const QString &name, const
     if (!symbol.market)
         symbol.market = std::make_unique<SymbolMarket>(*spec, m_seed, listedAt / (SymbolWalk::kDayMinutes * kMinuteMs),
                                                        SymbolWalk::Venue::Futures);
-    Series &series = symbol.series[step];
+    Series &kept = symbol.series[step];
     const auto rebuild = [&](qint64 from, qint64 to) {
-        series.candles = candlesOf(*symbol.market, step, from - (kReadingWindow - 1) * step, to, nowMs);
-        series.readings = scannerReadingsOf(series.candles, step);
+        kept.candles = candlesOf(*symbol.market, step, from - (kReadingWindow - 1) * step, to, nowMs);
+        kept.readings = scannerReadingsOf(kept.candles, step);
     };
-    if (series.readings.empty() || firstOpen < series.readings.front().openMs
-        || lastOpen < series.readings.back().openMs) {
+    if (kept.readings.empty() || firstOpen < kept.readings.front().openMs
+        || lastOpen < kept.readings.back().openMs) {
         // Older readings than kept (or a clock set back): the run is made afresh from there.
         rebuild(firstOpen, lastOpen);
-    } else if (series.readings.back().openMs < lastOpen) {
+    } else if (kept.readings.back().openMs < lastOpen) {
         // New candles closed: only their readings are worked out.
         std::vector<ScannerCandle> added
-            = candlesOf(*symbol.market, step, series.readings.back().openMs + step, lastOpen, nowMs);
-        series.candles.insert(series.candles.end(), added.begin(), added.end());
+            = candlesOf(*symbol.market, step, kept.readings.back().openMs + step, lastOpen, nowMs);
+        kept.candles.insert(kept.candles.end(), added.begin(), added.end());
         const std::size_t tail = added.size() + kReadingWindow - 1;
-        const std::span<const ScannerCandle> span(series.candles.data() + series.candles.size() - tail, tail);
+        const std::span<const ScannerCandle> span(kept.candles.data() + kept.candles.size() - tail, tail);
         std::vector<ScannerReading> more = scannerReadingsOf(span, step);
-        series.readings.insert(series.readings.end(), more.begin(), more.end());
+        kept.readings.insert(kept.readings.end(), more.begin(), more.end());
         // As the clock runs on, the oldest readings go.
         const qint64 keepFrom = std::min(fromMs, nowMs - kKeptMs);
         std::size_t drop = 0;
-        while (drop < series.readings.size() && series.readings[drop].closeMs <= keepFrom)
+        while (drop < kept.readings.size() && kept.readings[drop].closeMs <= keepFrom)
             ++drop;
-        series.readings.erase(series.readings.begin(), series.readings.begin() + qsizetype(drop));
-        series.candles.erase(series.candles.begin(), series.candles.begin() + qsizetype(drop));
+        kept.readings.erase(kept.readings.begin(), kept.readings.begin() + qsizetype(drop));
+        kept.candles.erase(kept.candles.begin(), kept.candles.begin() + qsizetype(drop));
     }
-    std::vector<ScannerReading> out;
-    for (const ScannerReading &r : series.readings) {
+    ScannerSeries out;
+    for (const ScannerReading &r : kept.readings) {
         if (r.closeMs > fromMs && r.openMs <= lastOpen)
-            out.push_back(r);
+            out.readings.push_back(r);
+    }
+    if (ask.withCandles) {
+        for (const ScannerCandle &c : kept.candles) {
+            if (c.openMs + step > fromMs && c.openMs <= lastOpen)
+                out.candles.push_back(c);
+        }
     }
     return out;
 }

@@ -24,6 +24,7 @@ struct ScannerCandle
     double high = 0;
     double low = 0;
     double close = 0;
+    double volume = 0;
 };
 
 // The scanner's reading of one closed candle. Texts are the backend's codes; an empty text is
@@ -45,12 +46,30 @@ struct ScannerReading
     QString breakoutDirection; // "LONG" or "SHORT" with a status, else empty
     double breakoutLevel = 0;  // the level the status is about, 0 without one
     QString breakoutReason;    // PRICE_ABOVE_RESISTANCE and the like, with a status
+    double volumeRatio = 0;    // with a status: the candle's volume over the mean of the 20 before
+    double atrRatio = 0;       // with a status: the close's distance from the level in ATR14
     QString earlyWarningDirection; // "LONG" or "SHORT": the close crossed EMA20 against the trend
     QString emaTag;
     QString macdTag;
     QString rsiTag;
     QString kdjTag;
     QString bbiTag;
+};
+
+// One series a route needs: the readings whose candle closed in (fromMs, nowMs], with the
+// candles of the same range when asked.
+struct ScannerSeriesAsk
+{
+    QString symbol;
+    QString timeframe;
+    qint64 fromMs = 0;
+    bool withCandles = false;
+};
+
+struct ScannerSeries
+{
+    std::vector<ScannerReading> readings;
+    std::vector<ScannerCandle> candles;
 };
 
 // The rules, as a pure function of the candles: every reading depends only on the
@@ -92,6 +111,9 @@ public:
     // waiting on the threads one works on could leave none to do the work.
     QFuture<std::vector<ScannerReading>> readingsOf(QStringList symbols, const QString &timeframe, qint64 fromMs,
                                                     qint64 nowMs);
+    // Any mix of symbols, timeframes and ranges side by side, one result per ask in their order.
+    QFuture<ScannerSeries> seriesOf(QList<ScannerSeriesAsk> asks, qint64 nowMs);
+    ScannerSeries series(const ScannerSeriesAsk &ask, qint64 nowMs);
 
 private:
     struct Series;

@@ -13,7 +13,9 @@ struct ScannerIntelligenceState;
 //   number or a text, sent as they are), "symbol" (the answer's coin), "timeframe" (the one the
 //   stand-in picks when the request names none), "available_timeframes" and
 //   "available_symbols" (lists of texts; the leaderboard covers those symbols) and
-//   "summary_top_limit" (any value, sent as it is). null removes a member's setting;
+//   "summary_top_limit" (any value, sent as it is), "members" (an object: top-level members of
+//   the answer that replace the worked-out ones, with any values, a malformed "funnel": 5 say).
+//   null removes a member's setting;
 //   "reset": true first removes them all and empties the request list. Answers
 //   {"overrides": the settings now}; 400 {"detail"} for an unknown member or a wrong type, and
 //   nothing changes then.
