@@ -14,3 +14,5 @@ target_include_directories(test_intelligence_standin PRIVATE "${CMAKE_CURRENT_LI
 vantorel_add_test(NAME test_signal_replay_rules SOURCES test_signal_replay_rules.cpp)
 vantorel_add_test(NAME test_follow_through SOURCES test_follow_through.cpp)
 vantorel_add_test(NAME test_signal_replay_view SOURCES test_signal_replay_view.cpp)
+vantorel_add_test(NAME test_replay_standin SOURCES test_replay_standin.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_replay_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
