@@ -1,5 +1,7 @@
 #include "panels/scanner/intelligence/follow_through/follow_through_card.h"
 
+#include <algorithm>
+
 #include <QCoroTask>
 #include <QDialog>
 #include <QEvent>
@@ -62,11 +64,11 @@ QLabel *headingLabel(const QString &text, const QColor &colour)
     return label;
 }
 
-QWidget *detailsBody(const FollowThroughDetailsModel &model)
+QWidget *detailsBody(const FollowThroughDetailsModel &model, int width)
 {
     auto *content = new QWidget();
     content->setObjectName(u"scanner-follow-through-content"_s);
-    content->setFixedWidth(kContentWidth);
+    content->setFixedWidth(width);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -98,7 +100,7 @@ QWidget *detailsBody(const FollowThroughDetailsModel &model)
     scroll->setWidget(content);
     scroll->setWidgetResizable(false);
     content->adjustSize();
-    scroll->setMinimumWidth(kContentWidth + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setMinimumWidth(width + scroll->verticalScrollBar()->sizeHint().width());
     scroll->setMinimumHeight(std::min(content->sizeHint().height(), 420));
     return scroll;
 }
@@ -143,7 +145,9 @@ void FollowThroughCard::openDetails()
     Navigator *navigator = Navigator::current();
     if (!navigator)
         return;
-    QDialog *dialog = followThroughDetails(m_episode, m_summary, m_zone ? m_zone() : QString());
+    // The dialog's frame and the scroll bar take about 80 of the window's width.
+    const int width = std::clamp(navigator->width() - 80, 240, kContentWidth);
+    QDialog *dialog = followThroughDetails(m_episode, m_summary, m_zone ? m_zone() : QString(), width);
     QCoro::Task<int> shown = navigator->showDialog(dialog);
 }
 
@@ -155,13 +159,13 @@ void FollowThroughCard::changeEvent(QEvent *event)
 }
 
 QDialog *followThroughDetails(const std::optional<QJsonObject> &episode, const std::optional<QJsonObject> &summary,
-                              const QString &zone)
+                              const QString &zone, int width)
 {
     const FollowThroughDetailsModel model =
         followThroughDetailsModel(episode, summary, normalizeTimeZoneName(zone), appliedTheme());
     return buildModalDialog(ModalDialog{.key = kDialogKey,
                                         .title = followThroughText::title(),
-                                        .body = detailsBody(model),
+                                        .body = detailsBody(model, std::min(width, kContentWidth)),
                                         .mainAction = followThroughText::close()});
 }
 

@@ -44,9 +44,10 @@ private:
 };
 
 // The details dialog (modal, content 720 wide and scrolling, one Close action), from the card's
-// maps as they are when it opens; the zone is the session's, normalised here.
+// maps as they are when it opens; the zone is the session's, normalised here. A window too
+// narrow for 720 gives the content the width it has (`width`).
 QDialog *followThroughDetails(const std::optional<QJsonObject> &episode, const std::optional<QJsonObject> &summary,
-                              const QString &zone);
+                              const QString &zone, int width = 720);
 // One row: the label over 1.1 parts of the width, the value right-aligned over 1 part.
 QWidget *followThroughRow(const FollowThroughLine &line);
 // A framed part: its title in the accent (the primary colour without one) and its rows.

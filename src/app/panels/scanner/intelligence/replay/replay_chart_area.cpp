@@ -66,7 +66,7 @@ void ReplayChartArea::placeCard()
     const QSizeF plot = plotSize();
     const int width = int(replayCardWidth(plot.width()));
     const QPointF at = replayCardPosition(m_hover, m_selectedPosition, plot) + QPointF(kReplayChartInset, kReplayChartInset);
-    m_card->setFixedWidth(width);
+    m_card->setCardWidth(width);
     const QRect place(at.toPoint(), QSize(width, m_card->heightForWidth(width)));
     if (m_card->geometry() != place)
         m_card->setGeometry(place);

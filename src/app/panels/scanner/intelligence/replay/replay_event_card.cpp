@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -28,8 +29,11 @@ ReplayEventCard::ReplayEventCard(Form form, QWidget *parent)
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     if (form == Form::Floating) {
         setObjectName(u"scanner-replay-card"_s);
-        m_lines = new LineClampLabel(kMaxLines, this);
+        // Wrapped and cut to 10 lines here; the label measures the height, fallback fonts included.
+        m_lines = new QLabel(this);
         m_lines->setObjectName(u"scanner-replay-card-text"_s);
+        m_lines->setTextFormat(Qt::PlainText);
+        m_lines->setWordWrap(true);
         column->addWidget(m_lines);
         return;
     }
@@ -53,11 +57,7 @@ void ReplayEventCard::setText(const QString &text)
 {
     m_text = text;
     if (m_lines) {
-        // A line break of the text layout, which does not break at "\n".
-        QString lines = text;
-        lines.replace(u'\n', QChar::LineSeparator);
-        m_lines->setFullText(lines);
-        m_lines->setToolTip(QString());
+        clamp(width());
     } else {
         m_line->setText(text);
         const int scrollBar = m_scroll->horizontalScrollBar()->sizeHint().height();
@@ -76,6 +76,30 @@ int ReplayEventCard::heightForWidth(int width) const
     if (!m_lines)
         return sizeHint().height();
     return m_lines->heightForWidth(width - 2 * kPadding) + 2 * kPadding;
+}
+
+void ReplayEventCard::setCardWidth(int width)
+{
+    setFixedWidth(width);
+    clamp(width);
+}
+
+void ReplayEventCard::clamp(int width)
+{
+    // A line break of the text layout, which does not break at "\n".
+    QString lines = m_text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    const int room = std::max(1, width - 2 * kPadding);
+    const QString shown = LineClampLabel::clamped(lines, m_lines->font(), room, kMaxLines);
+    if (m_lines->text() != shown)
+        m_lines->setText(shown);
+}
+
+void ReplayEventCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_lines)
+        clamp(event->size().width());
 }
 
 QSize ReplayEventCard::sizeHint() const

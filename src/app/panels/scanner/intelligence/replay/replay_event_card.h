@@ -7,8 +7,6 @@ class QScrollArea;
 
 namespace vantorel {
 
-class LineClampLabel;
-
 // The selected reading's card: inline, one line across the full width that scrolls sideways; or
 // floating over the chart, at most 10 lines ending in an ellipsis. Both on the surface colour at
 // 94 % opacity with a 1 px outline and corners of radius 8.
@@ -22,6 +20,8 @@ public:
     explicit ReplayEventCard(Form form, QWidget *parent = nullptr);
 
     void setText(const QString &text);
+    // The floating card's width: its lines are cut to it.
+    void setCardWidth(int width);
     const QString &text() const { return m_text; }
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
@@ -29,11 +29,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void clamp(int width);
+
     Form m_form;
     QString m_text;
-    LineClampLabel *m_lines = nullptr;
+    QLabel *m_lines = nullptr;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_line = nullptr;
 };
