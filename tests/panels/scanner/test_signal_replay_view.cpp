@@ -14,7 +14,6 @@
 #include "foundation/settings/locale_settings.h"
 #include "foundation/settings/text_size_settings.h"
 #include "foundation/settings/theme_settings.h"
-#include "foundation/widgets/app_chip.h"
 #include "intelligence_panel_fixture.h"
 #include "panels/scanner/intelligence/follow_through/follow_through_card.h"
 #include "panels/scanner/intelligence/follow_through/follow_through_texts.h"
@@ -48,10 +47,7 @@ void movePointer(QWidget *widget, QPointF at)
 
 QStringList chipTexts(const ReplayDetailChips *chips)
 {
-    QStringList texts;
-    for (const AppChip *chip : chips->chips())
-        texts.append(chip->label());
-    return texts;
+    return chips->chipTexts();
 }
 
 // What a fake record page was asked for.
@@ -199,8 +195,11 @@ private Q_SLOTS:
         QVERIFY(chips->wraps());
         QVERIFY(!chips->recordButton()->isVisibleTo(view));
         // Wrapped: every chip lies inside the view's width.
-        for (const AppChip *chip : chips->chips())
-            QVERIFY(chip->mapTo(view, QPoint(chip->width(), 0)).x() <= view->width());
+        const QList<QRect> rects = chips->chipRects();
+        QCOMPARE(rects.size(), 10);
+        for (const QRect &rect : rects)
+            QVERIFY(chips->mapTo(view, rect.topRight()).x() < view->width());
+        QVERIFY(rects.last().top() > rects.first().top());
         state().update([](ScannerIntelligenceFields &fields) { fields.capturingImage = false; });
         settle();
         QVERIFY(!chips->wraps());

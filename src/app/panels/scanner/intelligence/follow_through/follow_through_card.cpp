@@ -123,6 +123,7 @@ FollowThroughCard::FollowThroughCard(std::optional<QJsonObject> episode, std::op
     row->addWidget(m_button);
     row->addStretch(1);
     connect(m_button, &QPushButton::clicked, this, &FollowThroughCard::openDetails);
+    restyle();
     refresh();
 }
 
@@ -135,7 +136,13 @@ void FollowThroughCard::setFollowThrough(std::optional<QJsonObject> episode, std
 
 void FollowThroughCard::refresh()
 {
-    m_button->setText(followThroughButtonLabel(m_episode));
+    const QString label = followThroughButtonLabel(m_episode);
+    if (m_button->text() != label)
+        m_button->setText(label);
+}
+
+void FollowThroughCard::restyle()
+{
     m_button->setIcon(glyphIcon(Glyph::FactCheckOutlined, appliedTheme().primary));
     m_button->setFont(sizedFont(this, 12));
 }
@@ -154,7 +161,9 @@ void FollowThroughCard::openDetails()
 void FollowThroughCard::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
+    if (event->type() == QEvent::LanguageChange)
         refresh();
 }
 

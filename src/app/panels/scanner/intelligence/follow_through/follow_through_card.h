@@ -36,6 +36,7 @@ protected:
 
 private:
     void refresh();
+    void restyle();
 
     std::optional<QJsonObject> m_episode;
     std::optional<QJsonObject> m_summary;

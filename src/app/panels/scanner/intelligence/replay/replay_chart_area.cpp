@@ -1,8 +1,10 @@
 #include "panels/scanner/intelligence/replay/replay_chart_area.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -36,14 +38,32 @@ QSizeF ReplayChartArea::plotSize() const
     return {std::max(0.0, width() - 2 * kReplayChartInset), std::max(0.0, height() - 2 * kReplayChartInset)};
 }
 
+QRect ReplayChartArea::selectionRect() const
+{
+    if (!m_chart || !m_chart->inputs().positions || !m_chart->inputs().rows)
+        return {};
+    const auto &positions = *m_chart->inputs().positions;
+    const int index = m_chart->inputs().selectedIndex;
+    if (index < 0 || std::size_t(index) >= positions.size())
+        return {};
+    // The line and the ring of radius 5 with its pen, in the widget.
+    const double x = kReplayChartInset + plotSize().width() * positions[std::size_t(index)];
+    return QRect(int(std::floor(x)) - 8, 0, 17, height());
+}
+
 void ReplayChartArea::setChart(BreakoutLevelChartPainter chart)
 {
     const bool repaint = !m_chart || chart.shouldRepaint(*m_chart);
-    if (!m_chart || chart.shouldRepaintBase(*m_chart))
+    const bool base = !m_chart || chart.shouldRepaintBase(*m_chart);
+    if (base)
         m_baseStale = true;
+    const QRect before = selectionRect();
     m_chart.emplace(std::move(chart));
-    if (repaint)
+    if (base)
         update();
+    else if (repaint)
+        // Only the selection moved: the old and the new column.
+        update(QRegion(before) + selectionRect());
 }
 
 void ReplayChartArea::setFloatingCard(const std::optional<QString> &text, const std::optional<QPointF> &hover,
@@ -80,35 +100,40 @@ void ReplayChartArea::resizeEvent(QResizeEvent *event)
 
 void ReplayChartArea::paintBaseImage(QSize pixels, double ratio)
 {
+    // Opaque on the box's colour: the frame copies it without blending.
     if (m_base.size() != pixels)
-        m_base = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_base = QImage(pixels, QImage::Format_RGB32);
     m_base.setDevicePixelRatio(ratio);
-    m_base.fill(Qt::transparent);
+    m_base.fill(appliedTheme().surface);
     QPainter painter(&m_base);
     m_chart->paintBase(painter, plotSize(), m_texts);
     m_baseStale = false;
     ++m_basePaints;
 }
 
-void ReplayChartArea::paintEvent(QPaintEvent *)
+void ReplayChartArea::paintEvent(QPaintEvent *event)
 {
     const ThemeTokens &theme = appliedTheme();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath outline;
-    outline.addRoundedRect(box, kRadius, kRadius);
-    painter.fillPath(outline, theme.surface);
-    painter.setPen(QPen(theme.outlineVariant, 1));
-    painter.drawPath(outline);
     const QSizeF plot = plotSize();
+    const QRect plotRect = QRectF(QPointF(kReplayChartInset, kReplayChartInset), plot).toAlignedRect();
+    // A frame that moves only the selection or the card lies inside the plot: the box stays.
+    if (!m_chart || m_baseStale || !plotRect.contains(event->rect())) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+        painter.fillPath(outline, theme.surface);
+        painter.setPen(QPen(theme.outlineVariant, 1));
+        painter.drawPath(outline);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
     if (!m_chart || plot.isEmpty())
         return;
-    painter.setClipPath(outline);
     const double ratio = devicePixelRatioF();
     const QSize pixels = (plot * ratio).toSize();
     if (m_baseStale || m_base.size() != pixels || m_base.devicePixelRatio() != ratio)
         paintBaseImage(pixels, ratio);
+    // The plot lies inside the rounded corners: no clip path is needed.
     painter.translate(kReplayChartInset, kReplayChartInset);
     painter.drawImage(QPointF(0, 0), m_base);
     m_chart->paintSelection(painter, plot);

@@ -49,6 +49,7 @@ private:
     void point(QPointF position);
     void placeCard();
     void paintBaseImage(QSize pixels, double ratio);
+    QRect selectionRect() const;
 
     std::function<void(const ReplayPointerSelection &)> m_onPointer;
     std::optional<BreakoutLevelChartPainter> m_chart;

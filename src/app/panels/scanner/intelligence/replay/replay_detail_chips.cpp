@@ -1,7 +1,11 @@
 #include "panels/scanner/intelligence/replay/replay_detail_chips.h"
 
+#include <cmath>
+
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStaticText>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,60 +24,101 @@ constexpr int kChipGap = 6;
 constexpr int kLineGap = 4;
 constexpr int kWrapTop = 4;
 constexpr int kRowHeight = 74;
-constexpr int kChipCount = 10;
+constexpr double kBodyFontSize = 14;
 } // namespace
 
-// The chips and the button in one line, or wrapped to the width.
+// The chips, painted as the app's regular chips are (a pill in the outline tone, plain text),
+// each label shaped once when it changes; the button follows the last chip.
 class ReplayDetailChips::Strip final : public QWidget
 {
 public:
     explicit Strip(QWidget *parent) : QWidget(parent) {}
 
-    QList<AppChip *> chips;
+    struct Chip
+    {
+        QString text;
+        QStaticText label;
+        QSize size;
+        QRect place;
+    };
+    QList<Chip> chips;
     QToolButton *button = nullptr;
     bool wrap = false;
     int rowHeight = kRowHeight;
 
-    QList<QWidget *> items() const
+    QFont chipFont() const
     {
-        QList<QWidget *> all(chips.begin(), chips.end());
-        if (button && !button->isHidden())
-            all.append(button);
-        return all;
+        QFont f = font();
+        const double base = f.pointSizeF() > 0 ? f.pointSizeF() : 10.0;
+        f.setPointSizeF(base * scaledFontSize(windowLayoutSize(this), appChipMetrics(AppChipSize::Regular).fontSize)
+                        / kBodyFontSize);
+        return f;
     }
-    // Lays the items out at the width; returns the height they take.
-    int arrange(int width, bool apply) const
+    // True when a label changed.
+    bool setTexts(const QStringList &texts)
+    {
+        const AppChipMetrics m = appChipMetrics(AppChipSize::Regular);
+        const QFont f = chipFont();
+        const int height = 2 * m.paddingY + QFontMetrics(f).height();
+        bool changed = chips.size() != texts.size();
+        chips.resize(texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            Chip &chip = chips[i];
+            if (!changed && chip.text == texts[i] && !chip.size.isEmpty())
+                continue;
+            chip.text = texts[i];
+            chip.label.setText(texts[i]);
+            chip.label.setTextFormat(Qt::PlainText);
+            chip.label.prepare(QTransform(), f);
+            chip.size = QSize(2 * m.paddingX + int(std::ceil(chip.label.size().width())) + 1, height);
+            changed = true;
+        }
+        return changed;
+    }
+    // Places the chips and the button at the width; returns the height they take.
+    int arrange(int width, bool apply)
     {
         int x = 0;
         int y = wrap ? kWrapTop : 0;
         int line = 0;
-        const QList<QWidget *> all = items();
-        for (QWidget *item : all) {
-            const QSize size = item->sizeHint();
+        const auto place = [&](QSize size) {
             if (wrap && x > 0 && x + size.width() > width) {
                 x = 0;
                 y += line + kLineGap;
                 line = 0;
             }
-            if (apply) {
-                const int top = wrap ? y : (rowHeight - size.height()) / 2;
-                item->setGeometry(x, top, size.width(), size.height());
-            }
+            const QRect at(x, wrap ? y : (rowHeight - size.height()) / 2, size.width(), size.height());
             x += size.width() + kChipGap;
             line = std::max(line, size.height());
+            return at;
+        };
+        for (Chip &chip : chips) {
+            const QRect at = place(chip.size);
+            if (apply)
+                chip.place = at;
         }
+        if (button && !button->isHidden()) {
+            const QRect at = place(button->sizeHint());
+            if (apply && button->geometry() != at)
+                button->setGeometry(at);
+        }
+        if (apply)
+            update();
         return wrap ? y + line : rowHeight;
     }
     int lineWidth() const
     {
         int width = 0;
-        for (QWidget *item : items())
-            width += item->sizeHint().width() + kChipGap;
+        for (const Chip &chip : chips)
+            width += chip.size.width() + kChipGap;
+        if (button && !button->isHidden())
+            width += button->sizeHint().width() + kChipGap;
         return width;
     }
+    int heightFor(int width) const { return const_cast<Strip *>(this)->arrange(width, false); }
     bool hasHeightForWidth() const override { return wrap; }
-    int heightForWidth(int width) const override { return arrange(width, false); }
-    QSize sizeHint() const override { return {lineWidth(), wrap ? arrange(width(), false) : rowHeight}; }
+    int heightForWidth(int width) const override { return heightFor(width); }
+    QSize sizeHint() const override { return {lineWidth(), wrap ? heightFor(width()) : rowHeight}; }
     QSize minimumSizeHint() const override { return {wrap ? 0 : lineWidth(), sizeHint().height()}; }
 
 protected:
@@ -81,6 +126,29 @@ protected:
     {
         QWidget::resizeEvent(event);
         arrange(event->size().width(), true);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QColor tone = appliedTheme().outline;
+        QColor fill = tone;
+        fill.setAlphaF(0.12);
+        QColor border = tone;
+        border.setAlphaF(0.6);
+        const AppChipMetrics m = appChipMetrics(AppChipSize::Regular);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(chipFont());
+        for (const Chip &chip : chips) {
+            if (!event->rect().intersects(chip.place))
+                continue;
+            const QRectF pill = QRectF(chip.place).adjusted(0.5, 0.5, -0.5, -0.5);
+            painter.setPen(QPen(border, 1));
+            painter.setBrush(fill);
+            painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+            painter.setPen(palette().color(QPalette::WindowText));
+            const double top = chip.place.top() + (chip.place.height() - chip.label.size().height()) / 2;
+            painter.drawStaticText(QPointF(chip.place.left() + m.paddingX, top), chip.label);
+        }
     }
 };
 
@@ -91,15 +159,15 @@ ReplayDetailChips::ReplayDetailChips(std::function<void()> openRecord, QWidget *
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_strip = new Strip(this);
-    for (int i = 0; i < kChipCount; ++i) {
-        auto *chip = new AppChip(QString(), appliedTheme().outline, m_strip);
-        chip->setTinted(false);
-        m_strip->chips.append(chip);
-    }
+    m_strip->setObjectName(u"scanner-replay-chip-strip"_s);
     m_record = new QToolButton(m_strip);
     m_record->setObjectName(u"scanner-replay-record"_s);
     m_record->setAutoRaise(true);
     m_record->setIconSize(QSize(18, 18));
+    // The view is made anew with the theme and the language: these are set once.
+    m_record->setIcon(glyphIcon(Glyph::TableChartOutlined, appliedTheme().primary));
+    m_record->setToolTip(replayText::openRecord());
+    m_record->setAccessibleName(replayText::openRecord());
     connect(m_record, &QToolButton::clicked, this, [openRecord = std::move(openRecord)] {
         if (openRecord)
             openRecord();
@@ -114,27 +182,37 @@ ReplayDetailChips::ReplayDetailChips(std::function<void()> openRecord, QWidget *
     m_column->addWidget(m_scroll);
 }
 
-QList<AppChip *> ReplayDetailChips::chips() const
+ReplayDetailChips::~ReplayDetailChips() = default;
+
+QStringList ReplayDetailChips::chipTexts() const
 {
-    return m_strip->chips;
+    QStringList texts;
+    for (const Strip::Chip &chip : m_strip->chips)
+        texts.append(chip.text);
+    return texts;
+}
+
+QList<QRect> ReplayDetailChips::chipRects() const
+{
+    QList<QRect> rects;
+    for (const Strip::Chip &chip : m_strip->chips)
+        rects.append(QRect(m_strip->mapTo(this, chip.place.topLeft()), chip.place.size()));
+    return rects;
 }
 
 void ReplayDetailChips::setChips(const QList<ReplayChip> &chips, bool hasRecord, bool capturing)
 {
-    const ThemeTokens &theme = appliedTheme();
-    for (int i = 0; i < m_strip->chips.size(); ++i) {
-        AppChip *chip = m_strip->chips[i];
-        const ReplayChip item = chips.value(i);
-        chip->setObjectName(u"scanner-replay-chip:"_s + item.key);
-        chip->setLabel(item.text());
-        chip->setTone(theme.outline);
-    }
-    m_record->setIcon(glyphIcon(Glyph::TableChartOutlined, theme.primary));
-    m_record->setToolTip(replayText::openRecord());
-    m_record->setAccessibleName(replayText::openRecord());
-    m_record->setVisible(hasRecord && !capturing);
+    QStringList texts;
+    for (const ReplayChip &chip : chips)
+        texts.append(chip.text());
+    bool changed = m_strip->setTexts(texts);
+    const bool button = hasRecord && !capturing;
+    changed = changed || button != !m_record->isHidden();
+    m_record->setVisible(button);
     m_strip->rowHeight = qRound(wideLayoutScale(windowLayoutSize(this), kRowHeight));
-    if (capturing != m_capturing) {
+    if (capturing != m_capturing || m_fresh) {
+        m_fresh = false;
+        changed = true;
         m_capturing = capturing;
         m_strip->wrap = capturing;
         if (capturing) {
@@ -154,14 +232,15 @@ void ReplayDetailChips::setChips(const QList<ReplayChip> &chips, bool hasRecord,
         }
         m_strip->show();
     }
+    if (!changed)
+        return;
     if (!m_capturing) {
         m_strip->resize(m_strip->sizeHint());
-        m_strip->arrange(m_strip->width(), true);
         m_scroll->setFixedHeight(m_strip->rowHeight);
     } else {
         m_strip->updateGeometry();
-        m_strip->arrange(m_strip->width(), true);
     }
+    m_strip->arrange(m_strip->width(), true);
 }
 
 } // namespace vantorel

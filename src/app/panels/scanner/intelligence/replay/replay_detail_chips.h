@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <QList>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include "panels/scanner/intelligence/replay/replay_event_texts.h"
@@ -13,20 +15,21 @@ class QVBoxLayout;
 
 namespace vantorel {
 
-class AppChip;
-
-// The selected reading's ten detail chips. Normally one row that scrolls sideways, followed by
-// the record button when the reading has an id; while an image is captured the chips wrap onto
-// as many lines as they need and there is no button.
+// The selected reading's ten detail chips, painted in one strip. Normally one row that scrolls
+// sideways, followed by the record button when the reading has an id; while an image is
+// captured the chips wrap onto as many lines as they need and there is no button.
 class ReplayDetailChips final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReplayDetailChips)
 public:
     explicit ReplayDetailChips(std::function<void()> openRecord, QWidget *parent = nullptr);
+    ~ReplayDetailChips() override;
 
     void setChips(const QList<ReplayChip> &chips, bool hasRecord, bool capturing);
-    QList<AppChip *> chips() const;
+    QStringList chipTexts() const;
+    // Each chip's place in this widget.
+    QList<QRect> chipRects() const;
     QToolButton *recordButton() const { return m_record; }
     bool wraps() const { return m_capturing; }
 
@@ -38,6 +41,7 @@ private:
     QVBoxLayout *m_column;
     QToolButton *m_record;
     bool m_capturing = false;
+    bool m_fresh = true;
 };
 
 } // namespace vantorel
