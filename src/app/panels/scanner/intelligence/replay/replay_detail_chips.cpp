@@ -235,7 +235,11 @@ void ReplayDetailChips::setChips(const QList<ReplayChip> &chips, bool hasRecord,
     if (!changed)
         return;
     if (!m_capturing) {
-        m_strip->resize(m_strip->sizeHint());
+        // The strip only grows while the view lives: a narrower row would resize the scroll
+        // area's content and lay the whole column out again on every reading.
+        const QSize wanted(std::max(m_strip->sizeHint().width(), m_strip->width()), m_strip->rowHeight);
+        if (m_strip->size() != wanted)
+            m_strip->resize(wanted);
         m_scroll->setFixedHeight(m_strip->rowHeight);
     } else {
         m_strip->updateGeometry();

@@ -1,5 +1,7 @@
 #include "panels/scanner/intelligence/replay/replay_event_card.h"
 
+#include <cmath>
+
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,12 +31,7 @@ ReplayEventCard::ReplayEventCard(Form form, QWidget *parent)
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     if (form == Form::Floating) {
         setObjectName(u"scanner-replay-card"_s);
-        // Wrapped and cut to 10 lines here; the label measures the height, fallback fonts included.
-        m_lines = new QLabel(this);
-        m_lines->setObjectName(u"scanner-replay-card-text"_s);
-        m_lines->setTextFormat(Qt::PlainText);
-        m_lines->setWordWrap(true);
-        column->addWidget(m_lines);
+        m_lines.setTextFormat(Qt::PlainText);
         return;
     }
     setObjectName(u"scanner-replay-inline-card"_s);
@@ -56,14 +53,15 @@ ReplayEventCard::ReplayEventCard(Form form, QWidget *parent)
 void ReplayEventCard::setText(const QString &text)
 {
     m_text = text;
-    if (m_lines) {
+    if (m_form == Form::Floating) {
+        m_linesWidth = -1;
         clamp(width());
     } else {
         m_line->setText(text);
         const int scrollBar = m_scroll->horizontalScrollBar()->sizeHint().height();
         m_scroll->setFixedHeight(m_line->sizeHint().height() + scrollBar);
+        updateGeometry();
     }
-    updateGeometry();
 }
 
 bool ReplayEventCard::hasHeightForWidth() const
@@ -73,9 +71,10 @@ bool ReplayEventCard::hasHeightForWidth() const
 
 int ReplayEventCard::heightForWidth(int width) const
 {
-    if (!m_lines)
+    if (m_form != Form::Floating)
         return sizeHint().height();
-    return m_lines->heightForWidth(width - 2 * kPadding) + 2 * kPadding;
+    const_cast<ReplayEventCard *>(this)->clamp(width);
+    return int(std::ceil(m_lines.size().height())) + 2 * kPadding;
 }
 
 void ReplayEventCard::setCardWidth(int width)
@@ -86,25 +85,29 @@ void ReplayEventCard::setCardWidth(int width)
 
 void ReplayEventCard::clamp(int width)
 {
+    if (width == m_linesWidth)
+        return;
+    m_linesWidth = width;
     // A line break of the text layout, which does not break at "\n".
     QString lines = m_text;
     lines.replace(u'\n', QChar::LineSeparator);
     const int room = std::max(1, width - 2 * kPadding);
-    const QString shown = LineClampLabel::clamped(lines, m_lines->font(), room, kMaxLines);
-    if (m_lines->text() != shown)
-        m_lines->setText(shown);
+    m_lines.setText(LineClampLabel::clamped(lines, font(), room, kMaxLines));
+    m_lines.setTextWidth(room);
+    m_lines.prepare(QTransform(), font());
+    update();
 }
 
 void ReplayEventCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_lines)
+    if (m_form == Form::Floating)
         clamp(event->size().width());
 }
 
 QSize ReplayEventCard::sizeHint() const
 {
-    if (m_lines)
+    if (m_form == Form::Floating)
         return {width(), heightForWidth(width())};
     return {m_line->sizeHint().width() + 2 * kPadding, m_scroll->minimumHeight() + 2 * kPadding};
 }
@@ -119,6 +122,11 @@ void ReplayEventCard::paintEvent(QPaintEvent *)
     painter.fillPath(outline, withOpacity(theme.surface, 0.94));
     painter.setPen(QPen(theme.outlineVariant, 1));
     painter.drawPath(outline);
+    if (m_form == Form::Floating) {
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawStaticText(QPointF(kPadding, kPadding), m_lines);
+    }
 }
 
 } // namespace vantorel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStaticText>
 #include <QWidget>
 
 class QLabel;
@@ -36,7 +37,9 @@ private:
 
     Form m_form;
     QString m_text;
-    QLabel *m_lines = nullptr;
+    // The floating form's lines, cut and shaped once per text or width.
+    QStaticText m_lines;
+    int m_linesWidth = -1;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_line = nullptr;
 };
