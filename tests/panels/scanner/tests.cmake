@@ -2,6 +2,7 @@
 vantorel_add_test(NAME test_scanner_timeframes SOURCES test_scanner_timeframes.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_rules SOURCES test_scanner_intelligence_rules.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_state SOURCES test_scanner_intelligence_state.cpp)
+vantorel_add_test(NAME test_scanner_intelligence_standin SOURCES test_scanner_intelligence_standin.cpp)
 # The scanner's marker colours and chart rows, and its chart painters on images.
 vantorel_add_test(NAME test_scanner_marker_rules SOURCES test_scanner_marker_rules.cpp)
 vantorel_add_test(NAME test_scanner_painters SOURCES test_scanner_painters.cpp)

@@ -189,7 +189,6 @@ private:
     QString viewParameter() const;
     std::optional<QString> token() const;
     void cancelRefreshTimer();
-    void reportRefreshing(bool refreshing);
     void connectSelection();
     void disconnectSelection();
     void exportCsv();

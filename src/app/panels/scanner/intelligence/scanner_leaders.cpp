@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QVariant>
 
@@ -16,14 +17,15 @@ namespace vantorel {
 namespace {
 const QString kAll = u"ALL"_s;
 
-double numberOf(const QJsonObject &row, const QString &key)
+// JSON numbers and texts are read directly: the shared readers give the same and cost more.
+double numberOf(const QJsonValue &value)
 {
-    return asDoubleOrZero(QVariant(row.value(key)));
+    return value.isDouble() ? value.toDouble() : asDoubleOrZero(QVariant(value));
 }
 
-QString textOf(const QJsonObject &row, const QString &key)
+QString textOf(const QJsonValue &value)
 {
-    return stringifyValue(QVariant(row.value(key)));
+    return value.isString() ? value.toString() : stringifyValue(QVariant(value));
 }
 
 // The count member an event filter needs above 0; none for a filter that passes every row.
@@ -52,16 +54,43 @@ QString sortKey(const QString &leaderSort)
         return u"breakout_count"_s;
     return u"confirmed_count"_s;
 }
+
+// A row with what it is ordered by, read once rather than at every comparison.
+struct Ranked
+{
+    double value = 0;
+    QString symbol;
+    QJsonObject row;
+};
+
+Ranked rankedOf(const QString &key, QJsonObject row)
+{
+    return {numberOf(row.value(key)), textOf(row.value(u"symbol"_s)), std::move(row)};
+}
+
+int compareRanked(const Ranked &a, const Ranked &b)
+{
+    // NaN ranks above every number, so the order stays a total one.
+    const bool nanA = std::isnan(a.value);
+    const bool nanB = std::isnan(b.value);
+    if (nanA != nanB)
+        return nanA ? -1 : 1;
+    if (a.value > b.value)
+        return -1;
+    if (a.value < b.value)
+        return 1;
+    return QString::compare(a.symbol, b.symbol);
+}
 } // namespace
 
 bool leaderMatchesFilters(const LeaderFilters &filters, const QJsonObject &row)
 {
-    if (filters.rotationSymbolFilter != kAll && textOf(row, u"symbol"_s) != filters.rotationSymbolFilter)
+    if (filters.rotationSymbolFilter != kAll && textOf(row.value(u"symbol"_s)) != filters.rotationSymbolFilter)
         return false;
-    if (filters.direction != kAll && textOf(row, u"direction"_s).toUpper() != filters.direction)
+    if (filters.direction != kAll && textOf(row.value(u"direction"_s)).toUpper() != filters.direction)
         return false;
     // Written so that a confidence of NaN passes, as the comparison below it would fail.
-    if (numberOf(row, u"confidence"_s) < filters.minimumConfidence)
+    if (numberOf(row.value(u"confidence"_s)) < filters.minimumConfidence)
         return false;
     const QString countKey = eventCountKey(filters.event);
     return countKey.isEmpty() || toIntLoose(QVariant(row.value(countKey))) > 0;
@@ -70,31 +99,31 @@ bool leaderMatchesFilters(const LeaderFilters &filters, const QJsonObject &row)
 int compareLeaders(const LeaderFilters &filters, const QJsonObject &a, const QJsonObject &b)
 {
     const QString key = sortKey(filters.leaderSort);
-    const double valueA = numberOf(a, key);
-    const double valueB = numberOf(b, key);
-    // NaN ranks above every number, so the order stays a total one.
-    const bool nanA = std::isnan(valueA);
-    const bool nanB = std::isnan(valueB);
-    if (nanA != nanB)
-        return nanA ? -1 : 1;
-    if (valueA > valueB)
-        return -1;
-    if (valueA < valueB)
-        return 1;
-    return QString::compare(textOf(a, u"symbol"_s), textOf(b, u"symbol"_s));
+    return compareRanked(rankedOf(key, a), rankedOf(key, b));
 }
 
 QList<QJsonObject> filteredLeaders(const LeaderFilters &filters, const std::optional<QJsonObject> &data, bool limit)
 {
     if (!data)
         return {};
-    QList<QJsonObject> rows = rowsOf(data->value(u"leaderboard"_s));
-    rows.removeIf([&filters](const QJsonObject &row) { return !leaderMatchesFilters(filters, row); });
-    std::stable_sort(rows.begin(), rows.end(), [&filters](const QJsonObject &a, const QJsonObject &b) {
-        return compareLeaders(filters, a, b) < 0;
-    });
-    if (limit && rows.size() > filters.leaderLimit)
-        rows.resize(std::max(filters.leaderLimit, 0));
+    const QString key = sortKey(filters.leaderSort);
+    std::vector<Ranked> ranked;
+    for (QJsonObject &row : rowsOf(data->value(u"leaderboard"_s))) {
+        if (leaderMatchesFilters(filters, row))
+            ranked.push_back(rankedOf(key, std::move(row)));
+    }
+    // Pointers are sorted: moving the rows themselves costs more than comparing them.
+    std::vector<const Ranked *> order;
+    order.reserve(ranked.size());
+    for (const Ranked &entry : ranked)
+        order.push_back(&entry);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Ranked *a, const Ranked *b) { return compareRanked(*a, *b) < 0; });
+    const std::size_t kept = limit ? std::min(order.size(), std::size_t(std::max(filters.leaderLimit, 0))) : order.size();
+    QList<QJsonObject> rows;
+    rows.reserve(qsizetype(kept));
+    for (std::size_t i = 0; i < kept; ++i)
+        rows.append(order[i]->row);
     return rows;
 }
 
