@@ -74,7 +74,7 @@ private:
 
     SignalReplayView *open(const QJsonObject &answer, QSize size = {1000, 800})
     {
-        MemoryStoresWithServices();
+        makeServices();
         ScannerIntelligencePanel &panel = m_fixture->open(size);
         m_fixture->state().update([&answer](ScannerIntelligenceFields &fields) {
             fields.view = IntelligenceView::Replay;
@@ -84,7 +84,7 @@ private:
         settle();
         return qobject_cast<SignalReplayView *>(panel.body()->viewContent());
     }
-    void MemoryStoresWithServices()
+    void makeServices()
     {
         test::MemoryStores &stores = m_fixture->stores;
         m_registry = std::make_unique<ServerRegistry>(stores.preferences);
@@ -225,7 +225,7 @@ private Q_SLOTS:
             page->setObjectName(u"fake-record-page"_s);
             return page;
         }});
-        MemoryStoresWithServices();
+        makeServices();
         ScannerIntelligenceState::Inputs inputs = m_fixture->stores.inputs();
         inputs.services = m_services.get();
         // A panel whose state has the services, on the fixture's page.
