@@ -12,6 +12,7 @@
 #include "foundation/app_services.h"
 #include "foundation/servers/server_registry.h"
 #include "foundation/settings/locale_settings.h"
+#include "foundation/settings/theme_apply.h"
 #include "foundation/settings/text_size_settings.h"
 #include "foundation/settings/theme_settings.h"
 #include "intelligence_panel_fixture.h"
@@ -25,6 +26,7 @@
 #include "panels/scanner/intelligence/replay/replay_pointer.h"
 #include "panels/scanner/intelligence/replay/signal_replay_view.h"
 #include "replay_answer_fixture.h"
+#include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -97,7 +99,11 @@ private:
     ScannerIntelligenceState &state() { return m_fixture->state(); }
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        applyTheme(ThemeMode::Dark);
+    }
     void init() { m_fixture = std::make_unique<IntelligencePanelFixture>(); }
     void cleanup()
     {
@@ -152,6 +158,7 @@ private Q_SLOTS:
         QVERIFY(view->inlineCard()->text().startsWith(u"2025-01-31T14:55:00+00:00  ·  Price 111"_s));
         QVERIFY(!view->chart()->floatingCard()->isVisibleTo(view));
         QVERIFY(view->inlineCard()->geometry().bottom() < view->chart()->geometry().top());
+        QVERIFY(m_fixture->root->grab().save(test::shotsDir() + u"/replay_inline_599.png"_s));
     }
 
     void heightRule_data()
