@@ -16,6 +16,7 @@
 #include "panels/scanner/intelligence/intelligence_actions.h"
 #include "panels/scanner/intelligence/intelligence_texts.h"
 #include "panels/scanner/intelligence/outcomes/outcomes_view.h"
+#include "panels/scanner/intelligence/replay/signal_replay_view.h"
 #include "panels/scanner/intelligence/rotation/rotation_map_view.h"
 #include "panels/scanner/intelligence/scanner_intelligence_state.h"
 #include "panels/scanner/intelligence/summary/leaderboard_summary.h"
@@ -57,6 +58,8 @@ QString contentKind(const ScannerIntelligenceFields &fields)
         return u"confluence"_s;
     if (fields.view == IntelligenceView::Outcomes)
         return u"outcomes"_s;
+    if (fields.view == IntelligenceView::Replay)
+        return u"replay"_s;
     return u"coming:"_s + name;
 }
 } // namespace
@@ -136,6 +139,8 @@ QWidget *IntelligenceViewBody::makeContent(const QString &kind)
     }
     if (kind == u"outcomes")
         return new OutcomesView(m_state);
+    if (kind == u"replay")
+        return new SignalReplayView(m_state);
     // The other views come with their own issue; the header already has the guide.
     auto *coming = new ComingPanelCard(kSection, QString(), m_host);
     coming->setObjectName(u"scanner-intelligence-coming:"_s + kind.mid(7));
@@ -174,6 +179,8 @@ void IntelligenceViewBody::render()
         confluence->render();
     if (auto *outcomes = qobject_cast<OutcomesView *>(m_view->content()); outcomes && !made)
         outcomes->render();
+    if (auto *replay = qobject_cast<SignalReplayView *>(m_view->content()))
+        replay->render();
     if (kind != u"leaders")
         return;
     auto *summary = qobject_cast<RankedSummary *>(m_view->content());

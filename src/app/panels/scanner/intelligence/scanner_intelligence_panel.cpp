@@ -45,7 +45,8 @@ ScannerIntelligencePanel::ScannerIntelligencePanel(AppServices &services, const 
     : ScannerIntelligencePanel(ScannerIntelligenceState::Inputs{.session = &services.session,
                                                                 .preferences = &PreferencesStore::shared(),
                                                                 .activity = &ActivityTracker::instance(),
-                                                                .api = ApiClient()},
+                                                                .api = ApiClient(),
+                                                                .services = &services},
                                inputs, parent)
 {
 }
@@ -168,7 +169,13 @@ void ScannerIntelligencePanel::render()
         m_legendKey = legendKey;
         m_status->setLegend(entries.isEmpty() ? nullptr : new IntelligenceLegendRow(entries));
     }
-    m_status->setShowLegend(fields.showLegend && !entries.isEmpty());
+    // The bar lays the panel out again whenever it is told: only a change reaches it.
+    const bool showLegend = fields.showLegend && !entries.isEmpty();
+    if (restyled || legendKey != m_statusLegendKey || showLegend != m_statusShowsLegend) {
+        m_statusLegendKey = legendKey;
+        m_statusShowsLegend = showLegend;
+        m_status->setShowLegend(showLegend);
+    }
     m_status->setVisible(!lifecycle);
     m_bodyGap->setVisible(!lifecycle);
 

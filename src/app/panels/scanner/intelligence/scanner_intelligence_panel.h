@@ -63,6 +63,8 @@ private:
     QWidget *m_bodyGap = nullptr;
     IntelligenceViewBody *m_body = nullptr;
     QString m_legendKey;
+    QString m_statusLegendKey;
+    bool m_statusShowsLegend = false;
     QString m_styleKey;
     bool m_started = false;
 };

@@ -24,6 +24,7 @@ class QTimer;
 namespace vantorel {
 
 class ActivityTracker;
+struct AppServices;
 class PendingWrite;
 class PreferencesStore;
 class SessionStore;
@@ -99,6 +100,8 @@ public:
         PreferencesStore *preferences = nullptr;  // the device's store: the record is per device
         ActivityTracker *activity = nullptr;
         ApiClient api;
+        // What the pages it opens are built with (the replay record); none opens none.
+        AppServices *services = nullptr;
         // Staff see Breakout Lifecycle; none: the session's administrator or sub-administrator flag.
         std::function<bool()> canSeeInternalTools;
         // Runs a step after the next frame; none: runAfterFrame.
@@ -140,6 +143,8 @@ public:
     const QString &captureBoundary() const { return m_captureBoundary; }
     RotationMapScroll &rotationScroll() { return m_rotationScroll; }
     const ApiClient &apiClient() const { return m_inputs.api; }
+    AppServices *services() const { return m_inputs.services; }
+    SessionStore *session() const { return m_inputs.session; }
 
     // Preferences and loads.
     QCoro::Task<> loadScannerIntelligencePreferences();

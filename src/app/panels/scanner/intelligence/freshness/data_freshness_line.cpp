@@ -150,6 +150,17 @@ DataFreshnessLine::DataFreshnessLine(std::function<void()> retry, QWidget *paren
 void DataFreshnessLine::setModel(const DataFreshness &freshness, bool refreshing, bool loading)
 {
     const ThemeTokens &theme = appliedTheme();
+    // The panel hands the line its model on every change of its state (a replay hover too):
+    // the same line in the same language and theme is left as it is.
+    const QString key = QStringList{QString::number(freshness.ageSeconds), QString::number(freshness.stale),
+                                    QString::number(freshness.failed), freshness.ageText,
+                                    freshness.lastRefreshed.value_or(u"-"_s),
+                                    QString::number(freshness.progress.value_or(-1)), QString::number(refreshing),
+                                    QString::number(loading), intelligenceText::dataAge(), theme.onSurface.name()}
+                            .join(u'|');
+    if (key == m_modelKey)
+        return;
+    m_modelKey = key;
     m_mark->setKind(freshness.failed ? FreshnessMark::Kind::Failed
                     : freshness.stale ? FreshnessMark::Kind::Stale
                                       : FreshnessMark::Kind::Fresh);

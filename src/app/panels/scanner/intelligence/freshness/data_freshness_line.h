@@ -78,6 +78,7 @@ private:
     BusyIndicator *m_spinner;
     QPushButton *m_retryButton;
     RollupProgressBar *m_progress;
+    QString m_modelKey;
 };
 
 } // namespace vantorel
