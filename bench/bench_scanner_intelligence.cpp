@@ -285,6 +285,22 @@ void adoptA6MebibyteAnswer(benchmark::State &bench)
 }
 BENCHMARK(adoptA6MebibyteAnswer)->Unit(benchmark::kMillisecond);
 
+// The adoption alone, as the user-interface thread pays for it: the request layer parses an answer
+// this large on a worker thread.
+void adoptADecoded6MebibyteAnswer(benchmark::State &bench)
+{
+    const QJsonObject decoded = parseJsonObjectText(sixMebibyteAnswer());
+    Panel panel;
+    panel.state.update([](ScannerIntelligenceFields &f) { f.symbol = u"BTCUSDT"_s; });
+    for (auto _ : bench) {
+        QJsonObject answer = decoded;
+        benchmark::DoNotOptimize(
+            panel.state.adoptScannerIntelligence(std::move(answer), std::optional(u"BTCUSDT"_s), true, false));
+    }
+    bench.counters["target_ms"] = 60.0;
+}
+BENCHMARK(adoptADecoded6MebibyteAnswer)->Unit(benchmark::kMillisecond);
+
 // The decoding alone, for the share of the adoption it takes.
 void decodeA6MebibyteAnswer(benchmark::State &bench)
 {
