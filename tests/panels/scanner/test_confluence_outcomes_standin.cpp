@@ -18,11 +18,13 @@
 #include "panels/scanner/intelligence/outcomes/outcomes_list_model.h"
 #include "panels/scanner/intelligence/outcomes/outcomes_view.h"
 #include "panels/scanner/scanner_timeframes.h"
+#include "intelligence_standin_kit.h"
 #include "standin_process.h"
 #include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
+using vantorel::test::settle;
 using vantorel::test::IntelligencePanelFixture;
 
 Q_DECLARE_METATYPE(vantorel::AppLanguage)
@@ -30,14 +32,6 @@ Q_DECLARE_METATYPE(vantorel::AppLanguage)
 namespace {
 const QString kPath = u"/dashboard/scanner-intelligence"_s;
 const QString kDemo = u"demo@vantorel.local"_s;
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 } // namespace
 
 // Scanner Confluence and Outcomes against the stand-in: its members on screen, a card's tap,
@@ -69,16 +63,7 @@ private:
     int requests() { return m_standin->requestCount(kPath, "GET"); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_standin = std::make_unique<test::StandinProcess>(test::StandinProcess::Options{.extraArgs = test::marketArgs(7)});
-        QVERIFY2(m_standin->start(), m_standin->output().constData());
-        setAllowedBaseUrls({m_standin->backendUrl()});
-        QVERIFY(setApiBaseUrl(m_standin->backendUrl()));
-        m_token = m_standin->mintToken(kDemo);
-        QVERIFY(!m_token.isEmpty());
-    }
+    void initTestCase() { QVERIFY(test::startScannerStandin(m_standin, m_token)); }
     void cleanupTestCase() { resetApiBaseUrlState(); }
     void init()
     {
@@ -187,20 +172,7 @@ private Q_SLOTS:
     }
 
     // Looked at by eye: both views in two languages, both themes and two widths.
-    void shots_data()
-    {
-        QTest::addColumn<ThemeMode>("theme");
-        QTest::addColumn<AppLanguage>("language");
-        QTest::addColumn<int>("width");
-        for (const ThemeMode theme : {ThemeMode::Light, ThemeMode::Dark}) {
-            for (const AppLanguage language : {AppLanguage::English, AppLanguage::TraditionalChinese}) {
-                for (const int width : {600, 1400})
-                    QTest::addRow("%s %s %d", theme == ThemeMode::Dark ? "dark" : "light",
-                                  language == AppLanguage::English ? "en" : "zh_Hant", width)
-                        << theme << language << width;
-            }
-        }
-    }
+    void shots_data() { test::addShotRows(AppLanguage::TraditionalChinese); }
     void shots()
     {
         QFETCH(ThemeMode, theme);
@@ -208,9 +180,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         applyTheme(theme);
         AppLocalizations::setCurrent(language);
-        const QString name = test::shotsDir() + u"/confout_%1_%2_%3"_s.arg(
-            theme == ThemeMode::Dark ? u"dark"_s : u"light"_s,
-            language == AppLanguage::English ? u"en"_s : u"zh_Hant"_s, QString::number(width));
+        const QString name = test::shotName(u"confout"_s, theme, language, width);
         ScannerIntelligencePanel &panel = openOn(IntelligenceView::Confluence, {width, 900});
         QVERIFY(panel.findChild<ConfluenceView *>());
         // Every coin, so the symbol headers show.

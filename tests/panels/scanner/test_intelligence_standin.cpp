@@ -12,11 +12,13 @@
 #include "intelligence_panel_fixture.h"
 #include "l10n/app_localizations.h"
 #include "panels/scanner/intelligence/intelligence_header.h"
+#include "intelligence_standin_kit.h"
 #include "standin_process.h"
 #include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
+using vantorel::test::settle;
 using vantorel::test::IntelligencePanelFixture;
 
 namespace {
@@ -44,13 +46,6 @@ QStringList summaryRows(const QWidget *root)
 }
 
 // Lets the rows lay themselves out at their width before a picture is taken.
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 
 QString freshnessText(const QWidget *root)
 {
@@ -86,16 +81,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_standin = std::make_unique<test::StandinProcess>(test::StandinProcess::Options{.extraArgs = test::marketArgs(7)});
-        QVERIFY2(m_standin->start(), m_standin->output().constData());
-        setAllowedBaseUrls({m_standin->backendUrl()});
-        QVERIFY(setApiBaseUrl(m_standin->backendUrl()));
-        m_token = m_standin->mintToken(kDemo);
-        QVERIFY(!m_token.isEmpty());
-    }
+    void initTestCase() { QVERIFY(test::startScannerStandin(m_standin, m_token)); }
     void cleanupTestCase() { resetApiBaseUrlState(); }
     void init()
     {
@@ -168,20 +154,7 @@ private Q_SLOTS:
     }
 
     // Looked at by eye: Summary, the open sheet and a failed refresh.
-    void shots_data()
-    {
-        QTest::addColumn<ThemeMode>("theme");
-        QTest::addColumn<AppLanguage>("language");
-        QTest::addColumn<int>("width");
-        for (const ThemeMode theme : {ThemeMode::Light, ThemeMode::Dark}) {
-            for (const AppLanguage language : {AppLanguage::English, AppLanguage::SimplifiedChinese}) {
-                for (const int width : {600, 1400})
-                    QTest::addRow("%s %s %d", theme == ThemeMode::Dark ? "dark" : "light",
-                                  language == AppLanguage::English ? "en" : "zh", width)
-                        << theme << language << width;
-            }
-        }
-    }
+    void shots_data() { test::addShotRows(AppLanguage::SimplifiedChinese); }
     void shots()
     {
         QFETCH(ThemeMode, theme);
@@ -189,9 +162,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         applyTheme(theme);
         AppLocalizations::setCurrent(language);
-        const QString name = test::shotsDir() + u"/intelligence_%1_%2_%3"_s.arg(
-            theme == ThemeMode::Dark ? u"dark"_s : u"light"_s, language == AppLanguage::English ? u"en"_s : u"zh"_s,
-            QString::number(width));
+        const QString name = test::shotName(u"intelligence"_s, theme, language, width);
         ScannerIntelligencePanel &panel = open({width, width < 1000 ? 1100 : 900});
         QTRY_VERIFY(!panel.state().fields().loading);
         QTRY_VERIFY(!summaryRows(&panel).isEmpty());

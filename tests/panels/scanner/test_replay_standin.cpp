@@ -18,24 +18,18 @@
 #include "panels/scanner/intelligence/intelligence_view_body.h"
 #include "panels/scanner/intelligence/replay/replay_chart_area.h"
 #include "panels/scanner/intelligence/replay/signal_replay_view.h"
+#include "intelligence_standin_kit.h"
 #include "standin_process.h"
 #include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
+using vantorel::test::settle;
 using vantorel::test::IntelligencePanelFixture;
 
 namespace {
 const QString kPath = u"/dashboard/scanner-intelligence"_s;
 const QString kDemo = u"demo@vantorel.local"_s;
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 
 SignalReplayView *replayView(ScannerIntelligencePanel &panel)
 {
@@ -87,16 +81,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_standin = std::make_unique<test::StandinProcess>(test::StandinProcess::Options{.extraArgs = test::marketArgs(7)});
-        QVERIFY2(m_standin->start(), m_standin->output().constData());
-        setAllowedBaseUrls({m_standin->backendUrl()});
-        QVERIFY(setApiBaseUrl(m_standin->backendUrl()));
-        m_token = m_standin->mintToken(kDemo);
-        QVERIFY(!m_token.isEmpty());
-    }
+    void initTestCase() { QVERIFY(test::startScannerStandin(m_standin, m_token)); }
     void cleanupTestCase() { resetApiBaseUrlState(); }
     void init()
     {
@@ -171,20 +156,7 @@ private Q_SLOTS:
     }
 
     // Looked at by eye: the view, and the follow-through dialog over it.
-    void shots_data()
-    {
-        QTest::addColumn<ThemeMode>("theme");
-        QTest::addColumn<AppLanguage>("language");
-        QTest::addColumn<int>("width");
-        for (const ThemeMode theme : {ThemeMode::Light, ThemeMode::Dark}) {
-            for (const AppLanguage language : {AppLanguage::English, AppLanguage::TraditionalChinese}) {
-                for (const int width : {600, 1400})
-                    QTest::addRow("%s %s %d", theme == ThemeMode::Dark ? "dark" : "light",
-                                  language == AppLanguage::English ? "en" : "zh_Hant", width)
-                        << theme << language << width;
-            }
-        }
-    }
+    void shots_data() { test::addShotRows(AppLanguage::TraditionalChinese); }
     void shots()
     {
         QFETCH(ThemeMode, theme);
@@ -192,9 +164,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         applyTheme(theme);
         AppLocalizations::setCurrent(language);
-        const QString name = test::shotsDir() + u"/replay_%1_%2_%3"_s.arg(
-            theme == ThemeMode::Dark ? u"dark"_s : u"light"_s,
-            language == AppLanguage::English ? u"en"_s : u"zh_Hant"_s, QString::number(width));
+        const QString name = test::shotName(u"replay"_s, theme, language, width);
         ScannerIntelligencePanel &panel = open(u"BTCUSDT"_s, {width, 900});
         QTRY_VERIFY_WITH_TIMEOUT(showsRows(panel), 30000);
         // The first reading with a measured episode, as a pointer would select it.

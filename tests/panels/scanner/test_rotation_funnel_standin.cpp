@@ -14,11 +14,13 @@
 #include "panels/scanner/intelligence/intelligence_actions.h"
 #include "panels/scanner/intelligence/rotation/rotation_map_grid.h"
 #include "panels/scanner/intelligence/rotation/rotation_map_view.h"
+#include "intelligence_standin_kit.h"
 #include "standin_process.h"
 #include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
+using vantorel::test::settle;
 using vantorel::test::IntelligencePanelFixture;
 
 Q_DECLARE_METATYPE(vantorel::AppLanguage)
@@ -26,14 +28,6 @@ Q_DECLARE_METATYPE(vantorel::AppLanguage)
 namespace {
 const QString kPath = u"/dashboard/scanner-intelligence"_s;
 const QString kDemo = u"demo@vantorel.local"_s;
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
 } // namespace
 
 // The Rotation Map and the Opportunity Funnel against the stand-in backend: a cell's replay, the
@@ -75,16 +69,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        m_standin = std::make_unique<test::StandinProcess>(test::StandinProcess::Options{.extraArgs = test::marketArgs(7)});
-        QVERIFY2(m_standin->start(), m_standin->output().constData());
-        setAllowedBaseUrls({m_standin->backendUrl()});
-        QVERIFY(setApiBaseUrl(m_standin->backendUrl()));
-        m_token = m_standin->mintToken(kDemo);
-        QVERIFY(!m_token.isEmpty());
-    }
+    void initTestCase() { QVERIFY(test::startScannerStandin(m_standin, m_token)); }
     void cleanupTestCase() { resetApiBaseUrlState(); }
     void init()
     {
@@ -187,20 +172,7 @@ private Q_SLOTS:
     }
 
     // Looked at by eye: both views, both themes, English and Traditional Chinese, 600 and 1400 px.
-    void shots_data()
-    {
-        QTest::addColumn<ThemeMode>("theme");
-        QTest::addColumn<AppLanguage>("language");
-        QTest::addColumn<int>("width");
-        for (const ThemeMode theme : {ThemeMode::Light, ThemeMode::Dark}) {
-            for (const AppLanguage language : {AppLanguage::English, AppLanguage::TraditionalChinese}) {
-                for (const int width : {600, 1400})
-                    QTest::addRow("%s %s %d", theme == ThemeMode::Dark ? "dark" : "light",
-                                  language == AppLanguage::English ? "en" : "zh-Hant", width)
-                        << theme << language << width;
-            }
-        }
-    }
+    void shots_data() { test::addShotRows(AppLanguage::TraditionalChinese); }
     void shots()
     {
         QFETCH(ThemeMode, theme);
@@ -208,9 +180,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         applyTheme(theme);
         AppLocalizations::setCurrent(language);
-        const QString name = test::shotsDir() + u"/rotfun_%1_%2_%3"_s.arg(
-            theme == ThemeMode::Dark ? u"dark"_s : u"light"_s,
-            language == AppLanguage::English ? u"en"_s : u"zh-Hant"_s, QString::number(width));
+        const QString name = test::shotName(u"rotfun"_s, theme, language, width);
         ScannerIntelligencePanel &panel = open(IntelligenceView::Rotation, {width, width < 1000 ? 1100 : 900});
         QTRY_VERIFY(map() && map()->model().rowCount() > 0);
         settle();
