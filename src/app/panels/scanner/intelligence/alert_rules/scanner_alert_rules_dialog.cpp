@@ -37,6 +37,7 @@ namespace {
 const QString kListKey = u"scanner-alert-rules"_s;
 const QString kAddKey = u"scanner-alert-rule-add"_s;
 constexpr int kListWidth = 560;
+constexpr double kMaxHeightShare = 0.6;
 constexpr int kConfidenceStep = 5;
 constexpr int kConfidenceSteps = 20;
 constexpr int kCooldownMin = 5;
@@ -238,6 +239,8 @@ QCoro::Task<bool> addAlertRuleDialog(ScannerIntelligenceState &state, QString to
                                         .mainAction = alertRuleText::save(),
                                         .dismissAction = intelligenceText::cancel()});
     dialog->setMinimumWidth(std::min(kListWidth, navigator->width()));
+    // As tall as the fields while the window has room; beyond that the fields scroll.
+    scroll->setMinimumHeight(std::min(form->sizeHint().height(), int(navigator->height() * kMaxHeightShare)));
     QPointer<QDialog> guard(dialog);
     QPushButton *save = keepOpenOnMain(dialog, kAddKey);
     QObject::connect(save, &QPushButton::clicked, dialog,
