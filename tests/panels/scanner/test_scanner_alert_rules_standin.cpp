@@ -235,6 +235,33 @@ private Q_SLOTS:
         list->reject();
     }
 
+    void aDialogClosedMeanwhileTakesNothing()
+    {
+        ScannerIntelligencePanel &panel = open();
+        clearRules(panel);
+        openScannerAlertRules(panel.state(), &panel);
+        QDialog *list = waitFor(kList);
+        QVERIFY(list);
+        button(list, kList + u"_main"_s)->click();
+        QDialog *add = waitFor(kAdd);
+        QVERIFY(add);
+        m_standin->control("POST", u"/control/faults"_s, {{u"path"_s, kRules}, {u"count"_s, 1}, {u"delay_ms"_s, 1500}});
+        const int posts = m_standin->requestCount(kRules, "POST");
+        const int lists = m_standin->requestCount(kRules, "GET");
+        button(add, kAdd + u"_main"_s)->click();
+        QVERIFY(!button(add, kAdd + u"_main"_s)->isEnabled()); // one save at a time
+        add->reject();
+        QTRY_VERIFY(!dialog(kAdd));
+        // The rule is stored, but the closed dialog neither reloads the list nor tells anything.
+        QTRY_COMPARE_WITH_TIMEOUT(m_standin->requestCount(kRules, "POST"), posts + 1, 30000);
+        settle();
+        QCOMPARE(m_standin->requestCount(kRules, "GET"), lists);
+        QVERIFY(!messenger()->isShowingMessage());
+        QVERIFY(list->findChild<QLabel *>(kList + u"-empty"_s));
+        list->reject();
+        clearRules(panel);
+    }
+
     void withoutCoinsAddRuleDoesNothing()
     {
         m_standin->control("POST", u"/control/scanner"_s, {{u"available_symbols"_s, QJsonArray()}});
