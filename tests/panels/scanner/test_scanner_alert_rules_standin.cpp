@@ -293,6 +293,22 @@ private Q_SLOTS:
         QVERIFY(dialog(kList));
         QTest::keyClick(list, Qt::Key_Escape);
         QTRY_VERIFY(!dialog(kList));
+
+        // Tab reaches a row's delete button, and Enter presses it rather than Add rule.
+        fault(200, u"{\"data\":[{\"id\":424242,\"symbol\":\"BTCUSDT\",\"timeframe\":\"1h\","
+                   "\"condition_type\":\"breakout\",\"direction\":\"LONG\",\"min_confidence\":70,"
+                   "\"cooldown_minutes\":30}]}"_s);
+        openScannerAlertRules(panel.state(), &panel);
+        list = waitFor(kList);
+        QVERIFY(list);
+        auto *remove = list->findChild<QAbstractButton *>(kList + u"-row-0-delete"_s);
+        QVERIFY(remove->focusPolicy() & Qt::TabFocus);
+        remove->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(remove->hasFocus());
+        QTest::keyClick(remove, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_standin->requestCount(kRules + u"/424242"_s, "DELETE"), 1, 30000);
+        QVERIFY(!dialog(kAdd));
+        list->reject();
     }
 
     // Looked at by eye: the list with a rule, and the add dialog.
