@@ -14,6 +14,7 @@ vantorel_add_test(NAME test_standin_dashboard SOURCES test_standin_dashboard.cpp
 vantorel_add_test(NAME test_standin_derivatives SOURCES test_standin_derivatives.cpp standin_https.cpp
   exchange_https.cpp)
 vantorel_add_test(NAME test_standin_price_alerts SOURCES test_standin_price_alerts.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_scanner_alert_rules SOURCES test_standin_scanner_alert_rules.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_scanner_intelligence SOURCES test_standin_scanner_intelligence.cpp
   standin_https.cpp)
 vantorel_add_test(NAME test_standin_generic_data SOURCES test_standin_generic_data.cpp raw_https_connection.cpp
