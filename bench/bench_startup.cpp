@@ -1,9 +1,12 @@
 // Time from process start to the first painted sign-in screen, and the peak memory at that
-// moment, next to a bare Qt Widgets window with one label. Each iteration starts a fresh process
+// moment, next to a bare Qt Widgets window with one label: the median of ten starts each, and the
+// ratio of the medians. Each iteration starts a fresh process
 // with empty preference folders, so no remembered session skips the sign-in screen. The local
 // stand-in is started first (when its port is free) so that the region choice is answered.
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -71,14 +74,23 @@ std::optional<ProbeResult> launchOnce(const QString &program)
     return ProbeResult{double(paintedAt - startedAt) / 1e6, double(peakKib) / 1024.0};
 }
 
-// Mean seconds to paint of the bare window, for the sign-in screen's ratio.
-double g_bareMeanSeconds = 0;
+// Median seconds to paint of the bare window, for the sign-in screen's ratio.
+double g_bareMedianSeconds = 0;
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The median of the starts: a start that the shared machine slows down moves a mean far more.
 double runLaunches(benchmark::State &state, const QString &program)
 {
-    double totalSeconds = 0;
+    std::vector<double> seconds;
     double peakMib = 0;
-    int runs = 0;
     for (auto _ : state) {
         const std::optional<ProbeResult> result = launchOnce(program);
         if (!result) {
@@ -86,24 +98,24 @@ double runLaunches(benchmark::State &state, const QString &program)
             return 0;
         }
         state.SetIterationTime(result->secondsToPaint);
-        totalSeconds += result->secondsToPaint;
+        seconds.push_back(result->secondsToPaint);
         peakMib = std::max(peakMib, result->peakMib);
-        ++runs;
     }
     state.counters["peak_rss_MiB"] = peakMib;
-    return runs > 0 ? totalSeconds / runs : 0;
+    state.counters["median_ms"] = median(seconds) * 1000;
+    return median(seconds);
 }
 
 void BM_BareLabelWindow(benchmark::State &state)
 {
-    g_bareMeanSeconds = runLaunches(state, QString::fromUtf8(VANTOREL_BARE_WINDOW));
+    g_bareMedianSeconds = runLaunches(state, QString::fromUtf8(VANTOREL_BARE_WINDOW));
 }
 
 void BM_SignInScreen(benchmark::State &state)
 {
-    const double mean = runLaunches(state, QString::fromUtf8(VANTOREL_APP));
-    if (g_bareMeanSeconds > 0)
-        state.counters["x_bare_window"] = mean / g_bareMeanSeconds;
+    const double seconds = runLaunches(state, QString::fromUtf8(VANTOREL_APP));
+    if (g_bareMedianSeconds > 0)
+        state.counters["x_bare_window"] = seconds / g_bareMedianSeconds;
 }
 
 // Registration order is run order: the bare window first, so the ratio has its figure.
