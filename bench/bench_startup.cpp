@@ -1,8 +1,9 @@
 // Time from process start to the first painted sign-in screen, and the peak memory at that
 // moment, next to a bare Qt Widgets window with one label: the median of ten starts each, and the
-// ratio of the medians. Each iteration starts a fresh process
-// with empty preference folders, so no remembered session skips the sign-in screen. The local
-// stand-in is started first (when its port is free) so that the region choice is answered.
+// ratio of the medians, the bare window started just before each start of the program. Each
+// iteration starts a fresh process with empty preference folders, so no remembered session skips
+// the sign-in screen. The local stand-in is started first (when its port is free) so that the
+// region choice is answered.
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -74,9 +75,6 @@ std::optional<ProbeResult> launchOnce(const QString &program)
     return ProbeResult{double(paintedAt - startedAt) / 1e6, double(peakKib) / 1024.0};
 }
 
-// Median seconds to paint of the bare window, for the sign-in screen's ratio.
-double g_bareMedianSeconds = 0;
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -87,15 +85,26 @@ double median(std::vector<double> values)
 }
 
 // The median of the starts: a start that the shared machine slows down moves a mean far more.
-double runLaunches(benchmark::State &state, const QString &program)
+// With a comparison program, each start of the program follows one of the comparison, so both
+// meet the same load, and the ratio is that of the two medians.
+void runLaunches(benchmark::State &state, const QString &program, const QString &comparison = {})
 {
     std::vector<double> seconds;
+    std::vector<double> comparisonSeconds;
     double peakMib = 0;
     for (auto _ : state) {
+        if (!comparison.isEmpty()) {
+            const std::optional<ProbeResult> beside = launchOnce(comparison);
+            if (!beside) {
+                state.SkipWithError("the bare window did not report its first paint");
+                return;
+            }
+            comparisonSeconds.push_back(beside->secondsToPaint);
+        }
         const std::optional<ProbeResult> result = launchOnce(program);
         if (!result) {
             state.SkipWithError("the program did not report its first paint");
-            return 0;
+            return;
         }
         state.SetIterationTime(result->secondsToPaint);
         seconds.push_back(result->secondsToPaint);
@@ -103,22 +112,22 @@ double runLaunches(benchmark::State &state, const QString &program)
     }
     state.counters["peak_rss_MiB"] = peakMib;
     state.counters["median_ms"] = median(seconds) * 1000;
-    return median(seconds);
+    if (!comparisonSeconds.empty()) {
+        state.counters["bare_median_ms"] = median(comparisonSeconds) * 1000;
+        state.counters["x_bare_window"] = median(seconds) / median(comparisonSeconds);
+    }
 }
 
 void BM_BareLabelWindow(benchmark::State &state)
 {
-    g_bareMedianSeconds = runLaunches(state, QString::fromUtf8(VANTOREL_BARE_WINDOW));
+    runLaunches(state, QString::fromUtf8(VANTOREL_BARE_WINDOW));
 }
 
 void BM_SignInScreen(benchmark::State &state)
 {
-    const double seconds = runLaunches(state, QString::fromUtf8(VANTOREL_APP));
-    if (g_bareMedianSeconds > 0)
-        state.counters["x_bare_window"] = seconds / g_bareMedianSeconds;
+    runLaunches(state, QString::fromUtf8(VANTOREL_APP), QString::fromUtf8(VANTOREL_BARE_WINDOW));
 }
 
-// Registration order is run order: the bare window first, so the ratio has its figure.
 BENCHMARK(BM_BareLabelWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SignInScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
