@@ -1,9 +1,9 @@
-// The nine indicator sub-panels (volume, MACD, RSI, StochRSI, KDJ, DMI, OBV, BRAR, AO) under one
-// shared transform on the 100,000 candles of ../shared/bench-data/candles-100k.csv, 150 candles
-// visible, each pane 1400 x 148, painted offscreen as the pane widget paints them: the base layer
-// into a kept image when it is stale, the overlay over it every frame. Targets per frame of all
-// nine: a crosshair move under 2 ms, a pan step (the panels built again for the new window and
-// repainted) under 10 ms.
+// Indicator sub-panels under one shared transform on the 100,000 candles of
+// ../shared/bench-data/candles-100k.csv, 150 candles visible, 1400 px wide, painted offscreen as
+// the pane widget paints them: the base layer into a kept image when it is stale, the overlay over
+// it every frame. Two stacks: the three panels of a usual chart (volume, MACD, RSI at their own
+// heights; a crosshair move under 1 ms, a pan step under 2 ms) and all nine candle panels (volume,
+// MACD, RSI, StochRSI, KDJ, DMI, OBV, BRAR, AO, each 148 px; under 2 and 10 ms).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -29,14 +29,22 @@ using namespace vantorel;
 
 namespace {
 
-constexpr double kCrosshairTargetMs = 2;
-constexpr double kPanTargetMs = 10;
 constexpr int kVisible = 150;
 constexpr double kWidth = 1400;
-constexpr double kHeight = 148;
 
-const QStringList kPanels{u"volume"_s, u"macd"_s, u"rsi"_s,  u"stochrsi"_s, u"kdj"_s,
-                          u"dmi"_s,    u"obv"_s,  u"brar"_s, u"ao"_s};
+struct Stack
+{
+    QStringList panels;
+    std::vector<double> heights;
+    double crosshairTargetMs = 0;
+    double panTargetMs = 0;
+};
+
+const Stack kThree{{u"volume"_s, u"macd"_s, u"rsi"_s}, {132, 156, 148}, 1, 2};
+const Stack kNine{{u"volume"_s, u"macd"_s, u"rsi"_s, u"stochrsi"_s, u"kdj"_s, u"dmi"_s, u"obv"_s, u"brar"_s, u"ao"_s},
+                  std::vector<double>(9, 148.0),
+                  2,
+                  10};
 
 QList<QJsonObject> benchRows()
 {
@@ -58,10 +66,10 @@ ChartTheme benchTheme()
     return theme;
 }
 
-// The chart with its nine panels, as the screen keeps them.
+// The chart with its panels, as the screen keeps them.
 struct PanelsScene
 {
-    PanelsScene() : rows(benchRows())
+    PanelsScene(const Stack &stack, QList<QJsonObject> candles) : panels(stack.panels), rows(std::move(candles))
     {
         count = static_cast<int>(rows.size());
         model.setTheme(benchTheme());
@@ -70,14 +78,15 @@ struct PanelsScene
         frame.screen = QSizeF(kWidth, 900);
         frame.theme = model.theme();
         frame.timestampAt = [this](int i) { return rows.at(i).value(u"timestamp"_s).toString(); };
-        for (const QString &id : kPanels) {
-            ChartPane &pane = model.addPane(id);
-            pane.setGeometry(PaneGeometry{QSizeF(kWidth, kHeight), 0, 0, 0, 0});
+        for (int p = 0; p < panels.size(); ++p) {
+            const double height = stack.heights.at(std::size_t(p));
+            ChartPane &pane = model.addPane(panels.at(p));
+            pane.setGeometry(PaneGeometry{QSizeF(kWidth, height), 0, 0, 0, 0});
             panes.push_back(&pane);
             assemblers.push_back(std::make_unique<IndicatorPanelAssembler>(model, pane));
-            bases.emplace_back(QSize(int(kWidth), int(kHeight)), QImage::Format_ARGB32_Premultiplied);
+            bases.emplace_back(QSize(int(kWidth), int(height)), QImage::Format_ARGB32_Premultiplied);
         }
-        screen = QImage(QSize(int(kWidth), int(kHeight)), QImage::Format_ARGB32_Premultiplied);
+        screen = QImage(QSize(int(kWidth), 160), QImage::Format_ARGB32_Premultiplied);
         // Show the newest 150 candles.
         const double plot = kWidth - (frame.layout.priceAxisWidth + frame.layout.chartSidePadding);
         zoom = (count + 0.2) / (kVisible + 0.2);
@@ -106,9 +115,9 @@ struct PanelsScene
         in.barWidth = candleBodyWidth(count, false, true, kWidth, zoom);
         frame.barWidth = in.barWidth;
         frame.readoutIndex = in.readoutIndex;
-        for (int p = 0; p < kPanels.size(); ++p) {
-            frame.crosshairTime = p == kPanels.size() - 1;
-            const std::optional<IndicatorPanelChart> chart = describeIndicatorPanel(kPanels.at(p), in);
+        for (int p = 0; p < panels.size(); ++p) {
+            frame.crosshairTime = p == panels.size() - 1;
+            const std::optional<IndicatorPanelChart> chart = describeIndicatorPanel(panels.at(p), in);
             assemblers[std::size_t(p)]->sync(*chart, frame);
             // The readout is written on every build too.
             benchmark::DoNotOptimize(panelReadoutText(*chart, in.readoutIndex, Qt::white));
@@ -131,6 +140,7 @@ struct PanelsScene
         }
     }
 
+    QStringList panels;
     QList<QJsonObject> rows;
     int count = 0;
     int first = 0;
@@ -145,15 +155,17 @@ struct PanelsScene
     QImage screen;
 };
 
-PanelsScene &scene()
+PanelsScene &scene(const Stack &stack)
 {
-    static PanelsScene built;
-    return built;
+    static const QList<QJsonObject> rows = benchRows();
+    static PanelsScene three(kThree, rows);
+    static PanelsScene nine(kNine, rows);
+    return &stack == &kThree ? three : nine;
 }
 
-bool haveData(benchmark::State &state)
+bool haveData(benchmark::State &state, const PanelsScene &s)
 {
-    if (scene().count != 100'000) {
+    if (s.count != 100'000) {
         state.SkipWithError("the benchmark candles could not be read");
         return false;
     }
@@ -162,11 +174,11 @@ bool haveData(benchmark::State &state)
 
 // The pointer moves over RSI: the crosshair candle and the pointer tag change, the build runs
 // for the new readout, and only the overlays are painted.
-void BM_CrosshairMove(benchmark::State &state)
+void crosshairMove(benchmark::State &state, const Stack &stack)
 {
-    if (!haveData(state))
+    PanelsScene &s = scene(stack);
+    if (!haveData(state, s))
         return;
-    PanelsScene &s = scene();
     s.build(std::nullopt);
     s.paint();
     int step = 0;
@@ -177,17 +189,18 @@ void BM_CrosshairMove(benchmark::State &state)
         s.build(index);
         s.paint();
     }
-    state.counters["target_ms"] = kCrosshairTargetMs;
+    state.counters["target_ms"] = stack.crosshairTargetMs;
 }
-BENCHMARK(BM_CrosshairMove)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(crosshairMove, three_panels, kThree)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(crosshairMove, nine_panels, kNine)->Unit(benchmark::kMillisecond);
 
 // A pan of five candles a frame: every panel's range and readout over the new window, the bases
 // converted again and painted.
-void BM_PanFrame(benchmark::State &state)
+void panFrame(benchmark::State &state, const Stack &stack)
 {
-    if (!haveData(state))
+    PanelsScene &s = scene(stack);
+    if (!haveData(state, s))
         return;
-    PanelsScene &s = scene();
     s.model.crosshair().clear();
     const double plot = kWidth - (s.frame.layout.priceAxisWidth + s.frame.layout.chartSidePadding);
     int first = s.count - kVisible - 2000;
@@ -202,9 +215,10 @@ void BM_PanFrame(benchmark::State &state)
         s.build(std::nullopt);
         s.paint();
     }
-    state.counters["target_ms"] = kPanTargetMs;
+    state.counters["target_ms"] = stack.panTargetMs;
 }
-BENCHMARK(BM_PanFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(panFrame, three_panels, kThree)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(panFrame, nine_panels, kNine)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,13 @@
 // Time from process start to the first painted sign-in screen, and the peak memory at that
-// moment, next to a bare Qt Widgets window with one label. Each iteration starts a fresh process
-// with empty preference folders, so no remembered session skips the sign-in screen. The local
-// stand-in is started first (when its port is free) so that the region choice is answered.
+// moment, next to a bare Qt Widgets window with one label: the median of ten starts each, and the
+// ratio of the medians, the bare window started just before each start of the program. Each
+// iteration starts a fresh process with empty preference folders, so no remembered session skips
+// the sign-in screen. The local stand-in is started first (when its port is free) so that the
+// region choice is answered.
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -71,42 +75,59 @@ std::optional<ProbeResult> launchOnce(const QString &program)
     return ProbeResult{double(paintedAt - startedAt) / 1e6, double(peakKib) / 1024.0};
 }
 
-// Mean seconds to paint of the bare window, for the sign-in screen's ratio.
-double g_bareMeanSeconds = 0;
-
-double runLaunches(benchmark::State &state, const QString &program)
+double median(std::vector<double> values)
 {
-    double totalSeconds = 0;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The median of the starts: a start that the shared machine slows down moves a mean far more.
+// With a comparison program, each start of the program follows one of the comparison, so both
+// meet the same load, and the ratio is that of the two medians.
+void runLaunches(benchmark::State &state, const QString &program, const QString &comparison = {})
+{
+    std::vector<double> seconds;
+    std::vector<double> comparisonSeconds;
     double peakMib = 0;
-    int runs = 0;
     for (auto _ : state) {
+        if (!comparison.isEmpty()) {
+            const std::optional<ProbeResult> beside = launchOnce(comparison);
+            if (!beside) {
+                state.SkipWithError("the bare window did not report its first paint");
+                return;
+            }
+            comparisonSeconds.push_back(beside->secondsToPaint);
+        }
         const std::optional<ProbeResult> result = launchOnce(program);
         if (!result) {
             state.SkipWithError("the program did not report its first paint");
-            return 0;
+            return;
         }
         state.SetIterationTime(result->secondsToPaint);
-        totalSeconds += result->secondsToPaint;
+        seconds.push_back(result->secondsToPaint);
         peakMib = std::max(peakMib, result->peakMib);
-        ++runs;
     }
     state.counters["peak_rss_MiB"] = peakMib;
-    return runs > 0 ? totalSeconds / runs : 0;
+    state.counters["median_ms"] = median(seconds) * 1000;
+    if (!comparisonSeconds.empty()) {
+        state.counters["bare_median_ms"] = median(comparisonSeconds) * 1000;
+        state.counters["x_bare_window"] = median(seconds) / median(comparisonSeconds);
+    }
 }
 
 void BM_BareLabelWindow(benchmark::State &state)
 {
-    g_bareMeanSeconds = runLaunches(state, QString::fromUtf8(VANTOREL_BARE_WINDOW));
+    runLaunches(state, QString::fromUtf8(VANTOREL_BARE_WINDOW));
 }
 
 void BM_SignInScreen(benchmark::State &state)
 {
-    const double mean = runLaunches(state, QString::fromUtf8(VANTOREL_APP));
-    if (g_bareMeanSeconds > 0)
-        state.counters["x_bare_window"] = mean / g_bareMeanSeconds;
+    runLaunches(state, QString::fromUtf8(VANTOREL_APP), QString::fromUtf8(VANTOREL_BARE_WINDOW));
 }
 
-// Registration order is run order: the bare window first, so the ratio has its figure.
 BENCHMARK(BM_BareLabelWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SignInScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -63,6 +64,34 @@ QString describe(const QColor &actual, const QColor &expected)
 {
     return actual.name() + u" where "_s + expected.name() + u" was expected"_s;
 }
+
+// Counts the restyling events a widget receives.
+class EventCount final : public QObject
+{
+public:
+    int count(QEvent::Type type) const { return m_counts.value(type); }
+    int total() const
+    {
+        int sum = 0;
+        for (const int n : m_counts)
+            sum += n;
+        return sum;
+    }
+    void clear() { m_counts.clear(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
+            || event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange
+            || event->type() == QEvent::ApplicationPaletteChange)
+            ++m_counts[event->type()];
+        return false;
+    }
+
+private:
+    QHash<QEvent::Type, int> m_counts;
+};
 
 // A fixed-size window in the theme, shown so the style sheet has polished it.
 struct Window
@@ -309,6 +338,35 @@ private Q_SLOTS:
                               mix(t.surface.blue(), t.onSurface.blue()));
         const QColor drawn = window.at(image, disabled, fill);
         QVERIFY2(near(drawn, expected, 3), qPrintable(describe(drawn, expected)));
+    }
+
+    // Start-up asks for the same theme several times; only a change may restyle the widgets.
+    void applyingTheSameThemeAgainRestylesNothing()
+    {
+        applyTheme(ThemeMode::Dark);
+        QLabel label(u"Vantorel"_s);
+        label.ensurePolished();
+        EventCount restyled;
+        label.installEventFilter(&restyled);
+
+        applyTheme(ThemeMode::Dark);
+        QCOMPARE(restyled.total(), 0);
+
+        applyTheme(ThemeMode::Light);
+        QVERIFY(restyled.count(QEvent::StyleChange) > 0);
+        QVERIFY(restyled.count(QEvent::PaletteChange) > 0);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), lightTheme().surface);
+
+        restyled.clear();
+        const double pointSize = QApplication::font().pointSizeF();
+        applyTheme(ThemeMode::Light, 1.25);
+        QCOMPARE(QApplication::font().pointSizeF(), pointSize * 1.25);
+        restyled.clear();
+        applyTheme(ThemeMode::Light, 1.25);
+        QCOMPARE(restyled.total(), 0);
+
+        applyTheme(ThemeMode::Dark);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), darkTheme().surface);
     }
 
     // The root creates the holder over the shared store before any screen: the previous run's

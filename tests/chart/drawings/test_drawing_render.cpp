@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -392,6 +394,49 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+    }
+
+    // Under a clip a pen strokes only its stretch near the clip, ends and repeated points included,
+    // and the clip comes out exactly as when the whole pen is stroked.
+    void penUnderAClipPaintsAsTheWholePen_data()
+    {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<QRectF>("clip");
+        QTest::addColumn<bool>("roundCaps");
+        QTest::newRow("1, a strip through the middle") << 1.0 << QRectF(197, 0, 9, 400) << true;
+        QTest::newRow("1, a spot on a bend") << 1.0 << QRectF(240, 150, 20, 30) << true;
+        QTest::newRow("1, at the first point") << 1.0 << QRectF(95, 180, 12, 40) << true;
+        QTest::newRow("1, past the last point") << 1.0 << QRectF(395, 0, 30, 400) << true;
+        QTest::newRow("1, at the repeated points") << 1.0 << QRectF(296, 0, 8, 400) << true;
+        QTest::newRow("2, a strip through the middle") << 2.0 << QRectF(197.5, 0, 9, 400) << true;
+        QTest::newRow("2, flat ends, mitred") << 2.0 << QRectF(296, 0, 8, 400) << false;
+        QTest::newRow("2, beside the pen") << 2.0 << QRectF(500, 0, 40, 400) << true;
+    }
+
+    void penUnderAClipPaintsAsTheWholePen()
+    {
+        QFETCH(double, dpr);
+        QFETCH(QRectF, clip);
+        QFETCH(bool, roundCaps);
+        QPolygonF points;
+        for (int k = 0; k <= 60; ++k) {
+            points.append(QPointF(100 + 5 * k, 200 + 60 * std::sin(k / 2.0)));
+            // A hand-drawn line repeats points where the pointer rested.
+            if (k == 40)
+                points.append(points.back());
+        }
+        const DrawingStroke pen{points, false, QColor(38, 166, 154, 200), 2.5, roundCaps};
+        const auto paint = [&](const QRectF *cut) {
+            QImage image((kPane * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setClipRect(clip);
+            paintDrawingItem(painter, pen, cut);
+            return image;
+        };
+        QCOMPARE(paint(&clip), paint(nullptr));
     }
 
     // Lines run out to the pane's edges show no caps; drawn flat they take the quick line path.

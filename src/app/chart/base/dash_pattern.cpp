@@ -43,6 +43,12 @@ public:
             return;
         const double period = m_pattern.on + m_pattern.off;
         double start = *m_origin + std::floor((visibleStart - *m_origin) / period) * period;
+        // Room for every dash at once: grown one at a time, a long line's list is copied over and over.
+        if (const double dashes = (visibleEnd - start) / period + 1; dashes > 0 && dashes < 1e6) {
+            const qsizetype need = m_out.size() + static_cast<qsizetype>(dashes);
+            if (m_out.capacity() < need)
+                m_out.reserve(std::max(need, 2 * m_out.capacity()));
+        }
         for (; start < visibleEnd; start += period) {
             const double a = std::max(start, visibleStart);
             const double b = std::min(start + m_pattern.on, visibleEnd);

@@ -712,7 +712,12 @@ private:
 
     static QByteArray keyOf(const DrawingLabel &label, double scale, QPointF phase)
     {
+        const QString &fontKey = labelFont(label.font.pixelSize(), label.font.weight()).key;
+        qsizetype size = 10 * sizeof(double) + 3 * sizeof(QRgb) + 2 * fontKey.size() + 1;
+        for (const QString &line : label.lines)
+            size += 1 + 2 * line.size();
         QByteArray key;
+        key.reserve(size);
         const auto put = [&key](double v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
         put(scale);
         put(phase.x());
@@ -726,7 +731,7 @@ private:
         put(label.lineHeight);
         for (QRgb c : {label.fill.rgba(), label.outline.rgba(), label.textColor.rgba()})
             key.append(reinterpret_cast<const char *>(&c), sizeof c);
-        key.append(labelFont(label.font.pixelSize(), label.font.weight()).key.toUtf8());
+        key.append(reinterpret_cast<const char *>(fontKey.constData()), fontKey.size() * 2);
         for (const QString &line : label.lines) {
             key.append('\n');
             key.append(reinterpret_cast<const char *>(line.constData()), line.size() * 2);
@@ -793,6 +798,43 @@ void paintBanded(QPainter &painter, const QPolygonF &polygon, const QRectF *clip
     }
 }
 
+// The stretch of an open pen whose paint can reach the clip, with the points either side that
+// give its ends their joins: the stroke's edges inside the clip are the whole pen's.
+QPolygonF penStretch(const QPolygonF &points, double width, const QRectF &clip)
+{
+    const double by = width + 2;
+    const QRectF reach = clip.adjusted(-by, -by, by, by);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+        const QPointF a = points[i];
+        const QPointF b = points[i + 1];
+        if (std::max(a.x(), b.x()) < reach.left() || std::min(a.x(), b.x()) > reach.right()
+            || std::max(a.y(), b.y()) < reach.top() || std::min(a.y(), b.y()) > reach.bottom())
+            continue;
+        if (first < 0)
+            first = i;
+        last = i + 1;
+    }
+    if (first < 0)
+        return {};
+    // A point repeated at the stretch's end would leave the stroker without the segment before.
+    const auto step = [&points](qsizetype at, int direction) {
+        const qsizetype end = direction < 0 ? 0 : points.size() - 1;
+        if (at == end)
+            return at;
+        qsizetype next = at + direction;
+        while (next != end && points[next] == points[at])
+            next += direction;
+        return next;
+    };
+    first = step(step(first, -1), -1);
+    last = step(step(last, 1), 1);
+    if (first == 0 && last == points.size() - 1)
+        return points;
+    return points.mid(first, last - first + 1);
+}
+
 } // namespace
 
 void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item, const QRectF *clip)
@@ -805,6 +847,10 @@ void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item, const QRe
         } else if (s->points.size() == 2) {
             // A lone line with flat caps takes the raster engine's quick line path.
             painter.drawLine(s->points[0], s->points[1]);
+        } else if (clip) {
+            // A pen of many points strokes in time with its length, most of it outside a small clip.
+            if (const QPolygonF stretch = penStretch(s->points, s->width, *clip); stretch.size() >= 2)
+                painter.drawPolyline(stretch);
         } else {
             painter.drawPolyline(s->points);
         }

@@ -147,7 +147,8 @@ inline bool isHeldLabel(const DrawingPaintItem &item)
 }
 
 // One item, on a painter with antialiasing on. A clip (the painter's own, in item coordinates)
-// lets tall fills skip the bands it does not reach; the pixels it keeps are the same.
+// lets tall fills skip the bands it does not reach and a pen stroke only its stretch near the
+// clip; the pixels it keeps are the same.
 void paintDrawingItem(QPainter &painter, const DrawingPaintItem &item, const QRectF *clip = nullptr);
 
 // Dashed (7 every 12) or dotted (1 every 5) pieces of from -> to, clipped to the pane first.

@@ -362,6 +362,7 @@ void DrawingsScrollCache::clear()
     m_image = {};
     m_origin = kSpare;
     m_data = {};
+    m_bounds.clear();
     m_frame.reset();
 }
 
@@ -377,9 +378,14 @@ void DrawingsScrollCache::paint(QPainter &painter, const DrawingsRenderData &dat
         paintDrawingsRenderData(painter, data);
         return;
     }
+    m_nextBounds.clear();
+    m_nextBounds.reserve(data.items.size());
+    for (const DrawingPaintItem &item : data.items)
+        m_nextBounds.push_back(boundsOf(item));
     if (!shift(data, frame))
         paintAll(data, frame);
     m_data = data;
+    std::swap(m_bounds, m_nextBounds);
     m_frame = frame;
     const QImage pane = paneImage();
     painter.drawImage(QPointF(0, 0), pane);
@@ -399,10 +405,7 @@ QImage DrawingsScrollCache::paneImage()
 
 void DrawingsScrollCache::repaint(const DrawingsRenderData &data, const std::vector<QRect> &rects)
 {
-    std::vector<QRectF> bounds;
-    bounds.reserve(data.items.size());
-    for (const DrawingPaintItem &item : data.items)
-        bounds.push_back(boundsOf(item));
+    const std::vector<QRectF> &bounds = m_nextBounds;
     QImage pane = paneImage();
     QPainter painter(&pane);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -473,10 +476,11 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
     }
     const LineComparer lines(keep, pane, dirty);
     // Held labels are not in the layer: where they lie needs nothing cleared.
-    const auto mark = [&](const DrawingPaintItem &item, double by) {
-        if (isHeldLabel(item))
+    // The item at k of the new frame, or of the last one moved by dx.
+    const auto mark = [&](std::size_t k, bool last) {
+        if (isHeldLabel(last ? m_data.items[k] : data.items[k]))
             return;
-        const QRectF r = boundsOf(item).translated(by, 0) & pane;
+        const QRectF r = (last ? m_bounds[k].translated(dx, 0) : m_nextBounds[k]) & pane;
         if (!r.isEmpty())
             dirty.push_back(r.toAlignedRect());
     };
@@ -491,7 +495,7 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
         const auto found = before.constFind(data.paintedIds[i]);
         if (found == before.constEnd()) {
             for (std::size_t k = now.begin; k < now.end; ++k)
-                mark(data.items[k], 0);
+                mark(k, false);
             continue;
         }
         seen[static_cast<std::size_t>(found.value())] = true;
@@ -507,23 +511,23 @@ bool DrawingsScrollCache::shift(const DrawingsRenderData &data, const Frame &fra
             if (wasHeld && isHeld)
                 continue;
             if (wasHeld != isHeld || !movesWith(was, is, dx, keep, lines)) {
-                mark(is, 0);
-                mark(was, dx);
+                mark(now.begin + k, false);
+                mark(old.begin + k, true);
             }
         }
         if (sameItems)
             continue;
         for (std::size_t k = now.begin; k < now.end; ++k)
-            mark(data.items[k], 0);
+            mark(k, false);
         for (std::size_t k = old.begin; k < old.end; ++k)
-            mark(m_data.items[k], dx);
+            mark(k, true);
     }
     for (std::size_t i = 0; i < seen.size(); ++i) {
         if (seen[i])
             continue;
         const Range old = rangeOf(m_data, static_cast<qsizetype>(i));
         for (std::size_t k = old.begin; k < old.end; ++k)
-            mark(m_data.items[k], dx);
+            mark(k, true);
     }
     for (QRect &r : dirty)
         r &= pane.toAlignedRect();

@@ -53,6 +53,9 @@ private:
     QImage m_image;
     int m_origin = 0;
     DrawingsRenderData m_data;
+    // Where each item of m_data, and of the frame being painted, can paint.
+    std::vector<QRectF> m_bounds;
+    std::vector<QRectF> m_nextBounds;
     std::optional<Frame> m_frame;
     int m_fullPaints = 0;
     int m_shiftedPaints = 0;

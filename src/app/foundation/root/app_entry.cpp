@@ -37,7 +37,7 @@ std::unique_ptr<QWidget> serverNotConfiguredView(const QString &reason)
     return view;
 }
 
-// Shown while the region choice and the session restore run.
+// Shown while the region choice or the session restore still runs.
 QWidget *startingScreen()
 {
     auto *screen = new QWidget();
@@ -64,7 +64,6 @@ std::unique_ptr<QWidget> main()
         return serverNotConfiguredView(failure.text());
     }
     auto root = std::make_unique<RootView>();
-    root->navigator()->push(startingScreen());
     // Reading the system's authorities takes a worker and the TLS plugin; the first paint needs
     // neither, and a request that comes sooner starts it itself.
     runAfterFirstPaint(root.get(), [] { prepareAppSslConfiguration(); });
@@ -78,6 +77,11 @@ std::unique_ptr<QWidget> main()
         if (view && view->window())
             view->window()->setWindowTitle(title);
         runtime->start();
+        // Only while the region choice or the session restore is still waiting: without a
+        // remembered session the start shows the sign-in screen before it returns, and a screen
+        // built, laid out and thrown away first would cost the first paint its time.
+        if (view && view->navigator()->depth() == 0)
+            view->navigator()->push(startingScreen());
     });
     return root;
 }

@@ -53,14 +53,22 @@ void applyTheme(ThemeMode mode, double textScale)
         return;
     g_applied = mode;
     const ThemeTokens &t = themeTokens(mode);
-    app->setPalette(paletteFor(t));
+    // Each part is set only when it differs from what the application holds: setting any of them
+    // restyles every widget there is, and start-up asks for the same theme several times (once
+    // before the stored choices are read, once for each of them, once more as the root starts).
+    const QPalette palette = paletteFor(t);
+    if (QGuiApplication::palette() != palette)
+        app->setPalette(palette);
 
     // The base size is kept on first use so repeated scaling does not compound.
     static const double basePointSize = app->font().pointSizeF() > 0 ? app->font().pointSizeF() : 10.0;
     QFont font = app->font();
     font.setPointSizeF(basePointSize * textScale);
-    app->setFont(font);
-    app->setStyleSheet(styleSheetFor(t, MarketColors().choice()));
+    if (QApplication::font() != font)
+        app->setFont(font);
+    const QString styleSheet = styleSheetFor(t, MarketColors().choice());
+    if (app->styleSheet() != styleSheet)
+        app->setStyleSheet(styleSheet);
 }
 
 } // namespace vantorel

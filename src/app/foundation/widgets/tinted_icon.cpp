@@ -1,6 +1,11 @@
 #include "foundation/widgets/tinted_icon.h"
 
+#include <array>
+#include <iterator>
+#include <memory>
+
 #include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -112,12 +117,14 @@ QString svgBody(FeatureIcon icon)
     return {};
 }
 
+// The drawn sizes, smallest first: an icon is asked for about a dozen pixel sizes and is scaled
+// from the nearest of these.
+constexpr int kDrawnSizes[] = {16, 18, 24, 32, 48, 64};
+
 // The outline drawn in the colour at one size.
-QPixmap render(QString body, const QColor &color, int size)
+QPixmap render(const QByteArray &svg, int size)
 {
-    const QString svg = uR"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)"_s
-        + body.replace(u"\"C\""_s, u'"' + color.name(QColor::HexRgb) + u'"') + u"</svg>"_s;
-    QSvgRenderer renderer(svg.toUtf8());
+    QSvgRenderer renderer(svg);
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -126,12 +133,96 @@ QPixmap render(QString body, const QColor &color, int size)
     return pixmap;
 }
 
-QIcon tinted(const QString &body, const QColor &color)
+// Answers as a pixmap icon holding the six drawn sizes would, but draws a size only when it is
+// first asked for: a screen shows an icon at one size and used to draw all six, each from a fresh
+// parse of the outline, while building. Each drawn size is kept as a pixmap icon of its own, which
+// scales, tints for the mode and caches exactly as the six-size icon does once it has picked that
+// size.
+class TintedIconEngine final : public QIconEngine
 {
-    QIcon out;
-    for (const int size : {16, 18, 24, 32, 48, 64})
-        out.addPixmap(render(body, color, size));
-    return out;
+public:
+    explicit TintedIconEngine(QByteArray svg)
+        : m_drawn(std::make_shared<Drawn>(Drawn{std::move(svg), {}}))
+    {
+    }
+
+    QIconEngine *clone() const override { return new TintedIconEngine(*this); }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice *device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawnFor(size).pixmap(size, 1.0, mode, state);
+    }
+
+    // The drawn sizes are all at ratio 1, so the ratio picks nothing and the size alone decides.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal) override
+    {
+        return pixmap(size, mode, state);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = kDrawnSizes[indexFor(size)];
+        QSize actual(side, side);
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (const int side : kDrawnSizes)
+                sizes.append(QSize(side, side));
+        }
+        return sizes;
+    }
+
+    bool isNull() override { return false; }
+
+private:
+    struct Drawn
+    {
+        QByteArray svg;
+        std::array<QIcon, std::size(kDrawnSizes)> sizes;
+    };
+
+    // As a pixmap icon picks: the smallest drawn size of at least the asked area, else the largest.
+    static std::size_t indexFor(const QSize &size)
+    {
+        const int area = size.width() * size.height();
+        for (std::size_t i = 0; i < std::size(kDrawnSizes); ++i) {
+            if (kDrawnSizes[i] * kDrawnSizes[i] >= area)
+                return i;
+        }
+        return std::size(kDrawnSizes) - 1;
+    }
+
+    const QIcon &drawnFor(const QSize &size)
+    {
+        const std::size_t index = indexFor(size);
+        QIcon &icon = m_drawn->sizes[index];
+        if (icon.isNull())
+            icon.addPixmap(render(m_drawn->svg, kDrawnSizes[index]));
+        return icon;
+    }
+
+    // Shared with copies: a button's icon is copied into its style option on every paint.
+    std::shared_ptr<Drawn> m_drawn;
+};
+
+QIcon tinted(QString body, const QColor &color)
+{
+    const QString svg = uR"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)"_s
+        + body.replace(u"\"C\""_s, u'"' + color.name(QColor::HexRgb) + u'"') + u"</svg>"_s;
+    return QIcon(new TintedIconEngine(svg.toUtf8()));
 }
 } // namespace
 
