@@ -192,14 +192,6 @@ HttpResponse scannerAnswer(const ScannerQuery &q, const QJsonObject &parts)
     return HttpResponse::json(200, answer);
 }
 
-QJsonObject requestRecord(const HttpRequest &request)
-{
-    QJsonArray items;
-    for (const auto &[name, value] : request.query.queryItems(QUrl::FullyDecoded))
-        items.append(QJsonObject{{u"name"_s, name}, {u"value"_s, value}});
-    return QJsonObject{{u"query"_s, request.query.toString(QUrl::FullyEncoded)}, {u"items"_s, items}};
-}
-
 // The query read into what the answer needs; none with the refusal set.
 std::optional<ScannerQuery> readQuery(const HttpRequest &request, qint64 nowMs, const QJsonObject &overrides,
                                       HttpResponse &refusal)
@@ -263,6 +255,14 @@ std::optional<ScannerQuery> readQuery(const HttpRequest &request, qint64 nowMs, 
 }
 } // namespace
 
+QJsonObject scannerRequestRecord(const HttpRequest &request)
+{
+    QJsonArray items;
+    for (const auto &[name, value] : request.query.queryItems(QUrl::FullyDecoded))
+        items.append(QJsonObject{{u"name"_s, name}, {u"value"_s, value}});
+    return QJsonObject{{u"query"_s, request.query.toString(QUrl::FullyEncoded)}, {u"items"_s, items}};
+}
+
 void ScannerIntelligenceState::record(const QJsonObject &request)
 {
     requests.push_back(request);
@@ -282,7 +282,7 @@ void registerScannerIntelligenceRoutes(RouteTable &routes, const BackendContext 
         strategyTradeRows(QDateTime::fromMSecsSinceEpoch(market.nowMs(), QTimeZone::utc())));
     routes.add("GET", u"/dashboard/scanner-intelligence"_s,
                [&sessions, &market, readings, alertFeed, state, cache, trades](const HttpRequest &request) -> HttpReply {
-                   state->record(requestRecord(request));
+                   state->record(scannerRequestRecord(request));
                    if (!authenticate(request, sessions))
                        return notAuthenticated();
                    HttpResponse refusal;

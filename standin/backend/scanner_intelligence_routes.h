@@ -13,6 +13,7 @@ class RouteTable;
 class ScannerReadings;
 class SyntheticMarket;
 struct AlertFeedState;
+struct HttpRequest;
 struct BackendContext;
 
 // What the control listener may change about the Scanner Intelligence answers, and the queries
@@ -31,6 +32,9 @@ struct ScannerIntelligenceState
     void record(const QJsonObject &request);
     void recordAlertRuleBody(const QString &body);
 };
+
+// {"query": the query as sent, "items": [{"name", "value"}] decoded, in order}.
+QJsonObject scannerRequestRecord(const HttpRequest &request);
 
 // GET "/dashboard/scanner-intelligence?window_hours=&symbol=&timeframe=&view=&timezone=", signed in
 // only (401 otherwise), 400 {"detail"} for a window that is not a whole number of hours from 1 to

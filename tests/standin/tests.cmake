@@ -17,6 +17,8 @@ vantorel_add_test(NAME test_standin_price_alerts SOURCES test_standin_price_aler
 vantorel_add_test(NAME test_standin_scanner_alert_rules SOURCES test_standin_scanner_alert_rules.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_scanner_intelligence SOURCES test_standin_scanner_intelligence.cpp
   standin_https.cpp)
+vantorel_add_test(NAME test_standin_scanner_breakouts SOURCES test_standin_scanner_breakouts.cpp
+  standin_https.cpp)
 vantorel_add_test(NAME test_standin_generic_data SOURCES test_standin_generic_data.cpp raw_https_connection.cpp
   standin_https.cpp)
 

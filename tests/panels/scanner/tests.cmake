@@ -7,6 +7,9 @@ vantorel_add_test(NAME test_scanner_timeframes SOURCES test_scanner_timeframes.c
 vantorel_add_test(NAME test_scanner_intelligence_rules SOURCES test_scanner_intelligence_rules.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_state SOURCES test_scanner_intelligence_state.cpp)
 vantorel_add_test(NAME test_scanner_intelligence_standin SOURCES test_scanner_intelligence_standin.cpp)
+# Breakout Lifecycle: its texts and choices, and its preferences and loads against the stand-in.
+vantorel_add_test(NAME test_breakout_feed_rules SOURCES test_breakout_feed_rules.cpp)
+vantorel_add_test(NAME test_breakout_feed_standin SOURCES test_breakout_feed_standin.cpp)
 # Scanner Intelligence on screen.
 vantorel_add_test(NAME test_intelligence_view_rules SOURCES test_intelligence_view_rules.cpp)
 vantorel_add_test(NAME test_intelligence_panel SOURCES test_intelligence_panel.cpp)
