@@ -29,3 +29,5 @@ vantorel_add_test(NAME test_follow_through SOURCES test_follow_through.cpp)
 vantorel_add_test(NAME test_signal_replay_view SOURCES test_signal_replay_view.cpp)
 vantorel_add_test(NAME test_replay_standin SOURCES test_replay_standin.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_replay_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+# Scanner Intelligence export: its rules, and the CSV and picture saved through the panel's menu.
+vantorel_add_test(NAME test_scanner_export_rules SOURCES test_scanner_export_rules.cpp)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QCoroTask>
@@ -14,6 +15,7 @@ namespace vantorel {
 
 struct AppServices;
 class DataFreshnessLine;
+class HistoryCoverageCaptionView;
 class IntelligenceControls;
 class IntelligenceHeader;
 class IntelligenceViewBody;
@@ -40,6 +42,11 @@ public:
     ScannerIntelligenceState &state() { return *m_state; }
     IntelligenceViewBody *body() const { return m_body; }
     IntelligenceControls *controls() const { return m_controls; }
+    IntelligenceHeader *header() const { return m_header; }
+    QWidget *captureArea() const { return m_capture; }
+    HistoryCoverageCaptionView *exportCaption() const { return m_caption; }
+    // What "Scanner Intelligence alert rules" opens; none: the entry does nothing.
+    void setAlertRulesOpener(std::function<void()> open) { m_openAlertRules = std::move(open); }
     // The "Scanner filters" sheet over the panel; completes when it closes.
     QCoro::Task<> openScannerFilters();
 
@@ -57,6 +64,8 @@ private:
     IntelligenceHeader *m_header = nullptr;
     QWidget *m_capture = nullptr;
     IntelligenceControls *m_controls = nullptr;
+    HistoryCoverageCaptionView *m_caption = nullptr;
+    std::function<void()> m_openAlertRules;
     QWidget *m_freshnessGap = nullptr;
     DataFreshnessLine *m_freshness = nullptr;
     PanelStatusBar *m_status = nullptr;
