@@ -17,6 +17,7 @@
 #include "backend/price_alert_routes.h"
 #include "backend/price_candle_routes.h"
 #include "backend/release_routes.h"
+#include "backend/scanner_alert_rule_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/smc_routes.h"
@@ -164,6 +165,7 @@ bool StandinServer::start(QString &error)
     const auto scannerReadings = std::make_shared<ScannerReadings>(m_market.seed());
     const auto scannerState = std::make_shared<ScannerIntelligenceState>();
     registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
+    registerScannerAlertRuleRoutes(m_backendRoutes, backend, scannerState);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QString>
 
 namespace vantorel::standin {
 
@@ -24,8 +25,11 @@ struct ScannerIntelligenceState
     QJsonObject overrides;
     // Oldest first: {"query": the query as sent, "items": [{"name", "value"}] decoded, in order}.
     std::deque<QJsonObject> requests;
+    // The raw bodies of the last alert-rule POSTs, oldest first.
+    std::deque<QString> alertRuleBodies;
 
     void record(const QJsonObject &request);
+    void recordAlertRuleBody(const QString &body);
 };
 
 // GET "/dashboard/scanner-intelligence?window_hours=&symbol=&timeframe=&view=&timezone=", signed in

@@ -56,6 +56,7 @@ void registerScannerControlRoutes(RouteTable &routes, std::shared_ptr<ScannerInt
         if (body.value(u"reset"_s).toBool(false)) {
             state->overrides = {};
             state->requests.clear();
+            state->alertRuleBodies.clear();
         }
         for (auto it = body.begin(); it != body.end(); ++it) {
             if (it.key() == u"reset"_s)
@@ -71,7 +72,10 @@ void registerScannerControlRoutes(RouteTable &routes, std::shared_ptr<ScannerInt
         QJsonArray list;
         for (const QJsonObject &entry : state->requests)
             list.append(entry);
-        return HttpResponse::json(200, QJsonObject{{u"requests"_s, list}});
+        QJsonArray bodies;
+        for (const QString &body : state->alertRuleBodies)
+            bodies.append(body);
+        return HttpResponse::json(200, QJsonObject{{u"requests"_s, list}, {u"alert_rule_bodies"_s, bodies}});
     });
 }
 

@@ -22,7 +22,8 @@ struct ScannerIntelligenceState;
 // - GET "/control/scanner/requests": {"requests": the last 100 requests that reached
 //   "/dashboard/scanner-intelligence", oldest first, each {"query": as sent, "items":
 //   [{"name", "value"}] decoded, in the order sent}}. Requests a fault answered for are not
-//   among them (they are in "/control/log").
+//   among them (they are in "/control/log"); "alert_rule_bodies": the raw bodies of the last 100
+//   POSTs to the alert rules, as texts, oldest first.
 void registerScannerControlRoutes(RouteTable &routes, std::shared_ptr<ScannerIntelligenceState> state);
 
 } // namespace vantorel::standin
