@@ -14,6 +14,7 @@
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/session/session_store.h"
+#include "panels/scanner/intelligence/alert_rules/scanner_alert_rules_dialog.h"
 #include "panels/scanner/intelligence/export/history_coverage_caption.h"
 #include "panels/scanner/intelligence/export/scanner_export_actions.h"
 #include "panels/scanner/intelligence/filters/intelligence_controls.h"
@@ -136,9 +137,9 @@ void ScannerIntelligencePanel::build()
                                if (self)
                                    QCoro::Task<> run = exportScannerImage(*state, self->m_capture);
                            },
-                           .openAlertRules = [self] {
-                               if (self && self->m_openAlertRules)
-                                   self->m_openAlertRules();
+                           .openAlertRules = [self, state] {
+                               if (self)
+                                   openScannerAlertRules(*state, self);
                            }});
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include <QCoroTask>
@@ -45,8 +44,6 @@ public:
     IntelligenceHeader *header() const { return m_header; }
     QWidget *captureArea() const { return m_capture; }
     HistoryCoverageCaptionView *exportCaption() const { return m_caption; }
-    // What "Scanner Intelligence alert rules" opens; none: the entry does nothing.
-    void setAlertRulesOpener(std::function<void()> open) { m_openAlertRules = std::move(open); }
     // The "Scanner filters" sheet over the panel; completes when it closes.
     QCoro::Task<> openScannerFilters();
 
@@ -65,7 +62,6 @@ private:
     QWidget *m_capture = nullptr;
     IntelligenceControls *m_controls = nullptr;
     HistoryCoverageCaptionView *m_caption = nullptr;
-    std::function<void()> m_openAlertRules;
     QWidget *m_freshnessGap = nullptr;
     DataFreshnessLine *m_freshness = nullptr;
     PanelStatusBar *m_status = nullptr;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "chart/chart_share.h"
+#include "foundation/debug_log.h"
 #include "foundation/navigation/messenger.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/theme_apply.h"
@@ -43,7 +44,7 @@ QCoro::Task<> saveExport(QPointer<ScannerIntelligenceState> state, QByteArray by
 
 void reportExportFailure(const ScannerIntelligenceState &state, const QString &failure)
 {
-    qWarning().noquote() << u"Scanner Intelligence export failed: "_s + failure;
+    debugLog(u"Scanner Intelligence export failed: "_s + failure);
     if (state.shown())
         Messenger::tellCurrent(exportText::failed());
 }
