@@ -1,10 +1,11 @@
 #include "panels/scanner/intelligence/export/scanner_export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <QJsonArray>
-#include <QSet>
+#include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -38,10 +39,14 @@ const QStringList &metadataColumns()
 void appendEscaped(QString &out, QStringView text)
 {
     out += u'"';
-    for (QChar c : text) {
-        if (c == u'"')
-            out += u'"';
-        out += c;
+    if (!text.contains(u'"')) {
+        out += text;
+    } else {
+        for (QChar c : text) {
+            if (c == u'"')
+                out += u'"';
+            out += c;
+        }
     }
     out += u'"';
 }
@@ -63,12 +68,18 @@ void appendCell(QString &out, const QJsonValue &value)
         appendEscaped(out, value.toBool() ? u"true" : u"false");
         return;
     case QJsonValue::Double: {
+        // The shortest text that reads back as the same number, whole numbers without a fraction;
+        // written straight into the line, as most cells are numbers.
         const double d = value.toDouble();
-        // Whole numbers without a fraction, as JSON writes them.
+        char buffer[40];
+        std::to_chars_result written;
         if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 9.0e15)
-            appendEscaped(out, QString::number(qint64(d)));
+            written = std::to_chars(buffer, buffer + sizeof buffer, qint64(d));
         else
-            appendEscaped(out, QString::number(d, 'g', 17));
+            written = std::to_chars(buffer, buffer + sizeof buffer, d);
+        out += u'"';
+        out += QLatin1StringView(buffer, written.ptr - buffer);
+        out += u'"';
         return;
     }
     case QJsonValue::String:
@@ -138,15 +149,44 @@ QString buildScannerCsv(const QString &exportedAtUtc, int windowHours, const QLi
     if (rows.isEmpty())
         return {};
     const QStringList &meta = metadataColumns();
+    // One walk over every row's members: the columns in order of first appearance, and each
+    // row's values by column.
+    QHash<QString, qsizetype> columnOf;
+    for (qsizetype i = 0; i < meta.size(); ++i)
+        columnOf.insert(meta[i], i);
     QStringList members;
-    QSet<QString> seen(meta.cbegin(), meta.cend());
+    QList<QList<QJsonValue>> cells;
+    cells.reserve(rows.size());
+    // Rows mostly share their members: the previous row's key at the same place saves the lookup.
+    QStringList previousKeys;
+    QList<qsizetype> previousColumns;
     for (const QJsonObject &row : rows) {
-        for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-            if (!seen.contains(it.key())) {
-                seen.insert(it.key());
-                members.append(it.key());
+        QList<QJsonValue> line(meta.size() + members.size());
+        qsizetype place = 0;
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it, ++place) {
+            const QString key = it.key();
+            qsizetype column;
+            if (place < previousKeys.size() && previousKeys[place] == key) {
+                column = previousColumns[place];
+            } else {
+                auto found = columnOf.constFind(key);
+                if (found == columnOf.cend()) {
+                    found = columnOf.insert(key, meta.size() + members.size());
+                    members.append(key);
+                    line.resize(meta.size() + members.size());
+                }
+                column = *found;
+                if (place < previousKeys.size()) {
+                    previousKeys[place] = key;
+                    previousColumns[place] = column;
+                } else {
+                    previousKeys.append(key);
+                    previousColumns.append(column);
+                }
             }
+            line[column] = it.value();
         }
+        cells.append(std::move(line));
     }
     const auto coverage = exportCoverage(rows, windowHours);
     const QStringList metaValues{
@@ -174,20 +214,17 @@ QString buildScannerCsv(const QString &exportedAtUtc, int windowHours, const QLi
         appendHeader(meta[i], i == 0);
     for (const QString &name : std::as_const(members))
         appendHeader(name, false);
-    for (const QJsonObject &row : rows) {
+    const qsizetype columns = meta.size() + members.size();
+    for (const QList<QJsonValue> &line : std::as_const(cells)) {
         out += u"\r\n";
-        for (qsizetype i = 0; i < meta.size(); ++i) {
+        for (qsizetype i = 0; i < columns; ++i) {
             if (i > 0)
                 out += u',';
-            const QJsonValue own = row.value(meta[i]);
-            if (own.isNull() || own.isUndefined())
+            const QJsonValue own = i < line.size() ? line[i] : QJsonValue(QJsonValue::Undefined);
+            if (i < meta.size() && (own.isNull() || own.isUndefined()))
                 appendEscaped(out, metaValues[i]);
             else
                 appendCell(out, own);
-        }
-        for (const QString &name : std::as_const(members)) {
-            out += u',';
-            appendCell(out, row.value(name));
         }
     }
     return out;
