@@ -50,8 +50,6 @@ private Q_SLOTS:
     void exportSymbol();
     void caption_data();
     void caption();
-    void menuEntries_data();
-    void menuEntries();
 };
 
 void TestScannerExportRules::escape_data()
@@ -307,37 +305,6 @@ void TestScannerExportRules::caption()
     QFETCH(QString, coverage);
     QCOMPARE(caption.coverage.value_or(QString()), coverage);
     QTEST(caption.partial, "partial");
-}
-
-void TestScannerExportRules::menuEntries_data()
-{
-    QTest::addColumn<AppLanguage>("language");
-    QTest::addColumn<QStringList>("labels");
-    QTest::newRow("English") << AppLanguage::English
-                             << QStringList{u"Export CSV"_s, u"Save chart image"_s,
-                                            u"Scanner Intelligence alert rules"_s};
-    QTest::newRow("Malay") << AppLanguage::Malay
-                           << QStringList{u"Eksport CSV"_s, u"Simpan imej carta"_s,
-                                          u"Peraturan amaran Kecerdasan Pengimbas"_s};
-    QTest::newRow("Simplified Chinese") << AppLanguage::SimplifiedChinese
-                                        << QStringList{u"导出 CSV"_s, u"保存图表图片"_s, u"扫描智能提醒规则"_s};
-    QTest::newRow("Traditional Chinese") << AppLanguage::TraditionalChinese
-                                         << QStringList{u"匯出 CSV"_s, u"儲存圖表圖片"_s, u"掃描智能提醒規則"_s};
-}
-
-void TestScannerExportRules::menuEntries()
-{
-    QFETCH(AppLanguage, language);
-    QFETCH(QStringList, labels);
-    setCurrentAppLanguage(language);
-    QStringList got;
-    QStringList values;
-    for (const ScannerMenuEntry &entry : scannerActionMenuEntries()) {
-        got.append(entry.label);
-        values.append(entry.value);
-    }
-    QCOMPARE(got, labels);
-    QCOMPARE(values, (QStringList{u"csv"_s, u"image"_s, u"alerts"_s}));
 }
 
 QTEST_MAIN(TestScannerExportRules)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -261,13 +263,57 @@ private Q_SLOTS:
         QMenu *menu = panel.header()->menu();
         QMetaObject::invokeMethod(menu, "aboutToShow");
         QStringList got;
-        for (QAction *action : menu->actions())
+        QStringList values;
+        for (QAction *action : menu->actions()) {
             got.append(action->text());
+            values.append(action->objectName().section(u':', 1));
+        }
         QCOMPARE(got, labels);
+        QCOMPARE(values, (QStringList{u"csv"_s, u"image"_s, u"alerts"_s}));
         // Choosing an entry runs it: "csv" asks for a place.
         answer(Answer::Cancel, u"menu.csv"_s);
         menu->actions().at(0)->trigger();
         QTRY_COMPARE(m_asked, 1);
+    }
+
+    // Looked at by eye: the open menu over the panel, and the exported picture of Signal Replay.
+    void shots_data() { test::addShotRows(AppLanguage::SimplifiedChinese); }
+    void shots()
+    {
+        QFETCH(ThemeMode, theme);
+        QFETCH(AppLanguage, language);
+        QFETCH(int, width);
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        const QString name = test::shotName(u"scanner_export"_s, theme, language, width);
+        ScannerIntelligencePanel &panel = open(
+            u"{\"view\":\"replay\",\"symbol\":\"BTCUSDT\",\"window_hours\":24,\"timeframe\":\"15m\"}"_s,
+            {width, 900});
+        QWidget *window = m_fixture->root.get();
+        QToolButton *button = panel.header()->menuButton();
+        QMenu *menu = panel.header()->menu();
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        settle();
+        QPixmap both = window->grab();
+        {
+            QPainter painter(&both);
+            // The screen keeps a popup inside it; the window stands for the screen here.
+            QPoint at = window->mapFromGlobal(menu->mapToGlobal(QPoint(0, 0)));
+            at.setX(std::min(at.x(), window->width() - menu->width()));
+            painter.drawPixmap(at, menu->grab());
+        }
+        QVERIFY(both.save(name + u"_menu.png"_s));
+        menu->hide();
+        settle();
+        const QString target = name + u"_image.png"_s;
+        QFile::remove(target);
+        PlatformChannel::setHandler(platform::kFileSelector,
+                                    [target](QString, QVariantMap) -> QCoro::Task<QVariant> { co_return target; });
+        panel.state().onIntelligenceMenuSelected(u"image"_s);
+        QTRY_VERIFY(QFile::exists(target));
+        QImage picture;
+        QTRY_VERIFY(picture.load(target, "PNG"));
+        QCOMPARE(picture.width(), panel.captureArea()->width() * 2);
     }
 
     void noMenuInBreakoutLifecycle()

@@ -147,13 +147,21 @@ void IntelligenceHeader::retranslate()
     m_refresh->retranslate();
     m_menu->setToolTip(exportText::menuTooltip());
     m_menu->setAccessibleName(exportText::menuTooltip());
-    // The vertical "more": the row of dots turned upright.
-    const QPixmap dots = glyphIcon(Glyph::MoreHoriz, appliedTheme().onSurfaceVariant).pixmap(QSize(kIconSize, kIconSize), 2.0);
+    paintMenuIcon();
+}
+
+void IntelligenceHeader::paintMenuIcon()
+{
+    // The vertical "more": the row of dots turned upright, in the theme's colour.
+    const QPixmap dots =
+        glyphIcon(Glyph::MoreHoriz, appliedTheme().onSurfaceVariant).pixmap(QSize(kIconSize, kIconSize), 2.0);
     m_menu->setIcon(QIcon(dots.transformed(QTransform().rotate(90), Qt::SmoothTransformation)));
 }
 
 void IntelligenceHeader::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::PaletteChange)
+        paintMenuIcon();
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(event);

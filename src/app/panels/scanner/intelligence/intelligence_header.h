@@ -55,6 +55,7 @@ protected:
 private:
     void retranslate();
     void fitSubtitle();
+    void paintMenuIcon();
 
     IntelligenceHeaderActions m_actions;
     IntelligenceHeaderModel m_model;
