@@ -1,6 +1,5 @@
 #include "panels/scanner/intelligence/export/scanner_export.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -8,7 +7,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include "foundation/values/date_parsing.h"
 #include "l10n/app_localizations.h"
