@@ -36,3 +36,7 @@ target_include_directories(test_replay_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR
 vantorel_add_test(NAME test_scanner_alert_rules SOURCES test_scanner_alert_rules.cpp)
 vantorel_add_test(NAME test_scanner_alert_rules_standin SOURCES test_scanner_alert_rules_standin.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_scanner_alert_rules_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+# Scanner Intelligence export: its rules, and the CSV and picture saved through the panel's menu.
+vantorel_add_test(NAME test_scanner_export_rules SOURCES test_scanner_export_rules.cpp)
+vantorel_add_test(NAME test_scanner_export_standin SOURCES test_scanner_export_standin.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_scanner_export_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")

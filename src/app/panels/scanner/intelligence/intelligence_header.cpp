@@ -2,15 +2,21 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 
 #include "dashboard/panel_kit/legend_toggle_button.h"
 #include "dashboard/panel_kit/panel_guide_button.h"
 #include "dashboard/panel_kit/panel_icon_button.h"
 #include "foundation/values/layout_scale.h"
+#include "foundation/settings/theme_apply.h"
 #include "foundation/widgets/busy_indicator.h"
+#include "foundation/widgets/glyph_icon.h"
 #include "foundation/widgets/line_clamp_label.h"
 #include "foundation/widgets/window_size_watch.h"
+#include "panels/scanner/intelligence/export/scanner_export.h"
 #include "panels/scanner/intelligence/intelligence_texts.h"
 
 using namespace Qt::StringLiterals;
@@ -72,6 +78,29 @@ IntelligenceHeader::IntelligenceHeader(IntelligenceHeaderActions actions, QWidge
     ringRow->addWidget(m_ring, 0, Qt::AlignCenter);
     m_ring->hide();
     row->addWidget(m_refresh, 0, Qt::AlignTop);
+    m_menu = new QToolButton(this);
+    m_menu->setObjectName(u"scanner-intelligence-menu"_s);
+    m_menu->setAutoRaise(true);
+    m_menu->setFocusPolicy(Qt::StrongFocus);
+    m_menu->setIconSize(QSize(kIconSize, kIconSize));
+    m_menu->setPopupMode(QToolButton::InstantPopup);
+    m_menu->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_s);
+    m_menuList = new QMenu(m_menu);
+    m_menuList->setObjectName(u"scanner-intelligence-menu-list"_s);
+    // Made as the menu opens, so the entries are in the language in force.
+    connect(m_menuList, &QMenu::aboutToShow, this, [this] {
+        m_menuList->clear();
+        for (const ScannerMenuEntry &entry : scannerActionMenuEntries()) {
+            QAction *action = m_menuList->addAction(entry.label);
+            action->setObjectName(u"scanner-intelligence-menu:"_s + entry.value);
+            connect(action, &QAction::triggered, this, [this, value = entry.value] {
+                if (m_actions.menuSelected)
+                    m_actions.menuSelected(value);
+            });
+        }
+    });
+    m_menu->setMenu(m_menuList);
+    row->addWidget(m_menu, 0, Qt::AlignTop);
 
     m_watch = new WindowSizeWatch(this, [this] {
         if (isCompactLayout(windowLayoutSize(this)) != m_compact)
@@ -105,6 +134,7 @@ void IntelligenceHeader::setModel(const IntelligenceHeaderModel &model)
     m_refresh->setEnabled(!model.loading);
     m_refresh->setIconSize(model.loading ? QSize(0, 0) : QSize(kIconSize, kIconSize));
     m_ring->setVisible(model.loading);
+    m_menu->setVisible(model.showMenu);
 }
 
 void IntelligenceHeader::retranslate()
@@ -115,10 +145,23 @@ void IntelligenceHeader::retranslate()
     m_guide->retranslate();
     m_fullScreen->retranslate();
     m_refresh->retranslate();
+    m_menu->setToolTip(exportText::menuTooltip());
+    m_menu->setAccessibleName(exportText::menuTooltip());
+    paintMenuIcon();
+}
+
+void IntelligenceHeader::paintMenuIcon()
+{
+    // The vertical "more": the row of dots turned upright, in the theme's colour.
+    const QPixmap dots =
+        glyphIcon(Glyph::MoreHoriz, appliedTheme().onSurfaceVariant).pixmap(QSize(kIconSize, kIconSize), 2.0);
+    m_menu->setIcon(QIcon(dots.transformed(QTransform().rotate(90), Qt::SmoothTransformation)));
 }
 
 void IntelligenceHeader::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::PaletteChange)
+        paintMenuIcon();
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(event);

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QWidget>
 
+class QMenu;
+class QToolButton;
+
 namespace vantorel {
 
 class BusyIndicator;
@@ -22,6 +25,7 @@ struct IntelligenceHeaderModel
     bool showLegend = true;
     bool loading = false;      // Refresh is a progress ring and cannot be pressed
     bool canOpenFullScreen = false;
+    bool showMenu = true;      // "Export and alert controls"; absent in Breakout Lifecycle
 };
 
 struct IntelligenceHeaderActions
@@ -29,9 +33,10 @@ struct IntelligenceHeaderActions
     std::function<void()> toggleLegend;
     std::function<void()> openFullScreen;
     std::function<void()> refresh;
+    std::function<void(const QString &value)> menuSelected;
 };
 
-// The panel's title and subtitle, its guide, legend, full-screen and Refresh buttons.
+// The panel's title and subtitle, its guide, legend, full-screen and Refresh buttons and its menu.
 class IntelligenceHeader final : public QWidget
 {
     Q_OBJECT
@@ -41,6 +46,8 @@ public:
 
     void setModel(const IntelligenceHeaderModel &model);
     PanelGuideButton *guide() const { return m_guide; }
+    QToolButton *menuButton() const { return m_menu; }
+    QMenu *menu() const { return m_menuList; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -48,6 +55,7 @@ protected:
 private:
     void retranslate();
     void fitSubtitle();
+    void paintMenuIcon();
 
     IntelligenceHeaderActions m_actions;
     IntelligenceHeaderModel m_model;
@@ -57,6 +65,8 @@ private:
     LegendToggleButton *m_legend;
     PanelIconButton *m_fullScreen;
     PanelIconButton *m_refresh;
+    QToolButton *m_menu;
+    QMenu *m_menuList;
     BusyIndicator *m_ring;
     WindowSizeWatch *m_watch;
     bool m_compact = false;

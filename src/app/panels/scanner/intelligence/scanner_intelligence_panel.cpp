@@ -13,6 +13,10 @@
 #include "foundation/settings/market_colors.h"
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/theme_apply.h"
+#include "foundation/session/session_store.h"
+#include "panels/scanner/intelligence/alert_rules/scanner_alert_rules_dialog.h"
+#include "panels/scanner/intelligence/export/history_coverage_caption.h"
+#include "panels/scanner/intelligence/export/scanner_export_actions.h"
 #include "panels/scanner/intelligence/filters/intelligence_controls.h"
 #include "panels/scanner/intelligence/filters/scanner_filters_sheet.h"
 #include "panels/scanner/intelligence/freshness/data_freshness_line.h"
@@ -85,7 +89,8 @@ void ScannerIntelligencePanel::build()
                  if (state->onOpenFullScreen())
                      state->onOpenFullScreen()(PanelStartState{});
              },
-             .refresh = [state] { refreshScannerIntelligence(*state); }},
+             .refresh = [state] { refreshScannerIntelligence(*state); },
+             .menuSelected = [state](const QString &value) { state->onIntelligenceMenuSelected(value); }},
             this);
         column->addWidget(m_header);
         column->addSpacing(kHeaderGap);
@@ -108,6 +113,9 @@ void ScannerIntelligencePanel::build()
          }},
         m_capture);
     area->addWidget(m_controls);
+    m_caption = new HistoryCoverageCaptionView(m_capture);
+    m_caption->hide();
+    area->addWidget(m_caption);
     m_freshnessGap = gap(kFreshnessGap, m_capture);
     area->addWidget(m_freshnessGap);
     m_freshness = new DataFreshnessLine([state] { QCoro::Task<> load = state->requestScannerIntelligence(false); },
@@ -124,6 +132,15 @@ void ScannerIntelligencePanel::build()
     m_body = new IntelligenceViewBody(*m_state, m_inputs, m_capture);
     area->addWidget(m_body, 1);
     column->addWidget(m_capture, 1);
+    m_state->setMenuHooks({.exportCsv = [state] { QCoro::Task<> run = exportScannerCsv(*state); },
+                           .exportImage = [self, state] {
+                               if (self)
+                                   QCoro::Task<> run = exportScannerImage(*state, self->m_capture);
+                           },
+                           .openAlertRules = [self, state] {
+                               if (self)
+                                   openScannerAlertRules(*state, self);
+                           }});
 }
 
 QString ScannerIntelligencePanel::styleKey() const
@@ -145,7 +162,8 @@ void ScannerIntelligencePanel::render()
                             .legendAvailable = legendAvailable(fields.view, fields.data),
                             .showLegend = fields.showLegend,
                             .loading = fields.loading,
-                            .canOpenFullScreen = static_cast<bool>(m_state->onOpenFullScreen())});
+                            .canOpenFullScreen = static_cast<bool>(m_state->onOpenFullScreen()),
+                            .showMenu = !lifecycle});
     if (m_inputs.guideFocus)
         m_inputs.guideFocus->set(viewName);
     if (restyled) {
@@ -154,6 +172,11 @@ void ScannerIntelligencePanel::render()
         m_capture->setPalette(palette);
     }
     m_controls->setModel(intelligenceControlsModel(*m_state));
+    // While an image is captured its caption takes the controls' place.
+    m_controls->setVisible(!fields.capturingImage);
+    m_caption->setVisible(fields.capturingImage);
+    if (fields.capturingImage)
+        m_caption->setCaption(historyCoverageLine(fields, m_state->session() ? m_state->session()->timezone() : QString()));
 
     m_freshnessGap->setVisible(!lifecycle);
     m_freshness->setVisible(!lifecycle);

@@ -14,6 +14,7 @@ namespace vantorel {
 
 struct AppServices;
 class DataFreshnessLine;
+class HistoryCoverageCaptionView;
 class IntelligenceControls;
 class IntelligenceHeader;
 class IntelligenceViewBody;
@@ -40,6 +41,9 @@ public:
     ScannerIntelligenceState &state() { return *m_state; }
     IntelligenceViewBody *body() const { return m_body; }
     IntelligenceControls *controls() const { return m_controls; }
+    IntelligenceHeader *header() const { return m_header; }
+    QWidget *captureArea() const { return m_capture; }
+    HistoryCoverageCaptionView *exportCaption() const { return m_caption; }
     // The "Scanner filters" sheet over the panel; completes when it closes.
     QCoro::Task<> openScannerFilters();
 
@@ -57,6 +61,7 @@ private:
     IntelligenceHeader *m_header = nullptr;
     QWidget *m_capture = nullptr;
     IntelligenceControls *m_controls = nullptr;
+    HistoryCoverageCaptionView *m_caption = nullptr;
     QWidget *m_freshnessGap = nullptr;
     DataFreshnessLine *m_freshness = nullptr;
     PanelStatusBar *m_status = nullptr;

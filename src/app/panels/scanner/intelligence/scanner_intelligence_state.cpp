@@ -563,17 +563,20 @@ QJsonObject ScannerIntelligenceState::funnelForFilter() const
 
 void ScannerIntelligenceState::onIntelligenceMenuSelected(const QString &value)
 {
-    if (value == u"csv")
-        exportCsv();
-    else if (value == u"image")
-        exportImage();
-    else if (value == u"alerts")
-        openAlertRules();
+    const std::function<void()> *hook = value == u"csv"      ? &m_menuHooks.exportCsv
+                                        : value == u"image"  ? &m_menuHooks.exportImage
+                                        : value == u"alerts" ? &m_menuHooks.openAlertRules
+                                                             : nullptr;
+    if (hook && *hook)
+        (*hook)();
 }
 
-// The export and the alert rules arrive with the panel menu; until then the entries do nothing.
-void ScannerIntelligenceState::exportCsv() {}
-void ScannerIntelligenceState::exportImage() {}
-void ScannerIntelligenceState::openAlertRules() {}
+void ScannerIntelligenceState::runAfterNextFrame(std::function<void()> step)
+{
+    if (m_inputs.afterFrame)
+        m_inputs.afterFrame(std::move(step));
+    else
+        runAfterFrame(this, std::move(step));
+}
 
 } // namespace vantorel

@@ -178,6 +178,16 @@ public:
     QJsonObject funnelForFilter() const;
     // "csv", "image" and "alerts"; any other value does nothing.
     void onIntelligenceMenuSelected(const QString &value);
+    // What the menu's entries run; the panel sets them, since they need its widgets.
+    struct MenuHooks
+    {
+        std::function<void()> exportCsv;
+        std::function<void()> exportImage;
+        std::function<void()> openAlertRules;
+    };
+    void setMenuHooks(MenuHooks hooks) { m_menuHooks = std::move(hooks); }
+    // The step after the next frame has been drawn (the inputs' afterFrame, else runAfterFrame).
+    void runAfterNextFrame(std::function<void()> step);
 
 Q_SIGNALS:
     void changed();
@@ -191,9 +201,6 @@ private:
     void cancelRefreshTimer();
     void connectSelection();
     void disconnectSelection();
-    void exportCsv();
-    void exportImage();
-    void openAlertRules();
 
     Inputs m_inputs;
     PanelHostInputs m_host;
@@ -208,6 +215,7 @@ private:
     QTimer *m_refreshTimer = nullptr;
     QString m_captureBoundary;
     RotationMapScroll m_rotationScroll;
+    MenuHooks m_menuHooks;
 };
 
 } // namespace vantorel
