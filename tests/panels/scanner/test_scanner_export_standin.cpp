@@ -276,7 +276,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_asked, 1);
     }
 
-    // Looked at by eye: the open menu over the panel, and the exported picture of Signal Replay.
+    // Looked at by eye: the open menu over the panel, the exported picture of Signal Replay and the
+    // message of a failed save.
     void shots_data() { test::addShotRows(AppLanguage::SimplifiedChinese); }
     void shots()
     {
@@ -314,6 +315,12 @@ private Q_SLOTS:
         QImage picture;
         QTRY_VERIFY(picture.load(target, "PNG"));
         QCOMPARE(picture.width(), panel.captureArea()->width() * 2);
+        // And the message a failed save leaves, in words.
+        answer(Answer::Unwritable, u"failed.csv"_s);
+        panel.state().onIntelligenceMenuSelected(u"csv"_s);
+        QTRY_VERIFY(messenger()->isShowingMessage());
+        settle();
+        QVERIFY(window->grab().save(name + u"_failure.png"_s));
     }
 
     void noMenuInBreakoutLifecycle()
