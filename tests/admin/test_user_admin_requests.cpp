@@ -7,6 +7,7 @@
 #include "foundation/net/api_base_url.h"
 #include "foundation/net/api_error.h"
 #include "foundation/net/request_hooks.h"
+#include "request_outcome.h"
 #include "tls_fixture_server.h"
 
 using namespace Qt::StringLiterals;
@@ -22,20 +23,6 @@ TlsFixtureServer::Reply json(int status, const QByteArray &body)
     reply.status = status;
     reply.body = body;
     return reply;
-}
-
-// "ok", "api:<code>" or "general:<value>".
-template <typename Run>
-QString outcomeOf(Run &&run)
-{
-    try {
-        run();
-        return u"ok"_s;
-    } catch (const ApiError &error) {
-        return u"api:"_s + error.code();
-    } catch (const GeneralFailure &error) {
-        return u"general:"_s + error.value().toString();
-    }
 }
 } // namespace
 
@@ -168,12 +155,10 @@ private Q_SLOTS:
                                       "/admin/users/42/totp/reset", "/admin/users/42/active"})
             m_server->reply(path, json(status, body));
         if (kind < 0)
-            QCOMPARE(outcomeOf([] {
-                         test::runTask(fetchAdminUsers(ApiClient(), kToken, {}, u"all"_s, u"all"_s, u"all"_s));
-                     }),
+            QCOMPARE(test::requestOutcome(fetchAdminUsers(ApiClient(), kToken, {}, u"all"_s, u"all"_s, u"all"_s)),
                      outcome);
         else
-            QCOMPARE(outcomeOf([this, kind] { test::runTask(write(kind)); }), outcome);
+            QCOMPARE(test::requestOutcome(write(kind)), outcome);
         QCOMPARE(m_unauthorized, unauthorized);
     }
 
@@ -188,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(answer.body.value(u"total"_s).toInt(), 1);
         QCOMPARE(answer.detailsKeyOrder, (QList<QStringList>{{u"os"_s, u"agent"_s}}));
         m_server->reply("/admin/users/7/audit-logs", json(200, R"([])"));
-        QCOMPARE(outcomeOf([] { test::runTask(fetchUserAuditLogs(ApiClient(), kToken, 7, 1, u"UTC"_s)); }),
+        QCOMPARE(test::requestOutcome(fetchUserAuditLogs(ApiClient(), kToken, 7, 1, u"UTC"_s)),
                  u"general:FormatException: the answer is not a JSON object"_s);
     }
 
