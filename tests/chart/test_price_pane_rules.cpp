@@ -441,6 +441,7 @@ void TestPricePaneRules::tooltipPlacement_data()
     QTest::newRow("near the left edge") << QPointF(10, 150) << small << QPointF(8, 102);
     QTest::newRow("near the right edge") << QPointF(395, 150) << small << QPointF(292, 102);
     QTest::newRow("wider than the container less 16") << QPointF(200, 150) << QSizeF(390, 40) << QPointF(8, 102);
+    QTest::newRow("taller than the container less 16") << QPointF(200, 150) << QSizeF(100, 190) << QPointF(150, 8);
 }
 
 void TestPricePaneRules::tooltipPlacement()
@@ -448,7 +449,12 @@ void TestPricePaneRules::tooltipPlacement()
     QFETCH(QPointF, anchor);
     QFETCH(QSizeF, box);
     QFETCH(QPointF, at);
-    QCOMPARE(AnchoredTooltipLayout{anchor}.position(QSizeF(400, 200), box), at);
+    QCOMPARE(HoverCardLayout{anchor}.position(QSizeF(400, 200), box), at);
+    // The pointer moving within one reading keeps the anchor, so the card stays; a margin change
+    // alone does not move it either.
+    const HoverCardLayout shown{anchor};
+    QVERIFY(!(HoverCardLayout{anchor, 12}.movesFrom(shown)));
+    QVERIFY(HoverCardLayout{anchor + QPointF(1, 0)}.movesFrom(shown));
 }
 
 QTEST_GUILESS_MAIN(TestPricePaneRules)

@@ -2,4 +2,5 @@
 vantorel_add_test(NAME test_forecast_summary SOURCES test_forecast_summary.cpp ../standin/exchange_https.cpp)
 target_include_directories(test_forecast_summary PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../standin")
 vantorel_add_test(NAME test_window_choices SOURCES test_window_choices.cpp)
+vantorel_add_test(NAME test_evidence_helpers SOURCES test_evidence_helpers.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/scanner/tests.cmake)

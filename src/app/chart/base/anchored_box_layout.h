@@ -9,11 +9,14 @@ namespace vantorel {
 // margin from the sides; above the anchor when it fits there, else below it; never outside.
 QPointF anchoredBoxPosition(QSizeF container, QSizeF box, QPointF anchor, double margin = 8.0);
 
-// The hover boxes of the chart panels: the placement above for one anchor, with margin 8.
-struct AnchoredTooltipLayout
+// Where a hover card sits over a chart area: the placement above for the pointer's anchor. A new
+// layout moves the card on screen only when its anchor differs; a margin change alone does not.
+struct HoverCardLayout
 {
     QPointF anchor;
-    QPointF position(QSizeF container, QSizeF box) const { return anchoredBoxPosition(container, box, anchor); }
+    double margin = 8.0;
+    QPointF position(QSizeF container, QSizeF box) const { return anchoredBoxPosition(container, box, anchor, margin); }
+    bool movesFrom(const HoverCardLayout &shown) const { return anchor != shown.anchor; }
 };
 
 } // namespace vantorel
