@@ -120,6 +120,23 @@ std::vector<int> timestampOrder(const QStringList &texts)
 constexpr QLatin1StringView kTimestamp("timestamp");
 constexpr QLatin1StringView kSymbol("symbol");
 constexpr QLatin1StringView kConfidence("confidence");
+
+// A member of a reading, tried first at the place it had in the reading before: one serializer
+// writes every reading with its keys in one order, and a key compare at a known place costs a
+// fraction of a search by key. A reading of another shape falls back to the search.
+QJsonValue memberAt(const QJsonObject &reading, qsizetype &place, QLatin1StringView key)
+{
+    if (place >= 0 && place < reading.size()) {
+        const auto at = reading.constBegin() + place;
+        if (at.key() == key)
+            return at.value();
+    }
+    const auto found = reading.constFind(key);
+    if (found == reading.constEnd())
+        return QJsonValue(QJsonValue::Undefined);
+    place = found - reading.constBegin();
+    return found.value();
+}
 constexpr QLatin1StringView kEventCount("event_count");
 constexpr QLatin1StringView kDirection("direction");
 
@@ -156,13 +173,15 @@ ReadingRun readReadings(const QJsonArray &list, const QHash<QString, int> &rowIn
     int next = 0;
     QString lastSymbol;
     int lastRow = -1;
+    qsizetype timestampPlace = -1;
+    qsizetype symbolPlace = -1;
     for (qsizetype i = from; i < to; ++i) {
         const QJsonValue item = list.at(i);
         if (!item.isObject())
             continue;
         run.hasReadings = true;
         const QJsonObject reading = item.toObject();
-        const QString timestamp = textOf(reading.value(kTimestamp));
+        const QString timestamp = textOf(memberAt(reading, timestampPlace, kTimestamp));
         int column = next;
         if (column >= run.seen.size() || run.seen[column] != timestamp) {
             const auto found = seenIndex.constFind(timestamp);
@@ -175,7 +194,7 @@ ReadingRun readReadings(const QJsonArray &list, const QHash<QString, int> &rowIn
             }
         }
         next = column + 1;
-        const QString symbol = textOf(reading.value(kSymbol));
+        const QString symbol = textOf(memberAt(reading, symbolPlace, kSymbol));
         if (symbol != lastSymbol || lastRow < 0) {
             lastSymbol = symbol;
             lastRow = rowIndex.value(symbol, -1);
