@@ -151,7 +151,8 @@ bool seedDemoInstallations(const Database &database, qint64 now)
                     && !add(facts, email, registers ? u"ACCOUNT_REGISTERED"_s : u"LOGIN_SUCCEEDED"_s, ip, first))
                     return false;
                 // A later sign-in on most installations moves their "last seen".
-                const qint64 later = std::min(now - 5 * 60, first + ((account + 3 * k) % 9 + 1) * kDay);
+                // Somewhere between first sight and now, so that "last seen" spreads over the weeks.
+                const qint64 later = first + (now - first) * ((account + 3 * k) % 9 + 1) / 10;
                 if ((account + k) % 3 != 1 && later > first
                     && !add(facts, email, u"LOGIN_SUCCEEDED"_s, ip, later))
                     return false;

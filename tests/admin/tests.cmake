@@ -17,3 +17,4 @@ vantorel_add_test(NAME test_admin_reports_e2e SOURCES test_admin_reports_e2e.cpp
 vantorel_add_test(NAME test_admin_reports SOURCES test_admin_reports.cpp)
 # The administration screens drawn for a look.
 vantorel_add_test(NAME test_admin_screens_render SOURCES test_admin_screens_render.cpp)
+vantorel_add_test(NAME test_admin_reports_render SOURCES test_admin_reports_render.cpp)
