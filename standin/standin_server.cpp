@@ -28,6 +28,7 @@
 #include "console_output.h"
 #include "control/account_control_routes.h"
 #include "control/audit_control_routes.h"
+#include "control/device_event_control_routes.h"
 #include "control/coin_control_routes.h"
 #include "control/contact_control_routes.h"
 #include "control/control_routes.h"
@@ -47,6 +48,7 @@
 #include "control/dashboard_brief_control_routes.h"
 #include "control/alert_feed_control_routes.h"
 #include "storage/coin_table.h"
+#include "storage/device_installation_table.h"
 #include "storage/directory_seed.h"
 #include "storage/generic_table_store.h"
 #include "storage/password_hash.h"
@@ -116,7 +118,8 @@ bool StandinServer::start(QString &error)
     if (!openStorage(error))
         return false;
     if (!m_users.createSchema() || !m_totp.createSchema() || !m_oidc.createSchema() || !m_access.table.createSchema()
-        || !m_sessions.createSchema() || !m_audit.createSchema() || !UserDirectory(m_database).createSchema()) {
+        || !m_sessions.createSchema() || !m_audit.createSchema() || !UserDirectory(m_database).createSchema()
+        || !DeviceInstallationTable(m_database).createSchema()) {
         error = u"the sign-in tables could not be created"_s;
         return false;
     }
@@ -180,6 +183,7 @@ bool StandinServer::start(QString &error)
     registerAgreementControlRoutes(m_controlRoutes, m_database);
     registerAccountControlRoutes(m_controlRoutes, m_access.policy);
     registerAuditControlRoutes(m_controlRoutes, m_audit);
+    registerDeviceEventControlRoutes(m_controlRoutes, m_database);
     registerIdentityControlRoutes(m_controlRoutes, m_database, m_users, m_identities);
     registerUserControlRoutes(m_controlRoutes, m_users);
     registerCoinControlRoutes(m_controlRoutes, m_database, m_users);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QTimeZone>
 
+#include "backend/admin_times.h"
 #include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/query_parameters.h"
@@ -96,28 +97,6 @@ std::optional<qint64> pathId(const HttpRequest &request)
             return std::nullopt;
     }
     return text.toLongLong();
-}
-
-// "2024-03-05T09:07:02+08:00": the time in the zone, always with its offset.
-QString timeIn(qint64 seconds, const QTimeZone &zone)
-{
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, zone);
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s) + (offset < 0 ? u'-' : u'+')
-           + QString::number(minutes / 60).rightJustified(2, u'0') + u':'
-           + QString::number(minutes % 60).rightJustified(2, u'0');
-}
-
-std::optional<QTimeZone> zoneOf(const QUrlQuery &query)
-{
-    const QString name = query.queryItemValue(u"timezone"_s, QUrl::FullyDecoded).trimmed();
-    if (name.isEmpty() || name == u"UTC"_s || name == u"Etc/UTC"_s || name == u"GMT"_s || name == u"Etc/GMT"_s)
-        return QTimeZone::utc();
-    const QTimeZone zone(name.toUtf8());
-    if (!zone.isValid())
-        return std::nullopt;
-    return zone;
 }
 
 // The shared steps of the four writes: the gate, the target, the body's one member.

@@ -1,5 +1,6 @@
 #include "backend/backend_routes.h"
 
+#include "backend/admin_report_routes.h"
 #include "backend/admin_user_routes.h"
 #include "backend/coin_routes.h"
 #include "backend/dashboard_routes.h"
@@ -22,6 +23,7 @@ void registerBackendRoutes(RouteTable &routes, const BackendContext &context)
     registerCoinRoutes(routes, context);
     registerTablesRoutes(routes, context);
     registerAdminUserRoutes(routes, context);
+    registerAdminReportRoutes(routes, context);
 }
 
 } // namespace vantorel::standin

@@ -6,6 +6,7 @@
 #include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/backend_routes.h"
+#include "backend/installation_events.h"
 #include "http/route_table.h"
 #include "storage/database.h"
 #include "storage/user_table.h"
@@ -34,7 +35,7 @@ HttpResponse alreadyRegistered(const AccountPolicy &policy)
 
 // After the hash, on the event loop: the row and the id it is answered with, or neither.
 HttpResponse storeAccount(const BackendContext &context, const UserRecord &user, const PasswordHash &password,
-                          const AuditOrigin &origin)
+                          const AuditOrigin &origin, const QJsonObject &deviceContext)
 {
     bool taken = false;
     const std::optional<qint64> id = context.database.transaction([&]() -> std::optional<qint64> {
@@ -50,6 +51,7 @@ HttpResponse storeAccount(const BackendContext &context, const UserRecord &user,
         return HttpResponse::detail(500, u"The account could not be stored"_s);
     const bool pending = !user.isActive;
     recordAudit(context.audit, origin, user.email, u"account.registered"_s, {{u"approval_pending"_s, pending}});
+    recordInstallationEvent(context.database, user.email, u"ACCOUNT_REGISTERED"_s, deviceContext, origin.ipAddress);
     return HttpResponse::json(201, QJsonObject{
         {u"id"_s, *id},
         {u"email"_s, user.email},
@@ -90,8 +92,9 @@ void registerRegistrationRoutes(RouteTable &routes, const BackendContext &contex
         const UserRecord user{.email = email, .name = name, .timezone = zone,
                               .isActive = !policy.registrationNeedsApproval, .hasPassword = true};
         return HttpReply::after(PasswordHash::makeInPool(password),
-                                [context, user, origin = auditOriginOf(request)](const PasswordHash &hash) {
-                                    return storeAccount(context, user, hash, origin);
+                                [context, user, origin = auditOriginOf(request),
+                                 device = body.value(u"device_context"_s).toObject()](const PasswordHash &hash) {
+                                    return storeAccount(context, user, hash, origin, device);
                                 });
     });
 }

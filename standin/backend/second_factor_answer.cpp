@@ -7,6 +7,7 @@
 #include "backend/account_answers.h"
 #include "backend/audit_events.h"
 #include "backend/backend_context.h"
+#include "backend/installation_events.h"
 #include "http/http_response.h"
 #include "storage/session_table.h"
 #include "storage/totp_table.h"
@@ -47,6 +48,8 @@ HttpResponse signedInAnswer(const BackendContext &context, const UserRecord &use
     if (!device.osName.isEmpty())
         details.insert(u"os_name"_s, device.osName);
     recordAudit(context.audit, {device.ipAddress, device.userAgent}, user.email, u"auth.login"_s, details);
+    recordInstallationEvent(context.database, user.email, u"LOGIN_SUCCEEDED"_s, device.deviceContext,
+                            device.ipAddress);
     return HttpResponse::json(200, answer);
 }
 

@@ -21,6 +21,7 @@ SessionDevice sessionDeviceOf(const HttpRequest &request)
         .browserName = context.value(u"browser_name"_s).toString().trimmed(),
         .ipAddress = request.peerAddress,
         .userAgent = QString::fromUtf8(request.header("user-agent")).trimmed(),
+        .deviceContext = context,
     };
 }
 

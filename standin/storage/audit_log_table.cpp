@@ -39,6 +39,18 @@ QJsonValue cleaned(const QJsonValue &value)
         items.append(cleaned(item));
     return items;
 }
+AuditEntry entryOf(const QSqlQuery &rows)
+{
+    return AuditEntry{
+        .id = rows.value(0).toLongLong(),
+        .userEmail = rows.value(1).toString(),
+        .action = rows.value(2).toString(),
+        .createdAt = rows.value(3).toLongLong(),
+        .ipAddress = rows.value(4).toString(),
+        .userAgent = rows.value(5).toString(),
+        .details = QJsonDocument::fromJson(rows.value(6).toString().toUtf8()).object(),
+    };
+}
 } // namespace
 
 AuditLogTable::AuditLogTable(const Database &database)
@@ -89,6 +101,41 @@ bool AuditLogTable::append(const AuditEntry &entry) const
     return m_database.exec(query);
 }
 
+std::optional<AuditPage> AuditLogTable::search(const QString &text, int page, int pageSize) const
+{
+    const QString needle = text.trimmed();
+    QString escaped;
+    for (const QChar c : needle) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped.append(u'\\');
+        escaped.append(c);
+    }
+    const QString pattern = u'%' + escaped + u'%';
+    // Only fixed texts go into the statement; the search is bound.
+    const QString where = needle.isEmpty() ? QString()
+                                           : uR"( WHERE user_email LIKE :search ESCAPE '\' OR action LIKE :search ESCAPE '\'
+                                                 OR ip_address LIKE :search ESCAPE '\' OR details LIKE :search ESCAPE '\')"_s;
+    QSqlQuery count = m_database.prepare(u"SELECT COUNT(*) FROM audit_log"_s + where);
+    if (!needle.isEmpty())
+        count.bindValue(u":search"_s, pattern);
+    if (!m_database.exec(count) || !count.next())
+        return std::nullopt;
+    AuditPage out;
+    out.total = count.value(0).toLongLong();
+    QSqlQuery rows = m_database.prepare(
+        u"SELECT id, user_email, action, created_at, ip_address, user_agent, details FROM audit_log"_s + where
+        + u" ORDER BY created_at DESC, id DESC LIMIT :limit OFFSET :offset"_s);
+    if (!needle.isEmpty())
+        rows.bindValue(u":search"_s, pattern);
+    rows.bindValue(u":limit"_s, pageSize);
+    rows.bindValue(u":offset"_s, qint64(page - 1) * pageSize);
+    if (!m_database.exec(rows))
+        return std::nullopt;
+    while (rows.next())
+        out.entries.push_back(entryOf(rows));
+    return out;
+}
+
 std::optional<AuditPage> AuditLogTable::pageOf(const QString &email, int page, int pageSize) const
 {
     const QString key = UserTable::normalizeEmail(email);
@@ -106,17 +153,8 @@ std::optional<AuditPage> AuditLogTable::pageOf(const QString &email, int page, i
     rows.bindValue(u":offset"_s, qint64(page - 1) * pageSize);
     if (!m_database.exec(rows))
         return std::nullopt;
-    while (rows.next()) {
-        out.entries.push_back(AuditEntry{
-            .id = rows.value(0).toLongLong(),
-            .userEmail = rows.value(1).toString(),
-            .action = rows.value(2).toString(),
-            .createdAt = rows.value(3).toLongLong(),
-            .ipAddress = rows.value(4).toString(),
-            .userAgent = rows.value(5).toString(),
-            .details = QJsonDocument::fromJson(rows.value(6).toString().toUtf8()).object(),
-        });
-    }
+    while (rows.next())
+        out.entries.push_back(entryOf(rows));
     return out;
 }
 

@@ -40,6 +40,9 @@ public:
     bool append(const AuditEntry &entry) const;
     // Entries page by page (from 1), newest first; none on a failure.
     std::optional<AuditPage> pageOf(const QString &email, int page, int pageSize) const;
+    // Every account's entries, newest first; a search matches part of the e-mail, action, address
+    // or details text in any letter case.
+    std::optional<AuditPage> search(const QString &text, int page, int pageSize) const;
 
     // The details without the keys that may hold a secret, at any depth.
     static QJsonObject withoutSecrets(const QJsonObject &details);

@@ -6,8 +6,8 @@
 
 #include "storage/audit_log_table.h"
 #include "storage/database.h"
+#include "storage/installation_seed.h"
 #include "storage/telegram_table.h"
-#include "storage/user_directory.h"
 #include "storage/user_table.h"
 
 using namespace Qt::StringLiterals;
@@ -33,16 +33,6 @@ const std::array<std::pair<const char16_t *, const char16_t *>, kAccounts> kName
     {u"Victor", u"Lau"},     {u"Mira", u"Das"},        {u"Tomas", u"Reyes"},    {u"Sara", u"Ahmad"},
     {u"Ivan", u"Petrov"},    {u"Ling", u"Chow"},       {u"Operations", u"100% Desk"}, {u"Support", u"Rota"},
 }};
-
-struct RiskLevel
-{
-    const char16_t *level; // empty: no risk recorded
-    int baseScore;
-};
-
-// Written as the backend writes them, in either letter case; one level is none the card knows.
-constexpr RiskLevel kRiskCycle[] = {{u"", 0},       {u"low", 12},     {u"medium", 42}, {u"HIGH", 63},
-                                    {u"critical", 88}, {u"none", 0}, {u"elevated", 51}};
 
 const QString kActor = u"admin@vantorel.local"_s;
 
@@ -142,7 +132,6 @@ bool seedOne(const Database &database, int i, qint64 now)
     if (users.find(user.email))
         return true;
     const bool telegram = i % 4 == 2 && user.isActive;
-    const RiskLevel &risk = kRiskCycle[std::size_t(i) % std::size(kRiskCycle)];
     const TelegramTable telegramTable(database);
     return database.transaction([&] {
         if (!users.seedWithoutPassword(user))
@@ -151,11 +140,6 @@ bool seedOne(const Database &database, int i, qint64 now)
             && (!telegramTable.saveRequest(user.email, u"@member"_s + QString::number(1000 + i), true, i % 8 == 2)
                 || !telegramTable.setStatus(user.email, u"trend_summaries"_s, u"ACTIVE"_s)
                 || (i % 8 == 2 && !telegramTable.setStatus(user.email, u"trend_status"_s, u"ACTIVE"_s))))
-            return false;
-        // One known level comes without a score.
-        const QString level = QString::fromUtf16(risk.level);
-        const std::optional<int> score = i == 8 ? std::nullopt : std::optional(risk.baseScore + (i / 7) * 3);
-        if (!level.isEmpty() && !UserDirectory(database).setDeviceRisk(user.email, level, score))
             return false;
         return writeHistory(AuditLogTable(database), i, user, telegram, now);
     });
@@ -169,7 +153,17 @@ bool seedDirectoryAccounts(const Database &database, const QDateTime &now)
         if (!seedOne(database, i, seconds))
             return false;
     }
-    return true;
+    return seedDemoInstallations(database, seconds);
+}
+
+int demoAccountCount()
+{
+    return kAccounts;
+}
+
+QString demoAccountEmail(int i)
+{
+    return emailOf(i);
 }
 
 } // namespace vantorel::standin

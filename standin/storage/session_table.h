@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include <QJsonObject>
 #include <QString>
 
 namespace vantorel::standin {
@@ -24,6 +25,7 @@ struct SessionDevice
     QString browserName; // empty for the desktop app
     QString ipAddress;
     QString userAgent; // for the sign-in's audit entry; not kept with the session
+    QJsonObject deviceContext; // the request's whole `device_context`, for the installation record
 };
 
 // One active session as the account's device list shows it.

@@ -102,6 +102,9 @@ private Q_SLOTS:
         QCOMPARE(m_app->navigator().top()->objectName(), u"user_devices_screen"_s);
         m_app->navigator().pop();
         m_app->navigator().pop();
+        systems->findChild<AdminMenuEntry *>(u"systems-audit-trail"_s)->click();
+        QCOMPARE(m_app->navigator().top()->objectName(), u"audit_trail_screen"_s);
+        m_app->navigator().pop();
         systems->findChild<AdminMenuEntry *>(u"systems-macd-settings"_s)->click();
         auto *macd = qobject_cast<MacdSettingsMenuPage *>(m_app->navigator().top());
         QVERIFY(macd);
@@ -118,7 +121,7 @@ private Q_SLOTS:
             AppLocalizations::setCurrent(language);
             SystemsMenuPage systems(m_app->services);
             QCOMPARE(entryTitles(&systems).last(), u"Telegram"_s);
-            ReportingMenuPage reporting;
+            ReportingMenuPage reporting(m_app->services);
             reportingTitles.insert(entryTitles(&reporting).first());
         }
         QCOMPARE(reportingTitles.size(), 4);

@@ -13,5 +13,8 @@ vantorel_add_test(NAME test_user_audit_log_screen SOURCES test_user_audit_log_sc
 vantorel_add_test(NAME test_admin_menus SOURCES test_admin_menus.cpp)
 vantorel_add_test(NAME test_users_admin_screen SOURCES test_users_admin_screen.cpp)
 vantorel_add_test(NAME test_users_admin_e2e SOURCES test_users_admin_e2e.cpp)
+vantorel_add_test(NAME test_admin_reports_e2e SOURCES test_admin_reports_e2e.cpp)
+vantorel_add_test(NAME test_admin_reports SOURCES test_admin_reports.cpp)
 # The administration screens drawn for a look.
 vantorel_add_test(NAME test_admin_screens_render SOURCES test_admin_screens_render.cpp)
+vantorel_add_test(NAME test_admin_reports_render SOURCES test_admin_reports_render.cpp)

@@ -49,6 +49,9 @@ const AdminRoute kRoutes[] = {
     {"authenticator reset", "POST", u"/admin/users/{id}/totp/reset"_s, {}},
     {"active", "PUT", u"/admin/users/{id}/active"_s, R"({"is_active":true})"},
     {"audit log", "GET", u"/admin/users/{id}/audit-logs"_s, {}},
+    {"device installations", "GET", u"/admin/device-installations"_s, {}},
+    {"device risk", "GET", u"/admin/users/{id}/device-risk"_s, {}},
+    {"audit trail", "GET", u"/admin/audit-logs"_s, {}},
 };
 } // namespace
 

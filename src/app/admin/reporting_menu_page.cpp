@@ -4,6 +4,7 @@
 
 #include "admin/admin_menu_entry.h"
 #include "admin/macd_settings_menu_page.h"
+#include "admin/user_devices_screen.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 
-ReportingMenuPage::ReportingMenuPage(QWidget *parent)
+ReportingMenuPage::ReportingMenuPage(AppServices &services, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"reporting_menu_page"_s);
@@ -26,9 +27,9 @@ ReportingMenuPage::ReportingMenuPage(QWidget *parent)
     auto *devices = new AdminMenuEntry(glyphIcon(Glyph::Smartphone, appliedTheme().onSurfaceVariant), devicesTitle,
                                        {}, this);
     devices->setObjectName(u"reporting-user-devices"_s);
-    connect(devices, &QAbstractButton::clicked, this, [devicesTitle] {
+    connect(devices, &QAbstractButton::clicked, this, [&services] {
         if (Navigator *navigator = Navigator::current())
-            navigator->push(adminPlaceholderPage(devicesTitle, u"user_devices_screen"_s));
+            navigator->push(new UserDevicesScreen(services));
     });
     frame->body()->addWidget(devices);
 }

@@ -4,13 +4,15 @@
 
 namespace vantorel {
 
+struct AppServices;
+
 // The administration's "Reporting" menu: its one entry, "User Devices".
 class ReportingMenuPage final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReportingMenuPage)
 public:
-    explicit ReportingMenuPage(QWidget *parent = nullptr);
+    explicit ReportingMenuPage(AppServices &services, QWidget *parent = nullptr);
     ~ReportingMenuPage() override;
 };
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "admin/admin_menu_entry.h"
+#include "admin/audit_trail_screen.h"
 #include "admin/macd_settings_menu_page.h"
 #include "admin/reporting_menu_page.h"
 #include "foundation/app_services.h"
@@ -26,7 +27,7 @@ struct Entry
     Glyph icon;
     QString key;
     bool adminOnly;
-    enum Opens { Placeholder, MacdSettings, Reporting } opens = Placeholder;
+    enum Opens { Placeholder, MacdSettings, Reporting, AuditTrail } opens = Placeholder;
 };
 
 QList<Entry> entries(const AppLocalizations &l)
@@ -35,7 +36,8 @@ QList<Entry> entries(const AppLocalizations &l)
         {l.pick(u"API Servers", u"Pelayan API", u"API 服务器", u"API 伺服器"), {}, Glyph::DnsOutlined, u"systems-api-servers"_s, true},
         {l.pick(u"Application Releases", u"Keluaran Aplikasi", u"应用版本", u"應用程式版本"), {}, Glyph::SystemUpdate,
          u"systems-app-releases"_s, true},
-        {l.pick(u"Audit Trail", u"Jejak Audit", u"审计记录", u"稽核紀錄"), {}, Glyph::History, u"systems-audit-trail"_s, true},
+        {l.pick(u"Audit Trail", u"Jejak Audit", u"审计记录", u"稽核紀錄"), {}, Glyph::History, u"systems-audit-trail"_s, true,
+         Entry::AuditTrail},
         {l.pick(u"MACD Settings", u"Tetapan MACD", u"MACD 设置", u"MACD 設定"), {}, Glyph::Tune, u"systems-macd-settings"_s,
          true, Entry::MacdSettings},
         {l.pick(u"Dashboard display", u"Paparan papan pemuka", u"仪表板显示", u"儀表板顯示"),
@@ -102,7 +104,9 @@ void SystemsMenuPage::rebuild()
             if (entry.opens == Entry::MacdSettings)
                 navigator->push(new MacdSettingsMenuPage(services));
             else if (entry.opens == Entry::Reporting)
-                navigator->push(new ReportingMenuPage());
+                navigator->push(new ReportingMenuPage(services));
+            else if (entry.opens == Entry::AuditTrail)
+                navigator->push(new AuditTrailScreen(services));
             else
                 navigator->push(adminPlaceholderPage(entry.title, entry.key + u"-page"_s));
         });

@@ -16,9 +16,7 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-namespace {
-// A JSON integer; the default for an absent or null member. Anything else fails the load.
-qint64 integerOr(const QJsonObject &answer, QStringView key, qint64 fallback)
+qint64 auditAnswerInteger(const QJsonObject &answer, QStringView key, qint64 fallback)
 {
     const QJsonValue value = answer.value(key);
     if (value.isUndefined() || value.isNull())
@@ -28,7 +26,14 @@ qint64 integerOr(const QJsonObject &answer, QStringView key, qint64 fallback)
         throw GeneralFailure(QString(u"FormatException: "_s + key.toString() + u" is not an integer"_s));
     return qint64(number);
 }
-} // namespace
+
+QJsonArray auditAnswerEntries(const QJsonObject &answer)
+{
+    const QJsonValue data = answer.value(u"data"_s);
+    if (!data.isUndefined() && !data.isNull() && !data.isArray())
+        throw GeneralFailure(u"FormatException: data is not a list"_s);
+    return data.toArray();
+}
 
 AuditEntryView auditEntryView(const AppLocalizations &language, const QJsonObject &entry,
                               const QStringList &detailsKeyOrder)
@@ -48,6 +53,15 @@ AuditEntryView auditEntryView(const AppLocalizations &language, const QJsonObjec
         view.lines.append(userAuditLogText::details(language) + words::kPrefixSeparator + *text);
         view.hasDetails = true;
     }
+    return view;
+}
+
+AuditEntryView auditTrailEntryView(const AppLocalizations &language, const QJsonObject &entry,
+                                   const QStringList &detailsKeyOrder)
+{
+    AuditEntryView view = auditEntryView(language, entry, detailsKeyOrder);
+    const QJsonValue email = entry.value(u"user_email"_s);
+    view.lines.prepend(email.isUndefined() || email.isNull() ? u"-"_s : jsonTextForm(email).value_or(u"-"_s));
     return view;
 }
 
@@ -76,12 +90,10 @@ QCoro::Task<> UserAuditLogController::loadUserAuditLogs(std::optional<int> page)
         AuditLogAnswer answer = co_await std::move(fetching);
         if (!self || ticket != m_loadCounter)
             co_return;
-        const QJsonValue data = answer.body.value(u"data"_s);
-        if (!data.isUndefined() && !data.isNull() && !data.isArray())
-            throw GeneralFailure(u"FormatException: data is not a list"_s);
-        const qint64 total = integerOr(answer.body, u"total", 0);
-        const qint64 shownPage = integerOr(answer.body, u"page", asked);
-        m_entries = data.toArray();
+        QJsonArray entries = auditAnswerEntries(answer.body);
+        const qint64 total = auditAnswerInteger(answer.body, u"total", 0);
+        const qint64 shownPage = auditAnswerInteger(answer.body, u"page", asked);
+        m_entries = std::move(entries);
         m_detailsKeyOrder = std::move(answer.detailsKeyOrder);
         m_total = total;
         m_page = int(shownPage);

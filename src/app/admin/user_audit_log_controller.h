@@ -28,6 +28,15 @@ struct AuditEntryView
 
 AuditEntryView auditEntryView(const AppLocalizations &language, const QJsonObject &entry,
                               const QStringList &detailsKeyOrder = {});
+// The same for the audit trail of all users: the entry's user first ("-" when it has none).
+AuditEntryView auditTrailEntryView(const AppLocalizations &language, const QJsonObject &entry,
+                                   const QStringList &detailsKeyOrder = {});
+
+// A page answer's integer member; the fallback when it is absent or null. Anything else fails
+// the load.
+qint64 auditAnswerInteger(const QJsonObject &answer, QStringView key, qint64 fallback);
+// A page answer's "data"; empty when absent or null. Anything but a list fails the load.
+QJsonArray auditAnswerEntries(const QJsonObject &answer);
 
 // One user's audit log, 50 entries a page. Of overlapping loads only the latest one started is
 // applied, and only it clears the loading flag.

@@ -24,10 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-QWidget *entryRow(const AuditEntryView &view, int index, QWidget *parent)
+QWidget *entryRow(const AuditEntryView &view, const QString &key, QWidget *parent)
 {
     auto *row = new QWidget(parent);
-    row->setObjectName(u"audit-log-entry-"_s + QString::number(index));
+    row->setObjectName(key);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(16, 10, 16, 10);
     line->setSpacing(16);
@@ -52,6 +52,35 @@ QWidget *entryRow(const AuditEntryView &view, int index, QWidget *parent)
     return row;
 }
 } // namespace
+
+QWidget *auditEntryRows(const QJsonArray &entries, const QList<QStringList> &detailsKeyOrder, bool withEmail,
+                        const QString &keyPrefix)
+{
+    const AppLocalizations &l = AppLocalizations::current();
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    bool first = true;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonValue entry = entries.at(i);
+        if (!entry.isObject())
+            continue;
+        if (!first) {
+            auto *divider = new QFrame(rows);
+            divider->setFrameShape(QFrame::HLine);
+            divider->setProperty("role", u"divider"_s);
+            column->addWidget(divider);
+        }
+        first = false;
+        const QStringList order = i < detailsKeyOrder.size() ? detailsKeyOrder.at(i) : QStringList();
+        const AuditEntryView view =
+            withEmail ? auditTrailEntryView(l, entry.toObject(), order) : auditEntryView(l, entry.toObject(), order);
+        column->addWidget(entryRow(view, keyPrefix + QString::number(i), rows));
+    }
+    column->addStretch(1);
+    return rows;
+}
 
 struct UserAuditLogScreen::Parts
 {
@@ -146,28 +175,7 @@ void UserAuditLogScreen::render()
 void UserAuditLogScreen::renderRows()
 {
     const UserAuditLogController &state = *d->controller;
-    const AppLocalizations &l = AppLocalizations::current();
-    auto *rows = new QWidget;
-    auto *column = new QVBoxLayout(rows);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    bool first = true;
-    for (qsizetype i = 0; i < state.entries().size(); ++i) {
-        const QJsonValue entry = state.entries().at(i);
-        if (!entry.isObject())
-            continue;
-        if (!first) {
-            auto *divider = new QFrame(rows);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setProperty("role", u"divider"_s);
-            column->addWidget(divider);
-        }
-        first = false;
-        const QStringList order = i < state.detailsKeyOrder().size() ? state.detailsKeyOrder().at(i) : QStringList();
-        column->addWidget(entryRow(auditEntryView(l, entry.toObject(), order), int(i), rows));
-    }
-    column->addStretch(1);
-    d->scroll->setWidget(rows);
+    d->scroll->setWidget(auditEntryRows(state.entries(), state.detailsKeyOrder(), false, u"audit-log-entry-"_s));
 }
 
 } // namespace vantorel

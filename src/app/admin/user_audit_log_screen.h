@@ -2,10 +2,18 @@
 
 #include <memory>
 
+#include <QJsonArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace vantorel {
+
+// The rows of audit entries with thin dividers between them, each keyed keyPrefix + its index;
+// entries that are no object take no row. The audit trail's rows begin with the entry's user.
+QWidget *auditEntryRows(const QJsonArray &entries, const QList<QStringList> &detailsKeyOrder, bool withEmail,
+                        const QString &keyPrefix);
 
 struct AppServices;
 class UserAuditLogController;

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "admin/device_risk_screen.h"
 #include "admin/macd_settings_menu_page.h"
 #include "admin/user_audit_log_screen.h"
 #include "admin/user_card_list.h"
@@ -305,10 +306,8 @@ void UsersAdminScreen::onCardAction(UserCardAction action, const QJsonObject &us
     const QString email = jsonTextForm(user.value(u"email"_s)).value_or(QString());
     switch (action) {
     case UserCardAction::DeviceRisk:
-        if (Navigator *navigator = Navigator::current(); navigator && id) {
-            navigator->push(adminPlaceholderPage(usersAdminText::deviceRisk(AppLocalizations::current()),
-                                                 u"device_risk_screen"_s));
-        }
+        if (Navigator *navigator = Navigator::current(); navigator && id)
+            navigator->push(new DeviceRiskScreen(*d->services, *id, email));
         return;
     case UserCardAction::AuditLog:
         if (Navigator *navigator = Navigator::current(); navigator && id)
