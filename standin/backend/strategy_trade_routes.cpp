@@ -120,10 +120,13 @@ std::optional<QDateTime> entryTimeOf(const QJsonObject &body)
     return local.toUTC();
 }
 
-HttpResponse listTrades(const BackendContext &context, const HttpRequest &request)
+HttpResponse listTrades(const BackendContext &context, const HttpRequest &request, StrategyTradeRequestLog &log)
 {
     if (std::optional<HttpResponse> refusal = refusalOf(context, request))
         return *refusal;
+    log.queries.append(request.query.toString(QUrl::FullyEncoded));
+    while (log.queries.size() > kLogSize)
+        log.queries.removeFirst();
     const QString status = request.query.queryItemValue(u"trade_status"_s, QUrl::FullyDecoded);
     const QString shown = status.isEmpty() ? u"all"_s : status;
     if (shown != u"all"_s && shown != u"open"_s && shown != u"closed"_s)
@@ -241,7 +244,7 @@ void registerStrategyTradeRoutes(RouteTable &routes, const BackendContext &conte
                                  std::shared_ptr<StrategyTradeRequestLog> log)
 {
     routes.add("GET", u"/trading/strategy-trades"_s,
-               [context](const HttpRequest &request) -> HttpReply { return listTrades(context, request); });
+               [context, log](const HttpRequest &request) -> HttpReply { return listTrades(context, request, *log); });
     routes.add("POST", u"/trading/strategy-trades"_s, [context, log](const HttpRequest &request) -> HttpReply {
         return createTrade(context, request, *log);
     });
@@ -256,7 +259,8 @@ void registerStrategyTradeControlRoutes(RouteTable &routes, std::shared_ptr<Stra
         QJsonArray bodies;
         for (const QByteArray &body : log->bodies)
             bodies.append(QString::fromUtf8(body));
-        return HttpResponse::json(200, QJsonObject{{u"bodies"_s, bodies}});
+        return HttpResponse::json(200, QJsonObject{{u"bodies"_s, bodies},
+                                                   {u"queries"_s, QJsonArray::fromStringList(log->queries)}});
     });
 }
 

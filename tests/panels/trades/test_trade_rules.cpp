@@ -184,11 +184,12 @@ private Q_SLOTS:
     void coinsAreNormalisedSortedAndUnique()
     {
         const QJsonArray coins = QJsonDocument::fromJson(
-                                     R"([{"symbol":"eth "},{"symbol":"btc"},{"symbol":"BTC/USDT"},{"symbol":" "},{}])")
+                                     R"([{"symbol":"eth "},{"symbol":"btc"},{"symbol":"BTC/USDT"},{"symbol":" "},{},{"symbol":"ethusdt"}])")
                                      .array();
         QCOMPARE(tradingCoinsOf(coins), (QStringList{u"BTC/USDT"_s, u"ETH/USDT"_s}));
         QVERIFY_THROWS_EXCEPTION(std::exception, tradingCoinsOf(QJsonArray{1}));
         QCOMPARE(normaliseTradingSymbol(u"sol/usdc"_s), u"SOL/USDC"_s);
+        QCOMPARE(normaliseTradingSymbol(u"USDT"_s), u"USDT/USDT"_s);
     }
 
     void rows_data()

@@ -401,7 +401,7 @@ void PlaceTradeScreen::render()
 
     d->time->setIcon(glyphIcon(Glyph::CalendarToday, theme.onSurfaceVariant));
     d->time->setText(state.entryTime() ? formatEntryTime(*state.entryTime()).replace(u'T', u' ')
-                                       : tradeText::selectEntryTime(l10n));
+                                       : tradeText::selectEntryTime(l10n).replace(u'&', u"&&"_s));
 
     for (int i = 0; i < 4; ++i) {
         const TradeLevel level = kLevels[i];

@@ -157,9 +157,12 @@ QString formatLivePrice(double price)
 QString normaliseTradingSymbol(const QString &symbol)
 {
     QString normal = symbol.trimmed().toUpper();
-    if (!normal.isEmpty() && !normal.contains(u'/'))
-        normal += u"/USDT"_s;
-    return normal;
+    if (normal.isEmpty() || normal.contains(u'/'))
+        return normal;
+    // A coin kept as its pair ("ETHUSDT") is the same coin as "eth".
+    if (normal.size() > 4 && normal.endsWith(u"USDT"_s))
+        normal.chop(4);
+    return normal + u"/USDT"_s;
 }
 
 QStringList tradingCoinsOf(const QJsonArray &coins)

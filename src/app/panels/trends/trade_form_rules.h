@@ -57,7 +57,7 @@ std::optional<EntryDeviation> entryDeviationWarning(const QString &direction, co
 QString formatEntryTime(const QDateTime &local);
 // 2 decimals from 1000, 4 from 1, else 8; trailing zeros and point dropped.
 QString formatLivePrice(double price);
-// "btc" -> "BTC/USDT"; a symbol with a quote keeps it.
+// "btc" and "BTCUSDT" -> "BTC/USDT"; a symbol with a quote keeps it.
 QString normaliseTradingSymbol(const QString &symbol);
 // The offered coins of a coin list: normalised, without blanks or repeats, sorted. Throws when an
 // element is not an object.
