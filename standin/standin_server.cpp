@@ -45,10 +45,12 @@
 #include "market/market_clock.h"
 #include "backend/alert_feed_routes.h"
 #include "backend/dashboard_brief_routes.h"
+#include "backend/strategy_trade_routes.h"
 #include "control/dashboard_brief_control_routes.h"
 #include "control/alert_feed_control_routes.h"
 #include "storage/coin_table.h"
 #include "storage/device_installation_table.h"
+#include "storage/strategy_trade_store.h"
 #include "storage/directory_seed.h"
 #include "storage/generic_table_store.h"
 #include "storage/password_hash.h"
@@ -173,6 +175,8 @@ bool StandinServer::start(QString &error)
     registerScannerBreakoutRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
+    const auto tradeRequests = std::make_shared<StrategyTradeRequestLog>();
+    registerStrategyTradeRoutes(m_backendRoutes, backend, tradeRequests);
     registerWebRoutes(m_webRoutes);
     registerIdentityPages(m_webRoutes, m_oidc, m_users, m_identities);
     registerControlRoutes(m_controlRoutes,
@@ -184,6 +188,7 @@ bool StandinServer::start(QString &error)
     registerAccountControlRoutes(m_controlRoutes, m_access.policy);
     registerAuditControlRoutes(m_controlRoutes, m_audit);
     registerDeviceEventControlRoutes(m_controlRoutes, m_database);
+    registerStrategyTradeControlRoutes(m_controlRoutes, tradeRequests);
     registerIdentityControlRoutes(m_controlRoutes, m_database, m_users, m_identities);
     registerUserControlRoutes(m_controlRoutes, m_users);
     registerCoinControlRoutes(m_controlRoutes, m_database, m_users);
@@ -291,7 +296,8 @@ bool StandinServer::seedDashboardData()
         {u"admin@vantorel.local"_s, {u"BTCUSDT"_s, u"ETH/USDT"_s, u"bnb"_s}},
     };
     const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
-    return coins.ensureSchema() && coins.seedWhenEmpty(seeded) && GenericTableStore(m_database).rebuild(now);
+    return coins.ensureSchema() && coins.seedWhenEmpty(seeded) && GenericTableStore(m_database).rebuild(now)
+           && StrategyTradeStore(m_database).resetNotes();
 }
 
 HttpsListener *StandinServer::addHttps(const QString &serverName, const QString &regionCode,

@@ -36,6 +36,8 @@ inline constexpr LocalizedText kFailed{u"Failed", u"Gagal", u"失败", u"失敗"
 inline constexpr LocalizedText kConflict{u"Conflict", u"Konflik", u"冲突", u"衝突"};
 inline constexpr LocalizedText kWait{u"Wait", u"Tunggu", u"等待", u"等待"};
 inline constexpr LocalizedText kPullback{u"Pullback", u"Tarikan Balik", u"回调", u"回調"};
+// The tooltip of the medal on a trade placed by staff rather than from a signal.
+inline constexpr LocalizedText kPremiumTrade{u"Premium Trade", u"Dagangan Premium", u"高级交易", u"高級交易"};
 inline constexpr LocalizedText kEarlyWatch{u"Early Watch", u"Pantauan Awal", u"早期观察", u"早期觀察"};
 
 // Separators of composite labels, the same in every language.

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QDate>
+#include <QTime>
 
 namespace vantorel {
 
@@ -20,5 +21,12 @@ struct DatePickerCall
     QDate last;
 };
 std::optional<DatePickerCall> lastDatePickerCall();
+
+// The platform time picker: hours and minutes, starting at initial; none when cancelled. Tests
+// queue their answer as with the date picker.
+QCoro::Task<std::optional<QTime>> pickTime(QTime initial);
+void setNextTimePickerAnswer(std::optional<QTime> answer);
+// The time the last time picker started at.
+std::optional<QTime> lastTimePickerCall();
 
 } // namespace vantorel

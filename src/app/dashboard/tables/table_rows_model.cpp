@@ -6,6 +6,7 @@
 #include "dashboard/tables/table_cell_format.h"
 #include "foundation/settings/market_colors.h"
 #include "l10n/app_localizations.h"
+#include "l10n/common_words.h"
 #include "l10n/column_labels.h"
 
 using namespace Qt::StringLiterals;
@@ -75,7 +76,7 @@ QVariant TableRowsModel::data(const QModelIndex &index, int role) const
         if (column == u"details"_s)
             return tableCellText(AppLocalizations::current(), m_table, column, value);
         if (isPremiumId)
-            return AppLocalizations::current().pick(u"Premium Trade", u"Dagangan Premium", u"高级交易", u"高級交易");
+            return words::kPremiumTrade.in(AppLocalizations::current());
         return {};
     case Qt::BackgroundRole:
         if (const std::optional<QColor> tint = regimeRowTint(m_table, rowValue, m_dark, MarketColors()))

@@ -33,9 +33,11 @@ enum class Glyph {
     Block, VerifiedUser, Telegram, ShieldOutlined, Shield, WorkspacePremium, WorkspacePremiumOutlined,
     PendingActions, Security, GppMaybe, EventAvailable, Devices, RestartAlt, ToggleOn, ToggleOff,
     FilterAltOff, ChevronLeft, ChevronRight,
+    // simulated trades
+    ListAlt, TrendingUp, TrendingDown, CalendarToday, WarningAmber, AddChart, CheckCircleOutline,
 };
 
 // Keep in step with the last name above: code that walks every glyph counts up to it.
-inline constexpr int kGlyphCount = static_cast<int>(Glyph::ChevronRight) + 1;
+inline constexpr int kGlyphCount = static_cast<int>(Glyph::CheckCircleOutline) + 1;
 
 } // namespace vantorel

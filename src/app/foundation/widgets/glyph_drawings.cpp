@@ -256,6 +256,21 @@ QString glyphSvgBody(Glyph glyph)
         return path(u"M15 6l-6 6 6 6", u"stroke-width=\"2.2\"");
     case Glyph::ChevronRight:
         return path(u"M9 6l6 6-6 6", u"stroke-width=\"2.2\"");
+    case Glyph::ListAlt:
+        return uR"(<rect x="3.5" y="4" width="17" height="16" rx="2"/>)"_s + path(u"M11 8.5h6M11 12h6M11 15.5h6")
+               + uR"(<circle cx="7.5" cy="8.5" r="1" fill="C" stroke="none"/><circle cx="7.5" cy="12" r="1" fill="C" stroke="none"/><circle cx="7.5" cy="15.5" r="1" fill="C" stroke="none"/>)"_s;
+    case Glyph::TrendingUp:
+        return path(u"M3 17l6-6 4 4 8-8M15 7h6v6");
+    case Glyph::TrendingDown:
+        return path(u"M3 7l6 6 4-4 8 8M15 17h6v-6");
+    case Glyph::CalendarToday:
+        return uR"(<rect x="3.5" y="5" width="17" height="15" rx="2"/>)"_s + path(u"M3.5 10h17M8 3v4M16 3v4");
+    case Glyph::WarningAmber:
+        return path(u"M12 3.5L2.5 20h19zM12 10v4.5") + uR"(<circle cx="12" cy="17.2" r="1" fill="C" stroke="none"/>)"_s;
+    case Glyph::AddChart:
+        return path(u"M4 20V4M4 20h16M8 16v-4M12 16V9M16 16v-2M17 3v6M14 6h6");
+    case Glyph::CheckCircleOutline:
+        return uR"(<circle cx="12" cy="12" r="9"/>)"_s + path(u"M8 12.3l2.8 2.8L16.3 9.5");
     }
     return {};
 }

@@ -81,12 +81,29 @@ QToolButton *ScreenTitleBar::addRefreshButton(const QString &key, std::function<
     return m_refresh;
 }
 
+QToolButton *ScreenTitleBar::addActionButton(const QString &key, Glyph glyph, std::function<void()> action)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(key);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(22, 22));
+    button->setStyleSheet(m_back->styleSheet());
+    layout()->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
+    m_actions.append({button, glyph});
+    refreshBackButton();
+    return button;
+}
+
 void ScreenTitleBar::refreshBackButton()
 {
     const QColor text = palette().color(QPalette::WindowText);
     m_back->setIcon(accountIcon(AccountIcon::ArrowBack, text));
     m_back->setToolTip(sharedBackText());
     m_back->setAccessibleName(sharedBackText());
+    for (const auto &[button, glyph] : m_actions)
+        button->setIcon(glyphIcon(glyph, text));
     if (m_refresh) {
         m_refresh->setIcon(glyphIcon(Glyph::Refresh, text));
         m_refresh->setToolTip(pickText(u"Refresh", u"Muat semula", u"刷新", u"重新整理"));

@@ -3,6 +3,9 @@
 #include <functional>
 
 #include <QFrame>
+#include <QList>
+
+#include "foundation/widgets/glyph.h"
 
 class QLabel;
 class QToolButton;
@@ -24,6 +27,8 @@ public:
     QToolButton *backButton() const { return m_back; }
     // A refresh icon button (tooltip "Refresh") at the end of the bar.
     QToolButton *addRefreshButton(const QString &key, std::function<void()> refresh);
+    // An icon button at the end of the bar, drawn in the text colour; its tooltip is the caller's.
+    QToolButton *addActionButton(const QString &key, Glyph glyph, std::function<void()> action);
     QString title() const;
 
 protected:
@@ -33,6 +38,7 @@ private:
     void refreshBackButton();
 
     std::function<void()> m_backAction;
+    QList<std::pair<QToolButton *, Glyph>> m_actions;
     QToolButton *m_back = nullptr;
     QLabel *m_title = nullptr;
     QToolButton *m_refresh = nullptr;

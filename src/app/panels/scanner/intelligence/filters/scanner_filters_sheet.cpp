@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "foundation/widgets/bottom_sheet_placement.h"
 #include "foundation/widgets/modal_dialog.h"
 #include "panels/scanner/intelligence/intelligence_texts.h"
 
@@ -24,54 +25,6 @@ namespace {
 constexpr int kConfidenceStep = 5;
 constexpr int kConfidenceSteps = 20;
 const QString kKey = u"scanner-filters"_s;
-
-constexpr int kMaxWidth = 560;
-constexpr double kMaxHeightShare = 0.85;
-
-// Keeps the sheet at the bottom of its window: as wide as the window up to 560, as tall as its
-// content up to 85 % of the window, the body scrolling beyond that.
-class BottomPlacement final : public QObject
-{
-public:
-    BottomPlacement(QDialog *sheet, QScrollArea *scroll)
-        : QObject(sheet)
-        , m_sheet(sheet)
-        , m_scroll(scroll)
-    {
-        sheet->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_sheet && (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
-            place();
-        return false;
-    }
-
-private:
-    void place()
-    {
-        const QWidget *window = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr;
-        if (!window || m_placing)
-            return;
-        m_placing = true;
-        const QRect area = window->geometry();
-        const int width = std::min(area.width(), kMaxWidth);
-        const int limit = int(area.height() * kMaxHeightShare);
-        QWidget *body = m_scroll->widget();
-        const int wanted = m_sheet->layout()->sizeHint().height() - m_scroll->sizeHint().height()
-                           + (body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height());
-        const int height = std::min(wanted, limit);
-        m_sheet->setMaximumHeight(limit);
-        m_sheet->setGeometry(area.x() + (area.width() - width) / 2, area.y() + area.height() - height, width, height);
-        m_placing = false;
-    }
-
-    QDialog *m_sheet;
-    QScrollArea *m_scroll;
-    bool m_placing = false;
-};
 
 void select(QComboBox *box, const QVariant &value)
 {
@@ -193,7 +146,7 @@ QDialog *buildScannerFiltersSheet(const ScannerFilterValues &start,
         if (apply)
             apply(body->values());
     });
-    new BottomPlacement(dialog, scroll);
+    placeAtWindowBottom(dialog, scroll);
     return dialog;
 }
 
