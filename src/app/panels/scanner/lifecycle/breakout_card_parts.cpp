@@ -207,8 +207,11 @@ void BreakoutMetricsLine::paintEvent(QPaintEvent *)
         painter.setFont(bold);
         painter.setPen(theme.onSurface);
         const QRect value = r.adjusted(labelWidth, 0, 0, 0);
-        painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(bold).elidedText(metric.value, Qt::ElideRight, std::max(0, value.width())));
+        // Cut only a metric wider than the whole line; a bold face may run a pixel past its measure.
+        const bool clamped = r.width() < itemWidth(metric);
+        painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                         clamped ? QFontMetrics(bold).elidedText(metric.value, Qt::ElideRight, std::max(0, value.width()))
+                                 : metric.value);
     }
 }
 

@@ -32,13 +32,14 @@ namespace vantorel {
 namespace {
 constexpr int kCompactWidth = 600;
 
-QWidget *centred(QWidget *content, const QString &key)
+QWidget *centred(QWidget *content, const QString &key, bool fullWidth = false)
 {
     auto *box = new QWidget();
     box->setObjectName(key);
     auto *column = new QVBoxLayout(box);
     column->addStretch(1);
-    column->addWidget(content, 0, Qt::AlignCenter);
+    // A wrapping text takes the row and centres its lines; anything else keeps its own size.
+    column->addWidget(content, 0, fullWidth ? Qt::Alignment() : Qt::AlignCenter);
     column->addStretch(1);
     return box;
 }
@@ -234,7 +235,7 @@ void BreakoutFeedPanel::renderBody(const QString &style)
             text->setWordWrap(true);
             text->setAlignment(Qt::AlignCenter);
             text->setProperty("role", u"muted"_s);
-            return centred(text, u"breakout-feed-empty-box"_s);
+            return centred(text, u"breakout-feed-empty-box"_s, true);
         }
         return new BreakoutEpisodeList([state](const QString &coin) {
             if (state && state->owner().onOpenReplay) {

@@ -1,5 +1,6 @@
 #include "panels/scanner/lifecycle/breakout_filters.h"
 
+#include <QResizeEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,6 +18,18 @@ using namespace Qt::StringLiterals;
 namespace vantorel {
 namespace {
 using Labeller = std::function<QString(const QString &)>;
+
+// The wrapped rows ask for their height: the bar that holds the area lays out by minimum sizes.
+class FilterArea final : public QWidget
+{
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (const int height = layout()->heightForWidth(width()); height != minimumHeight())
+            setMinimumHeight(height);
+    }
+};
 
 QWidget *selector(const QString &key, const BreakoutChoice &choice, const Labeller &labelOf,
                   const std::function<void(const QString &)> &choose, double maximum, const QString &label)
@@ -62,7 +75,7 @@ QWidget *breakoutFilterArea(const BreakoutFeedFields &fields, const BreakoutFilt
                             const BreakoutFilterActions &actions, bool compact)
 {
     using namespace breakoutFeedText;
-    auto *area = new QWidget();
+    auto *area = new FilterArea();
     area->setObjectName(u"breakout-feed-controls"_s);
     auto *row = new WrapRowLayout(area, 8, 8);
     if (!compact) {
