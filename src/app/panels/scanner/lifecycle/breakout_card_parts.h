@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include "panels/scanner/lifecycle/breakout_episode_view.h"
+
+class QPainter;
 
 namespace vantorel {
 
@@ -32,6 +35,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QFont textFont() const;
+
     QString m_coin;
 };
 
@@ -52,13 +57,48 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintBadge(QPainter &painter) const;
+
+    QPixmap m_cache;
+    QString m_cacheKey;
     bool m_up = true;
     QColor m_color;
     bool m_compact = false;
 };
 
-// A card's metrics, each its muted label, a space and its value in bold, wrapping when narrow.
-// Painted as one line of items so a card costs few widgets.
+// A chip of a card's first line: its text in small bold type in its colour, on a 12 % fill of the
+// colour with a 50 % border; drawn once per text, colour and size.
+class BreakoutLineChip final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BreakoutLineChip)
+public:
+    explicit BreakoutLineChip(QWidget *parent = nullptr);
+
+    // An empty text hides the chip.
+    void setChip(const QString &label, const QColor &tone);
+    QString label() const { return m_label; }
+    QColor tone() const { return m_tone; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QFont labelFont() const;
+
+    QString m_label;
+    QColor m_tone;
+    QPixmap m_cache;
+    QString m_cacheKey;
+};
+
+// A card's metrics, each its muted label, a space and its value in bold, wrapping when narrow,
+// and under them the "Detected at" line in small muted text. Painted as one widget, measured once
+// per content, so a card costs few widgets and a scroll frame shapes no text.
 class BreakoutMetricsLine final : public QWidget
 {
     Q_OBJECT
@@ -66,8 +106,9 @@ class BreakoutMetricsLine final : public QWidget
 public:
     explicit BreakoutMetricsLine(QWidget *parent = nullptr);
 
-    void setMetrics(QList<BreakoutMetric> metrics);
+    void setMetrics(QList<BreakoutMetric> metrics, const QString &footer);
     const QList<BreakoutMetric> &metrics() const { return m_metrics; }
+    const QString &footer() const { return m_footer; }
     // Where each metric stands at a width, in order.
     QList<QRect> itemRects(int width) const;
 
@@ -82,9 +123,19 @@ protected:
 
 private:
     QFont valueFont() const;
-    int itemWidth(const BreakoutMetric &metric) const;
+    QFont footerFont() const;
+    void measure();
+    int footerTop(int width) const;
+    void paintItems(QPainter &painter) const;
 
     QList<BreakoutMetric> m_metrics;
+    QString m_footer;
+    QList<int> m_labelWidths;
+    QList<int> m_valueWidths;
+    int m_lineHeight = 0;
+    int m_footerHeight = 0;
+    QPixmap m_cache;
+    QString m_cacheKey;
 };
 
 } // namespace vantorel

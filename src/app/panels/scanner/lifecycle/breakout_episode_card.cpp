@@ -1,7 +1,7 @@
 #include "panels/scanner/lifecycle/breakout_episode_card.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -33,21 +33,11 @@ QIcon dotIcon(const QColor &color)
     return QIcon(pixmap);
 }
 
-AppChip *firstLineChip(const QString &key, QWidget *parent)
+BreakoutLineChip *firstLineChip(const QString &key, QWidget *parent)
 {
-    auto *chip = new AppChip(QString(), QColor(), parent);
+    auto *chip = new BreakoutLineChip(parent);
     chip->setObjectName(key);
-    chip->setChipSize(AppChipSize::Small);
-    chip->setTinted(true);
     return chip;
-}
-
-void showChip(AppChip *chip, const QString &text, const QColor &tone)
-{
-    // An empty text gives no chip.
-    chip->setVisible(!text.isEmpty());
-    chip->setLabel(text);
-    chip->setTone(tone);
 }
 } // namespace
 
@@ -89,15 +79,6 @@ BreakoutEpisodeCard::BreakoutEpisodeCard(std::function<void(const QString &)> on
     m_metrics = new BreakoutMetricsLine(this);
     m_metrics->setObjectName(u"breakout-card-metrics"_s);
     column->addWidget(m_metrics);
-    m_detected = new QLabel(this);
-    m_detected->setObjectName(u"breakout-card-detected"_s);
-    m_detected->setTextFormat(Qt::PlainText);
-    m_detected->setWordWrap(true);
-    m_detected->setProperty("role", u"muted"_s);
-    QFont small = m_detected->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    m_detected->setFont(small);
-    column->addWidget(m_detected);
     row->addLayout(column, 1);
 
     m_confidence = new AppChip(QString(), QColor(), this);
@@ -128,11 +109,10 @@ void BreakoutEpisodeCard::setEpisode(const BreakoutEpisodeView &episode, int row
         static_cast<WrapRowLayout *>(m_firstLine->layout())->insertWidget(1, m_chart);
     }
     const QColor neutral = appliedTheme().onSurfaceVariant;
-    showChip(m_timeframe, episode.timeframe, neutral);
-    showChip(m_direction, episode.directionText, episode.directionColor);
-    showChip(m_status, episode.statusText, episode.statusColor);
-    m_metrics->setMetrics(episode.metrics);
-    m_detected->setText(episode.detectedLine);
+    m_timeframe->setChip(episode.timeframe, neutral);
+    m_direction->setChip(episode.directionText, episode.directionColor);
+    m_status->setChip(episode.statusText, episode.statusColor);
+    m_metrics->setMetrics(episode.metrics, episode.detectedLine);
     m_confidence->setLabel(episode.confidence);
     m_confidence->setTone(episode.directionColor);
     m_confidence->setLeadingIcon(dotIcon(episode.directionColor));
@@ -156,18 +136,57 @@ QList<QWidget *> BreakoutEpisodeCard::focusables() const
 
 void BreakoutEpisodeCard::paintEvent(QPaintEvent *)
 {
+    // The rounded, antialiased face comes from a small template in nine pieces: its corners as
+    // drawn, its edges stretched and a plain fill in the middle, so a wide card costs no more.
+    const qreal ratio = devicePixelRatioF();
     const ThemeTokens &theme = appliedTheme();
+    const QPixmap &face = faceTemplate(m_episode.directionColor, theme.surfaceContainerLow, theme.outlineVariant, ratio);
+    const int c = kRadius + 1;
+    const int t = 2 * c + 4;
+    const int w = width();
+    const int h = height();
+    if (w < t || h < t) {
+        QPainter(this).drawPixmap(rect(), face);
+        return;
+    }
+    const auto src = [ratio](int x, int y, int sw, int sh) { return QRectF(x * ratio, y * ratio, sw * ratio, sh * ratio); };
     QPainter painter(this);
+    painter.drawPixmap(QRectF(0, 0, c, c), face, src(0, 0, c, c));
+    painter.drawPixmap(QRectF(w - c, 0, c, c), face, src(t - c, 0, c, c));
+    painter.drawPixmap(QRectF(0, h - c, c, c), face, src(0, t - c, c, c));
+    painter.drawPixmap(QRectF(w - c, h - c, c, c), face, src(t - c, t - c, c, c));
+    painter.drawPixmap(QRectF(c, 0, w - 2 * c, c), face, src(c, 0, t - 2 * c, c));
+    painter.drawPixmap(QRectF(c, h - c, w - 2 * c, c), face, src(c, t - c, t - 2 * c, c));
+    painter.drawPixmap(QRectF(0, c, c, h - 2 * c), face, src(0, c, c, t - 2 * c));
+    painter.drawPixmap(QRectF(w - c, c, c, h - 2 * c), face, src(t - c, c, c, t - 2 * c));
+    painter.fillRect(QRect(c, c, w - 2 * c, h - 2 * c), theme.surfaceContainerLow);
+}
+
+const QPixmap &BreakoutEpisodeCard::faceTemplate(const QColor &stripe, const QColor &fill, const QColor &border,
+                                                 qreal ratio)
+{
+    static QHash<QString, QPixmap> templates;
+    const QString key = stripe.name() + fill.name() + border.name() + QString::number(ratio);
+    auto it = templates.find(key);
+    if (it != templates.end())
+        return *it;
+    const int t = 2 * (kRadius + 1) + 4;
+    QPixmap pixmap(QSize(t, t) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = QRectF(0, 0, t, t).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(box, kRadius, kRadius);
-    painter.setPen(QPen(theme.outlineVariant, 1));
-    painter.setBrush(theme.surfaceContainerLow);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
     painter.drawPath(outline);
     // The direction stripe along the left edge, clipped to the rounded card.
     painter.setClipPath(outline);
-    painter.fillRect(QRectF(0, 0, kStripe, height()), m_episode.directionColor);
+    painter.fillRect(QRectF(0, 0, kStripe, t), stripe);
+    painter.end();
+    return *templates.insert(key, pixmap);
 }
 
 } // namespace vantorel

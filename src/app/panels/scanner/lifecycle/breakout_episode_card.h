@@ -7,11 +7,12 @@
 
 #include "panels/scanner/lifecycle/breakout_episode_view.h"
 
-class QLabel;
+class QPixmap;
 
 namespace vantorel {
 
 class AppChip;
+class BreakoutLineChip;
 class BreakoutMetricsLine;
 class CoinLinkButton;
 class DirectionBadge;
@@ -35,12 +36,11 @@ public:
     CoinLinkButton *coinLink() const { return m_link; }
     OpenInMyChartButton *chartButton() const;
     DirectionBadge *badge() const { return m_badge; }
-    AppChip *timeframeChip() const { return m_timeframe; }
-    AppChip *directionChip() const { return m_direction; }
-    AppChip *statusChip() const { return m_status; }
+    BreakoutLineChip *timeframeChip() const { return m_timeframe; }
+    BreakoutLineChip *directionChip() const { return m_direction; }
+    BreakoutLineChip *statusChip() const { return m_status; }
     AppChip *confidenceChip() const { return m_confidence; }
     BreakoutMetricsLine *metricsLine() const { return m_metrics; }
-    QLabel *detectedLabel() const { return m_detected; }
     // The parts a Tab press stops on, in order.
     QList<QWidget *> focusables() const;
 
@@ -50,6 +50,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static const QPixmap &faceTemplate(const QColor &stripe, const QColor &fill, const QColor &border, qreal ratio);
+
     std::function<void(const QString &)> m_onOpenReplay;
     BreakoutEpisodeView m_episode;
     int m_row = -1;
@@ -58,11 +60,10 @@ private:
     QWidget *m_firstLine;
     CoinLinkButton *m_link;
     QPointer<OpenInMyChartButton> m_chart;
-    AppChip *m_timeframe;
-    AppChip *m_direction;
-    AppChip *m_status;
+    BreakoutLineChip *m_timeframe;
+    BreakoutLineChip *m_direction;
+    BreakoutLineChip *m_status;
     BreakoutMetricsLine *m_metrics;
-    QLabel *m_detected;
     AppChip *m_confidence;
 };
 

@@ -16,11 +16,26 @@ bool present(const QJsonObject &episode, const QString &key)
     const QJsonValue value = episode.value(key);
     return !value.isUndefined() && !value.isNull();
 }
-} // namespace
 
-BreakoutEpisodeView breakoutEpisodeView(const QJsonObject &episode, const MarketColors &colors)
+// The metric labels in the language in force, looked up once for a whole answer.
+struct MetricLabels
 {
-    using namespace breakoutFeedText;
+    QString price = breakoutFeedText::price();
+    QString breakoutLevel = breakoutFeedText::breakoutLevel();
+    QString current = breakoutFeedText::current();
+    QString fromLevel = breakoutFeedText::fromLevel();
+    QString age = breakoutFeedText::age();
+    QString mfe = breakoutFeedText::mfe();
+    QString mae = breakoutFeedText::mae();
+    QString events = breakoutFeedText::events();
+    QString volume = breakoutFeedText::volume();
+    QString atr = breakoutFeedText::atr();
+    QString aligned = breakoutFeedText::aligned();
+    QString detectedAt = breakoutFeedText::detectedAt() + u": "_s;
+};
+
+BreakoutEpisodeView episodeView(const QJsonObject &episode, const MarketColors &colors, const MetricLabels &l)
+{
     BreakoutEpisodeView view;
     view.symbol = stringValue(episode.value(u"symbol"_s));
     view.timeframe = stringValue(episode.value(u"timeframe"_s));
@@ -38,32 +53,39 @@ BreakoutEpisodeView breakoutEpisodeView(const QJsonObject &episode, const Market
     const auto cell = [&](const QString &key, const QString &column) {
         return formatTableCellValue(column, episode.value(key).toVariant());
     };
-    m.append({u"price"_s, price(), cell(u"price"_s, u"price"_s)});
-    m.append({u"breakout_level"_s, breakoutLevel(), cell(u"breakout_level"_s, u"breakout_level"_s)});
+    m.reserve(11);
+    m.append({u"price"_s, l.price, cell(u"price"_s, u"price"_s)});
+    m.append({u"breakout_level"_s, l.breakoutLevel, cell(u"breakout_level"_s, u"breakout_level"_s)});
     if (present(episode, u"current_price"_s))
-        m.append({u"current_price"_s, current(), cell(u"current_price"_s, u"price"_s)});
+        m.append({u"current_price"_s, l.current, cell(u"current_price"_s, u"price"_s)});
     if (present(episode, u"level_distance_pct"_s))
-        m.append({u"level_distance_pct"_s, fromLevel(), formatPlusPercent(episode.value(u"level_distance_pct"_s))});
+        m.append({u"level_distance_pct"_s, l.fromLevel, formatPlusPercent(episode.value(u"level_distance_pct"_s))});
     if (present(episode, u"age_minutes"_s))
-        m.append({u"age_minutes"_s, age(), formatEpisodeAge(episode.value(u"age_minutes"_s))});
+        m.append({u"age_minutes"_s, l.age, formatEpisodeAge(episode.value(u"age_minutes"_s))});
     if (present(episode, u"mfe_pct"_s))
-        m.append({u"mfe_pct"_s, mfe(), formatPlusPercent(episode.value(u"mfe_pct"_s))});
+        m.append({u"mfe_pct"_s, l.mfe, formatPlusPercent(episode.value(u"mfe_pct"_s))});
     if (present(episode, u"mae_pct"_s))
-        m.append({u"mae_pct"_s, mae(), formatPlusPercent(episode.value(u"mae_pct"_s))});
+        m.append({u"mae_pct"_s, l.mae, formatPlusPercent(episode.value(u"mae_pct"_s))});
     if (const qint64 events = asIntOrZero(episode.value(u"event_count"_s).toVariant()); events > 1)
-        m.append({u"event_count"_s, breakoutFeedText::events(), QString::number(events)});
-    m.append({u"volume_expansion_ratio"_s, volume(),
+        m.append({u"event_count"_s, l.events, QString::number(events)});
+    m.append({u"volume_expansion_ratio"_s, l.volume,
               formatDecimalOrDash(episode.value(u"volume_expansion_ratio"_s), 2) + u'x'});
-    m.append({u"atr_expansion_ratio"_s, atr(), formatDecimalOrDash(episode.value(u"atr_expansion_ratio"_s), 2) + u'x'});
+    m.append({u"atr_expansion_ratio"_s, l.atr, formatDecimalOrDash(episode.value(u"atr_expansion_ratio"_s), 2) + u'x'});
     const QStringList aligned = textListOf(episode.value(u"alignment_timeframes"_s));
     if (!aligned.isEmpty())
-        m.append({u"alignment_timeframes"_s, breakoutFeedText::aligned(),
+        m.append({u"alignment_timeframes"_s, l.aligned,
                   QString::number(aligned.size()) + u" · "_s + aligned.join(u", "_s)});
 
     const QString detected = stringValue(episode.value(u"detected_at"_s));
-    view.detectedLine = detectedAt() + u": "_s + (present(episode, u"detected_at"_s) ? detected : u"—"_s);
+    view.detectedLine = l.detectedAt + (present(episode, u"detected_at"_s) ? detected : u"—"_s);
     view.confidence = formatDecimalOrDash(episode.value(u"confidence"_s), 1);
     return view;
+}
+} // namespace
+
+BreakoutEpisodeView breakoutEpisodeView(const QJsonObject &episode, const MarketColors &colors)
+{
+    return episodeView(episode, colors, MetricLabels());
 }
 
 QList<BreakoutEpisodeView> breakoutEpisodeViews(const std::optional<QJsonObject> &data, const MarketColors &colors)
@@ -71,8 +93,9 @@ QList<BreakoutEpisodeView> breakoutEpisodeViews(const std::optional<QJsonObject>
     QList<BreakoutEpisodeView> views;
     const QList<QJsonObject> episodes = breakoutEpisodes(data);
     views.reserve(episodes.size());
+    const MetricLabels labels;
     for (const QJsonObject &episode : episodes)
-        views.append(breakoutEpisodeView(episode, colors));
+        views.append(episodeView(episode, colors, labels));
     return views;
 }
 
