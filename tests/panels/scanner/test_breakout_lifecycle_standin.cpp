@@ -6,6 +6,9 @@
 
 #include "../../standin/exchange_https.h"
 #include "await.h"
+#include "foundation/settings/theme_apply.h"
+#include "intelligence_standin_kit.h"
+#include "l10n/app_localizations.h"
 #include "dashboard/selection/linked_coin_controller.h"
 #include "foundation/net/api_base_url.h"
 #include "foundation/session/scoped_preference_key.h"
@@ -56,10 +59,10 @@ private:
     }
     int breakouts() { return m_standin.requestCount(kBreakouts, "GET"); }
     int intelligence() { return m_standin.requestCount(kIntelligence, "GET"); }
-    ScannerIntelligencePanel &open()
+    ScannerIntelligencePanel &open(QSize size = {1100, 900})
     {
         test::signInAs(m_standin, m_fixture->stores.session, kAdmin, {.isAdmin = true, .timezone = u"UTC"_s});
-        ScannerIntelligencePanel &panel = m_fixture->open({1100, 900});
+        ScannerIntelligencePanel &panel = m_fixture->open(size);
         std::ignore = QTest::qWaitFor([&] { return panel.state().fields().data.has_value(); }, 60000);
         return panel;
     }
@@ -101,6 +104,8 @@ private Q_SLOTS:
     {
         m_fixture.reset();
         LinkedCoinController::resetForTests();
+        applyTheme(ThemeMode::Dark);
+        AppLocalizations::setCurrent(AppLanguage::English);
     }
 
     void theFirstRequestAndThePanelsReloads()
@@ -204,6 +209,22 @@ private Q_SLOTS:
         QCOMPARE(LinkedCoinController::instance().linkedSymbol(),
                  std::optional<QString>(coin.chopped(4) + u"/USDT"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!panel.state().fields().loading, 30000);
+    }
+
+    // Looked at by eye: the view in the panel, on the stand-in's episodes.
+    void shots_data() { test::addShotRows(AppLanguage::SimplifiedChinese); }
+    void shots()
+    {
+        QFETCH(ThemeMode, theme);
+        QFETCH(AppLanguage, language);
+        QFETCH(int, width);
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        ScannerIntelligencePanel &panel = open({width, 900});
+        BreakoutFeedPanel &view = openLifecycle(panel);
+        QVERIFY(view.list());
+        test::settle();
+        QVERIFY(m_fixture->root->grab().save(test::shotName(u"lifecycle_panel"_s, theme, language, width) + u".png"_s));
     }
 };
 
