@@ -23,6 +23,7 @@
 #include "foundation/widgets/selector_chip.h"
 #include "foundation/settings/theme_apply.h"
 #include "intelligence_standin_kit.h"
+#include "rising_color_rows.h"
 #include "l10n/app_localizations.h"
 #include "panels/scanner/lifecycle/breakout_card_parts.h"
 #include "panels/scanner/lifecycle/breakout_episode_card.h"
@@ -316,6 +317,43 @@ private Q_SLOTS:
         QVERIFY(m_fixture->opened.isEmpty());
         QTest::mouseClick(cards.at(2)->coinLink(), Qt::LeftButton);
         QCOMPARE(m_fixture->opened, QStringList{u"SOLUSDT"_s});
+    }
+
+    void coloursFollowTheRisingColour_data()
+    {
+        const auto row = test::risingColorRows();
+        QTest::addColumn<QColor>("rise");
+        QTest::addColumn<QColor>("extended");
+        row("LONG, the Bullish dot and EXTENDED", RisingColor::Green) << QColor(0xFF4CAF50) << QColor(0xFF009688);
+        row("LONG, the Bullish dot and EXTENDED", RisingColor::Red) << QColor(0xFFFF5252) << QColor(0xFFE57373);
+    }
+    void coloursFollowTheRisingColour()
+    {
+        QFETCH(RisingColor, rising);
+        QFETCH(QColor, rise);
+        QFETCH(QColor, extended);
+        test::useRisingColor(rising);
+        // Episode 3 is a LONG one that has EXTENDED.
+        BreakoutFeedPanel &panel = m_fixture->open({1000, 800}, m_fixture->owner(),
+                                                   withData({test::breakoutEpisode(3), test::breakoutEpisode(1)}));
+        test::settle();
+        const QList<BreakoutEpisodeCard *> cards = panel.list()->shownCards();
+        QCOMPARE(cards.at(0)->directionChip()->tone(), rise);
+        QCOMPARE(cards.at(0)->badge()->color(), rise);
+        QCOMPARE(cards.at(0)->confidenceChip()->tone(), rise);
+        QCOMPARE(cards.at(0)->statusChip()->tone(), extended);
+        QVERIFY(cards.at(1)->directionChip()->tone() != rise);
+        // The Bullish dot, as painted.
+        QWidget *legend = panel.findChild<QWidget *>(u"breakout-feed-legend"_s);
+        QWidget *dot = nullptr;
+        for (QWidget *child : legend->findChildren<QWidget *>()) {
+            if (!dot && child->size() == QSize(9, 9))
+                dot = child;
+        }
+        QVERIFY(dot);
+        const QImage picture = dot->grab().toImage();
+        QCOMPARE(picture.pixelColor(4, 4).rgb(), rise.rgb());
+        test::useRisingColor(RisingColor::Green);
     }
 
     void onlyTheCardsInViewAreBuilt()
