@@ -119,18 +119,8 @@ void DirectionBadge::setDirection(bool up, const QColor &color, bool compact)
 
 void DirectionBadge::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = devicePixelRatioF();
-    const QString key = m_color.name(QColor::HexArgb) + (m_up ? u'u' : u'd') + QString::number(width())
-                        + u'@' + QString::number(ratio);
-    if (key != m_cacheKey || m_cache.isNull()) {
-        m_cacheKey = key;
-        m_cache = QPixmap(size() * ratio);
-        m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::transparent);
-        QPainter painter(&m_cache);
-        paintBadge(painter);
-    }
-    QPainter(this).drawPixmap(0, 0, m_cache);
+    m_picture.paint(this, m_color.name(QColor::HexArgb) + (m_up ? u'u' : u'd'),
+                    [this](QPainter &painter) { paintBadge(painter); });
 }
 
 void DirectionBadge::paintBadge(QPainter &painter) const
@@ -171,7 +161,7 @@ void BreakoutLineChip::setChip(const QString &label, const QColor &tone)
     m_label = label;
     m_tone = tone;
     setAccessibleName(label);
-    m_cacheKey.clear();
+    m_picture.invalidate();
     updateGeometry();
     update();
 }
@@ -192,15 +182,7 @@ QSize BreakoutLineChip::sizeHint() const
 
 void BreakoutLineChip::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = devicePixelRatioF();
-    const QString key = m_label + m_tone.name(QColor::HexArgb) + QString::number(width()) + u'x'
-                        + QString::number(height()) + u'@' + QString::number(ratio) + font().key();
-    if (key != m_cacheKey || m_cache.isNull()) {
-        m_cacheKey = key;
-        m_cache = QPixmap(size() * ratio);
-        m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::transparent);
-        QPainter painter(&m_cache);
+    m_picture.paint(this, m_label + m_tone.name(QColor::HexArgb) + font().key(), [this](QPainter &painter) {
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QColor fill = m_tone;
@@ -213,15 +195,14 @@ void BreakoutLineChip::paintEvent(QPaintEvent *)
         painter.setFont(labelFont());
         painter.setPen(m_tone);
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, m_label);
-    }
-    QPainter(this).drawPixmap(0, 0, m_cache);
+    });
 }
 
 void BreakoutLineChip::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        m_cacheKey.clear();
+        m_picture.invalidate();
         updateGeometry();
     }
 }
@@ -267,7 +248,7 @@ QFont BreakoutMetricsLine::footerFont() const
 void BreakoutMetricsLine::measure()
 {
     // Measured once per content and font: the list asks for heights often while it scrolls.
-    m_cacheKey.clear();
+    m_picture.invalidate();
     m_labelWidths.clear();
     m_valueWidths.clear();
     const QFontMetrics plain = fontMetrics();
@@ -324,19 +305,9 @@ QSize BreakoutMetricsLine::minimumSizeHint() const
 void BreakoutMetricsLine::paintEvent(QPaintEvent *)
 {
     // Shaping two dozen texts is most of a card's paint: they are drawn once per size and content.
-    const qreal ratio = devicePixelRatioF();
     const ThemeTokens &theme = appliedTheme();
-    const QString key = QString::number(width()) + u'x' + QString::number(height()) + u'@' + QString::number(ratio)
-                        + theme.onSurface.name() + theme.onSurfaceVariant.name();
-    if (key != m_cacheKey || m_cache.isNull()) {
-        m_cacheKey = key;
-        m_cache = QPixmap(size() * ratio);
-        m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::transparent);
-        QPainter painter(&m_cache);
-        paintItems(painter);
-    }
-    QPainter(this).drawPixmap(0, 0, m_cache);
+    m_picture.paint(this, theme.onSurface.name() + theme.onSurfaceVariant.name(),
+                    [this](QPainter &painter) { paintItems(painter); });
 }
 
 void BreakoutMetricsLine::paintItems(QPainter &painter) const
@@ -374,7 +345,7 @@ void BreakoutMetricsLine::changeEvent(QEvent *event)
         measure();
         updateGeometry();
     }
-    m_cacheKey.clear();
+    m_picture.invalidate();
 }
 
 } // namespace vantorel

@@ -3,11 +3,11 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QList>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include "panels/scanner/lifecycle/breakout_episode_view.h"
+#include "panels/scanner/lifecycle/cached_picture.h"
 
 class QPainter;
 
@@ -59,8 +59,7 @@ protected:
 private:
     void paintBadge(QPainter &painter) const;
 
-    QPixmap m_cache;
-    QString m_cacheKey;
+    CachedPicture m_picture;
     bool m_up = true;
     QColor m_color;
     bool m_compact = false;
@@ -92,8 +91,7 @@ private:
 
     QString m_label;
     QColor m_tone;
-    QPixmap m_cache;
-    QString m_cacheKey;
+    CachedPicture m_picture;
 };
 
 // A card's metrics, each its muted label, a space and its value in bold, wrapping when narrow,
@@ -134,8 +132,7 @@ private:
     QList<int> m_valueWidths;
     int m_lineHeight = 0;
     int m_footerHeight = 0;
-    QPixmap m_cache;
-    QString m_cacheKey;
+    CachedPicture m_picture;
 };
 
 } // namespace vantorel
