@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -64,6 +66,21 @@ CompactDropdown *dropdown(const QWidget *root, const QString &key)
             return box;
     }
     return nullptr;
+}
+
+// Runs drive on the options menu once it is open (the menu runs its own loop meanwhile).
+void whenMenuOpens(std::function<void(QMenu *)> drive)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [drive, poll] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+            drive(menu);
+            *poll = nullptr;
+            return;
+        }
+        QTimer::singleShot(10, qApp, *poll);
+    };
+    QTimer::singleShot(0, qApp, *poll);
 }
 
 QJsonObject withData(QJsonArray data)
@@ -438,6 +455,21 @@ private Q_SLOTS:
         QCOMPARE(list->verticalScrollBar()->value(), 0);
         QTest::keyClick(list, Qt::Key_PageDown);
         QVERIFY(list->verticalScrollBar()->value() > 0);
+        // A filter by its menu: Space opens it, the arrows and Return choose; the focus stays there.
+        QWidget *direction = dropdown(&panel, u"breakout-direction:ALL"_s)->chip();
+        direction->setFocus(Qt::TabFocusReason);
+        whenMenuOpens([](QMenu *menu) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::keyClick(direction, Qt::Key_Space);
+        QCOMPARE(panel.state().fields().direction, u"LONG"_s);
+        // The window's focus child: the offscreen window need not be active again after the menu.
+        const auto focusedKey = [&panel] {
+            const QWidget *focused = panel.window()->focusWidget();
+            return focused ? focused->objectName() : QString();
+        };
+        QTRY_COMPARE(focusedKey(), u"breakout-direction:LONG"_s);
         // A window segment by Space.
         auto *windows = panel.findChild<ViewSwitch *>(u"breakout-window"_s);
         windows->segment(2)->setFocus();

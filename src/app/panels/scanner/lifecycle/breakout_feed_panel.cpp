@@ -1,10 +1,12 @@
 #include "panels/scanner/lifecycle/breakout_feed_panel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dashboard/panel_kit/collapsed_controls_bar.h"
@@ -83,6 +85,14 @@ BreakoutFeedPanel::BreakoutFeedPanel(BreakoutFeedState::Services services, Break
     m_body->setObjectName(u"breakout-feed-body"_s);
     column->addWidget(m_body, 1);
     m_watch = new WindowSizeWatch(this, [this] { render(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // A menu or sheet that takes the focus for a while keeps the note; anything else on the
+        // page replaces it.
+        if (now && m_filters->isAncestorOf(now))
+            m_filterFocusKey = now->objectName().section(u':', 0, 0);
+        else if (now && now->window() == window())
+            m_filterFocusKey.clear();
+    });
     connect(m_state.get(), &BreakoutFeedState::changed, this, &BreakoutFeedPanel::render);
     render();
     m_state->start();
@@ -161,12 +171,35 @@ void BreakoutFeedPanel::renderFilters()
     if (key == m_filtersKey)
         return;
     m_filtersKey = key;
+    // A control's keys carry its value: the one that had the focus gets it back under its new key.
+    const QString focusedKey = m_filterFocusKey;
     m_filters->setTitle(breakoutFeedText::filterAndSort());
     m_filters->setSummary(breakoutFilterSummary(fields));
     m_filters->setQuickPicks(breakoutQuickPicks(choices, actions));
     m_filters->setContent([fields, choices, actions, compact] {
         return breakoutFilterArea(fields, choices, actions, compact);
     });
+    if (focusedKey.isEmpty())
+        return;
+    // After the current event: a menu that chose the value hands the focus back as it closes.
+    QPointer<CollapsibleControls> filters(m_filters);
+    const auto refocus = [filters, focusedKey] {
+        if (!filters)
+            return;
+        // The window's focus child (the window itself may wait to be active again). The bar's own
+        // fallback puts it on its first control; focus moved elsewhere on the page stays there.
+        if (QWidget *focused = filters->window()->focusWidget(); focused && focused->isVisible()
+            && (!filters->isAncestorOf(focused) || focused->objectName().section(u':', 0, 0) == focusedKey))
+            return;
+        for (QWidget *widget : filters->findChildren<QWidget *>()) {
+            if (widget->objectName().section(u':', 0, 0) == focusedKey && widget->isVisible()
+                && widget->focusPolicy() != Qt::NoFocus) {
+                widget->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    };
+    QTimer::singleShot(0, m_filters, refocus);
 }
 
 void BreakoutFeedPanel::renderStatus(const QString &style)

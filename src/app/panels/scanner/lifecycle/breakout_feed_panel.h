@@ -66,6 +66,7 @@ private:
     QString m_filtersKey;
     QString m_legendKey;
     QString m_listKey;
+    QString m_filterFocusKey; // the key, without its value, of the filter control last focused
     bool m_rendering = false;
     bool m_renderAgain = false;
 };
