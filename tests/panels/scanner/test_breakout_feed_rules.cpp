@@ -4,6 +4,7 @@
 
 #include "foundation/settings/market_colors.h"
 #include "l10n/app_localizations.h"
+#include "panels/scanner/lifecycle/breakout_episode_view.h"
 #include "panels/scanner/lifecycle/breakout_feed_rules.h"
 #include "panels/scanner/lifecycle/breakout_feed_state.h"
 
@@ -129,6 +130,94 @@ private Q_SLOTS:
         QVERIFY(breakoutEpisodes(QJsonObject{{u"data"_s, QJsonArray{u"text"_s, 3}}}).isEmpty());
         QVERIFY(breakoutEpisodes(QJsonObject{}).isEmpty());
         QVERIFY(breakoutEpisodes(std::nullopt).isEmpty());
+    }
+
+    void episodeCard_data()
+    {
+        QTest::addColumn<QJsonObject>("episode");
+        QTest::addColumn<QStringList>("metrics");
+        QTest::addColumn<QString>("chips"); // direction chip text | lifecycle label
+        QTest::addColumn<QColor>("statusColour");
+        QTest::addColumn<QString>("tail"); // detected line | confidence
+        const QJsonObject full{{u"symbol"_s, u"BTCUSDT"_s},
+                               {u"timeframe"_s, u"1h"_s},
+                               {u"direction"_s, u"LONG"_s},
+                               {u"lifecycle_status"_s, u"holding"_s},
+                               {u"confidence"_s, 72.25},
+                               {u"price"_s, 1234.5},
+                               {u"breakout_level"_s, 1200.25},
+                               {u"current_price"_s, 1250},
+                               {u"level_distance_pct"_s, 1.234},
+                               {u"age_minutes"_s, 65},
+                               {u"mfe_pct"_s, 2.5},
+                               {u"mae_pct"_s, -0.5},
+                               {u"event_count"_s, 2},
+                               {u"volume_expansion_ratio"_s, 1.456},
+                               {u"alignment_timeframes"_s, QJsonArray{u"15m"_s, u"1h"_s}},
+                               {u"detected_at"_s, u"2026-01-01 10:00"_s}};
+        QTest::newRow("every metric; lower-case holding; no ATR")
+            << full
+            << QStringList{u"Price 1,234.50"_s, u"Breakout level 1200.25"_s, u"Current 1,250.00"_s,
+                           u"From level +1.23%"_s, u"Age 1h 5m"_s, u"MFE +2.50%"_s, u"MAE -0.50%"_s, u"Events 2"_s,
+                           u"Volume 1.46x"_s, u"ATR —x"_s, u"Aligned 2 · 15m, 1h"_s}
+            << u"Long|Holding"_s << QColor(0xFF4CAF50) << u"Detected at: 2026-01-01 10:00|72.3"_s;
+        QTest::newRow("one event, no alignment, null current, nothing else")
+            << QJsonObject{{u"price"_s, 1},
+                           {u"breakout_level"_s, u"2.50"_s},
+                           {u"current_price"_s, QJsonValue()},
+                           {u"event_count"_s, 1},
+                           {u"alignment_timeframes"_s, QJsonArray()}}
+            << QStringList{u"Price 1.00"_s, u"Breakout level 2.5"_s, u"Volume —x"_s, u"ATR —x"_s}
+            << u"|Pending"_s << QColor(0xFF607D8B) << u"Detected at: —|—"_s;
+        QTest::newRow("an unknown state, short")
+            << QJsonObject{{u"direction"_s, u"SHORT"_s}, {u"lifecycle_status"_s, u"x"_s}, {u"age_minutes"_s, 3180}}
+            << QStringList{u"Price -"_s, u"Breakout level "_s, u"Age 2d 5h"_s, u"Volume —x"_s, u"ATR —x"_s}
+            << u"Short|All states"_s << QColor(0xFF607D8B) << u"Detected at: —|—"_s;
+    }
+    void episodeCard()
+    {
+        QFETCH(QJsonObject, episode);
+        const BreakoutEpisodeView view = breakoutEpisodeView(episode, MarketColors(RisingColor::Green));
+        QStringList metrics;
+        for (const BreakoutMetric &metric : view.metrics)
+            metrics.append(metric.label + u' ' + metric.value);
+        QTEST(metrics, "metrics");
+        QTEST(QString(view.directionText + u'|' + view.statusText), "chips");
+        QTEST(view.statusColor, "statusColour");
+        QTEST(QString(view.detectedLine + u'|' + view.confidence), "tail");
+        QCOMPARE(view.up, episode.value(u"direction"_s).toString() == u"LONG"_s);
+    }
+
+    void cardsOfAnAnswer()
+    {
+        const QJsonObject a{{u"symbol"_s, u"BTCUSDT"_s}, {u"direction"_s, u"LONG"_s}};
+        const QJsonObject b{{u"symbol"_s, u"ETHUSDT"_s}};
+        const QList<BreakoutEpisodeView> views = breakoutEpisodeViews(
+            QJsonObject{{u"data"_s, QJsonArray{a, u"between"_s, b}}}, MarketColors(RisingColor::Red));
+        QCOMPARE(views.size(), 2);
+        QCOMPARE(views.at(0).symbol, u"BTCUSDT"_s);
+        QCOMPARE(views.at(1).symbol, u"ETHUSDT"_s);
+        // Red rises: LONG is red, anything else green.
+        QCOMPARE(views.at(0).directionColor, QColor(0xFFFF5252));
+        QCOMPARE(views.at(1).directionColor, QColor(0xFF4CAF50));
+        QVERIFY(breakoutEpisodeViews(QJsonObject{{u"data"_s, QJsonArray{u"text"_s}}}, MarketColors()).isEmpty());
+    }
+
+    void stringValues_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QJsonValue(u"BTCUSDT"_s) << u"BTCUSDT"_s;
+        QTest::newRow("whole number") << QJsonValue(24) << u"24"_s;
+        QTest::newRow("decimal") << QJsonValue(1.5) << u"1.5"_s;
+        QTest::newRow("null") << QJsonValue() << QString();
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QString();
+        QTest::newRow("boolean") << QJsonValue(true) << u"true"_s;
+    }
+    void stringValues()
+    {
+        QFETCH(QJsonValue, value);
+        QTEST(stringValue(value), "text");
     }
 
     void filterChoices_data()

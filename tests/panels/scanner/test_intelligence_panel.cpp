@@ -19,6 +19,7 @@
 #include "panels/scanner/intelligence/intelligence_actions.h"
 #include "panels/scanner/intelligence/intelligence_header.h"
 #include "panels/scanner/intelligence/intelligence_view_body.h"
+#include "panels/scanner/lifecycle/breakout_feed_panel.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -182,6 +183,8 @@ private Q_SLOTS:
         QCOMPARE(stack->currentIndex(), 1);
         QPointer<QWidget> lifecycle = stack->currentWidget();
         QCOMPARE(lifecycle->objectName(), u"scanner-intelligence-lifecycle"_s);
+        QCOMPARE(qobject_cast<BreakoutFeedPanel *>(lifecycle.data()), panel.body()->lifecycleView());
+        QVERIFY(panel.body()->lifecycleView());
 
         // Back on Summary the lifecycle view stays built behind it.
         tab(panel, IntelligenceView::Leaders)->click();

@@ -10,6 +10,10 @@ vantorel_add_test(NAME test_scanner_intelligence_standin SOURCES test_scanner_in
 # Breakout Lifecycle: its texts and choices, and its preferences and loads against the stand-in.
 vantorel_add_test(NAME test_breakout_feed_rules SOURCES test_breakout_feed_rules.cpp)
 vantorel_add_test(NAME test_breakout_feed_standin SOURCES test_breakout_feed_standin.cpp)
+vantorel_add_test(NAME test_breakout_feed_panel SOURCES test_breakout_feed_panel.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_breakout_feed_panel PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+vantorel_add_test(NAME test_breakout_lifecycle_standin SOURCES test_breakout_lifecycle_standin.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_breakout_lifecycle_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
 # Scanner Intelligence on screen.
 vantorel_add_test(NAME test_intelligence_view_rules SOURCES test_intelligence_view_rules.cpp)
 vantorel_add_test(NAME test_intelligence_panel SOURCES test_intelligence_panel.cpp)

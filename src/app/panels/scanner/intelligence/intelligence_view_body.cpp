@@ -11,6 +11,7 @@
 #include "dashboard/panel_kit/ranked_summary.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/keyed_slot.h"
+#include "panels/scanner/intelligence/breakout_lifecycle_host.h"
 #include "panels/scanner/intelligence/confluence/confluence_view.h"
 #include "panels/scanner/intelligence/funnel/opportunity_funnel_view.h"
 #include "panels/scanner/intelligence/intelligence_actions.h"
@@ -20,6 +21,7 @@
 #include "panels/scanner/intelligence/rotation/rotation_map_view.h"
 #include "panels/scanner/intelligence/scanner_intelligence_state.h"
 #include "panels/scanner/intelligence/summary/leaderboard_summary.h"
+#include "panels/scanner/lifecycle/breakout_feed_panel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -153,18 +155,21 @@ void IntelligenceViewBody::openStack()
     m_stack->setObjectName(u"scanner-intelligence-body-stack"_s);
     m_layout->removeWidget(m_view);
     m_stack->addWidget(m_view);
-    // Breakout Lifecycle comes with its own issue: a coming card holds its place meanwhile.
-    auto *lifecycle = new ComingPanelCard(kSection, QString(), m_host);
-    lifecycle->setObjectName(u"scanner-intelligence-lifecycle"_s);
-    m_stack->addWidget(lifecycle);
+    m_lifecycle = new BreakoutFeedPanel(breakoutLifecycleServices(m_state), breakoutLifecycleInputs(m_state));
+    m_lifecycle->setObjectName(u"scanner-intelligence-lifecycle"_s);
+    m_stack->addWidget(m_lifecycle);
     m_layout->addWidget(m_stack);
 }
 
 void IntelligenceViewBody::render()
 {
     const ScannerIntelligenceFields &fields = m_state.fields();
-    if (fields.lifecycleViewOpened && !m_stack)
+    if (fields.lifecycleViewOpened && !m_stack) {
         openStack();
+    } else if (m_lifecycle) {
+        // Shown or hidden, the view follows the panel's coin, timeframe and reload counter.
+        m_lifecycle->setOwnerInputs(breakoutLifecycleInputs(m_state));
+    }
     if (m_stack)
         m_stack->setCurrentIndex(fields.view == IntelligenceView::RecentBreakouts ? 1 : 0);
     const QString kind = contentKind(fields);

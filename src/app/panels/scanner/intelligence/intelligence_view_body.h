@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace vantorel {
 
+class BreakoutFeedPanel;
 class KeyedSlot;
 class ScannerIntelligenceState;
 
@@ -37,6 +38,8 @@ public:
     const QString &confluenceDirection() const { return m_confluenceDirection; }
     QWidget *viewContent() const;
     QStackedWidget *stack() const { return m_stack; }
+    // The Breakout Lifecycle view, once it has been opened.
+    BreakoutFeedPanel *lifecycleView() const { return m_lifecycle; }
 
 private:
     QWidget *makeContent(const QString &kind);
@@ -50,6 +53,7 @@ private:
     QVBoxLayout *m_layout;
     KeyedSlot *m_view;
     QStackedWidget *m_stack = nullptr;
+    BreakoutFeedPanel *m_lifecycle = nullptr;
     QString m_styleKey;
     QString m_summaryKey;
 };

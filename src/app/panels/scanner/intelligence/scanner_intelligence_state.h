@@ -145,6 +145,7 @@ public:
     const ApiClient &apiClient() const { return m_inputs.api; }
     AppServices *services() const { return m_inputs.services; }
     SessionStore *session() const { return m_inputs.session; }
+    PreferencesStore *preferences() const { return m_inputs.preferences; }
 
     // Preferences and loads.
     QCoro::Task<> loadScannerIntelligencePreferences();

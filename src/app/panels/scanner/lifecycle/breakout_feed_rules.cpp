@@ -6,6 +6,7 @@
 
 #include "foundation/settings/market_colors.h"
 #include "foundation/values/fixed_decimals.h"
+#include "foundation/values/value_text.h"
 #include "foundation/values/value_readers.h"
 #include "l10n/direction_labels.h"
 #include "panels/scanner/lifecycle/breakout_feed_state.h"
@@ -41,6 +42,11 @@ BreakoutChoice choiceOf(QStringList choices, const QString &value, const QString
     return {std::move(choices), shown};
 }
 } // namespace
+
+QString stringValue(const QJsonValue &value)
+{
+    return valueText(QVariant(value));
+}
 
 QString formatDecimalOrDash(const QJsonValue &value, int decimals)
 {
@@ -131,7 +137,7 @@ BreakoutFilterChoices breakoutFilterChoices(const BreakoutFeedFields &fields, co
     const QJsonObject answer = fields.data.value_or(QJsonObject());
     QStringList coins = ownerSymbols + fields.availableSymbols;
     for (const QJsonObject &episode : breakoutEpisodes(fields.data))
-        coins.append(textListOf(QJsonArray{episode.value(u"symbol"_s)}));
+        coins.append(stringValue(episode.value(u"symbol"_s)));
     coins.removeAll(QString());
     coins.removeAll(kAll);
     coins.removeDuplicates();

@@ -15,6 +15,9 @@ class MarketColors;
 struct BreakoutFeedFields;
 struct BreakoutFeedOwnerInputs;
 
+// The text form of any JSON value: none (or null) gives the empty text, a number its shortest form.
+QString stringValue(const QJsonValue &value);
+
 // Number texts of the episode cards. A missing value (absent or null) reads "—".
 QString formatDecimalOrDash(const QJsonValue &value, int decimals);
 // Two decimals, "+" above 0, then "%": 1.25 reads +1.25%, -0.4 reads -0.40%, 0 reads 0.00%.

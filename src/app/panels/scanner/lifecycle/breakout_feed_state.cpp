@@ -128,8 +128,9 @@ void BreakoutFeedState::setBreakoutFeedRefreshing(bool value)
         return;
     m_fields.refreshing = value;
     Q_EMIT changed();
-    if (m_owner.onRefreshingChanged)
-        m_owner.onRefreshingChanged(value);
+    // A copy: the owner's answer may rebuild this panel and replace its inputs meanwhile.
+    if (const auto callback = m_owner.onRefreshingChanged)
+        callback(value);
 }
 
 QCoro::Task<> BreakoutFeedState::loadBreakoutFeed()
@@ -147,21 +148,8 @@ QCoro::Task<> BreakoutFeedState::loadBreakoutFeed()
                 fetchScannerBreakouts(m_owner.api, *token, f.windowHours, f.symbol, f.direction, f.minTimeframe,
                                       f.lifecycleStatus, m_services.session->timezone());
             QJsonObject answer = co_await std::move(fetch);
-            if (current()) {
-                const QStringList available = textListOf(answer.value(u"available_symbols"_s));
-                const bool outOfList = m_fields.symbol != kAll && !available.contains(m_fields.symbol);
-                m_fields.data = std::move(answer);
-                m_fields.availableSymbols = available;
-                m_fields.error.reset();
-                if (outOfList)
-                    m_fields.symbol = kAll;
-                Q_EMIT changed();
-                if (outOfList) {
-                    if (m_owner.onSymbolChanged)
-                        m_owner.onSymbolChanged(kAll);
-                    saveAndLoad();
-                }
-            }
+            if (current())
+                adoptBreakoutFeedAnswer(std::move(answer));
         }
     } catch (const std::exception &error) {
         failure = failureText(error);
@@ -176,6 +164,24 @@ QCoro::Task<> BreakoutFeedState::loadBreakoutFeed()
     }
     if (self && m_loadGeneration == generation)
         setBreakoutFeedRefreshing(false);
+}
+
+void BreakoutFeedState::adoptBreakoutFeedAnswer(QJsonObject answer)
+{
+    const QStringList available = textListOf(answer.value(u"available_symbols"_s));
+    const bool outOfList = m_fields.symbol != kAll && !available.contains(m_fields.symbol);
+    m_fields.data = std::move(answer);
+    m_fields.availableSymbols = available;
+    m_fields.error.reset();
+    if (outOfList)
+        m_fields.symbol = kAll;
+    ++m_answerRevision;
+    Q_EMIT changed();
+    if (!outOfList)
+        return;
+    if (const auto callback = m_owner.onSymbolChanged)
+        callback(kAll);
+    saveAndLoad();
 }
 
 void BreakoutFeedState::saveAndLoad()
@@ -229,8 +235,8 @@ void BreakoutFeedState::changeSymbol(const std::optional<QString> &symbol)
         return;
     m_fields.symbol = *symbol;
     Q_EMIT changed();
-    if (m_owner.onSymbolChanged)
-        m_owner.onSymbolChanged(*symbol);
+    if (const auto callback = m_owner.onSymbolChanged)
+        callback(*symbol);
     if (m_services.pickCoin)
         m_services.pickCoin(*symbol);
     else
@@ -253,8 +259,8 @@ void BreakoutFeedState::changeMinTimeframe(const std::optional<QString> &timefra
         return;
     m_fields.minTimeframe = *timeframe;
     Q_EMIT changed();
-    if (m_owner.onTimeframeChanged)
-        m_owner.onTimeframeChanged(*timeframe);
+    if (const auto callback = m_owner.onTimeframeChanged)
+        callback(*timeframe);
     saveAndLoad();
 }
 

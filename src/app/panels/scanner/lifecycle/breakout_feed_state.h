@@ -95,8 +95,14 @@ public:
     void changeMinTimeframe(const std::optional<QString> &timeframe);
     void changeLifecycleStatus(const std::optional<QString> &status);
 
+    // Steps 4 to 6 of a load, for an answer of the newest load: the coin falls back to ALL when
+    // the answer no longer lists it, which tells the owner, saves and loads again.
+    void adoptBreakoutFeedAnswer(QJsonObject answer);
+
     // Which load is the newest; tests read it.
     int loadGeneration() const { return m_loadGeneration; }
+    // Raised by every adopted answer, so the screen works out its texts once per answer.
+    int answerRevision() const { return m_answerRevision; }
 
 Q_SIGNALS:
     void changed();
@@ -111,6 +117,7 @@ private:
     bool m_started = false;
     bool m_closed = false;
     int m_loadGeneration = 0;
+    int m_answerRevision = 0;
 };
 
 } // namespace vantorel
