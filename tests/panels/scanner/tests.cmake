@@ -44,3 +44,4 @@ target_include_directories(test_scanner_export_standin PRIVATE "${CMAKE_CURRENT_
 vantorel_add_test(NAME test_scanner_signals_rules SOURCES test_scanner_signals_rules.cpp)
 vantorel_add_test(NAME test_scanner_signals_standin SOURCES test_scanner_signals_standin.cpp)
 vantorel_add_test(NAME test_scanner_signals_panel SOURCES test_scanner_signals_panel.cpp)
+vantorel_add_test(NAME test_scanner_signals_hosting SOURCES test_scanner_signals_hosting.cpp)
