@@ -21,6 +21,7 @@
 #include "dashboard/panel_kit/collapsed_controls_bar.h"
 #include "dashboard/panel_kit/collapsible_controls.h"
 #include "dashboard/panel_kit/controls_sheet.h"
+#include "dashboard/panel_kit/quick_pick_chip.h"
 #include "dashboard/panel_kit/quick_pick_selector.h"
 #include "dashboard/panel_kit/view_switch.h"
 #include "dashboard/selection/linked_coin_controller.h"
@@ -231,6 +232,12 @@ private Q_SLOTS:
         QVERIFY(chip);
         QVERIFY(!panel.filterBar()->isCollapsed());
         QCOMPARE(panel.filterBar()->summary(), u"All"_s);
+        // Coins are offered in their pair form, after the whole-market choice.
+        const QList<QuickPickOption> &options = chip->chip()->spec().options;
+        QVERIFY(options.size() >= 2);
+        QCOMPARE(options.first().label, u"All"_s);
+        QCOMPARE(options.at(1).label, u"C0/USDT"_s);
+        QCOMPARE(options.at(1).value, u"C0USDT"_s);
     }
 
     void theGuideAndLegendToggle_data()

@@ -178,26 +178,35 @@ QWidget *ScannerSignalsPanel::headerActions() const
     return row;
 }
 
+QuickPickSpec ScannerSignalsPanel::symbolSpec() const
+{
+    QList<QuickPickOption> options =
+        buildQuickPickOptions(m_controller->display().symbolChoices.mid(1), scannerSignalsText::all());
+    // Coins read in their pair form.
+    for (qsizetype i = 1; i < options.size(); ++i)
+        options[i].label = pairLabel(options[i].value);
+    QPointer<ScannerSignalsController> controller(m_controller.get());
+    return QuickPickSpec{.id = u"symbol"_s,
+                         .value = m_controller->fields().symbol,
+                         .options = std::move(options),
+                         .onChanged = [controller](const QString &value) {
+                             if (controller)
+                                 controller->onScannerSignalsSymbolChosen(value);
+                         },
+                         .label = scannerSignalsText::symbol(),
+                         .followsLinkedCoin = true};
+}
+
 QWidget *ScannerSignalsPanel::buildInline() const
 {
     const ScannerSignalsFields &f = m_controller->fields();
-    const ScannerSignalsDisplay &display = m_controller->display();
     QPointer<ScannerSignalsController> controller(m_controller.get());
     auto *row = new QWidget();
     row->setObjectName(u"scanner-signals-inline-controls"_s);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    auto *symbol = new QuickPickSelector(QuickPickSpec{
-        .id = u"symbol"_s,
-        .value = f.symbol,
-        .options = buildQuickPickOptions(display.symbolChoices.mid(1), scannerSignalsText::all()),
-        .onChanged = [controller](const QString &value) {
-            if (controller)
-                controller->onScannerSignalsSymbolChosen(value);
-        },
-        .label = scannerSignalsText::symbol(),
-        .followsLinkedCoin = true});
+    auto *symbol = new QuickPickSelector(symbolSpec());
     symbol->setObjectName(u"scanner-signals-symbol-selector"_s);
     line->addWidget(symbol, 0, Qt::AlignVCenter);
     DropdownDefinition sorts;
@@ -233,19 +242,9 @@ void ScannerSignalsPanel::renderFilters()
     if (key == m_filtersKey)
         return;
     m_filtersKey = key;
-    QPointer<ScannerSignalsController> controller(m_controller.get());
     m_filters->setTitle(scannerSignalsText::filterAndSort());
     m_filters->setSummary(scannerSignalsFilterSummary(f.symbol, f.sort, AppLocalizations::current()));
-    m_filters->setQuickPicks({QuickPickSpec{
-        .id = u"symbol"_s,
-        .value = f.symbol,
-        .options = buildQuickPickOptions(display.symbolChoices.mid(1), scannerSignalsText::all()),
-        .onChanged = [controller](const QString &value) {
-            if (controller)
-                controller->onScannerSignalsSymbolChosen(value);
-        },
-        .label = scannerSignalsText::symbol(),
-        .followsLinkedCoin = true}});
+    m_filters->setQuickPicks({symbolSpec()});
     m_filters->setTrailing(owned ? headerActions() : nullptr);
     m_filters->setContent([this] { return buildInline(); });
 }

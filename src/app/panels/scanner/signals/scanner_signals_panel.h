@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "dashboard/hosting/panel_host_inputs.h"
+#include "dashboard/selection/quick_pick.h"
 #include "panels/scanner/signals/scanner_signals_controller.h"
 
 class QLabel;
@@ -59,6 +60,7 @@ private:
     void renderFilters();
     QWidget *headerActions() const;
     QWidget *buildInline() const;
+    QuickPickSpec symbolSpec() const;
     QString styleKey() const;
 
     std::unique_ptr<ScannerSignalsController> m_controller;
