@@ -216,6 +216,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_root.reset();
+        applyTheme(ThemeMode::Dark);
         m_selection.reset();
         m_session.reset();
         m_secure.reset();
@@ -456,6 +457,34 @@ private Q_SLOTS:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentIndex().row(), 1);
+    }
+
+    // A theme change while the panel shows: the controls are rebuilt once the new style has
+    // been applied everywhere, and the lines take the new colours.
+    void aThemeChangeWhileOpen_data()
+    {
+        QTest::addColumn<QString>("chartType");
+        QTest::newRow("bar chart") << u"bar"_s;
+        QTest::newRow("ranked list") << u"table"_s;
+    }
+    void aThemeChangeWhileOpen()
+    {
+        QFETCH(QString, chartType);
+        m_preferences->setString(scopedPreferenceKey(ScannerSignalsController::chartTypeKey(), kUser), chartType);
+        answerRows({coin(u"AUSDT"_s, 4, 1, 0, u"BULLISH"_s), coin(u"DUSDT"_s, 0, 0, 3, u"NEUTRAL"_s)});
+        ScannerSignalsPanel &panel = open({1000, 700});
+        for (const ThemeMode theme : {ThemeMode::Light, ThemeMode::Dark}) {
+            applyTheme(theme);
+            QTest::qWait(20);
+            QVERIFY(!m_root->grab().isNull());
+        }
+        applyTheme(ThemeMode::Light);
+        QTest::qWait(20);
+        panel.controller().onScannerSignalsChartTypeChosen(ScannerSignalsChartType::Table);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ScannerSignalsRankedList *list = panel.rankedList();
+        QCOMPARE(list->delegate().partsOf(1, 600).net, u"0"_s);
+        QCOMPARE(list->delegate().partsOf(1, 600).netColour, themeTokens(ThemeMode::Light).onSurfaceVariant);
     }
 
     // Looked at by eye: the bar chart with a tooltip and the ranked list, in both themes, three

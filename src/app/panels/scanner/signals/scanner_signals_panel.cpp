@@ -334,9 +334,20 @@ void ScannerSignalsPanel::showEvent(QShowEvent *event)
 void ScannerSignalsPanel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange)
-        && m_styleKey != styleKey())
-        render();
+    if ((event->type() != QEvent::PaletteChange && event->type() != QEvent::LanguageChange)
+        || m_styleKey == styleKey() || m_restylePending)
+        return;
+    // Later, not now: a new style sheet visits every widget there is, and rebuilding the
+    // controls would delete some under its feet.
+    m_restylePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_restylePending = false;
+            if (m_styleKey != styleKey())
+                render();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace vantorel

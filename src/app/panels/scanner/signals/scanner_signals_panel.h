@@ -79,6 +79,7 @@ private:
     int m_barGeneration = -1;
     int m_listGeneration = -1;
     bool m_started = false;
+    bool m_restylePending = false;
 };
 
 } // namespace vantorel
