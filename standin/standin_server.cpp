@@ -21,6 +21,7 @@
 #include "backend/scanner_breakout_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
+#include "backend/scanner_signals_routes.h"
 #include "backend/smc_routes.h"
 #include "backend/telegram_routes.h"
 #include "backend/agreement_routes.h"
@@ -173,6 +174,7 @@ bool StandinServer::start(QString &error)
     registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
     registerScannerAlertRuleRoutes(m_backendRoutes, backend, scannerState);
     registerScannerBreakoutRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
+    registerScannerSignalsRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     const auto tradeRequests = std::make_shared<StrategyTradeRequestLog>();

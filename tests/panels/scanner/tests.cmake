@@ -44,3 +44,8 @@ target_include_directories(test_scanner_alert_rules_standin PRIVATE "${CMAKE_CUR
 vantorel_add_test(NAME test_scanner_export_rules SOURCES test_scanner_export_rules.cpp)
 vantorel_add_test(NAME test_scanner_export_standin SOURCES test_scanner_export_standin.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_scanner_export_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+# Scanner Signals: its rules, its preferences and loads against the stand-in, and the panel.
+vantorel_add_test(NAME test_scanner_signals_rules SOURCES test_scanner_signals_rules.cpp)
+vantorel_add_test(NAME test_scanner_signals_standin SOURCES test_scanner_signals_standin.cpp)
+vantorel_add_test(NAME test_scanner_signals_panel SOURCES test_scanner_signals_panel.cpp)
+vantorel_add_test(NAME test_scanner_signals_hosting SOURCES test_scanner_signals_hosting.cpp)

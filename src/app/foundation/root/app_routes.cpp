@@ -36,6 +36,7 @@
 #include "panels/forecast/forecast_requests.h"
 #include "panels/macd/macd_profile_settings_screen.h"
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
+#include "panels/scanner/signals/scanner_signals_panel.h"
 #include "panels/trends/open_trades_card.h"
 #include "panels/trends/place_trade_screen.h"
 #include "settings/settings_routes.h"
@@ -167,6 +168,10 @@ void installAppPanels(AppServices &services)
                                             [&services](const PanelHostInputs &inputs) {
                                                 return static_cast<QWidget *>(
                                                     new ScannerIntelligencePanel(services, inputs));
+                                            });
+    PanelRegistry::instance().registerPanel(u"scanner_intelligence"_s, u"signals"_s,
+                                            [&services](const PanelHostInputs &inputs) {
+                                                return static_cast<QWidget *>(new ScannerSignalsPanel(services, inputs));
                                             });
 }
 
