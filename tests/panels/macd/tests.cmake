@@ -2,3 +2,4 @@
 vantorel_add_test(NAME test_macd_analytics SOURCES test_macd_analytics.cpp)
 vantorel_add_test(NAME test_macd_history_paging SOURCES test_macd_history_paging.cpp)
 vantorel_add_test(NAME test_macd_insight_labels SOURCES test_macd_insight_labels.cpp)
+vantorel_add_test(NAME test_macd_insights_controller SOURCES test_macd_insights_controller.cpp)

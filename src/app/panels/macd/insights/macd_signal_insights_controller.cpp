@@ -141,13 +141,14 @@ void MacdSignalInsightsController::setHostInputs(const PanelHostInputs &host)
         return; // the first load serves what arrived before the preferences
     if (host.macdFocus && host.macdFocus != previous.macdFocus) {
         const MacdFocusRequest focus = *host.macdFocus;
-        if (m_selection)
-            m_selection->selectSharedSymbol(focus.symbol);
         m_state.mode = SignalHistoryMode::Macd;
         m_state.symbol = focus.symbol;
         m_state.timeframe = focus.timeframe;
         fitMacdWindowToTimeframe(m_state, focus.timeframe);
         Q_EMIT changed();
+        // After the state: the coin listener then finds its coin already shown.
+        if (m_selection)
+            m_selection->selectSharedSymbol(focus.symbol);
         saveMacdSignalInsightsPreferences();
         loadMacdSignalInsights();
     } else if (host.reloadCounter != previous.reloadCounter) {
