@@ -292,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(macd);
         QCOMPARE(macd->inputs.macdFocus, std::optional(MacdFocusRequest{u"ETH/USDT"_s, u"4h"_s, 1}));
         // The same coin asked again is a new request.
-        fakeOf(page.panel())->inputs.onOpenMacdInsights(u"ETH/USDT"_s, u"4h"_s);
+        page.state().openMacdInsightsFor(u"ETH/USDT"_s, u"4h"_s);
         QCOMPARE(fakeOf(page.panel())->inputs.macdFocus, std::optional(MacdFocusRequest{u"ETH/USDT"_s, u"4h"_s, 2}));
         QCOMPARE(macd->inputs.guideFocus, &page.state().macdGuideFocus());
     }
