@@ -17,14 +17,24 @@ int roundHalfAway(double value)
     return int(std::round(value)); // std::round takes halves away from zero
 }
 
-std::optional<QString> upperOrNone(const MacdDirection &value)
+// The trimmed text, none when empty; compared without case below, so nothing is allocated.
+std::optional<QStringView> trimmedOrNone(const MacdDirection &value)
 {
     if (!value)
         return std::nullopt;
-    const QString text = value->trimmed().toUpper();
+    const QStringView text = QStringView(*value).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     return text;
+}
+
+bool isOneOf(QStringView text, std::initializer_list<QStringView> words)
+{
+    for (const QStringView word : words) {
+        if (text.compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -59,10 +69,10 @@ MacdDirectionBias macdDirectionBiasOf(const MacdDirection &value)
 {
     if (!value)
         return MacdDirectionBias::neutral;
-    const QString text = value->trimmed().toUpper();
-    if (text == u"LONG" || text == u"BULLISH" || text == u"UP" || text == u"BUY")
+    const QStringView text = QStringView(*value).trimmed();
+    if (isOneOf(text, {u"LONG", u"BULLISH", u"UP", u"BUY"}))
         return MacdDirectionBias::bullish;
-    if (text == u"SHORT" || text == u"BEARISH" || text == u"DOWN" || text == u"SELL")
+    if (isOneOf(text, {u"SHORT", u"BEARISH", u"DOWN", u"SELL"}))
         return MacdDirectionBias::bearish;
     return MacdDirectionBias::neutral;
 }
@@ -214,9 +224,9 @@ QList<MacdTransition> detectMacdTransitions(const QList<MacdHistogram> &histogra
     QList<MacdTransition> result;
     for (qsizetype j = 1; j < histograms.size(); ++j) {
         const std::optional<MacdCrossoverDirection> crossover = crossoverOf(histograms[j - 1], histograms[j]);
-        const std::optional<QString> before = upperOrNone(directions[j - 1]);
-        const std::optional<QString> now = upperOrNone(directions[j]);
-        const bool directionChanged = before && now && *before != *now;
+        const std::optional<QStringView> before = trimmedOrNone(directions[j - 1]);
+        const std::optional<QStringView> now = trimmedOrNone(directions[j]);
+        const bool directionChanged = before && now && before->compare(*now, Qt::CaseInsensitive) != 0;
         bool momentumShift = false;
         if (j >= 2 && histograms[j - 2]) {
             const MacdMomentumPhase phase = momentumPhaseOf(histograms[j], histograms[j - 1]);

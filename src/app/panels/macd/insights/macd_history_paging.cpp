@@ -15,39 +15,84 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-std::optional<QString> upperDirection(const QJsonObject &profile)
+// What the turn test reads of one profile of a row, read once per row rather than once per
+// comparison: the JSON lookups, not the comparisons, are what thinning costs.
+struct ProfileDigest
 {
-    const MacdDirection text = macdTextOf(profile.value(u"direction"_s));
-    if (!text)
-        return std::nullopt;
-    return text->toUpper();
+    QString key;
+    bool isObject = false;
+    QJsonValue direction;
+    MacdHistogram histogram;
+};
+
+// A row's profiles in key order; none when "macd_profiles" is not an object.
+struct RowDigest
+{
+    bool isObject = false;
+    std::vector<ProfileDigest> profiles;
+};
+
+RowDigest digestOf(const QJsonValue &profiles)
+{
+    RowDigest digest;
+    if (!profiles.isObject())
+        return digest;
+    digest.isObject = true;
+    const QJsonObject object = profiles.toObject();
+    digest.profiles.reserve(std::size_t(object.size()));
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        ProfileDigest profile{it.key(), it.value().isObject(), {}, {}};
+        if (profile.isObject) {
+            const QJsonObject values = it.value().toObject();
+            profile.direction = values.value(u"direction"_s);
+            profile.histogram = macdNumberOf(values.value(u"histogram"_s));
+        }
+        digest.profiles.push_back(std::move(profile));
+    }
+    // Iteration follows the object's own order; the walk below needs them sorted.
+    std::sort(digest.profiles.begin(), digest.profiles.end(),
+              [](const ProfileDigest &a, const ProfileDigest &b) { return a.key < b.key; });
+    return digest;
 }
 
-// Both rows' "macd_profiles" already read; either not an object means no difference.
-bool profilesDiffer(const QJsonValue &a, const QJsonValue &b)
+// The "direction" values as upper-cased texts (none when absent) differ.
+bool directionsDiffer(const QJsonValue &a, const QJsonValue &b)
 {
-    if (!a.isObject() || !b.isObject())
+    if (a == b)
         return false;
-    const QJsonObject pa = a.toObject();
-    const QJsonObject pb = b.toObject();
-    const auto differAt = [&](const QString &key) {
-        const QJsonValue va = pa.value(key);
-        const QJsonValue vb = pb.value(key);
-        if (!va.isObject() || !vb.isObject())
-            return false;
-        const QJsonObject ra = va.toObject();
-        const QJsonObject rb = vb.toObject();
-        if (upperDirection(ra) != upperDirection(rb))
-            return true;
-        const MacdHistogram ha = macdNumberOf(ra.value(u"histogram"_s));
-        const MacdHistogram hb = macdNumberOf(rb.value(u"histogram"_s));
-        return ha && hb && crossoverOf(ha, hb).has_value();
-    };
-    for (auto it = pa.begin(); it != pa.end(); ++it) {
-        if (differAt(it.key()))
-            return true;
+    const MacdDirection x = macdTextOf(a);
+    const MacdDirection y = macdTextOf(b);
+    if (!x || !y)
+        return x.has_value() != y.has_value();
+    return x->compare(*y, Qt::CaseInsensitive) != 0;
+}
+
+// Keys only one row holds cannot differ: the other holds no object there.
+bool digestsDiffer(const RowDigest &a, const RowDigest &b)
+{
+    if (!a.isObject || !b.isObject)
+        return false;
+    auto x = a.profiles.begin();
+    auto y = b.profiles.begin();
+    while (x != a.profiles.end() && y != b.profiles.end()) {
+        const int order = x->key.compare(y->key);
+        if (order < 0) {
+            ++x;
+            continue;
+        }
+        if (order > 0) {
+            ++y;
+            continue;
+        }
+        if (x->isObject && y->isObject) {
+            if (directionsDiffer(x->direction, y->direction))
+                return true;
+            if (x->histogram && y->histogram && crossoverOf(x->histogram, y->histogram))
+                return true;
+        }
+        ++x;
+        ++y;
     }
-    // Keys only b holds cannot differ: a holds no object there.
     return false;
 }
 
@@ -82,7 +127,7 @@ QList<int> pickEvenly(const QList<int> &ascending, int n)
 
 bool macdSamplesDiffer(const QJsonObject &a, const QJsonObject &b)
 {
-    return profilesDiffer(a.value(u"macd_profiles"_s), b.value(u"macd_profiles"_s));
+    return digestsDiffer(digestOf(a.value(u"macd_profiles"_s)), digestOf(b.value(u"macd_profiles"_s)));
 }
 
 QList<QJsonObject> thinMacdSamples(const QList<QJsonObject> &rows, const QSet<QString> &eventKeys)
@@ -123,12 +168,13 @@ QList<QJsonObject> thinMacdSamples(const QList<QJsonObject> &rows, const QSet<QS
     keep(pickEvenly(events, budget));
 
     if (budget > 0) {
-        std::vector<QJsonValue> profiles(static_cast<std::size_t>(c));
+        std::vector<RowDigest> digests;
+        digests.reserve(std::size_t(c));
         for (int i = 0; i < c; ++i)
-            profiles[std::size_t(i)] = rows[i].value(u"macd_profiles"_s);
+            digests.push_back(digestOf(rows[i].value(u"macd_profiles"_s)));
         std::vector<char> turns(std::size_t(c), 0);
         for (int j = 1; j < c; ++j) {
-            if (profilesDiffer(profiles[std::size_t(j - 1)], profiles[std::size_t(j)]))
+            if (digestsDiffer(digests[std::size_t(j - 1)], digests[std::size_t(j)]))
                 turns[std::size_t(j - 1)] = turns[std::size_t(j)] = 1;
         }
         QList<int> turning;

@@ -30,26 +30,48 @@ MacdProfileInsights computeMacdProfileInsights(const QJsonObject &answer, const 
     QList<QList<MacdDirection>> directions(p);
     QList<QList<MacdDirection>> samples;
     samples.reserve(n);
-    QList<MacdDirectionSample> records;
-    records.reserve(n * p);
     QList<MacdHistogram> previousAtLast(p);
+    for (qsizetype j = 0; j < p; ++j) {
+        histograms[j].reserve(n);
+        directions[j].reserve(n);
+    }
+    // A direction usually repeats the row before: that text is shared rather than made again.
+    QList<QJsonValue> lastDirection(p);
     for (qsizetype i = 0; i < n; ++i) {
         const QJsonObject byProfile = macdProfilesOf(rows[i]);
-        const QString label = truncateLabel(rows[i].value(u"timestamp"_s));
         QList<MacdDirection> sample;
         sample.reserve(p);
         for (qsizetype j = 0; j < p; ++j) {
             const QJsonObject profile = byProfile.value(profiles[j]).toObject();
-            const MacdHistogram h = macdNumberOf(profile.value(u"histogram"_s));
-            const MacdDirection d = macdTextOf(profile.value(u"direction"_s));
-            histograms[j].append(h);
-            directions[j].append(d);
-            sample.append(d);
-            records.append(MacdDirectionSample{profiles[j], d, label, int(i)});
+            histograms[j].append(macdNumberOf(profile.value(u"histogram"_s)));
+            const QJsonValue direction = profile.value(u"direction"_s);
+            if (i > 0 && direction == lastDirection[j]) {
+                sample.append(directions[j].last());
+            } else {
+                sample.append(macdTextOf(direction));
+                lastDirection[j] = direction;
+            }
+            directions[j].append(sample.last());
             if (i == n - 1)
                 previousAtLast[j] = macdNumberOf(profile.value(u"prev_histogram"_s));
         }
         samples.append(std::move(sample));
+    }
+    // Only each profile's first record and those whose bias moved can be a latest change, so
+    // the rest are left out; the order by sample, then profile, stays.
+    QList<MacdDirectionSample> records;
+    {
+        QList<std::optional<MacdDirectionBias>> last(p);
+        for (qsizetype i = 0; i < n; ++i) {
+            for (qsizetype j = 0; j < p; ++j) {
+                const MacdDirectionBias bias = macdDirectionBiasOf(directions[j][i]);
+                if (last[j] == bias)
+                    continue;
+                last[j] = bias;
+                records.append(MacdDirectionSample{profiles[j], directions[j][i],
+                                                   truncateLabel(rows[i].value(u"timestamp"_s)), int(i)});
+            }
+        }
     }
     for (qsizetype j = 0; j < p; ++j)
         out.transitions.insert(profiles[j], detectMacdTransitions(histograms[j], directions[j]));
