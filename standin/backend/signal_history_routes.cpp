@@ -13,6 +13,7 @@
 #include "backend/bearer_session.h"
 #include "backend/local_day.h"
 #include "backend/macd_presets.h"
+#include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/scanner_values.h"
 #include "backend/symbol_forms.h"
@@ -119,14 +120,6 @@ std::optional<HistoryQuery> readQuery(const HttpRequest &request, qint64 nowMs, 
     if (overrides.contains(u"has_more_history"_s))
         q.hasMore = overrides.value(u"has_more_history"_s).toBool();
     return q;
-}
-
-QJsonObject recordOf(const HttpRequest &request)
-{
-    QJsonArray items;
-    for (const auto &[name, value] : request.query.queryItems(QUrl::FullyDecoded))
-        items.append(QJsonObject{{u"name"_s, name}, {u"value"_s, value}});
-    return QJsonObject{{u"query"_s, request.query.toString(QUrl::FullyEncoded)}, {u"items"_s, items}};
 }
 
 QJsonValue textified(const QJsonValue &value)
@@ -371,7 +364,7 @@ void registerSignalHistoryRoutes(RouteTable &routes, const BackendContext &conte
         strategyTradeRows(QDateTime::fromMSecsSinceEpoch(market.nowMs(), QTimeZone::utc())));
     routes.add("GET", u"/dashboard/scanner-signal-history"_s,
                [&sessions, &market, readings, controls, trades](const HttpRequest &request) -> HttpReply {
-                   controls->requests.push_back(recordOf(request));
+                   controls->requests.push_back(scannerRequestRecord(request));
                    while (controls->requests.size() > SignalHistoryControls::kMaxRequests)
                        controls->requests.pop_front();
                    if (!authenticate(request, sessions))

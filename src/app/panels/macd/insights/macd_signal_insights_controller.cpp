@@ -542,54 +542,75 @@ bool MacdSignalInsightsController::olderPageAllowed(SignalHistoryMode mode, bool
     return !rows.isEmpty() && rows.first().value(u"timestamp_ms"_s).isDouble();
 }
 
+QCoro::Task<std::optional<QJsonObject>> MacdSignalInsightsController::fetchOlderPage(OlderPageFields fields,
+                                                                                   QString failureContext)
+{
+    QPointer self(this);
+    m_state.*fields.lastRequest = Clock::now();
+    m_state.*fields.loading = true;
+    Q_EMIT changed();
+    const qint64 before = qint64(macdRowsOf(*m_state.response).first().value(u"timestamp_ms"_s).toDouble());
+    std::optional<QJsonObject> page;
+    try {
+        QCoro::Task<QJsonObject> fetch =
+            m_inputs.fetch(SignalHistoryQuery{*token(), m_state.mode, m_state.symbol, m_state.timeframe, timeZone(),
+                                              m_state.windowHours, before});
+        page = co_await std::move(fetch);
+    } catch (const std::exception &error) {
+        debugLog(failureContext + failureOf(error));
+    }
+    if (!self)
+        co_return std::nullopt;
+    co_return page;
+}
+
+void MacdSignalInsightsController::rescalePagedView(MacdInsightsChart chart, double zoom, double scale)
+{
+    if (!differsBeyondEpsilon(zoom, scale))
+        return;
+    const bool macd = chart == MacdInsightsChart::macd;
+    bool &suppressed = macd ? m_state.macdViewSuppressed : m_state.timelineViewSuppressed;
+    suppressed = true;
+    ViewTransformController &controller = view(chart);
+    controller.setValue(macdPagedTransform(controller.value(), zoom, scale));
+    (macd ? m_macdArm : m_timelineArm).disarm();
+    suppressed = false;
+}
+
 QCoro::Task<> MacdSignalInsightsController::loadOlderSignalTimeline(ViewTransform transform)
 {
     if (!olderPageAllowed(SignalHistoryMode::Signals, m_state.timelineLoadingOlder, m_state.timelineHasMoreHistory,
                           m_state.timelineLastOlderRequest, transform))
         co_return;
     QPointer self(this);
-    m_state.timelineLastOlderRequest = Clock::now();
-    m_state.timelineLoadingOlder = true;
-    Q_EMIT changed();
     const quint64 startedFrom = m_state.responseSerial;
     const QJsonObject current = *m_state.response;
-    const qint64 before = qint64(macdRowsOf(current).first().value(u"timestamp_ms"_s).toDouble());
-    try {
-        QCoro::Task<QJsonObject> fetch =
-            m_inputs.fetch(SignalHistoryQuery{*token(), m_state.mode, m_state.symbol, m_state.timeframe, timeZone(),
-                                              m_state.windowHours, before});
-        const QJsonObject page = co_await std::move(fetch);
-        if (!self || !shown())
-            co_return;
-        if (m_state.responseSerial == startedFrom) {
-            const QList<QJsonObject> pageRows = macdRowsOf(page);
-            if (pageRows.isEmpty()) {
-                m_state.timelineHasMoreHistory = false;
-            } else {
-                const int count = int(macdRowsOf(current).size());
-                const double s = m_timelineView->value().zoom();
-                const double z = rescaleZoomForCandleCount(count, count + int(pageRows.size()), s);
-                replaceResponse(mergeOlderTimelinePage(current, pageRows));
-                m_state.timelineHasMoreHistory = hasMoreHistory(page);
-                m_state.timelineMaxZoom = std::max(z, 8.0);
-                if (m_state.timelineSelectedIndex)
-                    *m_state.timelineSelectedIndex += int(pageRows.size());
-                Q_EMIT changed();
-                if (differsBeyondEpsilon(z, s)) {
-                    m_state.timelineViewSuppressed = true;
-                    m_timelineView->setValue(macdPagedTransform(m_timelineView->value(), z, s));
-                    m_timelineArm.disarm();
-                    m_state.timelineViewSuppressed = false;
-                }
-            }
+    QCoro::Task<std::optional<QJsonObject>> fetch =
+        fetchOlderPage({&MacdSignalInsightsState::timelineLoadingOlder, &MacdSignalInsightsState::timelineLastOlderRequest},
+                       u"Error loading older Signal Timeline history: "_s);
+    const std::optional<QJsonObject> page = co_await std::move(fetch);
+    if (!self || !shown())
+        co_return;
+    // A full load that replaced the answer meanwhile wins.
+    if (page && m_state.responseSerial == startedFrom) {
+        const QList<QJsonObject> pageRows = macdRowsOf(*page);
+        if (pageRows.isEmpty()) {
+            m_state.timelineHasMoreHistory = false;
+        } else {
+            const int count = int(macdRowsOf(current).size());
+            const double s = m_timelineView->value().zoom();
+            const double z = rescaleZoomForCandleCount(count, count + int(pageRows.size()), s);
+            replaceResponse(mergeOlderTimelinePage(current, pageRows));
+            m_state.timelineHasMoreHistory = hasMoreHistory(*page);
+            m_state.timelineMaxZoom = std::max(z, 8.0);
+            if (m_state.timelineSelectedIndex)
+                *m_state.timelineSelectedIndex += int(pageRows.size());
+            Q_EMIT changed();
+            rescalePagedView(MacdInsightsChart::timeline, z, s);
         }
-    } catch (const std::exception &error) {
-        debugLog(u"Error loading older Signal Timeline history: "_s + failureOf(error));
     }
-    if (self && shown()) {
-        m_state.timelineLoadingOlder = false;
-        Q_EMIT changed();
-    }
+    m_state.timelineLoadingOlder = false;
+    Q_EMIT changed();
 }
 
 QCoro::Task<> MacdSignalInsightsController::loadOlderMacdHistory(ViewTransform transform)
@@ -598,47 +619,32 @@ QCoro::Task<> MacdSignalInsightsController::loadOlderMacdHistory(ViewTransform t
                           m_state.macdLastOlderRequest, transform))
         co_return;
     QPointer self(this);
-    m_state.macdLastOlderRequest = Clock::now();
-    m_state.macdLoadingOlder = true;
-    Q_EMIT changed();
     const quint64 startedFrom = m_state.responseSerial;
     const QJsonObject current = *m_state.response;
-    const qint64 before = qint64(macdRowsOf(current).first().value(u"timestamp_ms"_s).toDouble());
-    try {
-        QCoro::Task<QJsonObject> fetch =
-            m_inputs.fetch(SignalHistoryQuery{*token(), m_state.mode, m_state.symbol, m_state.timeframe, timeZone(),
-                                              m_state.windowHours, before});
-        const QJsonObject page = co_await std::move(fetch);
-        if (!self || !shown())
-            co_return;
-        if (m_state.responseSerial == startedFrom) {
-            if (macdRowsOf(page).isEmpty()) {
-                m_state.macdHasMoreHistory = false;
-            } else {
-                const int count = int(macdRowsOf(current).size());
-                const double s = m_macdView->value().zoom();
-                MacdPageMerge merge = mergeOlderMacdPage(current, page);
-                const double z = rescaleZoomForCandleCount(count, merge.keptRows, s);
-                replaceResponse(std::move(merge.response));
-                m_state.macdHasMoreHistory = hasMoreHistory(page);
-                m_state.macdMaxZoom = std::max(z, 8.0);
-                m_state.macdSelectedIndex.reset();
-                Q_EMIT changed();
-                if (differsBeyondEpsilon(z, s)) {
-                    m_state.macdViewSuppressed = true;
-                    m_macdView->setValue(macdPagedTransform(m_macdView->value(), z, s));
-                    m_macdArm.disarm();
-                    m_state.macdViewSuppressed = false;
-                }
-            }
+    QCoro::Task<std::optional<QJsonObject>> fetch =
+        fetchOlderPage({&MacdSignalInsightsState::macdLoadingOlder, &MacdSignalInsightsState::macdLastOlderRequest},
+                       u"Error loading older MACD signal history: "_s);
+    const std::optional<QJsonObject> page = co_await std::move(fetch);
+    if (!self || !shown())
+        co_return;
+    if (page && m_state.responseSerial == startedFrom) {
+        if (macdRowsOf(*page).isEmpty()) {
+            m_state.macdHasMoreHistory = false;
+        } else {
+            const int count = int(macdRowsOf(current).size());
+            const double s = m_macdView->value().zoom();
+            MacdPageMerge merge = mergeOlderMacdPage(current, *page);
+            const double z = rescaleZoomForCandleCount(count, merge.keptRows, s);
+            replaceResponse(std::move(merge.response));
+            m_state.macdHasMoreHistory = hasMoreHistory(*page);
+            m_state.macdMaxZoom = std::max(z, 8.0);
+            m_state.macdSelectedIndex.reset();
+            Q_EMIT changed();
+            rescalePagedView(MacdInsightsChart::macd, z, s);
         }
-    } catch (const std::exception &error) {
-        debugLog(u"Error loading older MACD signal history: "_s + failureOf(error));
     }
-    if (self && shown()) {
-        m_state.macdLoadingOlder = false;
-        Q_EMIT changed();
-    }
+    m_state.macdLoadingOlder = false;
+    Q_EMIT changed();
 }
 
 const MacdProfileInsights &MacdSignalInsightsController::profileInsights()

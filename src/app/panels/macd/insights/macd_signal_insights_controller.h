@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -126,6 +127,16 @@ private:
     QString email() const;
     QString timeZone() const;
     double chartWidth(MacdInsightsChart chart) const;
+    struct OlderPageFields
+    {
+        bool MacdSignalInsightsState::*loading;
+        std::optional<QDateTime> MacdSignalInsightsState::*lastRequest;
+    };
+    // Marks the view loading and asks for the rows before the first; none when it failed or the
+    // panel went meanwhile.
+    QCoro::Task<std::optional<QJsonObject>> fetchOlderPage(OlderPageFields fields, QString failureContext);
+    // The page's own rescale: suppressed, so it neither pages nor arms.
+    void rescalePagedView(MacdInsightsChart chart, double zoom, double scale);
     bool olderPageAllowed(SignalHistoryMode mode, bool loadingOlder, bool hasMore,
                           const std::optional<QDateTime> &lastRequest, const ViewTransform &transform) const;
     void armTimer(std::chrono::milliseconds delay, TimerKind kind);
