@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "foundation/net/api_client.h"
+#include "foundation/net/api_error_decoding.h"
+#include "foundation/net/body_text.h"
+#include "foundation/values/json_values.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +27,11 @@ QCoro::Task<QJsonObject> fetchScannerSignalHistory(const ApiClient &api, SignalH
     // Named before it is awaited: GCC 12 mishandles braced temporaries in co_await.
     ApiRequest request{.path = u"/dashboard/scanner-signal-history"_s, .query = std::move(items),
                        .token = std::move(query.token)};
-    co_return co_await api.fetchObject(std::move(request), AcceptedStatus::Only200);
+    const HttpResponse response = co_await api.send(std::move(request));
+    if (response.status != 200)
+        decodeApiError(response);
+    // A week of rows runs to megabytes: always parsed away from the interface thread.
+    co_return co_await decodeJsonMap(decodeBodyText(response.body, response.contentType));
 }
 
 } // namespace vantorel

@@ -25,8 +25,9 @@ struct SignalHistoryQuery
     friend bool operator==(const SignalHistoryQuery &, const SignalHistoryQuery &) = default;
 };
 
-// The decoded answer (a large body is parsed off the interface thread); raises ApiError for a
-// status other than 200 and GeneralFailure for a body that is not an object.
+// The answer, its text decoded by its declared character set and parsed off the interface
+// thread; a status other than 200 goes to decodeApiError, a body that is no object raises
+// GeneralFailure.
 QCoro::Task<QJsonObject> fetchScannerSignalHistory(const ApiClient &api, SignalHistoryQuery query);
 
 } // namespace vantorel
