@@ -2,6 +2,8 @@
 // The analytics of one answer of 5,000 samples x 8 profiles (transitions, stability, latest
 // changes, agreement, score; target under 5 ms); thinning 4,100 rows to 4,000 (under 3 ms);
 // merging a 500-row page into 4,000 rows (under 8 ms); decoding a 4,000-row answer (under 40 ms).
+// The panel reads an answer's rows into a sample table once, on a worker thread, next to the
+// decode; the first three work on tables and the decode cases show that reading on its own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "panels/macd/insights/macd_answer_readers.h"
 #include "panels/macd/insights/macd_history_paging.h"
 #include "panels/macd/insights/macd_profile_insights.h"
+#include "panels/macd/insights/macd_sample_table.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -83,8 +86,9 @@ void BM_AnalyticsOfOneAnswer(benchmark::State &state)
 {
     const QJsonObject answer = answerOf(5000, 8);
     const QStringList keys = macdProfileKeysOf(answer);
+    const MacdSampleTable table = MacdSampleTable::of(macdRowsOf(answer));
     for (auto _ : state) {
-        MacdProfileInsights insights = computeMacdProfileInsights(answer, keys);
+        MacdProfileInsights insights = computeMacdProfileInsights(table, keys);
         benchmark::DoNotOptimize(insights);
     }
 }
@@ -96,8 +100,9 @@ void BM_Thinning4100Rows(benchmark::State &state)
     QSet<QString> events;
     for (int i = 0; i < 4100; i += 37)
         events.insert(truncateLabel(rows[i].value(u"timestamp"_s)));
+    const MacdSampleTable table = MacdSampleTable::of(rows);
     for (auto _ : state) {
-        QList<QJsonObject> kept = thinMacdSamples(rows, events);
+        QList<int> kept = thinnedMacdIndices(table, events);
         benchmark::DoNotOptimize(kept);
     }
 }
@@ -107,8 +112,10 @@ void BM_Merging500RowPageInto4000(benchmark::State &state)
 {
     const QJsonObject current = answerOf(4000, 8, 500);
     const QJsonObject page = answerOf(500, 8, 0);
+    const MacdSampleTable currentTable = MacdSampleTable::of(macdRowsOf(current));
+    const MacdSampleTable pageTable = MacdSampleTable::of(macdRowsOf(page));
     for (auto _ : state) {
-        MacdPageMerge merge = mergeOlderMacdPage(current, page);
+        MacdPageMerge merge = mergeOlderMacdPage(current, currentTable, page, pageTable);
         benchmark::DoNotOptimize(merge);
     }
 }
@@ -124,6 +131,17 @@ void BM_Decoding4000RowAnswer(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Decoding4000RowAnswer)->Unit(benchmark::kMillisecond);
+
+// The worker's second step after the decode: the rows read into their table.
+void BM_ReadingRowsIntoTable(benchmark::State &state)
+{
+    const QList<QJsonObject> rows = macdRowsOf(answerOf(4000, 8));
+    for (auto _ : state) {
+        MacdSampleTable table = MacdSampleTable::of(rows);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_ReadingRowsIntoTable)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include "foundation/settings/preferences_store.h"
 #include "panels/macd/insights/macd_answer_readers.h"
 #include "panels/macd/insights/macd_history_paging.h"
+#include "panels/macd/insights/macd_sample_table.h"
 #include "panels/macd/insights/macd_signal_insights_state.h"
 #include "panels/macd/smallest_fitting_window.h"
 
@@ -190,6 +191,32 @@ private Q_SLOTS:
         QCOMPARE(events.first().value(u"timestamp"_s).toString(), minuteText(7)); // the page's first
         QCOMPARE(mapListOf(merge.response.value(u"divergences"_s)).size(), 0);
         QCOMPARE(merge.response.value(u"symbol"_s).toString(), u"BTCUSDT"_s);
+    }
+
+    void joinedTablesMapTheirKeys()
+    {
+        const auto row = [](const QJsonObject &profiles) { return QJsonObject{{u"macd_profiles"_s, profiles}}; };
+        const auto profile = [](double histogram, const QString &direction) {
+            return QJsonObject{{u"histogram"_s, histogram}, {u"direction"_s, direction}};
+        };
+        // The page knows b and a, the answer a and c: a turns across the join, c is new.
+        const MacdSampleTable page = MacdSampleTable::of(
+            {row({{u"b"_s, profile(1, u"LONG"_s)}, {u"a"_s, profile(0.5, u"LONG"_s)}})});
+        const MacdSampleTable current = MacdSampleTable::of(
+            {row({{u"a"_s, profile(-0.5, u"LONG"_s)}, {u"c"_s, profile(2, u"short"_s)}}),
+             row({{u"a"_s, profile(-0.4, u"long"_s)}, {u"c"_s, profile(2, u"SHORT"_s)}})});
+        const MacdSampleTable joined = MacdSampleTable::joined(page, current);
+        QCOMPARE(joined.rowCount(), 3);
+        QCOMPARE(joined.keys().size(), 3);
+        QCOMPARE(joined.cell(0, joined.keyIndex(u"b"_s)).histogram, MacdHistogram(1));
+        QVERIFY(!joined.cell(0, joined.keyIndex(u"c"_s)).present);
+        QCOMPARE(joined.cell(1, joined.keyIndex(u"a"_s)).histogram, MacdHistogram(-0.5));
+        QCOMPARE(joined.cell(2, joined.keyIndex(u"c"_s)).bias, MacdDirectionBias::bearish);
+        QVERIFY(joined.rowsDiffer(0, 1));  // a crosses zero
+        QVERIFY(!joined.rowsDiffer(1, 2)); // only the case of the texts differs
+        const MacdSampleTable ends = joined.selected({0, 2});
+        QCOMPARE(ends.rowCount(), 2);
+        QCOMPARE(ends.cell(1, ends.keyIndex(u"a"_s)).histogram, MacdHistogram(-0.4));
     }
 
     void visibleRange_data()

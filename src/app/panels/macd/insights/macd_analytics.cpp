@@ -127,17 +127,30 @@ MacdProfileAgreement macdProfileAgreement(const QList<MacdDirection> &directions
 
 MacdStability measureMacdStability(const QList<QList<MacdDirection>> &samples)
 {
+    QList<QList<MacdDirectionBias>> biases;
+    biases.reserve(samples.size());
+    for (const QList<MacdDirection> &sample : samples) {
+        QList<MacdDirectionBias> row;
+        row.reserve(sample.size());
+        for (const MacdDirection &direction : sample)
+            row.append(macdDirectionBiasOf(direction));
+        biases.append(std::move(row));
+    }
+    return measureMacdStability(biases);
+}
+
+MacdStability measureMacdStability(const QList<QList<MacdDirectionBias>> &samples)
+{
     const qsizetype n = samples.size();
     if (n == 0 || samples.last().isEmpty())
         return {};
-    const QList<MacdDirection> &last = samples.last();
+    const QList<MacdDirectionBias> &last = samples.last();
     const qsizetype profiles = last.size();
     qsizetype stable = n;
     for (qsizetype j = 0; j < profiles; ++j) {
-        const MacdDirectionBias bias = macdDirectionBiasOf(last[j]);
         qsizetype run = 0;
         for (qsizetype k = n - 1; k >= 0; --k) {
-            if (samples[k].size() <= j || macdDirectionBiasOf(samples[k][j]) != bias)
+            if (samples[k].size() <= j || samples[k][j] != last[j])
                 break;
             ++run;
         }
@@ -145,11 +158,10 @@ MacdStability measureMacdStability(const QList<QList<MacdDirection>> &samples)
     }
     int changes = 0;
     for (qsizetype k = std::max<qsizetype>(1, n - 6); k < n; ++k) {
-        const QList<MacdDirection> &before = samples[k - 1];
-        const QList<MacdDirection> &after = samples[k];
+        const QList<MacdDirectionBias> &before = samples[k - 1];
+        const QList<MacdDirectionBias> &after = samples[k];
         for (qsizetype j = 0; j < profiles; ++j) {
-            if (before.size() > j && after.size() > j
-                && macdDirectionBiasOf(before[j]) != macdDirectionBiasOf(after[j]))
+            if (before.size() > j && after.size() > j && before[j] != after[j])
                 ++changes;
         }
     }

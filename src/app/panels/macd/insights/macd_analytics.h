@@ -86,6 +86,8 @@ std::optional<MacdCrossoverDirection> crossoverOf(MacdHistogram previous, MacdHi
 MacdProfileAgreement macdProfileAgreement(const QList<MacdDirection> &directions);
 // Samples oldest first; each a list of directions in one fixed profile order.
 MacdStability measureMacdStability(const QList<QList<MacdDirection>> &samples);
+// The same over the directions' biases.
+MacdStability measureMacdStability(const QList<QList<MacdDirectionBias>> &samples);
 MacdSignalStrength scoreMacdSignalStrength(int momentumCount, const MacdProfileAgreement &agreement,
                                            int opposingCount, bool crossover, const MacdStability &stability);
 // Records ordered by sample, then profile; the result by sampleIndex.

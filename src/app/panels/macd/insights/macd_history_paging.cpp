@@ -10,92 +10,12 @@
 #include "chart/base/chart_window.h"
 #include "panels/macd/insights/macd_analytics.h"
 #include "panels/macd/insights/macd_answer_readers.h"
+#include "panels/macd/insights/macd_sample_table.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-// What the turn test reads of one profile of a row, read once per row rather than once per
-// comparison: the JSON lookups, not the comparisons, are what thinning costs.
-struct ProfileDigest
-{
-    QString key;
-    bool isObject = false;
-    QJsonValue direction;
-    MacdHistogram histogram;
-};
-
-// A row's profiles in key order; none when "macd_profiles" is not an object.
-struct RowDigest
-{
-    bool isObject = false;
-    std::vector<ProfileDigest> profiles;
-};
-
-RowDigest digestOf(const QJsonValue &profiles)
-{
-    RowDigest digest;
-    if (!profiles.isObject())
-        return digest;
-    digest.isObject = true;
-    const QJsonObject object = profiles.toObject();
-    digest.profiles.reserve(std::size_t(object.size()));
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        ProfileDigest profile{it.key(), it.value().isObject(), {}, {}};
-        if (profile.isObject) {
-            const QJsonObject values = it.value().toObject();
-            profile.direction = values.value(u"direction"_s);
-            profile.histogram = macdNumberOf(values.value(u"histogram"_s));
-        }
-        digest.profiles.push_back(std::move(profile));
-    }
-    // Iteration follows the object's own order; the walk below needs them sorted.
-    std::sort(digest.profiles.begin(), digest.profiles.end(),
-              [](const ProfileDigest &a, const ProfileDigest &b) { return a.key < b.key; });
-    return digest;
-}
-
-// The "direction" values as upper-cased texts (none when absent) differ.
-bool directionsDiffer(const QJsonValue &a, const QJsonValue &b)
-{
-    if (a == b)
-        return false;
-    const MacdDirection x = macdTextOf(a);
-    const MacdDirection y = macdTextOf(b);
-    if (!x || !y)
-        return x.has_value() != y.has_value();
-    return x->compare(*y, Qt::CaseInsensitive) != 0;
-}
-
-// Keys only one row holds cannot differ: the other holds no object there.
-bool digestsDiffer(const RowDigest &a, const RowDigest &b)
-{
-    if (!a.isObject || !b.isObject)
-        return false;
-    auto x = a.profiles.begin();
-    auto y = b.profiles.begin();
-    while (x != a.profiles.end() && y != b.profiles.end()) {
-        const int order = x->key.compare(y->key);
-        if (order < 0) {
-            ++x;
-            continue;
-        }
-        if (order > 0) {
-            ++y;
-            continue;
-        }
-        if (x->isObject && y->isObject) {
-            if (directionsDiffer(x->direction, y->direction))
-                return true;
-            if (x->histogram && y->histogram && crossoverOf(x->histogram, y->histogram))
-                return true;
-        }
-        ++x;
-        ++y;
-    }
-    return false;
-}
-
 QJsonArray arrayOf(const QList<QJsonObject> &objects)
 {
     QJsonArray result;
@@ -127,20 +47,24 @@ QList<int> pickEvenly(const QList<int> &ascending, int n)
 
 bool macdSamplesDiffer(const QJsonObject &a, const QJsonObject &b)
 {
-    return digestsDiffer(digestOf(a.value(u"macd_profiles"_s)), digestOf(b.value(u"macd_profiles"_s)));
+    return MacdSampleTable::of({a, b}).rowsDiffer(0, 1);
 }
 
-QList<QJsonObject> thinMacdSamples(const QList<QJsonObject> &rows, const QSet<QString> &eventKeys)
+QList<int> thinnedMacdIndices(const MacdSampleTable &table, const QSet<QString> &eventKeys)
 {
-    const int c = int(rows.size());
-    if (c <= kMacdMaxSamples)
-        return rows;
+    const int c = table.rowCount();
+    QList<int> all;
+    if (c <= kMacdMaxSamples) {
+        all.reserve(c);
+        for (int i = 0; i < c; ++i)
+            all.append(i);
+        return all;
+    }
     QHash<QString, int> lastRowOfKey;
     lastRowOfKey.reserve(c);
     for (int i = 0; i < c; ++i) {
-        const QString key = truncateLabel(rows[i].value(u"timestamp"_s));
-        if (!key.isEmpty())
-            lastRowOfKey.insert(key, i);
+        if (!table.label(i).isEmpty())
+            lastRowOfKey.insert(table.label(i), i);
     }
     std::vector<char> kept(std::size_t(c), 0);
     kept[0] = kept[std::size_t(c - 1)] = 1;
@@ -168,13 +92,9 @@ QList<QJsonObject> thinMacdSamples(const QList<QJsonObject> &rows, const QSet<QS
     keep(pickEvenly(events, budget));
 
     if (budget > 0) {
-        std::vector<RowDigest> digests;
-        digests.reserve(std::size_t(c));
-        for (int i = 0; i < c; ++i)
-            digests.push_back(digestOf(rows[i].value(u"macd_profiles"_s)));
         std::vector<char> turns(std::size_t(c), 0);
         for (int j = 1; j < c; ++j) {
-            if (digestsDiffer(digests[std::size_t(j - 1)], digests[std::size_t(j)]))
+            if (table.rowsDiffer(j - 1, j))
                 turns[std::size_t(j - 1)] = turns[std::size_t(j)] = 1;
         }
         QList<int> turning;
@@ -192,16 +112,33 @@ QList<QJsonObject> thinMacdSamples(const QList<QJsonObject> &rows, const QSet<QS
         }
         keep(pickEvenly(rest, budget));
     }
-    QList<QJsonObject> result;
-    result.reserve(kMacdMaxSamples);
+    all.reserve(kMacdMaxSamples);
     for (int i = 0; i < c; ++i) {
         if (kept[std::size_t(i)])
-            result.append(rows[i]);
+            all.append(i);
     }
+    return all;
+}
+
+QList<QJsonObject> thinMacdSamples(const QList<QJsonObject> &rows, const QSet<QString> &eventKeys)
+{
+    if (rows.size() <= kMacdMaxSamples)
+        return rows;
+    QList<QJsonObject> result;
+    result.reserve(kMacdMaxSamples);
+    for (const int i : thinnedMacdIndices(MacdSampleTable::of(rows), eventKeys))
+        result.append(rows[i]);
     return result;
 }
 
 MacdPageMerge mergeOlderMacdPage(const QJsonObject &current, const QJsonObject &page)
+{
+    return mergeOlderMacdPage(current, MacdSampleTable::of(macdRowsOf(current)), page,
+                              MacdSampleTable::of(macdRowsOf(page)));
+}
+
+MacdPageMerge mergeOlderMacdPage(const QJsonObject &current, const MacdSampleTable &currentTable,
+                                 const QJsonObject &page, const MacdSampleTable &pageTable)
 {
     const auto joined = [&](const QString &key) {
         return mapListOf(page.value(key)) + mapListOf(current.value(key));
@@ -221,23 +158,26 @@ MacdPageMerge mergeOlderMacdPage(const QJsonObject &current, const QJsonObject &
     }
     eventKeys.remove(QString());
 
-    const QList<QJsonObject> rows = thinMacdSamples(macdRowsOf(page) + macdRowsOf(current), eventKeys);
+    const QList<QJsonObject> allRows = macdRowsOf(page) + macdRowsOf(current);
+    const MacdSampleTable allTable = MacdSampleTable::joined(pageTable, currentTable);
+    const QList<int> keptIndices = thinnedMacdIndices(allTable, eventKeys);
+    QJsonArray rows;
     QSet<QString> rowKeys;
-    rowKeys.reserve(rows.size());
-    for (const QJsonObject &row : rows) {
-        const QString key = truncateLabel(row.value(u"timestamp"_s));
-        if (!key.isEmpty())
-            rowKeys.insert(key);
+    rowKeys.reserve(keptIndices.size());
+    for (const int i : keptIndices) {
+        rows.append(allRows[i]);
+        if (!allTable.label(i).isEmpty())
+            rowKeys.insert(allTable.label(i));
     }
-    QList<QJsonObject> prices;
+    QJsonArray prices;
     for (const QJsonObject &point : joined(u"price_data"_s)) {
         if (rowKeys.contains(truncateLabel(point.value(u"timestamp"_s))))
             prices.append(point);
     }
 
-    MacdPageMerge merge{current, int(rows.size())};
-    merge.response.insert(u"data"_s, arrayOf(rows));
-    merge.response.insert(u"price_data"_s, arrayOf(prices));
+    MacdPageMerge merge{current, int(keptIndices.size()), allTable.selected(keptIndices)};
+    merge.response.insert(u"data"_s, rows);
+    merge.response.insert(u"price_data"_s, prices);
     merge.response.insert(u"signal_events"_s, arrayOf(signalEvents));
     merge.response.insert(u"divergences"_s, arrayOf(divergences));
     merge.response.insert(u"trade_events"_s, arrayOf(tradeEvents));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "panels/macd/insights/macd_answer_readers.h"
+#include "panels/macd/insights/macd_sample_table.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,43 +20,39 @@ QStringList macdProfileKeysOf(const QJsonObject &answer)
 
 MacdProfileInsights computeMacdProfileInsights(const QJsonObject &answer, const QStringList &profiles)
 {
+    return computeMacdProfileInsights(MacdSampleTable::of(macdRowsOf(answer)), profiles);
+}
+
+MacdProfileInsights computeMacdProfileInsights(const MacdSampleTable &table, const QStringList &profiles)
+{
     MacdProfileInsights out;
     out.profiles = profiles;
-    const QList<QJsonObject> rows = macdRowsOf(answer);
-    const qsizetype n = rows.size();
+    const qsizetype n = table.rowCount();
     const qsizetype p = profiles.size();
+    QList<int> keys;
+    for (const QString &profile : profiles)
+        keys.append(table.keyIndex(profile));
 
-    // One pass over the rows: per profile its series, per row its directions.
+    // Per profile its series, per row its directions.
     QList<QList<MacdHistogram>> histograms(p);
     QList<QList<MacdDirection>> directions(p);
-    QList<QList<MacdDirection>> samples;
-    samples.reserve(n);
-    QList<MacdHistogram> previousAtLast(p);
     for (qsizetype j = 0; j < p; ++j) {
         histograms[j].reserve(n);
         directions[j].reserve(n);
-    }
-    // A direction usually repeats the row before: that text is shared rather than made again.
-    QList<QJsonValue> lastDirection(p);
-    for (qsizetype i = 0; i < n; ++i) {
-        const QJsonObject byProfile = macdProfilesOf(rows[i]);
-        QList<MacdDirection> sample;
-        sample.reserve(p);
-        for (qsizetype j = 0; j < p; ++j) {
-            const QJsonObject profile = byProfile.value(profiles[j]).toObject();
-            histograms[j].append(macdNumberOf(profile.value(u"histogram"_s)));
-            const QJsonValue direction = profile.value(u"direction"_s);
-            if (i > 0 && direction == lastDirection[j]) {
-                sample.append(directions[j].last());
-            } else {
-                sample.append(macdTextOf(direction));
-                lastDirection[j] = direction;
-            }
-            directions[j].append(sample.last());
-            if (i == n - 1)
-                previousAtLast[j] = macdNumberOf(profile.value(u"prev_histogram"_s));
+        for (int i = 0; i < int(n); ++i) {
+            const MacdSampleTable::Cell &cell = table.cell(i, keys[j]);
+            histograms[j].append(cell.histogram);
+            directions[j].append(cell.direction);
         }
-        samples.append(std::move(sample));
+    }
+    QList<QList<MacdDirectionBias>> biases;
+    biases.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        QList<MacdDirectionBias> sample;
+        sample.reserve(p);
+        for (qsizetype j = 0; j < p; ++j)
+            sample.append(table.cell(int(i), keys[j]).bias);
+        biases.append(std::move(sample));
     }
     // Only each profile's first record and those whose bias moved can be a latest change, so
     // the rest are left out; the order by sample, then profile, stays.
@@ -64,32 +61,34 @@ MacdProfileInsights computeMacdProfileInsights(const QJsonObject &answer, const 
         QList<std::optional<MacdDirectionBias>> last(p);
         for (qsizetype i = 0; i < n; ++i) {
             for (qsizetype j = 0; j < p; ++j) {
-                const MacdDirectionBias bias = macdDirectionBiasOf(directions[j][i]);
+                const MacdDirectionBias bias = biases[i][j];
                 if (last[j] == bias)
                     continue;
                 last[j] = bias;
-                records.append(MacdDirectionSample{profiles[j], directions[j][i],
-                                                   truncateLabel(rows[i].value(u"timestamp"_s)), int(i)});
+                records.append(MacdDirectionSample{profiles[j], directions[j][i], table.label(int(i)), int(i)});
             }
         }
     }
     for (qsizetype j = 0; j < p; ++j)
         out.transitions.insert(profiles[j], detectMacdTransitions(histograms[j], directions[j]));
-    out.stability = measureMacdStability(samples);
+    out.stability = measureMacdStability(biases);
     out.latestChanges = latestMacdDirectionChanges(records);
     if (n == 0) {
         out.strength = scoreMacdSignalStrength(0, out.agreement, 0, false, out.stability);
         return out;
     }
 
-    out.agreement = macdProfileAgreement(samples.last());
+    QList<MacdDirection> newest;
+    for (qsizetype j = 0; j < p; ++j)
+        newest.append(directions[j].last());
+    out.agreement = macdProfileAgreement(newest);
     const bool sided = out.agreement.bias == MacdDirectionBias::bullish || out.agreement.bias == MacdDirectionBias::bearish;
     int momentum = 0;
     int opposing = 0;
     bool crossover = false;
     for (qsizetype j = 0; j < p; ++j) {
         const MacdDirectionBias bias = macdDirectionBiasOf(directions[j].last());
-        MacdHistogram previous = previousAtLast[j];
+        MacdHistogram previous = table.cell(int(n - 1), keys[j]).previous;
         if (!previous && n >= 2)
             previous = histograms[j][n - 2];
         const MacdMomentumPhase phase = momentumPhaseOf(histograms[j].last(), previous);
@@ -107,11 +106,11 @@ MacdProfileInsights computeMacdProfileInsights(const QJsonObject &answer, const 
     return out;
 }
 
-const MacdProfileInsights &MacdProfileInsightsCache::insightsFor(quint64 responseSerial, const QJsonObject &answer,
+const MacdProfileInsights &MacdProfileInsightsCache::insightsFor(quint64 responseSerial, const MacdSampleTable &table,
                                                                  const QStringList &profiles)
 {
     if (m_serial != responseSerial || m_profiles != profiles) {
-        m_value = computeMacdProfileInsights(answer, profiles);
+        m_value = computeMacdProfileInsights(table, profiles);
         m_serial = responseSerial;
         m_profiles = profiles;
         ++m_computations;

@@ -17,6 +17,7 @@
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/preferences_store.h"
+#include "foundation/values/off_thread.h"
 #include "foundation/values/symbol_helpers.h"
 #include "panels/evidence/next_candle_refresh.h"
 #include "panels/macd/insights/macd_answer_readers.h"
@@ -318,12 +319,23 @@ QCoro::Task<> MacdSignalInsightsController::runLoadLoop(bool silent, bool keepVi
                 continue;
             co_return;
         }
-        if (m_state.mode != asked.mode || m_state.symbol != asked.symbol || m_state.timeframe != asked.timeframe
-            || m_state.windowHours != asked.windowHours || timeZone() != asked.timeZone) {
+        const auto askedOtherwise = [&] {
+            return m_state.mode != asked.mode || m_state.symbol != asked.symbol || m_state.timeframe != asked.timeframe
+                   || m_state.windowHours != asked.windowHours || timeZone() != asked.timeZone;
+        };
+        if (askedOtherwise()) {
             m_state.reloadRequested = true;
             continue;
         }
-        applyMacdResponse(answer, keepView);
+        QCoro::Task<SharedMacdSampleTable> reading = readSampleTable(answer);
+        const SharedMacdSampleTable table = co_await std::move(reading);
+        if (!self || !shown())
+            co_return;
+        if (askedOtherwise()) {
+            m_state.reloadRequested = true;
+            continue;
+        }
+        applyMacdResponse(answer, table, keepView);
         // A backend that keeps answering an unfitting timeframe would loop here forever.
         if (m_fitPasses < kMaxFitPasses
             && fitMacdTimeframeToWindow(m_state, macdTextListOf(answer.value(u"available_timeframes"_s)))) {
@@ -339,19 +351,35 @@ QCoro::Task<> MacdSignalInsightsController::runLoadLoop(bool silent, bool keepVi
     }
 }
 
-void MacdSignalInsightsController::replaceResponse(QJsonObject response)
+QCoro::Task<SharedMacdSampleTable> MacdSignalInsightsController::readSampleTable(const QJsonObject &answer)
+{
+    return runOffThread<SharedMacdSampleTable>(
+        [answer] { return std::make_shared<const MacdSampleTable>(MacdSampleTable::of(macdRowsOf(answer))); });
+}
+
+SharedMacdSampleTable MacdSignalInsightsController::tableOfResponse() const
+{
+    if (m_table || !m_state.response)
+        return m_table;
+    // An answer set from outside the loads has no table yet.
+    return std::make_shared<const MacdSampleTable>(MacdSampleTable::of(macdRowsOf(*m_state.response)));
+}
+
+void MacdSignalInsightsController::replaceResponse(QJsonObject response, SharedMacdSampleTable table)
 {
     m_state.response = std::move(response);
+    m_table = std::move(table);
     ++m_state.responseSerial;
 }
 
-void MacdSignalInsightsController::applyMacdResponse(const QJsonObject &answer, bool keepView)
+void MacdSignalInsightsController::applyMacdResponse(const QJsonObject &answer, const SharedMacdSampleTable &table,
+                                                     bool keepView)
 {
     const double macdScale = m_macdView->value().zoom();
     const double timelineScale = m_timelineView->value().zoom();
     const double macdMax = m_state.macdMaxZoom;
     const double timelineMax = m_state.timelineMaxZoom;
-    replaceResponse(answer);
+    replaceResponse(answer, table);
     m_state.symbol = textOrEmpty(answer.value(u"symbol"_s));
     const QString timeframe = textOrEmpty(answer.value(u"timeframe"_s));
     m_state.timeframe = timeframe.isEmpty() ? u"15m"_s : timeframe;
@@ -585,6 +613,7 @@ QCoro::Task<> MacdSignalInsightsController::loadOlderSignalTimeline(ViewTransfor
     QPointer self(this);
     const quint64 startedFrom = m_state.responseSerial;
     const QJsonObject current = *m_state.response;
+    const SharedMacdSampleTable currentTable = tableOfResponse();
     QCoro::Task<std::optional<QJsonObject>> fetch =
         fetchOlderPage({&MacdSignalInsightsState::timelineLoadingOlder, &MacdSignalInsightsState::timelineLastOlderRequest},
                        u"Error loading older Signal Timeline history: "_s);
@@ -600,7 +629,9 @@ QCoro::Task<> MacdSignalInsightsController::loadOlderSignalTimeline(ViewTransfor
             const int count = int(macdRowsOf(current).size());
             const double s = m_timelineView->value().zoom();
             const double z = rescaleZoomForCandleCount(count, count + int(pageRows.size()), s);
-            replaceResponse(mergeOlderTimelinePage(current, pageRows));
+            replaceResponse(mergeOlderTimelinePage(current, pageRows),
+                            std::make_shared<const MacdSampleTable>(
+                                MacdSampleTable::joined(MacdSampleTable::of(pageRows), *currentTable)));
             m_state.timelineHasMoreHistory = hasMoreHistory(*page);
             m_state.timelineMaxZoom = std::max(z, 8.0);
             if (m_state.timelineSelectedIndex)
@@ -621,21 +652,29 @@ QCoro::Task<> MacdSignalInsightsController::loadOlderMacdHistory(ViewTransform t
     QPointer self(this);
     const quint64 startedFrom = m_state.responseSerial;
     const QJsonObject current = *m_state.response;
+    const SharedMacdSampleTable currentTable = tableOfResponse();
     QCoro::Task<std::optional<QJsonObject>> fetch =
         fetchOlderPage({&MacdSignalInsightsState::macdLoadingOlder, &MacdSignalInsightsState::macdLastOlderRequest},
                        u"Error loading older MACD signal history: "_s);
     const std::optional<QJsonObject> page = co_await std::move(fetch);
     if (!self || !shown())
         co_return;
+    SharedMacdSampleTable pageTable;
+    if (page && m_state.responseSerial == startedFrom && !macdRowsOf(*page).isEmpty()) {
+        QCoro::Task<SharedMacdSampleTable> reading = readSampleTable(*page);
+        pageTable = co_await std::move(reading);
+        if (!self || !shown())
+            co_return;
+    }
     if (page && m_state.responseSerial == startedFrom) {
-        if (macdRowsOf(*page).isEmpty()) {
+        if (!pageTable) {
             m_state.macdHasMoreHistory = false;
         } else {
             const int count = int(macdRowsOf(current).size());
             const double s = m_macdView->value().zoom();
-            MacdPageMerge merge = mergeOlderMacdPage(current, *page);
+            MacdPageMerge merge = mergeOlderMacdPage(current, *currentTable, *page, *pageTable);
             const double z = rescaleZoomForCandleCount(count, merge.keptRows, s);
-            replaceResponse(std::move(merge.response));
+            replaceResponse(std::move(merge.response), std::make_shared<const MacdSampleTable>(std::move(merge.table)));
             m_state.macdHasMoreHistory = hasMoreHistory(*page);
             m_state.macdMaxZoom = std::max(z, 8.0);
             m_state.macdSelectedIndex.reset();
@@ -649,9 +688,11 @@ QCoro::Task<> MacdSignalInsightsController::loadOlderMacdHistory(ViewTransform t
 
 const MacdProfileInsights &MacdSignalInsightsController::profileInsights()
 {
-    static const QJsonObject empty;
-    const QJsonObject &answer = m_state.response ? *m_state.response : empty;
-    return m_insights.insightsFor(m_state.responseSerial, answer, macdProfileKeysOf(answer));
+    static const QJsonObject noAnswer;
+    static const MacdSampleTable noRows;
+    const QJsonObject &answer = m_state.response ? *m_state.response : noAnswer;
+    const SharedMacdSampleTable table = tableOfResponse();
+    return m_insights.insightsFor(m_state.responseSerial, table ? *table : noRows, macdProfileKeysOf(answer));
 }
 
 } // namespace vantorel

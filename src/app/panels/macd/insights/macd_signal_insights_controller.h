@@ -16,6 +16,7 @@
 #include "chart/base/edge_paging.h"
 #include "dashboard/hosting/panel_host_inputs.h"
 #include "panels/macd/insights/macd_profile_insights.h"
+#include "panels/macd/insights/macd_sample_table.h"
 #include "panels/macd/insights/macd_signal_insights_state.h"
 #include "panels/macd/insights/signal_history_requests.h"
 
@@ -120,9 +121,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> runLoadLoop(bool silent, bool keepView);
-    void applyMacdResponse(const QJsonObject &answer, bool keepView);
+    // The answer's rows read into a table on a worker thread.
+    static QCoro::Task<SharedMacdSampleTable> readSampleTable(const QJsonObject &answer);
+    void applyMacdResponse(const QJsonObject &answer, const SharedMacdSampleTable &table, bool keepView);
     void resetViewZoom(MacdInsightsChart chart, double scale, double maxZoom);
-    void replaceResponse(QJsonObject response);
+    SharedMacdSampleTable tableOfResponse() const;
+    // The answer and its table change together; the serial is their identity.
+    void replaceResponse(QJsonObject response, SharedMacdSampleTable table);
     std::optional<QString> token() const;
     QString email() const;
     QString timeZone() const;
@@ -159,6 +164,7 @@ private:
     bool m_disposed = false;
     bool m_idle = false;
     int m_fitPasses = 0;
+    SharedMacdSampleTable m_table; // the rows of response, read once
     MacdProfileInsightsCache m_insights;
 };
 
