@@ -123,25 +123,26 @@ BENCHMARK(BM_Merging500RowPageInto4000)->Unit(benchmark::kMillisecond);
 
 void BM_Decoding4000RowAnswer(benchmark::State &state)
 {
-    const QByteArray text = QJsonDocument(answerOf(4000, 8)).toJson(QJsonDocument::Compact);
+    // 8 profiles, as the analytics case; 4, as every built-in preset has.
+    const QByteArray text = QJsonDocument(answerOf(4000, int(state.range(0)))).toJson(QJsonDocument::Compact);
     state.counters["bytes"] = double(text.size());
     for (auto _ : state) {
         QJsonObject answer = parseJsonObjectText(text);
         benchmark::DoNotOptimize(answer);
     }
 }
-BENCHMARK(BM_Decoding4000RowAnswer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decoding4000RowAnswer)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The worker's second step after the decode: the rows read into their table.
 void BM_ReadingRowsIntoTable(benchmark::State &state)
 {
-    const QList<QJsonObject> rows = macdRowsOf(answerOf(4000, 8));
+    const QList<QJsonObject> rows = macdRowsOf(answerOf(4000, int(state.range(0))));
     for (auto _ : state) {
         MacdSampleTable table = MacdSampleTable::of(rows);
         benchmark::DoNotOptimize(table);
     }
 }
-BENCHMARK(BM_ReadingRowsIntoTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingRowsIntoTable)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -66,14 +66,14 @@ MacdSampleTable MacdSampleTable::of(const QList<QJsonObject> &rows)
                 }
             }
         }
-        table.m_cells.push_back(std::move(cells));
+        table.m_cells.push_back(std::make_shared<const std::vector<Cell>>(std::move(cells)));
     }
     return table;
 }
 
 const MacdSampleTable::Cell &MacdSampleTable::cell(int row, int key) const
 {
-    const std::vector<Cell> &cells = m_cells[std::size_t(row)];
+    const std::vector<Cell> &cells = *m_cells[std::size_t(row)];
     return key >= 0 && std::size_t(key) < cells.size() ? cells[std::size_t(key)] : kAbsent;
 }
 
@@ -121,14 +121,21 @@ MacdSampleTable MacdSampleTable::joined(const MacdSampleTable &first, const Macd
             table.addKey(key);
         mapped.append(table.keyIndex(key));
     }
+    bool sameKeys = true;
+    for (qsizetype k = 0; k < mapped.size(); ++k)
+        sameKeys = sameKeys && mapped[k] == int(k);
     for (int row = 0; row < second.rowCount(); ++row) {
         table.m_labels.push_back(second.m_labels[std::size_t(row)]);
         table.m_hasProfiles.push_back(second.m_hasProfiles[std::size_t(row)]);
+        if (sameKeys) {
+            table.m_cells.push_back(second.m_cells[std::size_t(row)]);
+            continue;
+        }
         std::vector<Cell> cells(std::size_t(table.m_keys.size()));
-        const std::vector<Cell> &source = second.m_cells[std::size_t(row)];
+        const std::vector<Cell> &source = *second.m_cells[std::size_t(row)];
         for (std::size_t k = 0; k < source.size(); ++k)
             cells[std::size_t(mapped[qsizetype(k)])] = source[k];
-        table.m_cells.push_back(std::move(cells));
+        table.m_cells.push_back(std::make_shared<const std::vector<Cell>>(std::move(cells)));
     }
     return table;
 }

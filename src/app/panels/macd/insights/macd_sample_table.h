@@ -52,7 +52,9 @@ private:
     QHash<QString, int> m_keyIndex;
     std::vector<QString> m_labels;
     std::vector<char> m_hasProfiles;
-    std::vector<std::vector<Cell>> m_cells; // per row, one per key (rows made before a key came are short)
+    // Per row, one per key (rows read before a key came are short); shared, so that picking and
+    // joining rows copies no cells.
+    std::vector<std::shared_ptr<const std::vector<Cell>>> m_cells;
 };
 
 using SharedMacdSampleTable = std::shared_ptr<const MacdSampleTable>;
