@@ -19,6 +19,8 @@
 #include "backend/release_routes.h"
 #include "backend/scanner_alert_rule_routes.h"
 #include "backend/scanner_breakout_routes.h"
+#include "backend/signal_history_routes.h"
+#include "control/signal_history_control_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/scanner_signals_routes.h"
@@ -175,6 +177,9 @@ bool StandinServer::start(QString &error)
     registerScannerAlertRuleRoutes(m_backendRoutes, backend, scannerState);
     registerScannerBreakoutRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
     registerScannerSignalsRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
+    const auto signalHistory = std::make_shared<SignalHistoryControls>();
+    registerSignalHistoryRoutes(m_backendRoutes, backend, m_market, scannerReadings, signalHistory);
+    registerSignalHistoryControlRoutes(m_controlRoutes, signalHistory);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     const auto tradeRequests = std::make_shared<StrategyTradeRequestLog>();

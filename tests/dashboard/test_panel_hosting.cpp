@@ -290,7 +290,10 @@ private Q_SLOTS:
         QCOMPARE(page.state().state().marketPulseView, u"macd"_s);
         FakePanel *macd = fakeOf(page.panel());
         QVERIFY(macd);
-        QCOMPARE(macd->inputs.macdFocus, std::optional(MacdFocusRequest{u"ETH/USDT"_s, u"4h"_s}));
+        QCOMPARE(macd->inputs.macdFocus, std::optional(MacdFocusRequest{u"ETH/USDT"_s, u"4h"_s, 1}));
+        // The same coin asked again is a new request.
+        page.state().openMacdInsightsFor(u"ETH/USDT"_s, u"4h"_s);
+        QCOMPARE(fakeOf(page.panel())->inputs.macdFocus, std::optional(MacdFocusRequest{u"ETH/USDT"_s, u"4h"_s, 2}));
         QCOMPARE(macd->inputs.guideFocus, &page.state().macdGuideFocus());
     }
 

@@ -74,7 +74,8 @@ void DashboardPageState::openMacdInsightsFor(const QString &symbol, const QStrin
 {
     if (!live())
         return;
-    m_state.macdFocus = MacdFocusRequest{symbol, timeframe};
+    const int serial = m_state.macdFocus ? m_state.macdFocus->serial + 1 : 1;
+    m_state.macdFocus = MacdFocusRequest{symbol, timeframe, serial};
     redraw();
     setWorkspaceView(section::marketPulse, u"macd"_s);
 }
