@@ -45,6 +45,8 @@
 #include "backend/alert_feed_routes.h"
 #include "backend/dashboard_brief_routes.h"
 #include "control/dashboard_brief_control_routes.h"
+#include "backend/evidence_routes.h"
+#include "control/evidence_control_routes.h"
 #include "control/alert_feed_control_routes.h"
 #include "storage/coin_table.h"
 #include "storage/directory_seed.h"
@@ -163,6 +165,8 @@ bool StandinServer::start(QString &error)
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);
     const auto briefState = std::make_shared<DashboardBriefState>();
     registerDashboardBriefRoutes(m_backendRoutes, backend, m_market, alertFeed, briefState);
+    const auto evidenceState = std::make_shared<EvidenceState>();
+    registerEvidenceRoutes(m_backendRoutes, backend, m_market, alertFeed, evidenceState);
     const auto scannerReadings = std::make_shared<ScannerReadings>(m_market.seed());
     const auto scannerState = std::make_shared<ScannerIntelligenceState>();
     registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
@@ -187,6 +191,7 @@ bool StandinServer::start(QString &error)
     registerPriceAlertControlRoutes(m_controlRoutes, m_database, m_users, alertRules);
     registerAlertFeedControlRoutes(m_controlRoutes, alertFeed);
     registerDashboardBriefControlRoutes(m_controlRoutes, briefState);
+    registerEvidenceControlRoutes(m_controlRoutes, evidenceState);
     registerSmcControlRoutes(m_controlRoutes, smc);
     registerScannerControlRoutes(m_controlRoutes, scannerState);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices, m_exchangeSettings};
