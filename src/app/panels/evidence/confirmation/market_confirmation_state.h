@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "dashboard/hosting/panel_host_inputs.h"
+#include "dashboard/selection/shared_symbol_selection.h"
 #include "foundation/net/api_client.h"
 #include "panels/evidence/confirmation/confirmation_rows.h"
 #include "panels/evidence/market_confirmation_filter.h"
@@ -24,7 +25,6 @@ namespace vantorel {
 class ActivityTracker;
 class PreferencesStore;
 class SessionStore;
-class SharedSymbolSelection;
 struct ConfirmationSummaryEntry;
 
 // The text forms "MarketConfirmationSort.strongest", "MarketConfirmationView.summary".
