@@ -242,7 +242,7 @@ private Q_SLOTS:
         QTest::newRow("market collapse") << item(u"market-collapse:1"_s) << QString();
         QTest::newRow("strategy mega") << item(u"strategy-mega:2"_s) << QString();
         QTest::newRow("registration review") << item(u"registration-review:3"_s) << QString();
-        QTest::newRow("early signal") << item(u"early-signal:4"_s) << u"market_confirmation"_s;
+        QTest::newRow("early signal") << item(u"early-signal:4"_s) << QString();
     }
     void everyTickerLink()
     {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -359,7 +360,14 @@ private Q_SLOTS:
         QDialog *sheet = openSheet(panel);
         QVERIFY(sheet);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QVERIFY(m_fixture->root->grab().save(name + u"_sheet.png"_s));
+        // The sheet is its own window; lay it over the panel as the user sees it.
+        QWidget *window = m_fixture->root.get();
+        QPixmap both = window->grab();
+        {
+            QPainter painter(&both);
+            painter.drawPixmap(window->mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0))), sheet->grab());
+        }
+        QVERIFY(both.save(name + u"_sheet.png"_s));
         sheet->reject();
     }
 };

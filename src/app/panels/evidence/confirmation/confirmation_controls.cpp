@@ -219,7 +219,25 @@ void ConfirmationControls::rebuildChips(const ConfirmationControlsModel &model)
     line->addStretch(1);
     m_chips = row;
     m_chipScroll->setWidget(row);
-    m_chipScroll->setFixedHeight(row->sizeHint().height() + 2);
+    fitChipScroll();
+}
+
+void ConfirmationControls::fitChipScroll()
+{
+    if (!m_chips)
+        return;
+    // The scrollbar takes room from the viewport; without it the chips would be clipped when they overflow.
+    int height = m_chips->sizeHint().height() + 2;
+    if (m_chips->minimumSizeHint().width() > m_chipScroll->width())
+        height += m_chipScroll->horizontalScrollBar()->sizeHint().height();
+    if (m_chipScroll->height() != height)
+        m_chipScroll->setFixedHeight(height);
+}
+
+void ConfirmationControls::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitChipScroll();
 }
 
 QWidget *ConfirmationControls::buildInline(const ConfirmationControlsModel &model)

@@ -76,8 +76,12 @@ public:
     CollapsibleControls *filterBar() const { return m_bar; }
     QWidget *chipRow() const { return m_chips; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void rebuildChips(const ConfirmationControlsModel &model);
+    void fitChipScroll();
     QWidget *buildInline(const ConfirmationControlsModel &model);
 
     MarketConfirmationState &m_state;

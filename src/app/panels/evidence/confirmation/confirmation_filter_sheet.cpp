@@ -1,5 +1,7 @@
 #include "panels/evidence/confirmation/confirmation_filter_sheet.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
@@ -32,6 +34,44 @@ QComboBox *field(const QString &key, const QString &tooltip, QWidget *parent)
     box->setAccessibleName(tooltip);
     return box;
 }
+
+// Every field gets its name beside it, the same width for all so the boxes line up.
+void addLabelledField(QVBoxLayout *column, const QString &name, QComboBox *box, QWidget *parent)
+{
+    auto *row = new QHBoxLayout();
+    auto *label = new QLabel(name, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFixedWidth(150);
+    label->setBuddy(box);
+    row->addWidget(label);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
+    row->addWidget(box, 1);
+    column->addLayout(row);
+}
+// QScrollArea keeps the body's first size hint, taken before the style sheet grew the chips;
+// this one asks again each time so the sheet opens showing the whole body when it fits.
+class SheetScroll final : public QScrollArea
+{
+public:
+    static constexpr int kMostHeight = 440;
+    static constexpr int kUsualWidth = 460;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QScrollArea::sizeHint();
+        if (QWidget *body = widget()) {
+            // The dialog's width is not known yet when it asks; a width a little under the usual one
+            // never wraps fewer chips than the real one.
+            const int width = isVisible() ? viewport()->width()
+                                                                : std::min(body->sizeHint().width(), kUsualWidth);
+            const int height = body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+            hint.setHeight(std::min(height + 2 * frameWidth(), kMostHeight));
+        }
+        return hint;
+    }
+};
 } // namespace
 
 ConfirmationSheetBody::ConfirmationSheetBody(const PendingConfirmationFilter &start, const QStringList &listedSymbols,
@@ -62,19 +102,11 @@ ConfirmationSheetBody::ConfirmationSheetBody(const PendingConfirmationFilter &st
     });
     column->addWidget(chips);
 
-    auto *symbolRow = new QHBoxLayout();
-    auto *symbolLabel = new QLabel(confirmationText::symbol(), this);
-    symbolLabel->setTextFormat(Qt::PlainText);
-    symbolRow->addWidget(symbolLabel);
     m_symbol = field(QString(), confirmationText::symbol(), this);
     m_symbol->addItem(confirmationText::all(), u"ALL"_s);
     for (const QString &symbol : listedSymbols)
         m_symbol->addItem(displaySymbol(symbol), symbol);
-    m_symbol->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_symbol->setMinimumContentsLength(8);
-    symbolLabel->setBuddy(m_symbol);
-    symbolRow->addWidget(m_symbol, 1);
-    column->addLayout(symbolRow);
+    addLabelledField(column, confirmationText::symbol(), m_symbol, this);
     connect(m_symbol, &QComboBox::activated, this, [this](int index) {
         m_pending.symbol = m_symbol->itemData(index).toString();
         m_pending.symbolTouched = true;
@@ -87,7 +119,7 @@ ConfirmationSheetBody::ConfirmationSheetBody(const PendingConfirmationFilter &st
     connect(m_minimum, &QComboBox::activated, this, [this](int index) {
         m_pending.minConfirmations = m_minimum->itemData(index).toInt();
     });
-    column->addWidget(m_minimum);
+    addLabelledField(column, confirmationText::minimumConfirmations(), m_minimum, this);
     m_sort = field(u"market-confirmation-sheet-sort"_s, confirmationText::sortSummary(), this);
     for (const MarketConfirmationSort sort :
          {MarketConfirmationSort::strongest, MarketConfirmationSort::newest, MarketConfirmationSort::symbol})
@@ -95,7 +127,7 @@ ConfirmationSheetBody::ConfirmationSheetBody(const PendingConfirmationFilter &st
     connect(m_sort, &QComboBox::activated, this, [this](int index) {
         m_pending.sort = MarketConfirmationSort(m_sort->itemData(index).toInt());
     });
-    column->addWidget(m_sort);
+    addLabelledField(column, confirmationText::sortSummary(), m_sort, this);
     show(m_pending);
 }
 
@@ -132,7 +164,7 @@ QDialog *buildConfirmationFilterSheet(const PendingConfirmationFilter &start, co
                                       std::function<void(const PendingConfirmationFilter &)> apply)
 {
     auto *body = new ConfirmationSheetBody(start, listedSymbols);
-    auto *scroll = new QScrollArea();
+    auto *scroll = new SheetScroll();
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -149,8 +149,9 @@ QWidget *detailLine(const QString &label, const QString &value, QWidget *parent)
     QLabel *shown = plainLabel(value, line);
     shown->setWordWrap(true);
     shown->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     row->addWidget(name, 0, Qt::AlignTop);
-    row->addWidget(shown, 1);
+    row->addWidget(shown, 1, Qt::AlignTop);
     return line;
 }
 
