@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QEvent>
+#include <QPalette>
 #include <QScrollBar>
 #include <QVariantAnimation>
 
@@ -78,6 +79,15 @@ void ConfirmationCandidatesList::setCompact(bool compact)
         return;
     m_compact = compact;
     restyle();
+}
+
+void ConfirmationCandidatesList::setBackdrop(const QColor &color)
+{
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, color);
+    viewport()->setPalette(palette);
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
 }
 
 void ConfirmationCandidatesList::restyle()
@@ -237,8 +247,10 @@ void ConfirmationCandidatesList::resizeEvent(QResizeEvent *event)
     place();
 }
 
-void ConfirmationCandidatesList::scrollContentsBy(int, int)
+void ConfirmationCandidatesList::scrollContentsBy(int dx, int dy)
 {
+    // Moves the cards and the painted pixels together, so a step repaints only the strip it exposes.
+    viewport()->scroll(dx, dy);
     place();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -30,6 +31,9 @@ public:
     // The rows and their order; called when either changes, never per scroll.
     void setRows(const QList<QJsonObject> &rows, const QList<int> &order);
     void setCompact(bool compact);
+    // The colour behind the list. Painted by the list, it makes the view opaque, so a scroll moves
+    // the painted pixels and repaints only the strip it exposes.
+    void setBackdrop(const QColor &color);
     // Builds every card again (a new theme, language or rising colour).
     void restyle();
     void toggle(const QString &key);

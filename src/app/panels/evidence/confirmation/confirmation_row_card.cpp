@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <qdrawutil.h>
 #include <QVBoxLayout>
 
 #include "dashboard/panel_kit/open_in_my_chart_button.h"
@@ -60,7 +62,8 @@ public:
     DirectionBadge(const QString &direction, QWidget *parent)
         : QWidget(parent)
         , m_tone(sideColor(direction))
-        , m_icon(confirmationIcon(directionIcon(direction), m_tone, 18))
+        , m_kind(directionIcon(direction))
+        , m_icon(confirmationIcon(m_kind, m_tone, 18))
     {
         setFixedSize(kBadge, kBadge);
     }
@@ -68,16 +71,30 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // Painted once per colour and shared: every card in view has one.
+        const qreal ratio = devicePixelRatioF();
+        const QString key = u"confirmation-badge:%1@%2:%3"_s.arg(m_tone.rgba()).arg(ratio).arg(int(m_kind));
+        QPixmap badge;
+        if (!QPixmapCache::find(key, &badge)) {
+            badge = QPixmap(size() * ratio);
+            badge.setDevicePixelRatio(ratio);
+            badge.fill(Qt::transparent);
+            QPainter face(&badge);
+            face.setRenderHint(QPainter::Antialiasing);
+            face.setPen(Qt::NoPen);
+            face.setBrush(withAlpha(m_tone, 0.14));
+            face.drawEllipse(rect());
+            m_icon.paint(&face, rect().adjusted(8, 8, -8, -8));
+            face.end();
+            QPixmapCache::insert(key, badge);
+        }
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(m_tone, 0.14));
-        p.drawEllipse(rect());
-        m_icon.paint(&p, rect().adjusted(8, 8, -8, -8));
+        p.drawPixmap(0, 0, badge);
     }
 
 private:
     QColor m_tone;
+    ConfirmationIcon m_kind;
     QIcon m_icon;
 };
 
@@ -296,11 +313,30 @@ int ConfirmationRowCard::heightAt(int width) const
 void ConfirmationRowCard::paintEvent(QPaintEvent *)
 {
     const ThemeTokens &theme = appliedTheme();
+    const QColor border = hasFocus() ? theme.primary : theme.outlineVariant;
+    const QColor fill = underMouse() ? theme.surfaceContainerHigh : theme.surfaceContainerLow;
+    const int borderWidth = hasFocus() ? 2 : 1;
+    const qreal ratio = devicePixelRatioF();
+    // A face of the smallest size, its corners kept and its middle stretched: cards of every
+    // height (an opening one changes each frame) share it, and no outline is traced per frame.
+    const int corner = int(std::ceil(kRadius)) + 1;
+    const QString key = u"confirmation-card:%1@%2:%3:%4"_s.arg(borderWidth).arg(ratio).arg(border.rgba()).arg(fill.rgba());
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        const QSize small(2 * corner + 1, 2 * corner + 1);
+        face = QPixmap(small * ratio);
+        face.setDevicePixelRatio(ratio);
+        face.fill(Qt::transparent);
+        QPainter painter(&face);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, borderWidth));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(small)).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+        painter.end();
+        QPixmapCache::insert(key, face);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(hasFocus() ? theme.primary : theme.outlineVariant, hasFocus() ? 2 : 1));
-    p.setBrush(underMouse() ? theme.surfaceContainerHigh : theme.surfaceContainerLow);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    qDrawBorderPixmap(&p, rect(), QMargins(corner, corner, corner, corner), face);
 }
 
 void ConfirmationRowCard::mouseReleaseEvent(QMouseEvent *event)

@@ -281,6 +281,8 @@ void MarketConfirmationPanel::render()
         findChild<QLabel *>(u"market-confirmation-error-icon"_s)
             ->setPixmap(confirmationIcon(ConfirmationIcon::CloudOff, appliedTheme().onSurfaceVariant, 40).pixmap(40, 40));
         m_list->setCompact(m_compact);
+        // What the panel stands on: the window in full screen and on its page, the framed card on the dashboard.
+        m_list->setBackdrop(m_state->embedded() ? appliedTheme().surface : appliedTheme().surfaceContainerLow);
         m_list->restyle();
     }
     m_status->setShowLegend(f.showLegend);
