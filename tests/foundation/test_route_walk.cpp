@@ -37,6 +37,10 @@
 #include "foundation/update/update_checker.h"
 #include "foundation/widgets/screen_title_bar.h"
 #include "session_sign_in.h"
+#include "dashboard/selection/linked_coin_controller.h"
+#include "panels/evidence/confirmation/confirmation_rows.h"
+#include "panels/evidence/confirmation/market_confirmation_panel.h"
+#include "panels/evidence/confirmation/market_confirmation_screen.h"
 #include "settings/settings_screen.h"
 #include "standin_process.h"
 
@@ -253,6 +257,31 @@ private Q_SLOTS:
             checkPushedPage(1);
         else
             checkSection(section);
+    }
+
+    // An early-signal announcement opens its coin's Market Confirmation page in Candidates,
+    // with only that coin's rows, whatever the linked coin is.
+    void earlySignalOpensTheCoinsCandidates()
+    {
+        LinkedCoinController &linked = LinkedCoinController::instance();
+        const bool wasLinked = linked.linkedCoinEnabled();
+        const std::optional<QString> wasCoin = linked.linkedSymbol();
+        linked.setLinkedCoinEnabled(true, u"ETH/USDT"_s);
+        const QJsonObject item{{u"alert_key"_s, u"early-signal:5"_s}, {u"message"_s, u"m"_s}, {u"symbol"_s, u"BTC/USDT"_s}};
+        QVERIFY(openAnnouncementLink(*m_app->services, item));
+        QTRY_COMPARE(navigator().depth(), 2);
+        auto *screen = qobject_cast<MarketConfirmationScreen *>(navigator().top());
+        QVERIFY(screen);
+        MarketConfirmationState &state = screen->panel()->state();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.fields().loading, 20000);
+        QVERIFY(!state.fields().loadError);
+        QCOMPARE(state.fields().view, MarketConfirmationView::candidates);
+        QVERIFY(!state.visibleRows().isEmpty());
+        for (const int index : state.visibleRows())
+            QCOMPARE(displaySymbol(rowValueText(state.rows()[index].value(u"symbol"_s))), u"BTC/USDT"_s);
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QTRY_COMPARE(navigator().depth(), 1);
+        linked.setLinkedCoinEnabled(wasLinked, wasCoin);
     }
 
     // Each kind of search result: a section, each settings page, a coin, its bell, the coin offer.

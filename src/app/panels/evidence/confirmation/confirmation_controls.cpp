@@ -80,6 +80,7 @@ ConfirmationControlsModel confirmationControlsModel(const MarketConfirmationStat
     model.minConfirmations = f.minConfirmations;
     model.sort = f.sortOrder;
     model.wide = wide;
+    model.followsLinkedCoin = state.sharedSymbol() != nullptr;
     model.styleKey = styleKey;
     const QList<QJsonObject> counted = rowsForSelectedSymbol(state.rows(), f.selectedSymbol);
     model.counts[0] = int(counted.size());
@@ -258,7 +259,7 @@ QWidget *ConfirmationControls::buildInline(const ConfirmationControlsModel &mode
                                               state->selectConfirmationSymbol(value);
                                           },
                                           .label = confirmationText::symbol(),
-                                          .followsLinkedCoin = true},
+                                          .followsLinkedCoin = model.followsLinkedCoin},
                                          box);
     symbol->setObjectName(u"market-confirmation-symbol:"_s + model.symbolValue);
     line->addWidget(symbol, 0, Qt::AlignVCenter);
@@ -328,7 +329,7 @@ void ConfirmationControls::setModel(const ConfirmationControlsModel &model)
                            .options = symbols,
                            .onChanged = [state](const QString &value) { state->selectConfirmationSymbol(value); },
                            .label = confirmationText::symbol(),
-                           .followsLinkedCoin = true}});
+                           .followsLinkedCoin = model.followsLinkedCoin}});
     m_bar->setContent([this, model] { return buildInline(model); });
 }
 

@@ -31,6 +31,9 @@ struct ConfirmationControlsModel
     // all, bullish, bearish, mixed, confirmed, developing, watch, conflicted, stale
     std::array<int, 9> counts{};
     bool wide = true;           // the window is at least 600 wide
+    // The coin choice follows the linked coin where the panel shares its coin (the dashboard);
+    // the coin's own page keeps to its coin.
+    bool followsLinkedCoin = true;
     QString styleKey;
 
     friend bool operator==(const ConfirmationControlsModel &, const ConfirmationControlsModel &) = default;
