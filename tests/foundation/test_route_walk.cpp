@@ -381,6 +381,13 @@ private Q_SLOTS:
         else
             test::runTask(state.openBriefTarget(target, u"ETH/USDT"_s));
         checkSection(section);
+        if (target == u"market_confirmation") {
+            // The look-next lands on the coin's Candidates.
+            MarketConfirmationPanel *panel = nullptr;
+            QTRY_VERIFY((panel = dashboard()->findChild<MarketConfirmationPanel *>()) != nullptr);
+            QTRY_COMPARE(panel->state().fields().view, MarketConfirmationView::candidates);
+            QVERIFY(sameSymbol(panel->state().fields().selectedSymbol, u"ETH/USDT"_s));
+        }
     }
 };
 
