@@ -125,9 +125,17 @@ private Q_SLOTS:
         QVERIFY(!shown(u"market-confirmation-empty"_s));
     }
 
+    // An announcement without a symbol, or of a coin with no rows: the empty list's text.
+    void aCoinWithoutRowsSaysSo_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("no symbol") << QString();
+        QTest::newRow("coin without rows") << u"NOPE/USDT"_s;
+    }
     void aCoinWithoutRowsSaysSo()
     {
-        open(u"NOPE/USDT"_s);
+        QFETCH(QString, symbol);
+        open(symbol);
         QVERIFY(!state().fields().loadError);
         QVERIFY(state().visibleRows().isEmpty());
         QVERIFY(shown(u"market-confirmation-empty"_s));
