@@ -50,6 +50,8 @@
 #include "backend/dashboard_brief_routes.h"
 #include "backend/strategy_trade_routes.h"
 #include "control/dashboard_brief_control_routes.h"
+#include "backend/evidence_routes.h"
+#include "control/evidence_control_routes.h"
 #include "control/alert_feed_control_routes.h"
 #include "storage/coin_table.h"
 #include "storage/device_installation_table.h"
@@ -171,6 +173,8 @@ bool StandinServer::start(QString &error)
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);
     const auto briefState = std::make_shared<DashboardBriefState>();
     registerDashboardBriefRoutes(m_backendRoutes, backend, m_market, alertFeed, briefState);
+    const auto evidenceState = std::make_shared<EvidenceState>();
+    registerEvidenceRoutes(m_backendRoutes, backend, m_market, alertFeed, evidenceState);
     const auto scannerReadings = std::make_shared<ScannerReadings>(m_market.seed());
     const auto scannerState = std::make_shared<ScannerIntelligenceState>();
     registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
@@ -203,6 +207,7 @@ bool StandinServer::start(QString &error)
     registerPriceAlertControlRoutes(m_controlRoutes, m_database, m_users, alertRules);
     registerAlertFeedControlRoutes(m_controlRoutes, alertFeed);
     registerDashboardBriefControlRoutes(m_controlRoutes, briefState);
+    registerEvidenceControlRoutes(m_controlRoutes, evidenceState);
     registerSmcControlRoutes(m_controlRoutes, smc);
     registerScannerControlRoutes(m_controlRoutes, scannerState);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices, m_exchangeSettings};

@@ -37,6 +37,10 @@
 #include "foundation/update/update_checker.h"
 #include "foundation/widgets/screen_title_bar.h"
 #include "session_sign_in.h"
+#include "dashboard/selection/linked_coin_controller.h"
+#include "panels/evidence/confirmation/confirmation_rows.h"
+#include "panels/evidence/confirmation/market_confirmation_panel.h"
+#include "panels/evidence/confirmation/market_confirmation_screen.h"
 #include "settings/settings_screen.h"
 #include "standin_process.h"
 
@@ -242,7 +246,7 @@ private Q_SLOTS:
         QTest::newRow("market collapse") << item(u"market-collapse:1"_s) << QString();
         QTest::newRow("strategy mega") << item(u"strategy-mega:2"_s) << QString();
         QTest::newRow("registration review") << item(u"registration-review:3"_s) << QString();
-        QTest::newRow("early signal") << item(u"early-signal:4"_s) << u"market_confirmation"_s;
+        QTest::newRow("early signal") << item(u"early-signal:4"_s) << QString();
     }
     void everyTickerLink()
     {
@@ -253,6 +257,31 @@ private Q_SLOTS:
             checkPushedPage(1);
         else
             checkSection(section);
+    }
+
+    // An early-signal announcement opens its coin's Market Confirmation page in Candidates,
+    // with only that coin's rows, whatever the linked coin is.
+    void earlySignalOpensTheCoinsCandidates()
+    {
+        LinkedCoinController &linked = LinkedCoinController::instance();
+        const bool wasLinked = linked.linkedCoinEnabled();
+        const std::optional<QString> wasCoin = linked.linkedSymbol();
+        linked.setLinkedCoinEnabled(true, u"ETH/USDT"_s);
+        const QJsonObject item{{u"alert_key"_s, u"early-signal:5"_s}, {u"message"_s, u"m"_s}, {u"symbol"_s, u"BTC/USDT"_s}};
+        QVERIFY(openAnnouncementLink(*m_app->services, item));
+        QTRY_COMPARE(navigator().depth(), 2);
+        auto *screen = qobject_cast<MarketConfirmationScreen *>(navigator().top());
+        QVERIFY(screen);
+        MarketConfirmationState &state = screen->panel()->state();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.fields().loading, 20000);
+        QVERIFY(!state.fields().loadError);
+        QCOMPARE(state.fields().view, MarketConfirmationView::candidates);
+        QVERIFY(!state.visibleRows().isEmpty());
+        for (const int index : state.visibleRows())
+            QCOMPARE(displaySymbol(rowValueText(state.rows()[index].value(u"symbol"_s))), u"BTC/USDT"_s);
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QTRY_COMPARE(navigator().depth(), 1);
+        linked.setLinkedCoinEnabled(wasLinked, wasCoin);
     }
 
     // Each kind of search result: a section, each settings page, a coin, its bell, the coin offer.
@@ -352,6 +381,13 @@ private Q_SLOTS:
         else
             test::runTask(state.openBriefTarget(target, u"ETH/USDT"_s));
         checkSection(section);
+        if (target == u"market_confirmation") {
+            // The look-next lands on the coin's Candidates.
+            MarketConfirmationPanel *panel = nullptr;
+            QTRY_VERIFY((panel = dashboard()->findChild<MarketConfirmationPanel *>()) != nullptr);
+            QTRY_COMPARE(panel->state().fields().view, MarketConfirmationView::candidates);
+            QVERIFY(sameSymbol(panel->state().fields().selectedSymbol, u"ETH/USDT"_s));
+        }
     }
 };
 

@@ -26,12 +26,24 @@ class WindowChoicesTest final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void offersWindowLengths_data()
+    {
+        QTest::addColumn<QList<int>>("hours");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("1, 6, 24") << QList<int>{1, 6, 24} << QStringList{u"1h"_s, u"6h"_s, u"24h"_s};
+        QTest::newRow("6, 24, 168") << QList<int>{6, 24, 168} << QStringList{u"6h"_s, u"24h"_s, u"7d"_s};
+        QTest::newRow("48 gives 2d, 36 gives 36h") << QList<int>{48, 36} << QStringList{u"2d"_s, u"36h"_s};
+        QTest::newRow("duplicates stay") << QList<int>{6, 6} << QStringList{u"6h"_s, u"6h"_s};
+        QTest::newRow("empty") << QList<int>{} << QStringList{};
+    }
     void offersWindowLengths()
     {
-        const QList<QuickPickOption> expected{
-            {u"6"_s, u"6h"_s, true}, {u"24"_s, u"24h"_s, true}, {u"48"_s, u"2d"_s, true}, {u"168"_s, u"7d"_s, true}};
-        QCOMPARE(windowChoices({6, 24, 48, 168}), expected);
-        QVERIFY(windowChoices({}).isEmpty());
+        QFETCH(QList<int>, hours);
+        QFETCH(QStringList, labels);
+        const QList<QuickPickOption> choices = windowChoices(hours);
+        QCOMPARE(choices.size(), labels.size());
+        for (qsizetype i = 0; i < choices.size(); ++i)
+            QCOMPARE(choices[i], (QuickPickOption{QString::number(hours[i]), labels[i], true}));
     }
 
     void findsTheSmallestFittingWindow_data()

@@ -8,3 +8,4 @@ include(${CMAKE_CURRENT_LIST_DIR}/trades/tests.cmake)
 # The candle-aligned refresh the evidence and MACD panels share.
 vantorel_add_test(NAME test_next_candle_refresh SOURCES test_next_candle_refresh.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/macd/tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/confirmation/tests.cmake)

@@ -33,6 +33,8 @@
 #include "l10n/api_error_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/region_texts.h"
+#include "panels/evidence/confirmation/market_confirmation_panel.h"
+#include "panels/evidence/confirmation/market_confirmation_screen.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/macd/macd_profile_settings_screen.h"
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
@@ -85,8 +87,9 @@ void installAlertLinks()
         .makeUsersAdmin = [](AppServices &services, QString search) -> QWidget * {
             return new UsersAdminScreen(services, search);
         },
-        // The Market Confirmation page comes with its panel; until then its section, on the coin.
-        .makeMarketConfirmation = {},
+        .makeMarketConfirmation = [](AppServices &services, QString pair) -> QWidget * {
+            return new MarketConfirmationScreen(services, pair);
+        },
         .openSection = [](QString section, QString pair) {
             Navigator *navigator = Navigator::current();
             if (!navigator)
@@ -164,6 +167,11 @@ void installAppPanels(AppServices &services)
     PanelRegistry::instance().registerPanel(u"price_candlestick"_s, QString(), [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new MyChartScreen(services, inputs));
     });
+    PanelRegistry::instance().registerPanel(u"market_confirmation"_s, u"confirmation"_s,
+                                            [&services](const PanelHostInputs &inputs) {
+                                                return static_cast<QWidget *>(
+                                                    new MarketConfirmationPanel(services, inputs));
+                                            });
     PanelRegistry::instance().registerPanel(u"scanner_intelligence"_s, u"intelligence"_s,
                                             [&services](const PanelHostInputs &inputs) {
                                                 return static_cast<QWidget *>(

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
 
 #include "foundation/values/layout_scale.h"
@@ -17,6 +18,30 @@
 namespace vantorel {
 namespace {
 constexpr int kTrailingGap = 3;
+
+// The pill painted once per size and colours and shared by the chips that look alike: lists
+// repaint many chips a frame, and an antialiased outline costs far more than a copied pixmap.
+QPixmap pillPixmap(QSize size, qreal ratio, const QColor &fill, const QColor &border)
+{
+    const QString key = QStringLiteral("app-chip-pill:%1x%2@%3:%4:%5")
+                            .arg(size.width()).arg(size.height()).arg(ratio).arg(fill.rgba()).arg(border.rgba());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF pill = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = pill.height() / 2;
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(pill, radius, radius);
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
 // Body text is 14 logical pixels; chip sizes are relative to it so the app's text scale applies.
 constexpr double kBodyFontSize = 14.0;
 
@@ -221,17 +246,13 @@ void AppChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = pill.height() / 2;
     QColor fill = m_tone;
     fill.setAlphaF(m_onTap && (m_hovered || m_pressed) ? (m_pressed ? 0.3 : 0.2) : 0.12);
     QColor border = m_tone;
     border.setAlphaF(0.6);
-    painter.setPen(QPen(border, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(pill, radius, radius);
-
     const qreal ratio = devicePixelRatioF();
+    painter.drawPixmap(0, 0, pillPixmap(size(), ratio, fill, border));
+
     const int iconTop = (height() - m.iconSize) / 2;
     if (!m_leadingIcon.isNull())
         painter.drawPixmap(QRect(m.paddingX, iconTop, m.iconSize, m.iconSize), tintedPixmap(m_leadingIcon, m.iconSize, m_tone, ratio));

@@ -1,0 +1,31 @@
+#include "panels/evidence/confirmation/confirmation_requests.h"
+
+#include <utility>
+
+#include "foundation/net/api_error_decoding.h"
+#include "foundation/net/body_text.h"
+#include "foundation/net/http_response.h"
+#include "foundation/values/json_values.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+
+QCoro::Task<QJsonObject> fetchMarketConfirmationSummary(const ApiClient &api, QString token, int minConfirmations,
+                                                        QString timeZone)
+{
+    ApiQuery query{{u"min_confirmations"_s, QString::number(minConfirmations)}, {u"limit"_s, u"1000"_s}};
+    if (!timeZone.isEmpty())
+        query.append({u"timezone"_s, std::move(timeZone)});
+    // Named before it is awaited: GCC 12 mishandles braced temporaries in co_await.
+    ApiRequest request{.path = u"/dashboard/market-confirmation-summary"_s, .query = std::move(query),
+                       .token = std::move(token)};
+    const HttpResponse response = co_await api.send(std::move(request));
+    if (response.status != 200)
+        decodeApiError(response);
+    // A thousand rows: parsed away from the interface thread.
+    QByteArray text = decodeBodyText(response.body, response.contentType).toUtf8();
+    co_return co_await decodeJsonMap(std::move(text));
+}
+
+} // namespace vantorel
