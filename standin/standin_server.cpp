@@ -19,6 +19,7 @@
 #include "backend/release_routes.h"
 #include "backend/scanner_alert_rule_routes.h"
 #include "backend/scanner_breakout_routes.h"
+#include "backend/strategy_signal_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/smc_routes.h"
@@ -36,6 +37,7 @@
 #include "control/price_alert_control_routes.h"
 #include "control/release_control_routes.h"
 #include "control/scanner_control_routes.h"
+#include "control/strategy_signal_control_routes.h"
 #include "control/telegram_control_routes.h"
 #include "control/user_control_routes.h"
 #include "exchange/exchange_routes.h"
@@ -168,6 +170,8 @@ bool StandinServer::start(QString &error)
     registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
     registerScannerAlertRuleRoutes(m_backendRoutes, backend, scannerState);
     registerScannerBreakoutRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
+    const auto strategySignals = std::make_shared<StrategySignalState>();
+    registerStrategySignalRoutes(m_backendRoutes, backend, m_market, strategySignals);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);
@@ -189,6 +193,7 @@ bool StandinServer::start(QString &error)
     registerDashboardBriefControlRoutes(m_controlRoutes, briefState);
     registerSmcControlRoutes(m_controlRoutes, smc);
     registerScannerControlRoutes(m_controlRoutes, scannerState);
+    registerStrategySignalControlRoutes(m_controlRoutes, strategySignals, m_faults);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices, m_exchangeSettings};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);
