@@ -321,15 +321,6 @@ void OpportunityCard::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void OpportunityCard::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) {
-        if (m_built)
-            rebuildContent();
-    }
-}
-
 void OpportunityCard::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);

@@ -353,6 +353,14 @@ void StrategicOpportunityPanel::openSymbol(const QString &display)
                                           .searchValue = display});
 }
 
+void StrategicOpportunityPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::PaletteChange || type == QEvent::LanguageChange) && m_styleKey != styleKeyNow())
+        render();
+}
+
 void StrategicOpportunityPanel::setHostInputs(const PanelHostInputs &inputs)
 {
     m_inputs = inputs;

@@ -52,6 +52,9 @@ public:
 
     static StrategicOpportunityHost hostOf(const PanelHostInputs &inputs);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void build();
     void render();
