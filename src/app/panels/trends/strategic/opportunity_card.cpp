@@ -97,7 +97,9 @@ OpportunityCard::OpportunityCard(Actions actions, QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its wrapping lines make its height follow its width: a fixed policy would cap it at the
+    // height of its preferred width.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(8);
@@ -146,6 +148,9 @@ OpportunityCard::OpportunityCard(Actions actions, QWidget *parent)
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setRevealed(value.toDouble()); });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        // Open, the evidence follows its own height from now on (a later width wraps it anew).
+        if (m_expanded)
+            m_clip->setMaximumHeight(QWIDGETSIZE_MAX);
         if (!m_expanded) {
             m_clip->hide();
             if (m_evidence)

@@ -17,6 +17,7 @@ constexpr int kPillPadding = 8;
 constexpr int kPillHeight = 22;
 constexpr int kMetaIcon = 14;
 constexpr int kLabelGap = 4;
+constexpr double kMaxColumn = 120;
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -36,8 +37,9 @@ CardPill::CardPill(const QString &text, const QColor &color, QWidget *parent)
     : QWidget(parent)
     , m_text(text)
     , m_color(color)
+    , m_font(sized(font(), 11, true))
 {
-    setFont(sized(font(), 11, true));
+    // Its own font, measured and painted alike whatever a style sheet sets.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
@@ -45,7 +47,7 @@ CardPill::CardPill(const QString &text, const QColor &color, QWidget *parent)
 
 QSize CardPill::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text) + 2 * kPillPadding, kPillHeight};
+    return {QFontMetrics(m_font).horizontalAdvance(m_text) + 2 * kPillPadding + 1, kPillHeight};
 }
 
 void CardPill::paintEvent(QPaintEvent *)
@@ -57,15 +59,17 @@ void CardPill::paintEvent(QPaintEvent *)
     painter.setBrush(withAlpha(m_color, 0.11));
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.setPen(m_color);
-    painter.drawText(rect(), Qt::AlignCenter, fontMetrics().elidedText(m_text, Qt::ElideRight, width() - 2 * kPillPadding));
+    painter.setFont(m_font);
+    painter.drawText(rect(), Qt::AlignCenter,
+                     QFontMetrics(m_font).elidedText(m_text, Qt::ElideRight, width() - 2 * kPillPadding + 1));
 }
 
 CardMetaItem::CardMetaItem(StrategicIcon icon, const QString &text, QWidget *parent)
     : QWidget(parent)
     , m_icon(icon)
     , m_text(text)
+    , m_font(sized(font(), 12))
 {
-    setFont(sized(font(), 12));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
@@ -73,8 +77,8 @@ CardMetaItem::CardMetaItem(StrategicIcon icon, const QString &text, QWidget *par
 
 QSize CardMetaItem::sizeHint() const
 {
-    return {kMetaIcon + kLabelGap + fontMetrics().horizontalAdvance(m_text) + 1,
-            std::max(kMetaIcon, fontMetrics().height())};
+    const QFontMetrics metrics(m_font);
+    return {kMetaIcon + kLabelGap + metrics.horizontalAdvance(m_text) + 1, std::max(kMetaIcon, metrics.height())};
 }
 
 void CardMetaItem::paintEvent(QPaintEvent *)
@@ -84,9 +88,10 @@ void CardMetaItem::paintEvent(QPaintEvent *)
     const int top = (height() - kMetaIcon) / 2;
     painter.drawPixmap(0, top, strategicIconPixmap(m_icon, muted, kMetaIcon, devicePixelRatioF()));
     painter.setPen(muted);
+    painter.setFont(m_font);
     const QRect text = rect().adjusted(kMetaIcon + kLabelGap, 0, 0, 0);
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(m_text, Qt::ElideRight, text.width()));
+                     QFontMetrics(m_font).elidedText(m_text, Qt::ElideRight, text.width() + 1));
 }
 
 DirectionBadge::DirectionBadge(QWidget *parent)
@@ -220,7 +225,8 @@ void ConfirmationPipelineView::paintEvent(QPaintEvent *)
                              strategicText::htf(), strategicText::confirmed()};
     const int line = lineLength(width());
     const double d = circleDiameter();
-    const double column = (width() - 4.0 * line) / 5.0;
+    // Wide cards keep the steps together on the left rather than spread over the whole row.
+    const double column = std::min(kMaxColumn, (width() - 4.0 * line) / 5.0);
     const double centreY = 1 + d / 2;
     for (int i = 0; i < 5; ++i) {
         const double left = i * (column + line);

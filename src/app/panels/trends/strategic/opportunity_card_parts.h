@@ -27,6 +27,7 @@ protected:
 private:
     QString m_text;
     QColor m_color;
+    QFont m_font;
 };
 
 // A small muted icon and small muted text.
@@ -43,6 +44,7 @@ protected:
 private:
     StrategicIcon m_icon;
     QString m_text;
+    QFont m_font;
 };
 
 // The rounded square with the direction's arrow.

@@ -122,8 +122,13 @@ QSize SummaryChip::sizeHint() const
 {
     QFont small = font();
     small.setPixelSize(11);
-    const int labelWidth = QFontMetrics(small).horizontalAdvance(m_label);
-    return {std::clamp(labelWidth + 20, 84, 132), 78};
+    // Room for the label on two lines, and for its longest word on one.
+    const QFontMetrics metrics(small);
+    int word = 0;
+    for (const QString &part : m_label.split(u' ', Qt::SkipEmptyParts))
+        word = std::max(word, metrics.horizontalAdvance(part));
+    const int twoLines = (metrics.horizontalAdvance(m_label) + 1) / 2;
+    return {std::clamp(std::max(word, twoLines) + 26, 72, 132), 78};
 }
 
 void SummaryChip::paintEvent(QPaintEvent *)
@@ -148,8 +153,12 @@ void SummaryChip::paintEvent(QPaintEvent *)
     painter.setFont(small);
     painter.setPen(appliedTheme().onSurfaceVariant);
     const QRect labelBox(10, 50, width() - 16, height() - 52);
-    painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QFontMetrics(small).elidedText(m_label, Qt::ElideRight, labelBox.width() * 2));
+    // At most two lines; a third would run past the chip.
+    const QFontMetrics metrics(small);
+    const QString shown = metrics.boundingRect(labelBox, Qt::TextWordWrap, m_label).height() > 2 * metrics.lineSpacing()
+                              ? metrics.elidedText(m_label, Qt::ElideRight, labelBox.width() * 2 - metrics.averageCharWidth())
+                              : m_label;
+    painter.drawText(labelBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
 }
 
 OpportunityControls::OpportunityControls(StrategicOpportunityController &controller, QWidget *parent)

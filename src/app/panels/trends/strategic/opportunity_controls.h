@@ -28,6 +28,7 @@ public:
     int count() const { return m_count; }
     QString label() const { return m_label; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {72, 78}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -24,6 +24,7 @@
 #include "panels/trends/strategic/strategic_colors.h"
 #include "panels/trends/strategic/strategic_icons.h"
 #include "panels/trends/strategic/strategic_texts.h"
+#include "panels/trends/strategic/wrap_row_layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -193,7 +194,8 @@ void StrategicOpportunityPanel::build()
     m_status = new PanelStatusBar(m_content);
     m_status->setObjectName(u"strategy-signals-status"_s);
     m_status->setRefreshing(false);
-    m_status->setLegendScrolls(true);
+    // Six entries do not fit a narrow bar: they wrap (WrapRowLayout) rather than scroll.
+    m_status->setLegendScrolls(false);
     content->addWidget(m_status);
     auto *banner = new MegaBanner(m_content);
     connect(banner, &QAbstractButton::clicked, this,
@@ -234,9 +236,7 @@ QWidget *StrategicOpportunityPanel::buildLegend() const
 {
     auto *row = new QWidget();
     row->setObjectName(u"strategy-signals-legend"_s);
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    auto *line = new WrapRowLayout(row, 12, 4);
     line->addWidget(legendDotRow(sideColor(u"BULLISH"_s), strategicText::bullish()));
     line->addWidget(legendDotRow(sideColor(u"BEARISH"_s), strategicText::bearish()));
     line->addWidget(legendDotRow(sideColor(u"NEUTRAL"_s), strategicText::mixed()));
@@ -245,7 +245,7 @@ QWidget *StrategicOpportunityPanel::buildLegend() const
                                  strategicText::categoryLabel(StrategySignalCategory::mega)));
     line->addWidget(legendDotRow(strategicCategoryColor(StrategySignalCategory::upcoming),
                                  strategicText::categoryLabel(StrategySignalCategory::upcoming)));
-    line->addStretch(1);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return row;
 }
 
