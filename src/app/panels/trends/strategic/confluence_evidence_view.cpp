@@ -10,6 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "panels/trends/strategic/opportunity_card_parts.h"
 #include "panels/trends/strategic/opportunity_card_rules.h"
+#include "panels/trends/strategic/strategic_colors.h"
 #include "panels/trends/strategic/strategic_icons.h"
 #include "panels/trends/strategic/strategic_texts.h"
 #include "panels/trends/strategic/wrap_row_layout.h"
@@ -20,20 +21,6 @@ namespace vantorel {
 namespace {
 constexpr int kTileMin = 112;
 constexpr int kTileMax = 210;
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-QLabel *iconLabel(StrategicIcon icon, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(strategicIconPixmap(icon, color, size, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 // One evidence family: its mark, label and detail on a tinted box.
 class EvidenceTileView final : public QWidget
@@ -50,7 +37,7 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 6, 8, 6);
         row->setSpacing(6);
-        row->addWidget(iconLabel(tile.passed ? StrategicIcon::CheckCircle : StrategicIcon::MinusCircle, m_color, 16,
+        row->addWidget(strategicIconLabel(tile.passed ? StrategicIcon::CheckCircle : StrategicIcon::MinusCircle, m_color, 16,
                                  this),
                        0, Qt::AlignTop);
         auto *texts = new QVBoxLayout();
@@ -107,7 +94,7 @@ ConfluenceEvidenceView::ConfluenceEvidenceView(const QJsonObject &signal, Strate
     column->setSpacing(8);
     auto *head = new QHBoxLayout();
     head->setSpacing(6);
-    head->addWidget(iconLabel(StrategicIcon::Checklist, color, 16, this));
+    head->addWidget(strategicIconLabel(StrategicIcon::Checklist, color, 16, this));
     auto *title = new QLabel(strategicText::confluenceEvidence(), this);
     QFont bold = title->font();
     bold.setBold(true);

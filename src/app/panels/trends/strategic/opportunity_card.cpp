@@ -34,12 +34,6 @@ namespace {
 constexpr int kPadding = 12;
 constexpr int kExpandIcon = 22;
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 // The coin name as a focusable link; Enter or a click opens the scanner signals of the coin.
 class SymbolLink final : public QLabel
 {

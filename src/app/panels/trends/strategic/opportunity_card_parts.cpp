@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include "foundation/settings/theme_apply.h"
+#include "panels/trends/strategic/strategic_colors.h"
 #include "panels/trends/strategic/strategic_texts.h"
 
 using namespace Qt::StringLiterals;
@@ -18,12 +19,6 @@ constexpr int kPillHeight = 22;
 constexpr int kMetaIcon = 14;
 constexpr int kLabelGap = 4;
 constexpr double kMaxColumn = 120;
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 QFont sized(QFont font, int pixels, bool bold = false)
 {

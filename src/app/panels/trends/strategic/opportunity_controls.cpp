@@ -30,12 +30,6 @@ namespace {
 constexpr int kStrengths[] = {0, 50, 70, 85};
 const QString kGuideId = u"strategy-signals"_s;
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 struct ChipSpec
 {
     QString value;

@@ -31,6 +31,12 @@ QColor confirmedSetupColor()
     return MarketColors().risingColor(kTeal, kRed);
 }
 
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
 QColor stretchedColor()
 {
     return QColor(0xFF, 0x98, 0x00);

@@ -15,5 +15,7 @@ QColor strategicCategoryColor(StrategySignalCategory category);
 QColor confirmedSetupColor();
 QColor stretchedColor();
 QColor deepPurpleAccent();
+// The colour at a share of full opacity, for tints, fills and borders.
+QColor withAlpha(QColor color, double alpha);
 
 } // namespace vantorel

@@ -1,6 +1,7 @@
 #include "panels/trends/strategic/strategic_icons.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -113,6 +114,14 @@ QPixmap strategicIconPixmap(StrategicIcon icon, const QColor &color, int size, q
     pixmap.setDevicePixelRatio(pixelRatio);
     cache.insert(key, pixmap);
     return pixmap;
+}
+
+QLabel *strategicIconLabel(StrategicIcon icon, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(strategicIconPixmap(icon, color, size, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
 }
 
 QIcon strategicIcon(StrategicIcon icon, const QColor &color)

@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QLabel;
+class QWidget;
+
 namespace vantorel {
 
 // The line icons of Strategic Opportunity Insights, on a 24-unit grid, drawn in any colour.
@@ -15,5 +18,7 @@ enum class StrategicIcon {
 
 QIcon strategicIcon(StrategicIcon icon, const QColor &color);
 QPixmap strategicIconPixmap(StrategicIcon icon, const QColor &color, int size, qreal pixelRatio);
+// A label of exactly the icon's size showing it.
+QLabel *strategicIconLabel(StrategicIcon icon, const QColor &color, int size, QWidget *parent);
 
 } // namespace vantorel

@@ -33,29 +33,13 @@ namespace {
 constexpr int kFullScreenInset = 12;
 constexpr int kCardGap = 10;
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-QLabel *iconLabel(StrategicIcon icon, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(strategicIconPixmap(icon, color, size, parent->devicePixelRatioF()));
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 QLabel *mutedText(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appliedTheme().onSurfaceVariant);
-    label->setPalette(palette);
+    label->setProperty("role", u"muted"_s); // the theme's muted text, in either theme
     return label;
 }
 
@@ -172,8 +156,8 @@ void StrategicOpportunityPanel::build()
     m_error->setObjectName(u"strategy-signals-error"_s);
     auto *error = new QVBoxLayout(m_error);
     error->addStretch(1);
-    error->addWidget(iconLabel(StrategicIcon::CloudOff, appliedTheme().onSurfaceVariant, 40, m_error), 0,
-                     Qt::AlignCenter);
+    m_errorIcon = strategicIconLabel(StrategicIcon::CloudOff, appliedTheme().onSurfaceVariant, 40, m_error);
+    error->addWidget(m_errorIcon, 0, Qt::AlignCenter);
     auto *errorText = mutedText(m_error);
     errorText->setObjectName(u"strategy-signals-error-text"_s);
     error->addWidget(errorText);
@@ -221,7 +205,8 @@ void StrategicOpportunityPanel::build()
     m_empty->setObjectName(u"strategy-signals-empty"_s);
     auto *empty = new QVBoxLayout(m_empty);
     empty->setContentsMargins(16, 32, 16, 32);
-    empty->addWidget(iconLabel(StrategicIcon::Radar, appliedTheme().onSurfaceVariant, 40, m_empty), 0, Qt::AlignCenter);
+    m_emptyIcon = strategicIconLabel(StrategicIcon::Radar, appliedTheme().onSurfaceVariant, 40, m_empty);
+    empty->addWidget(m_emptyIcon, 0, Qt::AlignCenter);
     m_emptyText = mutedText(m_empty);
     m_emptyText->setObjectName(u"strategy-signals-empty-text"_s);
     empty->addWidget(m_emptyText);
@@ -260,6 +245,11 @@ void StrategicOpportunityPanel::render()
     const QString style = styleKeyNow();
     const bool restyled = style != m_styleKey;
     m_styleKey = style;
+    if (restyled) {
+        const QColor muted = appliedTheme().onSurfaceVariant;
+        m_errorIcon->setPixmap(strategicIconPixmap(StrategicIcon::CloudOff, muted, 40, devicePixelRatioF()));
+        m_emptyIcon->setPixmap(strategicIconPixmap(StrategicIcon::Radar, muted, 40, devicePixelRatioF()));
+    }
     if (failed) {
         m_error->findChild<QLabel *>(u"strategy-signals-error-text"_s)->setText(strategicText::unableToLoad());
         auto *retry = m_error->findChild<QPushButton *>(u"strategy-signals-retry"_s);

@@ -77,6 +77,8 @@ private:
     QVBoxLayout *m_columnLayout = nullptr;
     QWidget *m_empty = nullptr;
     QLabel *m_emptyText = nullptr;
+    QLabel *m_errorIcon = nullptr;
+    QLabel *m_emptyIcon = nullptr;
     QHash<QString, OpportunityCard *> m_cards; // by key and occurrence
     QList<OpportunityCard *> m_order;
     int m_cardsMade = 0;
