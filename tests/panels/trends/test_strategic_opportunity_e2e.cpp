@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 #include "panels/trends/strategic/opportunity_card.h"
 #include "panels/trends/strategic/strategic_opportunity_panel.h"
 #include "standin_process.h"
+#include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(QDir().mkpath(test::shotsDir()));
         QVERIFY2(m_standin.start(), m_standin.output().constData());
     }
     void init()
@@ -167,12 +170,16 @@ private Q_SLOTS:
         p->controller().chooseCategory(StrategySignalCategory::superSignal);
         QTRY_COMPARE(m_page->state().strategyGuideFocus().value(), u"superSignal"_s);
 
+        QTest::qWait(50);
+        QVERIFY(m_fixture->root->grab().save(test::shotsDir() + u"/strategy_signals_dashboard.png"_s));
         cardButton(u"workspace-card-fullscreen"_s)->click();
         QTRY_VERIFY(host());
         auto *full = qobject_cast<StrategicOpportunityPanel *>(host()->panel());
         QVERIFY(full);
         QCOMPARE(full->controller().filter(), m_page->state().state().strategyFilter);
         QTRY_VERIFY(full->controller().response());
+        QTest::qWait(50);
+        QVERIFY(m_fixture->root->grab().save(test::shotsDir() + u"/strategy_signals_full_screen.png"_s));
         full->controller().chooseSort(StrategySignalSort::newest);
         full->controller().chooseCategory(StrategySignalCategory::mega);
         QCOMPARE(m_page->state().state().strategyFilter.sort, StrategySignalSort::strongest);

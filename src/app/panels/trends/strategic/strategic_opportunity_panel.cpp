@@ -213,6 +213,10 @@ void StrategicOpportunityPanel::build()
     m_columnLayout->addWidget(m_empty);
     m_columnLayout->addStretch(1);
     m_scroll->setWidget(m_column);
+    // The cards stand on the panel's own background.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_column->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
     content->addWidget(m_scroll, 1);
     column->addWidget(m_content, 1);
 }
