@@ -250,6 +250,25 @@ private Q_SLOTS:
         QTRY_VERIFY(!c.error());
     }
 
+    void theLoadThatFinishesLastStays()
+    {
+        signIn();
+        StrategicOpportunityController &c = start(host());
+        QTRY_VERIFY(settled());
+        // The first reload waits at the server; the second fails at once; the first lands last.
+        control({{u"delay_ms"_s, 800},
+                 {u"answer"_s, QJsonObject{{u"upcoming"_s, QJsonArray{QJsonObject{{u"symbol"_s, u"LAST"_s}}}}}}});
+        c.setHost(host(1));
+        QTRY_COMPARE(m_standin.control("GET", u"/control/faults"_s).value(u"faults"_s).toArray().size(), 0);
+        fault({{u"status"_s, 500}});
+        c.setHost(host(2));
+        QTRY_VERIFY(c.error());
+        QTRY_VERIFY(!c.error());
+        QCOMPARE(c.derived().symbolChoices, QStringList{u"LAST"_s});
+        QTRY_VERIFY(settled());
+        QCOMPARE(requestCount(), 3);
+    }
+
     void failedFirstLoad()
     {
         signIn();
