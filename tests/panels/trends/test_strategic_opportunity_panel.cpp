@@ -321,6 +321,26 @@ private Q_SLOTS:
         QVERIFY(!hosted.controls()->legendButton());
     }
 
+    void aLanguageChangeRedrawsEveryText()
+    {
+        StrategicOpportunityPanel &panel = m_f.open(m_f.inputs());
+        m_f.feed();
+        AppLocalizations::setCurrent(AppLanguage::Malay);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&panel, &change);
+        test::StrategicPanelFixture::settle();
+        QCOMPARE(panel.controls()->tab(0)->text(), u"Isyarat Mega (2)"_s);
+        QCOMPARE(panel.findChild<SummaryChip *>(u"strategy-filter-MIXED"_s)->accessibleName(), u"Bercampur: 1"_s);
+        QVERIFY(panel.controls()->filterBar()->summary().startsWith(u"Semua · Terkuat · "_s));
+        QStringList pills;
+        for (QWidget *w : panel.cards()[0]->findChildren<QWidget *>())
+            pills.append(w->accessibleName());
+        QVERIFY2(pills.contains(u"Akan Datang"_s) && pills.contains(u"Keyakinan: 50"_s), qPrintable(pills.join(u'|')));
+        // The chips answer the keyboard.
+        QTest::keyClick(panel.findChild<SummaryChip *>(u"strategy-filter-MIXED"_s), Qt::Key_Space);
+        QCOMPARE(panel.controller().filter().direction, u"MIXED"_s);
+    }
+
     void aFrameOfTheExpandMovesOneCard()
     {
         StrategicOpportunityPanel &panel = m_f.open(m_f.inputs());
