@@ -21,6 +21,7 @@
 #include "backend/scanner_breakout_routes.h"
 #include "backend/signal_history_routes.h"
 #include "control/signal_history_control_routes.h"
+#include "backend/strategy_signal_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/scanner_signals_routes.h"
@@ -40,6 +41,7 @@
 #include "control/price_alert_control_routes.h"
 #include "control/release_control_routes.h"
 #include "control/scanner_control_routes.h"
+#include "control/strategy_signal_control_routes.h"
 #include "control/telegram_control_routes.h"
 #include "control/user_control_routes.h"
 #include "exchange/exchange_routes.h"
@@ -184,6 +186,8 @@ bool StandinServer::start(QString &error)
     const auto signalHistory = std::make_shared<SignalHistoryControls>();
     registerSignalHistoryRoutes(m_backendRoutes, backend, m_market, scannerReadings, signalHistory);
     registerSignalHistoryControlRoutes(m_controlRoutes, signalHistory);
+    const auto strategySignals = std::make_shared<StrategySignalState>();
+    registerStrategySignalRoutes(m_backendRoutes, backend, m_market, strategySignals);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     const auto tradeRequests = std::make_shared<StrategyTradeRequestLog>();
@@ -210,6 +214,7 @@ bool StandinServer::start(QString &error)
     registerEvidenceControlRoutes(m_controlRoutes, evidenceState);
     registerSmcControlRoutes(m_controlRoutes, smc);
     registerScannerControlRoutes(m_controlRoutes, scannerState);
+    registerStrategySignalControlRoutes(m_controlRoutes, strategySignals, m_faults);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices, m_exchangeSettings};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);

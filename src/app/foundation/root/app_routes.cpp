@@ -41,6 +41,7 @@
 #include "panels/scanner/signals/scanner_signals_panel.h"
 #include "panels/trends/open_trades_card.h"
 #include "panels/trends/place_trade_screen.h"
+#include "panels/trends/strategic/strategic_opportunity_panel.h"
 #include "settings/settings_routes.h"
 
 using namespace Qt::StringLiterals;
@@ -181,6 +182,9 @@ void installAppPanels(AppServices &services)
                                             [&services](const PanelHostInputs &inputs) {
                                                 return static_cast<QWidget *>(new ScannerSignalsPanel(services, inputs));
                                             });
+    PanelRegistry::instance().registerPanel(u"strategy_signals"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new StrategicOpportunityPanel(services, inputs));
+    });
 }
 
 } // namespace vantorel

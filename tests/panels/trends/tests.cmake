@@ -1,0 +1,8 @@
+# Tests of the trend panels.
+# Strategic Opportunity Insights: its rules, its card's readings, its loads against the stand-in.
+vantorel_add_test(NAME test_strategy_signal_rules SOURCES test_strategy_signal_rules.cpp)
+vantorel_add_test(NAME test_opportunity_card_rules SOURCES test_opportunity_card_rules.cpp)
+vantorel_add_test(NAME test_strategic_opportunity_standin SOURCES test_strategic_opportunity_standin.cpp)
+vantorel_add_test(NAME test_strategic_opportunity_panel SOURCES test_strategic_opportunity_panel.cpp)
+vantorel_add_test(NAME test_strategic_opportunity_e2e SOURCES test_strategic_opportunity_e2e.cpp)
+vantorel_add_test(NAME test_strategic_opportunity_render SOURCES test_strategic_opportunity_render.cpp)
