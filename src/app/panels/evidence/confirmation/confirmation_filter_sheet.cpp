@@ -16,7 +16,7 @@
 #include "panels/evidence/confirmation/confirmation_controls.h"
 #include "panels/evidence/confirmation/confirmation_rows.h"
 #include "panels/evidence/confirmation/confirmation_texts.h"
-#include "panels/evidence/confirmation/start_flow_layout.h"
+#include "foundation/widgets/wrap_row_layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -85,7 +85,7 @@ ConfirmationSheetBody::ConfirmationSheetBody(const PendingConfirmationFilter &st
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(12);
     auto *chips = new QWidget(this);
-    auto *flow = new StartFlowLayout(chips, 6, 6);
+    auto *flow = new WrapRowLayout(chips, 6, 6);
     m_statuses->setExclusive(true);
     for (int i = 0; i < kStatuses.size(); ++i) {
         auto *chip = new QPushButton(confirmationText::statusLabel(kStatuses[i]), chips);

@@ -23,7 +23,7 @@
 #include "panels/evidence/confirmation/confirmation_rows.h"
 #include "panels/evidence/confirmation/confirmation_texts.h"
 #include "panels/evidence/confirmation/evidence_detail_texts.h"
-#include "panels/evidence/confirmation/start_flow_layout.h"
+#include "foundation/widgets/wrap_row_layout.h"
 #include "panels/evidence/evidence_values.h"
 
 using namespace Qt::StringLiterals;
@@ -272,7 +272,7 @@ ConfirmationRowCard::ConfirmationRowCard(const QJsonObject &row, bool expanded, 
 
     auto *chips = new QWidget(m_header);
     chips->setObjectName(u"market-confirmation-chips"_s);
-    auto *flow = new StartFlowLayout(chips, 6, 6);
+    auto *flow = new WrapRowLayout(chips, 6, 6);
     const auto number = [&](const QString &key) {
         return QString::number(parseIntOrZero(row.value(key).toVariant()));
     };
@@ -402,7 +402,7 @@ QWidget *evidenceDetails(const QJsonObject &row, QWidget *parent)
     if (!evidence.isEmpty()) {
         auto *chips = new QWidget(panel);
         chips->setObjectName(u"market-confirmation-evidence-chips"_s);
-        auto *flow = new StartFlowLayout(chips, 6, 6);
+        auto *flow = new WrapRowLayout(chips, 6, 6);
         for (const QJsonValue &item : evidence) {
             if (item.isObject())
                 flow->addWidget(evidenceSourceChip(item.toObject(), chips));

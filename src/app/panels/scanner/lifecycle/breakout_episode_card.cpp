@@ -12,7 +12,7 @@
 #include "foundation/settings/theme_apply.h"
 #include "foundation/widgets/app_chip.h"
 #include "panels/scanner/lifecycle/breakout_card_parts.h"
-#include "panels/scanner/lifecycle/wrap_row_layout.h"
+#include "foundation/widgets/wrap_row_layout.h"
 
 using namespace Qt::StringLiterals;
 

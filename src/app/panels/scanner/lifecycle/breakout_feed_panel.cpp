@@ -26,7 +26,7 @@
 #include "panels/scanner/lifecycle/breakout_feed_rules.h"
 #include "panels/scanner/lifecycle/breakout_feed_texts.h"
 #include "panels/scanner/lifecycle/breakout_filters.h"
-#include "panels/scanner/lifecycle/wrap_row_layout.h"
+#include "foundation/widgets/wrap_row_layout.h"
 
 using namespace Qt::StringLiterals;
 

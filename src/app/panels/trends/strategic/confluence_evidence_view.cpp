@@ -13,7 +13,7 @@
 #include "panels/trends/strategic/strategic_colors.h"
 #include "panels/trends/strategic/strategic_icons.h"
 #include "panels/trends/strategic/strategic_texts.h"
-#include "panels/trends/strategic/wrap_row_layout.h"
+#include "foundation/widgets/wrap_row_layout.h"
 
 using namespace Qt::StringLiterals;
 

@@ -25,7 +25,7 @@
 #include "panels/trends/strategic/strategic_colors.h"
 #include "panels/trends/strategic/strategic_icons.h"
 #include "panels/trends/strategic/strategic_texts.h"
-#include "panels/trends/strategic/wrap_row_layout.h"
+#include "foundation/widgets/wrap_row_layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -100,7 +100,7 @@ OpportunityCard::OpportunityCard(Actions actions, QWidget *parent)
 
     auto *head = new QHBoxLayout();
     head->setSpacing(10);
-    m_badge = new DirectionBadge(this);
+    m_badge = new OpportunityDirectionBadge(this);
     head->addWidget(m_badge, 0, Qt::AlignTop);
     auto *main = new QVBoxLayout();
     main->setSpacing(6);

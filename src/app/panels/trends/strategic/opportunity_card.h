@@ -16,7 +16,7 @@ class QVariantAnimation;
 namespace vantorel {
 
 class ConfirmationPipelineView;
-class DirectionBadge;
+class OpportunityDirectionBadge;
 class StrengthRing;
 
 // One visible signal of Strategic Opportunity Insights. It keeps no state of its own: the panel
@@ -70,7 +70,7 @@ private:
     QString m_key;
     QColor m_color;
 
-    DirectionBadge *m_badge;
+    OpportunityDirectionBadge *m_badge;
     QWidget *m_title;
     QWidget *m_meta;
     StrengthRing *m_ring;

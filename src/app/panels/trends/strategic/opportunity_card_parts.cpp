@@ -89,25 +89,25 @@ void CardMetaItem::paintEvent(QPaintEvent *)
                      QFontMetrics(m_font).elidedText(m_text, Qt::ElideRight, text.width() + 1));
 }
 
-DirectionBadge::DirectionBadge(QWidget *parent)
+OpportunityDirectionBadge::OpportunityDirectionBadge(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void DirectionBadge::setDirection(const QString &direction, const QColor &color)
+void OpportunityDirectionBadge::setDirection(const QString &direction, const QColor &color)
 {
     m_direction = direction;
     m_color = color;
     update();
 }
 
-void DirectionBadge::setSide(int side)
+void OpportunityDirectionBadge::setSide(int side)
 {
     setFixedSize(side, side);
 }
 
-void DirectionBadge::paintEvent(QPaintEvent *)
+void OpportunityDirectionBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -48,10 +48,10 @@ private:
 };
 
 // The rounded square with the direction's arrow.
-class DirectionBadge final : public QWidget
+class OpportunityDirectionBadge final : public QWidget
 {
 public:
-    explicit DirectionBadge(QWidget *parent = nullptr);
+    explicit OpportunityDirectionBadge(QWidget *parent = nullptr);
     void setDirection(const QString &direction, const QColor &color);
     void setSide(int side);
 

@@ -1,4 +1,4 @@
-#include "panels/scanner/lifecycle/wrap_row_layout.h"
+#include "foundation/widgets/wrap_row_layout.h"
 
 #include <algorithm>
 
