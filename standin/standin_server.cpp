@@ -19,6 +19,7 @@
 #include "backend/release_routes.h"
 #include "backend/scanner_alert_rule_routes.h"
 #include "backend/scanner_breakout_routes.h"
+#include "backend/scanner_signal_analysis_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/smc_routes.h"
@@ -168,6 +169,7 @@ bool StandinServer::start(QString &error)
     registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
     registerScannerAlertRuleRoutes(m_backendRoutes, backend, scannerState);
     registerScannerBreakoutRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
+    registerScannerSignalAnalysisRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);

@@ -40,3 +40,5 @@ target_include_directories(test_scanner_alert_rules_standin PRIVATE "${CMAKE_CUR
 vantorel_add_test(NAME test_scanner_export_rules SOURCES test_scanner_export_rules.cpp)
 vantorel_add_test(NAME test_scanner_export_standin SOURCES test_scanner_export_standin.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_scanner_export_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+# Scanner Signal Insights: descriptions, rules, lanes and tiles; its state against the stand-in; the panel.
+vantorel_add_test(NAME test_scanner_insights_rules SOURCES test_scanner_insights_rules.cpp)
