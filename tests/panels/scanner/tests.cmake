@@ -42,3 +42,4 @@ vantorel_add_test(NAME test_scanner_export_standin SOURCES test_scanner_export_s
 target_include_directories(test_scanner_export_standin PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
 # Scanner Signal Insights: descriptions, rules, lanes and tiles; its state against the stand-in; the panel.
 vantorel_add_test(NAME test_scanner_insights_rules SOURCES test_scanner_insights_rules.cpp)
+vantorel_add_test(NAME test_scanner_insights_standin SOURCES test_scanner_insights_standin.cpp)
