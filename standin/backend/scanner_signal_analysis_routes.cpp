@@ -103,7 +103,7 @@ QString obvTagOf(const ScannerReading &r)
         return strong ? u"OBV_STRONG_ACCUMULATION"_s : u"OBV_WEAK_ACCUMULATION"_s;
     if (r.direction == u"BEARISH"_s)
         return strong ? u"OBV_STRONG_DISTRIBUTION"_s : u"OBV_WEAK_DISTRIBUTION"_s;
-    return u"OBV_NEUTRAL"_s;
+    return r.close > r.ema20 ? u"OBV_WEAK_ACCUMULATION"_s : u"OBV_WEAK_DISTRIBUTION"_s;
 }
 
 QJsonObject rowOf(const QString &timeframe, const ScannerReading &r, qint64 stepMs, const QStringList &aligned,
@@ -238,7 +238,8 @@ void registerScannerSignalAnalysisRoutes(RouteTable &routes, const BackendContex
                    if (!query)
                        return refusal;
                    const QJsonObject members = state->overrides.value(u"analysis_members"_s).toObject();
-                   return readings->seriesOf(asksOf(*query), query->toMs)
+                   // Asked at the market's time: the kept runs only grow; the steps stop at the window.
+                   return readings->seriesOf(asksOf(*query), query->nowMs)
                        .then([readings, q = *query, members](QFuture<ScannerSeries> done) {
                            return analysisAnswer(q, workedOut(q, done.results()), members);
                        });

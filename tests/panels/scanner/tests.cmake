@@ -43,3 +43,5 @@ target_include_directories(test_scanner_export_standin PRIVATE "${CMAKE_CURRENT_
 # Scanner Signal Insights: descriptions, rules, lanes and tiles; its state against the stand-in; the panel.
 vantorel_add_test(NAME test_scanner_insights_rules SOURCES test_scanner_insights_rules.cpp)
 vantorel_add_test(NAME test_scanner_insights_standin SOURCES test_scanner_insights_standin.cpp)
+vantorel_add_test(NAME test_scanner_insights_panel SOURCES test_scanner_insights_panel.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_scanner_insights_panel PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")

@@ -35,6 +35,7 @@
 #include "l10n/region_texts.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/macd/macd_profile_settings_screen.h"
+#include "panels/scanner/insights/scanner_insights_panel.h"
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
 #include "panels/trends/open_trades_card.h"
 #include "panels/trends/place_trade_screen.h"
@@ -167,6 +168,11 @@ void installAppPanels(AppServices &services)
                                             [&services](const PanelHostInputs &inputs) {
                                                 return static_cast<QWidget *>(
                                                     new ScannerIntelligencePanel(services, inputs));
+                                            });
+    PanelRegistry::instance().registerPanel(u"scanner_intelligence"_s, u"insights"_s,
+                                            [&services](const PanelHostInputs &inputs) {
+                                                return static_cast<QWidget *>(
+                                                    new ScannerSignalInsightsPanel(services, inputs));
                                             });
 }
 

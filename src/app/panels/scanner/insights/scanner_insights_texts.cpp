@@ -46,6 +46,8 @@ QString volumeExpansion() { return pick(u"Volume expansion", u"Pengembangan volu
 QString atrExpansion() { return pick(u"ATR expansion", u"Pengembangan ATR", u"ATR 扩张", u"ATR 擴張"); }
 QString alignedTimeframes() { return pick(u"Aligned timeframes", u"Rangka masa sejajar", u"对齐周期", u"對齊週期"); }
 
+QString observedAt() { return pick(u"Observed at", u"Diperhatikan pada", u"观察时间", u"觀察時間"); }
+
 QString earlyTimeframes() { return pick(u"Early timeframes", u"Rangka masa awal", u"早期时间周期", u"早期時間週期"); }
 QString intradayTimeframes()
 {

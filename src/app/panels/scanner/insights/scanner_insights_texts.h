@@ -32,6 +32,8 @@ QString resistance();
 QString volumeExpansion();
 QString atrExpansion();
 QString alignedTimeframes();
+// The label of "observed_at", which the column labels lack.
+QString observedAt();
 
 QString earlyTimeframes();
 QString intradayTimeframes();

@@ -28,6 +28,8 @@ bool present(const QJsonObject &reading, const QString &key)
 
 QString label(const QString &key)
 {
+    if (key == u"observed_at"_s)
+        return scannerInsightsText::observedAt();
     return columnLabel(AppLocalizations::current(), key);
 }
 
