@@ -143,7 +143,10 @@ private Q_SLOTS:
         panel.findChild<QAbstractButton *>(u"scanner-signal-analysis-fullscreen"_s)->click();
         QCOMPARE(m_fullScreenOpened, 1);
         const int before = requests();
-        panel.findChild<QAbstractButton *>(u"scanner-signal-analysis-refresh"_s)->click();
+        // Refresh by keyboard: focus and Enter.
+        auto *refresh = panel.findChild<QAbstractButton *>(u"scanner-signal-analysis-refresh"_s);
+        refresh->setFocus();
+        QTest::keyClick(refresh, Qt::Key_Return);
         QVERIFY(shown(&panel, u"scanner-signal-analysis-refresh-ring"_s));
         QTRY_VERIFY_WITH_TIMEOUT(settled(), kWait);
         QCOMPARE(requests(), before + 1);

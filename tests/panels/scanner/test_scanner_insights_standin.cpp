@@ -230,13 +230,15 @@ private Q_SLOTS:
     {
         started();
         // The first answer comes back while the second request is still out.
-        fault({{u"delay_ms"_s, 200}, {u"count"_s, 1}});
-        fault({{u"delay_ms"_s, 1500}, {u"count"_s, 1}});
+        // Each delay is planned once the earlier request has arrived, so they cannot swap.
+        fault({{u"delay_ms"_s, 500}, {u"count"_s, 1}});
         m_state->chooseWindow(12);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(), 2, kWait);
+        fault({{u"delay_ms"_s, 2500}, {u"count"_s, 1}});
         m_state->chooseWindow(24);
         m_state->chooseWindow(24); // the same window again does nothing
         QTRY_COMPARE_WITH_TIMEOUT(requestCount(), 3, kWait);
-        QTest::qWait(700);
+        QTest::qWait(900);
         QVERIFY(m_state->fields().loading);
         QCOMPARE(m_state->fields().windowHours, 24);
         QTRY_VERIFY_WITH_TIMEOUT(!m_state->fields().loading, kWait);
@@ -472,6 +474,28 @@ private Q_SLOTS:
         state.beginOlderDrag(1, ScannerSignalInsightsState::tilesTarget(), PointerKind::Touch, 0);
         state.moveOlderDrag(1, PointerKind::Touch, 0, 9, 39);
         olderSettledAt(3);
+    }
+
+    void tileScrollsOfThePanelItselfNeverPage()
+    {
+        ScannerSignalInsightsState &state = started();
+        RotationMapScroll &scroller = state.tilesScroller();
+        // A grid only 20 px wider than its view: the jump to its newest end lands within 40 px.
+        scroller.attach([&](double offset) {
+            scroller.report(offset, 20);
+            state.onTilesScrolled();
+        });
+        scroller.report(0, 20);
+        state.chooseView(ScannerAnalysisView::Line);
+        state.chooseView(ScannerAnalysisView::Tiles);
+        QTRY_COMPARE(scroller.offset(), 20.0);
+        QTest::qWait(100);
+        QCOMPARE(requestCount(), 1);
+        // The user's own scroll there pages.
+        scroller.report(15, 20);
+        state.onTilesScrolled();
+        olderSettledAt(2);
+        scroller.detach();
     }
 
 private:

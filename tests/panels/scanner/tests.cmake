@@ -45,3 +45,4 @@ vantorel_add_test(NAME test_scanner_insights_rules SOURCES test_scanner_insights
 vantorel_add_test(NAME test_scanner_insights_standin SOURCES test_scanner_insights_standin.cpp)
 vantorel_add_test(NAME test_scanner_insights_panel SOURCES test_scanner_insights_panel.cpp ../../standin/exchange_https.cpp)
 target_include_directories(test_scanner_insights_panel PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+vantorel_add_test(NAME test_scanner_insights_hosting SOURCES test_scanner_insights_hosting.cpp)

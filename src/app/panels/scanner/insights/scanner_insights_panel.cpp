@@ -335,15 +335,22 @@ void ScannerSignalInsightsPanel::render()
                                        : std::nullopt);
     }
     m_status->setShowLegend(f.showLegend);
-    const QList<QJsonObject> readings = readingMaps(f.analysis->value(u"data"_s));
-    if (readings.isEmpty()) {
+    // The readings are read out of the answer once per answer or page, not per redraw.
+    const bool newReadings = m_readingsOf.lock() != f.analysis;
+    if (newReadings) {
+        m_readingsOf = f.analysis;
+        m_readings = readingMaps(f.analysis->value(u"data"_s));
+    }
+    if (m_readings.isEmpty()) {
         m_views->setCurrentWidget(m_noReadings);
     } else if (f.view == ScannerAnalysisView::Tiles) {
-        if (m_tiles->canvas()->grid().columns.isEmpty() || m_chipsOf.lock() != f.analysis || restyled)
-            m_tiles->setReadings(readings);
+        if (newReadings || restyled || m_tilesOf.lock() != f.analysis) {
+            m_tilesOf = f.analysis;
+            m_tiles->setReadings(m_readings);
+        }
         m_views->setCurrentWidget(m_tiles);
     } else {
-        m_lanes->setReadings(f.analysis, readings);
+        m_lanes->setReadings(f.analysis, m_readings);
         m_views->setCurrentWidget(m_lanes);
         m_lanes->syncHover();
     }

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QJsonObject>
+#include <QList>
+
 #include <QWidget>
 
 #include "dashboard/hosting/panel_host_inputs.h"
@@ -83,6 +86,9 @@ private:
     TrendLanesView *m_lanes = nullptr;
     BusyIndicator *m_olderRing = nullptr;
     std::weak_ptr<const QJsonObject> m_chipsOf;
+    std::weak_ptr<const QJsonObject> m_readingsOf;
+    std::weak_ptr<const QJsonObject> m_tilesOf;
+    QList<QJsonObject> m_readings;
     QString m_styleKey;
     QString m_controlsKey;
 };

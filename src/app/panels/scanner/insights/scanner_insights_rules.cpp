@@ -31,6 +31,37 @@ QString textOf(const QJsonValue &value)
         return value.toBool() ? u"true"_s : u"false"_s;
     return {};
 }
+// A row's "timestamp_ms|timeframe" key without building the text: a whole number compares as
+// itself, any other value as its text, which equals exactly when the texts would.
+struct RowKey
+{
+    bool whole = false;
+    qint64 ms = 0;
+    QString time;
+    QString timeframe;
+    bool operator==(const RowKey &) const = default;
+};
+
+size_t qHash(const RowKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.whole, key.ms, key.time, key.timeframe);
+}
+
+RowKey keyOf(const QJsonValue &ms, const QJsonObject &row, const QJsonValue &timeframe)
+{
+    RowKey key;
+    key.timeframe = timeframe.isString() ? timeframe.toString() : textOf(timeframe);
+    if (ms.isDouble()) {
+        const double d = ms.toDouble();
+        if (d == std::trunc(d) && std::abs(d) < 9e15) {
+            key.whole = true;
+            key.ms = qint64(d);
+            return key;
+        }
+    }
+    key.time = ms.isUndefined() || ms.isNull() ? textOf(row.value(QLatin1StringView("timestamp"))) : textOf(ms);
+    return key;
+}
 } // namespace
 
 int storedWindowHours(std::optional<qint64> saved)
@@ -64,10 +95,10 @@ std::optional<qint64> wholeTimestampMs(const QJsonValue &value)
 std::optional<qint64> olderPageBeforeTime(const QJsonObject &analysis)
 {
     std::optional<qint64> smallest;
-    for (const QJsonValue &row : analysis.value(u"data"_s).toArray()) {
+    for (const QJsonValue &row : analysis.value(QLatin1StringView("data")).toArray()) {
         if (!row.isObject())
             continue;
-        if (const std::optional<qint64> ms = wholeTimestampMs(row.toObject().value(u"timestamp_ms"_s)))
+        if (const std::optional<qint64> ms = wholeTimestampMs(row.toObject().value(QLatin1StringView("timestamp_ms"))))
             smallest = smallest ? std::min(*smallest, *ms) : *ms;
     }
     return smallest;
@@ -76,46 +107,50 @@ std::optional<qint64> olderPageBeforeTime(const QJsonObject &analysis)
 QJsonArray mergeOlderRows(const QJsonArray &newRows, const QJsonArray &currentRows)
 {
     // Insertion order by key; a repeated key replaces the value in its first place.
-    QHash<QString, qsizetype> place;
-    place.reserve(newRows.size() + currentRows.size());
-    std::vector<QJsonObject> merged;
+    struct Row
+    {
+        QJsonValue value;
+        qint64 ms;
+        int order;
+        bool replaced = false;
+    };
+    std::vector<Row> merged;
     merged.reserve(std::size_t(newRows.size() + currentRows.size()));
+    QHash<RowKey, qsizetype> place;
+    place.reserve(newRows.size() + currentRows.size());
     const auto add = [&](const QJsonArray &rows) {
-        for (const QJsonValue &value : rows) {
+        for (const QJsonValue value : rows) {
             if (!value.isObject())
                 continue;
-            QJsonObject row = value.toObject();
-            const QJsonValue ms = row.value(u"timestamp_ms"_s);
-            const QString time = ms.isUndefined() || ms.isNull() ? textOf(row.value(u"timestamp"_s)) : textOf(ms);
-            const QString key = time + u'|' + textOf(row.value(u"timeframe"_s));
+            const QJsonObject row = value.toObject();
+            const QJsonValue ms = row.value(QLatin1StringView("timestamp_ms"));
+            const QJsonValue timeframe = row.value(QLatin1StringView("timeframe"));
+            const RowKey key = keyOf(ms, row, timeframe);
             const auto found = place.constFind(key);
             if (found != place.constEnd()) {
-                merged[std::size_t(*found)] = std::move(row);
-            } else {
-                place.insert(key, qsizetype(merged.size()));
-                merged.push_back(std::move(row));
+                merged[std::size_t(*found)].value = value;
+                merged[std::size_t(*found)].replaced = true;
+                continue;
             }
+            place.insert(key, qsizetype(merged.size()));
+            merged.push_back({value, wholeTimestampMs(ms).value_or(0), timeframeOrderIndex(key.timeframe)});
         }
     };
     add(newRows);
     add(currentRows);
-    struct Keyed
-    {
-        qint64 ms;
-        int order;
-        std::size_t at;
-    };
-    std::vector<Keyed> keys;
-    keys.reserve(merged.size());
-    for (std::size_t i = 0; i < merged.size(); ++i)
-        keys.push_back({wholeTimestampMs(merged[i].value(u"timestamp_ms"_s)).value_or(0),
-                        timeframeOrderIndex(textOf(merged[i].value(u"timeframe"_s))), i});
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyed &a, const Keyed &b) {
-        return a.ms != b.ms ? a.ms < b.ms : a.order < b.order;
-    });
+    // The kept version of a key sorts by its own time and timeframe.
+    for (Row &row : merged) {
+        if (!row.replaced)
+            continue;
+        const QJsonObject object = row.value.toObject();
+        row.ms = wholeTimestampMs(object.value(QLatin1StringView("timestamp_ms"))).value_or(0);
+        row.order = timeframeOrderIndex(textOf(object.value(QLatin1StringView("timeframe"))));
+    }
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const Row &a, const Row &b) { return a.ms != b.ms ? a.ms < b.ms : a.order < b.order; });
     QJsonArray out;
-    for (const Keyed &k : keys)
-        out.append(std::move(merged[k.at]));
+    for (const Row &row : merged)
+        out.append(row.value);
     return out;
 }
 
@@ -124,7 +159,7 @@ int distinctTimestampCount(const QJsonArray &rows)
     std::set<qint64> seen;
     for (const QJsonValue &row : rows) {
         if (row.isObject()) {
-            if (const std::optional<qint64> ms = wholeTimestampMs(row.toObject().value(u"timestamp_ms"_s)))
+            if (const std::optional<qint64> ms = wholeTimestampMs(row.toObject().value(QLatin1StringView("timestamp_ms"))))
                 seen.insert(*ms);
         }
     }
@@ -167,7 +202,7 @@ TrendCounts latestTrendCounts(const QJsonValue &latestByTimeframe)
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (!it.value().isObject())
             continue;
-        const QString trend = it.value().toObject().value(u"trend"_s).toString().toUpper();
+        const QString trend = it.value().toObject().value(QLatin1StringView("trend")).toString().toUpper();
         if (trend == u"BULLISH"_s)
             ++counts.bullish;
         else if (trend == u"BEARISH"_s)

@@ -282,6 +282,14 @@ void ScannerSignalInsightsState::applyAnswer(QJsonObject answer, const QString &
     saveScannerSignalInsightsPreferences();
 }
 
+void ScannerSignalInsightsState::adoptAnswer(QJsonObject answer)
+{
+    const QString symbol = answer.value(u"symbol"_s).toString();
+    m_fields.preferencesLoaded = true;
+    m_fields.loading = false;
+    applyAnswer(std::move(answer), symbol);
+}
+
 void ScannerSignalInsightsState::captureRelativeZooms()
 {
     m_fields.savedRelativeZooms.clear();

@@ -116,6 +116,8 @@ public:
     void setScannerSignalInsightsLoading(bool loading);
     void onScannerSignalInsightsSelectionChanged();
     void clearAnalysisForSymbol(const QString &symbol);
+    // Takes an answer as a fresh load would, without a request (benchmarks and pictures).
+    void adoptAnswer(QJsonObject answer);
 
     // The screen's choices.
     void chooseCoin(const std::optional<QString> &symbol);

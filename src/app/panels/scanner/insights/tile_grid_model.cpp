@@ -32,8 +32,8 @@ TileGridModel buildTileGrid(const QList<QJsonObject> &readings)
     QHash<QString, int> laneIndex;
     QHash<QString, int> columnIndex;
     for (const QJsonObject &r : readings) {
-        const QString frame = textOf(r.value(u"timeframe"_s));
-        const QString time = textOf(r.value(u"timestamp"_s));
+        const QString frame = textOf(r.value(QLatin1StringView("timeframe")));
+        const QString time = textOf(r.value(QLatin1StringView("timestamp")));
         if (!frame.isEmpty() && !laneIndex.contains(frame))
             laneIndex.insert(frame, 0);
         if (!time.isEmpty() && !columnIndex.contains(time))
@@ -54,8 +54,8 @@ TileGridModel buildTileGrid(const QList<QJsonObject> &readings)
     grid.cells.assign(std::size_t(grid.lanes.size()) * std::size_t(grid.columns.size()), -1);
     for (int i = 0; i < readings.size(); ++i) {
         const QJsonObject &r = readings[i];
-        const auto lane = laneIndex.constFind(textOf(r.value(u"timeframe"_s)));
-        const auto column = columnIndex.constFind(textOf(r.value(u"timestamp"_s)));
+        const auto lane = laneIndex.constFind(textOf(r.value(QLatin1StringView("timeframe"))));
+        const auto column = columnIndex.constFind(textOf(r.value(QLatin1StringView("timestamp"))));
         if (lane == laneIndex.constEnd() || column == columnIndex.constEnd())
             continue;
         grid.cells[std::size_t(*lane) * std::size_t(grid.columns.size()) + std::size_t(*column)] = i;
@@ -77,15 +77,15 @@ bool tileColumnHasLabel(int column, int columns)
 QColor tileFill(const QJsonObject &reading)
 {
     const double confidence =
-        std::clamp(asDoubleOrZero(reading.value(u"confidence_score"_s).toVariant()), 0.0, 100.0) / 100;
-    QColor colour = trendColor(reading.value(u"trend"_s).toString());
+        std::clamp(asDoubleOrZero(reading.value(QLatin1StringView("confidence_score")).toVariant()), 0.0, 100.0) / 100;
+    QColor colour = trendColor(reading.value(QLatin1StringView("trend")).toString());
     colour.setAlphaF(float(0.3 + 0.7 * confidence));
     return colour;
 }
 
 QColor tileBorder(const QJsonObject &reading)
 {
-    QColor colour = trendColor(reading.value(u"trend"_s).toString());
+    QColor colour = trendColor(reading.value(QLatin1StringView("trend")).toString());
     colour.setAlphaF(0.65f);
     return colour;
 }

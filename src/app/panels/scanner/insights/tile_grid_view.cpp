@@ -72,6 +72,14 @@ void TileGridCanvas::setGrid(TileGridModel grid, QList<QJsonObject> readings, do
 {
     m_grid = std::move(grid);
     m_readings = std::move(readings);
+    m_fills.clear();
+    m_borders.clear();
+    m_fills.reserve(std::size_t(m_readings.size()));
+    m_borders.reserve(std::size_t(m_readings.size()));
+    for (const QJsonObject &reading : m_readings) {
+        m_fills.push_back(tileFill(reading));
+        m_borders.push_back(tileBorder(reading));
+    }
     m_laneHeight = laneHeight;
     m_headerHeight = headerHeight;
     const int width = std::max(availableWidth, kSlot * int(m_grid.columns.size()) + kExtraWidth);
@@ -125,7 +133,6 @@ bool TileGridCanvas::event(QEvent *event)
 void TileGridCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const ThemeTokens &theme = appliedTheme();
     const int columns = int(m_grid.columns.size());
     const QRect exposed = event->rect();
@@ -143,6 +150,8 @@ void TileGridCanvas::paintEvent(QPaintEvent *event)
                              shortTimestampLabel(m_grid.columns[a]));
     }
 
+    // Tiles are small and on whole pixels: without antialiasing a frame of a wide grid stays cheap.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     const QColor empty = theme.surfaceContainerHighest;
     const int lanes = int(m_grid.lanes.size());
     const int firstLane = std::clamp(int((exposed.top() - m_headerHeight) / m_laneHeight), 0, lanes);
@@ -156,8 +165,8 @@ void TileGridCanvas::paintEvent(QPaintEvent *event)
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(empty);
             } else {
-                painter.setPen(QPen(tileBorder(m_readings[reading]), 1));
-                painter.setBrush(tileFill(m_readings[reading]));
+                painter.setPen(QPen(m_borders[std::size_t(reading)], 1));
+                painter.setBrush(m_fills[std::size_t(reading)]);
             }
             painter.drawRoundedRect(box, kRadius, kRadius);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QJsonObject>
 #include <QList>
@@ -44,6 +45,9 @@ protected:
 private:
     TileGridModel m_grid;
     QList<QJsonObject> m_readings;
+    // Per reading, worked out once per grid: a frame paints without reading the answer.
+    std::vector<QColor> m_fills;
+    std::vector<QColor> m_borders;
     double m_laneHeight = 28;
     double m_headerHeight = 22;
     int m_paintedColumns = 0;

@@ -11,6 +11,7 @@
 #include "panels/scanner/insights/scanner_insights_texts.h"
 #include "panels/scanner/insights/scanner_reading_descriptions.h"
 #include "panels/scanner/painters/breakout_dot_style.h"
+#include "panels/scanner/painters/marker_colors.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,11 +43,11 @@ int LaneModel::pointAt(int x) const
 
 double signedConfidence(const QJsonObject &reading)
 {
-    const double confidence = std::clamp(asDoubleOrZero(reading.value(u"confidence_score"_s).toVariant()), 0.0, 100.0);
-    const QString trend = reading.value(u"trend"_s).toString().toUpper();
-    if (trend == u"BULLISH"_s)
+    const double confidence = std::clamp(asDoubleOrZero(reading.value(QLatin1StringView("confidence_score")).toVariant()), 0.0, 100.0);
+    const QString trend = reading.value(QLatin1StringView("trend")).toString();
+    if (trend.compare(u"BULLISH", Qt::CaseInsensitive) == 0)
         return confidence;
-    if (trend == u"BEARISH"_s)
+    if (trend.compare(u"BEARISH", Qt::CaseInsensitive) == 0)
         return -confidence;
     return 0;
 }
@@ -71,17 +72,34 @@ TrendLanesModel buildTrendLanes(const QList<QJsonObject> &readings)
     std::vector<QString> frames;
     times.reserve(std::size_t(readings.size()));
     frames.reserve(std::size_t(readings.size()));
-    QHash<QString, int> axisIndex;
+    // One lookup per reading: first-seen ids, then their places once the texts are sorted.
+    QHash<QString, int> idOf;
+    std::vector<int> ids;
+    ids.reserve(std::size_t(readings.size()));
+    QStringList seen;
     for (const QJsonObject &r : readings) {
-        times.push_back(textOf(r.value(u"timestamp"_s)));
-        frames.push_back(textOf(r.value(u"timeframe"_s)));
-        if (!times.back().isEmpty())
-            axisIndex.insert(times.back(), 0);
+        times.push_back(textOf(r.value(QLatin1StringView("timestamp"))));
+        frames.push_back(textOf(r.value(QLatin1StringView("timeframe"))));
+        if (times.back().isEmpty()) {
+            ids.push_back(-1);
+            continue;
+        }
+        auto it = idOf.find(times.back());
+        if (it == idOf.end()) {
+            it = idOf.insert(times.back(), int(seen.size()));
+            seen.append(times.back());
+        }
+        ids.push_back(*it);
     }
-    model.axis = axisIndex.keys();
-    std::sort(model.axis.begin(), model.axis.end());
-    for (int i = 0; i < model.axis.size(); ++i)
-        axisIndex[model.axis[i]] = i;
+    std::vector<int> order(std::size_t(seen.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return seen[a] < seen[b]; });
+    std::vector<int> placeOf(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        placeOf[std::size_t(order[i])] = int(i);
+        model.axis.append(seen[order[i]]);
+    }
 
     QHash<QString, int> laneOf;
     std::vector<std::vector<std::pair<int, int>>> points; // (x, reading) in answer order
@@ -95,10 +113,10 @@ TrendLanesModel buildTrendLanes(const QList<QJsonObject> &readings)
             model.lanes.push_back(LaneModel{.timeframe = frame});
             points.emplace_back();
         }
-        const auto x = axisIndex.constFind(times[std::size_t(i)]);
-        if (times[std::size_t(i)].isEmpty() || x == axisIndex.constEnd())
+        const int id = ids[std::size_t(i)];
+        if (id < 0)
             continue;
-        points[std::size_t(*lane)].emplace_back(*x, i);
+        points[std::size_t(*lane)].emplace_back(placeOf[std::size_t(id)], i);
     }
     for (std::size_t l = 0; l < model.lanes.size(); ++l) {
         LaneModel &lane = model.lanes[l];
@@ -110,8 +128,8 @@ TrendLanesModel buildTrendLanes(const QList<QJsonObject> &readings)
             if (k + 1 < p.size() && p[k + 1].first == p[k].first)
                 continue;
             const QJsonObject &r = readings[p[k].second];
-            const QJsonValue observed = r.value(u"observed_at"_s);
-            const QString observation = observed.isUndefined() || observed.isNull() ? textOf(r.value(u"timestamp"_s))
+            const QJsonValue observed = r.value(QLatin1StringView("observed_at"));
+            const QString observation = observed.isUndefined() || observed.isNull() ? textOf(r.value(QLatin1StringView("timestamp")))
                                                                                    : textOf(observed);
             lane.runStarts.push_back(lane.xs.empty() || observation != previousObservation);
             previousObservation = observation;
@@ -148,6 +166,10 @@ LaneSeries laneSeriesOf(const LaneModel &lane, const QList<QJsonObject> &reading
     std::vector<double> falling(n, kNone);
     std::vector<double> flat(n, kNone);
     series.dots.reserve(lane.xs.size());
+    // Asked once: each asks the rising-colour choice.
+    const QColor risingColour = markerRisingColor();
+    const QColor fallingColour = markerFallingColor();
+    const QColor neutralColour = neutralReadingColor();
     for (std::size_t k = 0; k < lane.xs.size(); ++k) {
         const int step = lane.xs[k] * kLaneSteps;
         const double y = lane.ys[k];
@@ -162,15 +184,17 @@ LaneSeries laneSeriesOf(const LaneModel &lane, const QList<QJsonObject> &reading
         }
         const QJsonObject &reading = readings[lane.readings[k]];
         std::optional<BreakoutDotStyle> style;
-        if (lane.runStarts[k])
-            style = breakoutDotStyle(reading.value(u"breakout_status"_s).toString().toUpper(),
-                                     breakoutMarkerColor(reading), theme);
+        if (lane.runStarts[k]) {
+            const QString status = reading.value(QLatin1StringView("breakout_status")).toString();
+            if (!status.isEmpty())
+                style = breakoutDotStyle(status.toUpper(), breakoutMarkerColor(reading), theme);
+        }
         IndexedMark mark{.index = step, .value = y};
         if (style) {
             mark.mark = pointMarkOf(*style);
             ++series.breakoutMarkers;
         } else {
-            mark.mark = PointMark{.shape = MarkShape::Circle, .colour = signedValueColor(y), .size = 2 * kPlainDotRadius};
+            mark.mark = PointMark{.shape = MarkShape::Circle, .colour = y > 0 ? risingColour : y < 0 ? fallingColour : neutralColour, .size = 2 * kPlainDotRadius};
         }
         series.dots.push_back(std::move(mark));
     }

@@ -125,15 +125,20 @@ void TrendLanesView::syncHover()
     }
     const ThemeTokens &theme = appliedTheme();
     const QSizeF screen = windowLayoutSize(this);
-    QFont font = m_card->font();
-    font.setPixelSize(qRound(scaledFontSize(screen, 10)));
-    font.setWeight(QFont::DemiBold);
-    m_card->setFont(font);
-    m_card->setStyleSheet(u"QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
+    const QString style = u"QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px;"
                           " padding: 8px; }"_s.arg(theme.inverseOnSurface.name(), theme.inverseSurface.name(),
-                                                     theme.outlineVariant.name()));
+                                                     theme.outlineVariant.name());
     const int width = std::clamp(int(screen.width()) - 40, kCardMinWidth, kCardMaxWidth);
-    m_card->setFixedWidth(width);
+    // Styling a label costs more than a hover move may: only a new theme or size restyles it.
+    if (style != m_cardStyle || width != m_card->width()) {
+        m_cardStyle = style;
+        QFont font = m_card->font();
+        font.setPixelSize(qRound(scaledFontSize(screen, 10)));
+        font.setWeight(QFont::DemiBold);
+        m_card->setFont(font);
+        m_card->setStyleSheet(style);
+        m_card->setFixedWidth(width);
+    }
     m_card->setText(readingTooltip(*fields.hoveredReading));
     m_card->adjustSize();
     m_hover->showAt(*fields.hoverPosition);

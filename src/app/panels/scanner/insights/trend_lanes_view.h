@@ -60,6 +60,7 @@ private:
     QList<QJsonObject> m_readings;
     TrendLanesModel m_model;
     int m_rebuilds = 0;
+    QString m_cardStyle;
 };
 
 } // namespace vantorel
