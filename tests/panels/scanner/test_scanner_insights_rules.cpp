@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <random>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -444,6 +447,38 @@ private Q_SLOTS:
         const LaneSeries series = laneSeriesOf(model.lanes[0], readings, int(model.axis.size()), appliedTheme());
         QCOMPARE(series.breakoutMarkers, 2);
         QCOMPARE(series.dots[1].mark.size, 4.6);
+    }
+
+    void longShuffledAnswerReadsEveryReadingOnce()
+    {
+        // Long enough to be read in several runs; shuffled so neighbours rarely share a time.
+        const QStringList frames{u"5m"_s, u"15m"_s, u"1h"_s};
+        constexpr int kTimes = 1400;
+        QList<QJsonObject> readings;
+        for (int i = 0; i < kTimes; ++i) {
+            for (int f = 0; f < frames.size(); ++f)
+                readings.append(reading(frames[f], time(i), f == 1 ? u"BEARISH"_s : u"BULLISH"_s, (i + f) % 100));
+        }
+        std::mt19937 shuffle(7);
+        std::shuffle(readings.begin(), readings.end(), shuffle);
+        readings.append(reading(u"5m"_s, time(7), u"BULLISH"_s, 99)); // a later copy wins
+        const TrendLanesModel model = buildTrendLanes(readings);
+        QCOMPARE(model.axis.size(), kTimes);
+        QCOMPARE(model.axis.first(), time(0));
+        QCOMPARE(model.axis.last(), time(kTimes - 1));
+        QCOMPARE(model.lanes.size(), std::size_t(3));
+        for (std::size_t l = 0; l < model.lanes.size(); ++l) {
+            const LaneModel &lane = model.lanes[l];
+            QCOMPARE(lane.timeframe, frames[qsizetype(l)]);
+            QCOMPARE(lane.xs.size(), std::size_t(kTimes));
+            for (int i = 0; i < kTimes; ++i) {
+                const double expected = i == 7 && l == 0 ? 99 : (l == 1 ? -1 : 1) * double((i + int(l)) % 100);
+                QCOMPARE(lane.xs[std::size_t(i)], i);
+                QCOMPARE(lane.ys[std::size_t(i)], expected);
+                QCOMPARE(model.axis[lane.xs[std::size_t(i)]],
+                         readings[lane.readings[std::size_t(i)]].value(u"timestamp"_s).toString());
+            }
+        }
     }
 
     void oneIndexSpansToOne()

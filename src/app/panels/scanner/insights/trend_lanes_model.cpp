@@ -5,6 +5,8 @@
 #include <limits>
 
 #include <QHash>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include "foundation/values/value_readers.h"
 #include "panels/scanner/insights/scanner_insights_rules.h"
@@ -29,9 +31,31 @@ LaneGroupKind groupOf(const QString &timeframe)
     return LaneGroupKind::Higher;
 }
 
+constexpr int kMaxRuns = 8;
+constexpr qsizetype kMinRun = 2048;
+
 QString textOf(const QJsonValue &value)
 {
     return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+struct ReadingFacts
+{
+    QString time;
+    QString frame;
+    QString observation;
+    double y = 0;
+};
+
+ReadingFacts factsOf(const QJsonObject &r)
+{
+    ReadingFacts f;
+    f.time = textOf(r.value(QLatin1StringView("timestamp")));
+    f.frame = textOf(r.value(QLatin1StringView("timeframe")));
+    const QJsonValue observed = r.value(QLatin1StringView("observed_at"));
+    f.observation = observed.isUndefined() || observed.isNull() ? f.time : textOf(observed);
+    f.y = signedConfidence(r);
+    return f;
 }
 } // namespace
 
@@ -43,7 +67,8 @@ int LaneModel::pointAt(int x) const
 
 double signedConfidence(const QJsonObject &reading)
 {
-    const double confidence = std::clamp(asDoubleOrZero(reading.value(QLatin1StringView("confidence_score")).toVariant()), 0.0, 100.0);
+    const QJsonValue score = reading.value(QLatin1StringView("confidence_score"));
+    const double confidence = std::clamp(score.isDouble() ? score.toDouble() : asDoubleOrZero(score.toVariant()), 0.0, 100.0);
     const QString trend = reading.value(QLatin1StringView("trend")).toString();
     if (trend.compare(u"BULLISH", Qt::CaseInsensitive) == 0)
         return confidence;
@@ -68,27 +93,45 @@ QString laneGroupTitle(LaneGroupKind kind)
 TrendLanesModel buildTrendLanes(const QList<QJsonObject> &readings)
 {
     TrendLanesModel model;
-    std::vector<QString> times;
-    std::vector<QString> frames;
-    times.reserve(std::size_t(readings.size()));
-    frames.reserve(std::size_t(readings.size()));
-    // One lookup per reading: first-seen ids, then their places once the texts are sorted.
+    // Key lookups dominate the rebuild: each reading is read once, in runs on several threads.
+    std::vector<ReadingFacts> facts(std::size_t(readings.size()));
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kMaxRuns);
+    const qsizetype runSize = std::max<qsizetype>(kMinRun, (readings.size() + threads - 1) / threads);
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    for (qsizetype from = 0; from < readings.size(); from += runSize)
+        runs.emplace_back(from, std::min(readings.size(), from + runSize));
+    const auto readRun = [&](const std::pair<qsizetype, qsizetype> &run) {
+        for (qsizetype i = run.first; i < run.second; ++i)
+            facts[std::size_t(i)] = factsOf(readings[i]);
+    };
+    if (runs.size() > 1)
+        QtConcurrent::blockingMap(runs, readRun);
+    else if (!runs.empty())
+        readRun(runs.front());
+
+    // First-seen ids, then their places once the texts are sorted; neighbours mostly share a time.
     QHash<QString, int> idOf;
     std::vector<int> ids;
-    ids.reserve(std::size_t(readings.size()));
+    ids.reserve(facts.size());
     QStringList seen;
-    for (const QJsonObject &r : readings) {
-        times.push_back(textOf(r.value(QLatin1StringView("timestamp"))));
-        frames.push_back(textOf(r.value(QLatin1StringView("timeframe"))));
-        if (times.back().isEmpty()) {
+    const QString *previousTime = nullptr;
+    int previousId = -1;
+    for (const ReadingFacts &f : facts) {
+        if (f.time.isEmpty()) {
             ids.push_back(-1);
             continue;
         }
-        auto it = idOf.find(times.back());
-        if (it == idOf.end()) {
-            it = idOf.insert(times.back(), int(seen.size()));
-            seen.append(times.back());
+        if (previousTime && *previousTime == f.time) {
+            ids.push_back(previousId);
+            continue;
         }
+        auto it = idOf.find(f.time);
+        if (it == idOf.end()) {
+            it = idOf.insert(f.time, int(seen.size()));
+            seen.append(f.time);
+        }
+        previousTime = &f.time;
+        previousId = *it;
         ids.push_back(*it);
     }
     std::vector<int> order(std::size_t(seen.size()));
@@ -101,22 +144,23 @@ TrendLanesModel buildTrendLanes(const QList<QJsonObject> &readings)
         model.axis.append(seen[order[i]]);
     }
 
-    QHash<QString, int> laneOf;
+    // Few timeframes: a scan beats hashing every reading's.
     std::vector<std::vector<std::pair<int, int>>> points; // (x, reading) in answer order
     for (int i = 0; i < readings.size(); ++i) {
-        const QString &frame = frames[std::size_t(i)];
+        const QString &frame = facts[std::size_t(i)].frame;
         if (frame.isEmpty())
             continue;
-        auto lane = laneOf.find(frame);
-        if (lane == laneOf.end()) {
-            lane = laneOf.insert(frame, int(model.lanes.size()));
+        std::size_t lane = 0;
+        while (lane < model.lanes.size() && model.lanes[lane].timeframe != frame)
+            ++lane;
+        if (lane == model.lanes.size()) {
             model.lanes.push_back(LaneModel{.timeframe = frame});
             points.emplace_back();
         }
         const int id = ids[std::size_t(i)];
         if (id < 0)
             continue;
-        points[std::size_t(*lane)].emplace_back(placeOf[std::size_t(id)], i);
+        points[lane].emplace_back(placeOf[std::size_t(id)], i);
     }
     for (std::size_t l = 0; l < model.lanes.size(); ++l) {
         LaneModel &lane = model.lanes[l];
@@ -127,14 +171,11 @@ TrendLanesModel buildTrendLanes(const QList<QJsonObject> &readings)
             // The later reading of a shared timestamp wins.
             if (k + 1 < p.size() && p[k + 1].first == p[k].first)
                 continue;
-            const QJsonObject &r = readings[p[k].second];
-            const QJsonValue observed = r.value(QLatin1StringView("observed_at"));
-            const QString observation = observed.isUndefined() || observed.isNull() ? textOf(r.value(QLatin1StringView("timestamp")))
-                                                                                   : textOf(observed);
-            lane.runStarts.push_back(lane.xs.empty() || observation != previousObservation);
-            previousObservation = observation;
+            const ReadingFacts &f = facts[std::size_t(p[k].second)];
+            lane.runStarts.push_back(lane.xs.empty() || f.observation != previousObservation);
+            previousObservation = f.observation;
             lane.xs.push_back(p[k].first);
-            lane.ys.push_back(signedConfidence(r));
+            lane.ys.push_back(f.y);
             lane.readings.push_back(p[k].second);
         }
     }
