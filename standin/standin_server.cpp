@@ -22,6 +22,7 @@
 #include "backend/signal_history_routes.h"
 #include "control/signal_history_control_routes.h"
 #include "backend/strategy_signal_routes.h"
+#include "backend/scanner_signal_analysis_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/scanner_signals_routes.h"
@@ -188,6 +189,7 @@ bool StandinServer::start(QString &error)
     registerSignalHistoryControlRoutes(m_controlRoutes, signalHistory);
     const auto strategySignals = std::make_shared<StrategySignalState>();
     registerStrategySignalRoutes(m_backendRoutes, backend, m_market, strategySignals);
+    registerScannerSignalAnalysisRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     const auto tradeRequests = std::make_shared<StrategyTradeRequestLog>();

@@ -37,7 +37,8 @@ QString refusalOf(const QString &key, const QJsonValue &value)
         return isTextList(value) ? QString() : key + u" must be a list of texts"_s;
     if (key == u"summary_top_limit"_s)
         return {};
-    if (key == u"members"_s || key == u"breakout_members"_s || key == u"signals_members"_s)
+    if (key == u"members"_s || key == u"breakout_members"_s || key == u"signals_members"_s
+        || key == u"analysis_members"_s)
         return value.isObject() ? QString() : key + u" must be an object"_s;
     return u"unknown member "_s + key;
 }

@@ -15,8 +15,9 @@ struct ScannerIntelligenceState;
 //   "available_symbols" (lists of texts; the leaderboard covers those symbols) and
 //   "summary_top_limit" (any value, sent as it is), "members" (an object: top-level members of
 //   the answer that replace the worked-out ones, with any values, a malformed "funnel": 5 say),
-//   "signals_members" (the same for the Scanner Signals summary).
-//   null removes a member's setting;
+//   "signals_members" (the same for the Scanner Signals summary), "analysis_members" (the same for
+//   the Scanner Signal Insights answers; its "older" object only for answers with a "before"
+//   time). null removes a member's setting;
 //   "reset": true first removes them all and empties the request list. Answers
 //   {"overrides": the settings now}; 400 {"detail"} for an unknown member or a wrong type, and
 //   nothing changes then.

@@ -49,3 +49,9 @@ vantorel_add_test(NAME test_scanner_signals_rules SOURCES test_scanner_signals_r
 vantorel_add_test(NAME test_scanner_signals_standin SOURCES test_scanner_signals_standin.cpp)
 vantorel_add_test(NAME test_scanner_signals_panel SOURCES test_scanner_signals_panel.cpp)
 vantorel_add_test(NAME test_scanner_signals_hosting SOURCES test_scanner_signals_hosting.cpp)
+# Scanner Signal Insights: descriptions, rules, lanes and tiles; its state against the stand-in; the panel.
+vantorel_add_test(NAME test_scanner_insights_rules SOURCES test_scanner_insights_rules.cpp)
+vantorel_add_test(NAME test_scanner_insights_standin SOURCES test_scanner_insights_standin.cpp)
+vantorel_add_test(NAME test_scanner_insights_panel SOURCES test_scanner_insights_panel.cpp ../../standin/exchange_https.cpp)
+target_include_directories(test_scanner_insights_panel PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../../standin")
+vantorel_add_test(NAME test_scanner_insights_hosting SOURCES test_scanner_insights_hosting.cpp)

@@ -37,6 +37,7 @@
 #include "panels/evidence/confirmation/market_confirmation_screen.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/macd/macd_profile_settings_screen.h"
+#include "panels/scanner/insights/scanner_insights_panel.h"
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
 #include "panels/scanner/signals/scanner_signals_panel.h"
 #include "panels/trends/open_trades_card.h"
@@ -185,6 +186,11 @@ void installAppPanels(AppServices &services)
     PanelRegistry::instance().registerPanel(u"strategy_signals"_s, QString(), [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new StrategicOpportunityPanel(services, inputs));
     });
+    PanelRegistry::instance().registerPanel(u"scanner_intelligence"_s, u"insights"_s,
+                                            [&services](const PanelHostInputs &inputs) {
+                                                return static_cast<QWidget *>(
+                                                    new ScannerSignalInsightsPanel(services, inputs));
+                                            });
 }
 
 } // namespace vantorel
