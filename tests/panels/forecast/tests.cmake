@@ -1,2 +1,3 @@
 # Market Forecast: its rules, its state and loads, its screen, and against the stand-in.
 vantorel_add_test(NAME test_forecast_rules SOURCES test_forecast_rules.cpp)
+vantorel_add_test(NAME test_forecast_state SOURCES test_forecast_state.cpp forecast_fakes.h)
