@@ -33,7 +33,9 @@
 #include "l10n/api_error_texts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/region_texts.h"
+#include "panels/forecast/forecast_label_access.h"
 #include "panels/forecast/forecast_requests.h"
+#include "panels/forecast/market_forecast_panel.h"
 #include "panels/macd/macd_profile_settings_screen.h"
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
 #include "panels/trends/open_trades_card.h"
@@ -136,6 +138,7 @@ void installAppRoutes()
         },
         .horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); },
     });
+    setForecastLabelAccess({.horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); }});
     installAlertLinks();
     registerScreenRoute(kAlertControlsRoute,
                         [](AppServices &services) -> QWidget * { return new AlertControlsScreen(services); });
@@ -168,6 +171,9 @@ void installAppPanels(AppServices &services)
                                                 return static_cast<QWidget *>(
                                                     new ScannerIntelligencePanel(services, inputs));
                                             });
+    PanelRegistry::instance().registerPanel(u"market_forecast"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new MarketForecastPanel(services, inputs));
+    });
 }
 
 } // namespace vantorel

@@ -1,0 +1,579 @@
+#include "panels/forecast/market_forecast_panel.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "panels/forecast/forecast_label_access.h"
+#include "alerts/panel_visibility.h"
+#include "dashboard/panel_kit/panel_guide_button.h"
+#include "dashboard/panel_kit/panel_icon_button.h"
+#include "dashboard/panel_kit/quick_pick_selector.h"
+#include "dashboard/panel_kit/view_switch.h"
+#include "dashboard/selection/linked_coin_controller.h"
+#include "foundation/app_services.h"
+#include "foundation/session/activity_tracker.h"
+#include "foundation/settings/theme_apply.h"
+#include "foundation/widgets/compact_dropdown.h"
+#include "foundation/widgets/compact_selector.h"
+#include "foundation/widgets/glyph_icon.h"
+#include "foundation/widgets/line_clamp_label.h"
+#include "foundation/widgets/window_size_watch.h"
+#include "l10n/app_localizations.h"
+#include "panels/forecast/forecast_card_view.h"
+#include "panels/forecast/forecast_page.h"
+#include "panels/forecast/forecast_texts.h"
+#include "panels/forecast/forecast_widgets.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+constexpr int kInset = 12;
+constexpr int kFullScreenTop = 52;
+constexpr int kTabNamesWidth = 600;
+
+using Choices = QList<std::pair<QString, QString>>; // value, label
+
+// A filter: a compact selector with a dropdown of the choices; a value it has no choice for is
+// added at the end, so the dropdown always shows what is stored.
+QWidget *filterSelector(const QString &id, const QString &title, const QString &current, Choices choices,
+                        std::function<void(const QString &)> store, double maxWidth = 230)
+{
+    bool known = false;
+    for (const auto &choice : choices)
+        known = known || choice.first == current;
+    if (!known) {
+        bool ok = false;
+        const int minutes = current.toInt(&ok);
+        choices.append({current, id == u"horizon" && ok ? forecastHorizonText(minutes) : current});
+    }
+    DropdownDefinition definition;
+    for (const auto &[value, label] : choices)
+        definition.options.append({.value = value, .label = label});
+    definition.current = current;
+    definition.onChanged = [store](const QVariant &value) { store(value.toString()); };
+    definition.key = id.isEmpty() ? QString() : u"forecast-filter-"_s + id;
+    auto *selector = new CompactSelector(definition, 72, 190, title);
+    if (CompactDropdown *dropdown = selector->dropdown()) {
+        dropdown->setMaximumLabelWidth(int(maxWidth));
+        dropdown->setTooltipText(title);
+        if (!id.isEmpty())
+            dropdown->setObjectName(u"forecast-filter-"_s + id);
+    }
+    return selector;
+}
+
+QLabel *statusText(const QString &key, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(key);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+} // namespace
+
+MarketForecastPanel::MarketForecastPanel(AppServices &services, const PanelHostInputs &inputs, QWidget *parent)
+    : MarketForecastPanel(MarketForecastState::Inputs{.session = &services.session,
+                                                      .activity = &ActivityTracker::instance()},
+                          inputs, parent)
+{
+}
+
+MarketForecastPanel::MarketForecastPanel(MarketForecastState::Inputs stateInputs, const PanelHostInputs &inputs,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_inputs(inputs)
+{
+    setObjectName(u"market-forecast-panel"_s);
+    if (!stateInputs.visible)
+        stateInputs.visible = [this] { return panelVisibilityOf(this); };
+    m_state = std::make_unique<MarketForecastState>(std::move(stateInputs));
+    build();
+    connect(m_state.get(), &MarketForecastState::changed, this, &MarketForecastPanel::render);
+    connect(m_state.get(), &MarketForecastState::scrollToTop, this, [this] { m_list->verticalScrollBar()->setValue(0); });
+    const auto *start = std::get_if<ForecastViewState>(&inputs.startState);
+    m_state->start(start ? *start : kDefaultForecastViewState, inputs.reloadCounter);
+    render();
+}
+
+MarketForecastPanel::~MarketForecastPanel()
+{
+    m_state->dispose();
+}
+
+void MarketForecastPanel::setHostInputs(const PanelHostInputs &inputs)
+{
+    m_inputs.onOpenFullScreen = inputs.onOpenFullScreen;
+    m_inputs.panelHeight = inputs.panelHeight;
+    if (m_inputs.panelHeight)
+        setFixedHeight(int(*m_inputs.panelHeight));
+    m_state->onForecastInputsChanged(inputs.reloadCounter);
+}
+
+void MarketForecastPanel::setReloadCounter(int counter)
+{
+    m_state->onForecastInputsChanged(counter);
+}
+
+QAbstractButton *MarketForecastPanel::tabButton(int tab) const
+{
+    return m_tabButtons.value(tab);
+}
+
+void MarketForecastPanel::build()
+{
+    if (m_inputs.panelHeight)
+        setFixedHeight(int(*m_inputs.panelHeight));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_content = new QWidget(this);
+    outer->addWidget(m_content);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    MarketForecastState *state = m_state.get();
+    QPointer<MarketForecastPanel> self(this);
+    if (!m_inputs.fullScreen) {
+        m_header = new QWidget(m_content);
+        m_header->setObjectName(u"forecast-header"_s);
+        auto *row = new QHBoxLayout(m_header);
+        row->setContentsMargins(kInset, 8, kInset, 0);
+        row->setSpacing(4);
+        m_title = new LineClampLabel(2, m_header);
+        m_title->setObjectName(u"forecast-title"_s);
+        QFont bold = m_title->font();
+        bold.setBold(true);
+        bold.setPointSizeF(bold.pointSizeF() * 1.15);
+        m_title->setFont(bold);
+        row->addWidget(m_title, 1);
+        m_guide = new PanelGuideButton(u"market-forecast"_s, forecastText::title(), std::nullopt, m_header);
+        row->addWidget(m_guide, 0, Qt::AlignTop);
+        m_fullScreen = new PanelIconButton(u"forecast-open-full-screen"_s, Glyph::Fullscreen,
+                                           &forecastText::openFullScreen, m_header);
+        connect(m_fullScreen, &QToolButton::clicked, this, [self, state] {
+            if (self && self->m_inputs.onOpenFullScreen)
+                self->m_inputs.onOpenFullScreen(PanelStartState(state->snapshotForecastView()));
+        });
+        row->addWidget(m_fullScreen, 0, Qt::AlignTop);
+        m_refresh = new PanelIconButton(u"forecast-refresh"_s, Glyph::Refresh, &forecastText::refresh, m_header);
+        connect(m_refresh, &QToolButton::clicked, this, [state] {
+            if (!state->loading())
+                QCoro::Task<> load = state->loadMarketForecast();
+        });
+        row->addWidget(m_refresh, 0, Qt::AlignTop);
+        column->addWidget(m_header);
+    }
+
+    m_list = new QScrollArea(m_content);
+    m_list->setObjectName(u"market-forecast:vertical-scroll"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *inner = new QWidget(m_list);
+    inner->setObjectName(u"forecast-list"_s);
+    m_body = new QVBoxLayout(inner);
+    m_body->setContentsMargins(kInset, kInset, kInset, kInset);
+    m_body->setSpacing(0);
+    m_body->addWidget(new ForecastNotice(forecastText::experimentalNotice(), false, inner));
+
+    m_howToRead = new QToolButton(inner);
+    m_howToRead->setObjectName(u"forecast-how-to-read"_s);
+    m_howToRead->setCheckable(true);
+    m_howToRead->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_howToRead->setArrowType(Qt::RightArrow);
+    m_howToRead->setAutoRaise(true);
+    m_howToRead->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_howToRead->setText(forecastText::howToRead() + u"\n"_s + forecastText::howToReadSubtitle());
+    m_body->addWidget(m_howToRead);
+    m_howToReadBody = new QWidget(inner);
+    m_howToReadBody->setObjectName(u"forecast-how-to-read:expanded"_s);
+    m_howToReadBody->hide();
+    m_body->addWidget(m_howToReadBody);
+    connect(m_howToRead, &QToolButton::toggled, this, [this](bool open) {
+        m_howToRead->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        // Built only while open.
+        if (open && !m_howToReadBody->layout()) {
+            auto *lines = new QVBoxLayout(m_howToReadBody);
+            lines->setContentsMargins(8, 0, 0, 0);
+            lines->setSpacing(6);
+            for (const QString &bullet : forecastText::howToReadBullets()) {
+                auto *line = new QLabel(u"•  "_s + bullet, m_howToReadBody);
+                line->setTextFormat(Qt::PlainText);
+                line->setWordWrap(true);
+                lines->addWidget(line);
+            }
+        }
+        m_howToReadBody->setVisible(open);
+    });
+    m_body->addSpacing(8);
+
+    m_tabs = makeTabs();
+    m_tabs->setParent(inner);
+    m_body->addWidget(m_tabs);
+    m_body->addSpacing(8);
+    m_filters = new QWidget(inner);
+    m_filters->setObjectName(u"forecast-filters"_s);
+    new ForecastFlowLayout(12, 8, m_filters);
+    m_body->addWidget(m_filters);
+    m_tradeNotice = new ForecastNotice(forecastText::tradeRiskNotice(), true, inner);
+    m_tradeNotice->setObjectName(u"forecast-trade-risk-notice"_s);
+    m_body->addWidget(m_tradeNotice);
+
+    m_progress = new QProgressBar(inner);
+    m_progress->setObjectName(u"forecast-loading"_s);
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_body->addWidget(m_progress);
+    m_failed = statusText(u"forecast-failed"_s, inner);
+    m_body->addWidget(m_failed);
+    m_noMatch = statusText(u"forecast-no-match"_s, inner);
+    m_body->addWidget(m_noMatch);
+    m_status = statusText(u"forecast-status"_s, inner);
+    m_body->addWidget(m_status);
+    m_body->addSpacing(8);
+    m_cards = new QWidget(inner);
+    m_cards->setObjectName(u"forecast-cards"_s);
+    auto *cards = new QVBoxLayout(m_cards);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(12);
+    m_body->addWidget(m_cards);
+    m_body->addStretch(1);
+    m_list->setWidget(inner);
+    column->addWidget(m_list, 1);
+
+    m_pagination = new QWidget(m_content);
+    m_pagination->setObjectName(u"forecast-pagination"_s);
+    new QHBoxLayout(m_pagination);
+    column->addWidget(m_pagination);
+
+    m_watch = new WindowSizeWatch(this, [this] {
+        fitTabs();
+        // The full-screen top inset follows the window's shape.
+        if (m_inputs.fullScreen) {
+            const QSizeF screen = windowLayoutSize(this);
+            m_body->setContentsMargins(kInset, screen.width() > screen.height() ? kFullScreenTop : kInset, kInset,
+                                       kInset);
+        }
+    });
+    if (m_inputs.fullScreen) {
+        const QSizeF screen = windowLayoutSize(this);
+        m_body->setContentsMargins(kInset, screen.width() > screen.height() ? kFullScreenTop : kInset, kInset, kInset);
+    }
+}
+
+QWidget *MarketForecastPanel::makeTabs()
+{
+    auto *box = new QWidget();
+    box->setObjectName(u"forecast-tabs"_s);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    const std::array<Glyph, 3> icons{Glyph::OnlinePrediction, Glyph::ShieldOutlined, Glyph::FactCheckOutlined};
+    auto *group = new QButtonGroup(box);
+    group->setExclusive(true);
+    MarketForecastState *state = m_state.get();
+    for (int tab = 0; tab < 3; ++tab) {
+        auto *segment = new QToolButton(box);
+        segment->setObjectName(u"forecast-tab:"_s + QString::number(tab));
+        segment->setCheckable(true);
+        segment->setProperty("segmented", true);
+        segment->setProperty("segmentEdge", tab == 0 ? u"first"_s : tab == 2 ? u"last"_s : u"middle"_s);
+        segment->setFocusPolicy(Qt::StrongFocus);
+        segment->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        segment->setIcon(glyphIcon(icons[tab], appliedTheme().onSurface));
+        group->addButton(segment, tab);
+        connect(segment, &QToolButton::clicked, this, [state, tab] {
+            state->applyForecastFilterChange([tab](ForecastViewState &view) { view.tab = tab; }, false);
+        });
+        row->addWidget(segment);
+        m_tabButtons.append(segment);
+    }
+    row->addStretch(1);
+    box->setStyleSheet(segmentedButtonSheet(10, 30));
+    return box;
+}
+
+void MarketForecastPanel::fitTabs()
+{
+    const QStringList names{forecastText::forecastTab(), forecastText::tradeRiskTab(), forecastText::validationTab()};
+    m_tabsShowNames = windowLayoutSize(this).width() >= kTabNamesWidth;
+    for (int tab = 0; tab < m_tabButtons.size(); ++tab) {
+        m_tabButtons[tab]->setToolTip(names[tab]);
+        m_tabButtons[tab]->setText(m_tabsShowNames ? names[tab] : QString());
+        m_tabButtons[tab]->setToolButtonStyle(m_tabsShowNames ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    }
+}
+
+void MarketForecastPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        m_filtersKey.clear();
+        m_cardsKey.clear();
+        m_paginationKey.clear();
+        render();
+    }
+}
+
+void MarketForecastPanel::render()
+{
+    const bool signedIn = m_state->hasToken();
+    m_content->setVisible(signedIn);
+    if (!signedIn)
+        return;
+    const ForecastViewState &view = m_state->view();
+    const bool staff = m_state->staff();
+    const int tab = staff ? std::clamp(view.tab, 0, 2) : 0;
+    static const std::array<QString, 3> sections{u"forecast"_s, u"tradeRisk"_s, u"validation"_s};
+    if (m_title) {
+        m_title->setText(forecastText::title());
+        delete m_guide;
+        m_guide = new PanelGuideButton(staff ? u"market-forecast"_s : u"market-forecast-summary"_s,
+                                       forecastText::title(),
+                                       staff ? std::optional<QString>(sections[tab]) : std::nullopt, m_header);
+        static_cast<QHBoxLayout *>(m_header->layout())->insertWidget(1, m_guide, 0, Qt::AlignTop);
+        m_fullScreen->setVisible(static_cast<bool>(m_inputs.onOpenFullScreen));
+        m_refresh->setEnabled(!m_state->loading());
+    }
+    m_tabs->setVisible(staff);
+    for (int i = 0; i < m_tabButtons.size(); ++i)
+        m_tabButtons[i]->setChecked(i == tab);
+    fitTabs();
+    m_tradeNotice->setVisible(staff && tab == 1);
+
+    const ForecastPage page = forecastPageOf(*m_state, AppLocalizations::current());
+    m_progress->setVisible(m_state->loading());
+    m_failed->setVisible(!m_state->loading() && m_state->failed());
+    m_failed->setText(forecastText::unableToRefresh());
+    m_failed->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().error.name()));
+    m_noMatch->setVisible(page.showsNoMatch);
+    m_noMatch->setText(forecastText::noMatch());
+    m_status->setVisible(page.statusLabel.has_value());
+    m_status->setText(page.statusLabel.value_or(QString()));
+    renderFilters();
+    renderCards();
+    renderPagination();
+}
+
+void MarketForecastPanel::renderFilters()
+{
+    const ForecastViewState &view = m_state->view();
+    const bool staff = m_state->staff();
+    const int tab = staff ? std::clamp(view.tab, 0, 2) : 0;
+    const ForecastPage page = forecastPageOf(*m_state, AppLocalizations::current());
+    QStringList offered;
+    for (int h : m_state->offeredHorizons())
+        offered.append(QString::number(h));
+    QStringList books;
+    for (const auto &[key, label] : page.bookLabels)
+        books.append(key + u'=' + label);
+    const QString key = QStringList{QString::number(tab), QString::number(staff), view.symbol, view.horizon,
+                                    view.book, view.direction, view.minimumProbability, view.tradeDirection,
+                                    view.tradeTimeframe, view.riskAvailability, view.validationMetric,
+                                    view.readiness[tab], view.quality[tab], page.symbolChoices.join(u','),
+                                    offered.join(u','), books.join(u','), page.timeframeChoices.join(u','),
+                                    AppLocalizations::current().localeName()}
+                            .join(u'|');
+    if (key == m_filtersKey)
+        return;
+    m_filtersKey = key;
+    QLayout *flow = m_filters->layout();
+    clearLayout(flow);
+
+    MarketForecastState *state = m_state.get();
+    const auto storing = [state](std::function<void(ForecastViewState &, const QString &)> set) {
+        return [state, set](const QString &value) {
+            state->applyForecastFilterChange([set, value](ForecastViewState &v) { set(v, value); });
+        };
+    };
+    const QString all = forecastText::all();
+
+    // The coin: the dashboard's quick pick, following the linked coin.
+    QuickPickSpec symbol{.id = u"symbol"_s,
+                         .value = view.symbol,
+                         .options = buildQuickPickOptions(page.symbolChoices, all, QString()),
+                         .onChanged =
+                             [state](const QString &value) {
+                                 state->applyForecastFilterChange([value](ForecastViewState &v) { v.symbol = value; });
+                                 LinkedCoinController::instance().pickCoin(value);
+                             },
+                         .label = forecastText::symbolFilter(),
+                         .followsLinkedCoin = true};
+    auto *pick = new QuickPickSelector(symbol, m_filters);
+    pick->setObjectName(u"forecast-filter-symbol"_s);
+    flow->addWidget(pick);
+
+    Choices horizons{{QString(), all}};
+    for (int h : m_state->offeredHorizons())
+        horizons.append({QString::number(h), forecastHorizonText(h)});
+    flow->addWidget(filterSelector(u"horizon"_s, forecastText::horizonFilter(), view.horizon, horizons,
+                                   storing([](ForecastViewState &v, const QString &s) { v.horizon = s; })));
+    if (staff) {
+        flow->addWidget(filterSelector(u"quality"_s, forecastText::qualityFilter(), view.quality[tab],
+                                       {{QString(), all},
+                                        {u"PROMISING"_s, forecastText::promising()},
+                                        {u"NO_EDGE"_s, forecastText::noEdge()},
+                                        {u"INSUFFICIENT_EVIDENCE"_s, forecastText::insufficientEvidence()}},
+                                       storing([tab](ForecastViewState &v, const QString &s) { v.quality[tab] = s; })));
+    }
+    if (staff && tab == 1) {
+        Choices bookChoices{{QString(), all}};
+        bool known = false;
+        for (const auto &[bookKey, label] : page.bookLabels) {
+            bookChoices.append({bookKey, label});
+            known = known || bookKey == view.book;
+        }
+        flow->addWidget(filterSelector(QString(), forecastText::bookFilter(), known ? view.book : QString(),
+                                       bookChoices,
+                                       storing([](ForecastViewState &v, const QString &s) { v.book = s; }), 280));
+    }
+    if (tab == 0) {
+        flow->addWidget(filterSelector(u"direction"_s, forecastText::directionFilter(), view.direction,
+                                       {{QString(), all},
+                                        {u"UP"_s, forecastText::bullish()},
+                                        {u"DOWN"_s, forecastText::bearish()},
+                                        {u"SIDEWAYS"_s, forecastText::neutral()},
+                                        {u"MIXED"_s, forecastText::mixed()}},
+                                       storing([](ForecastViewState &v, const QString &s) { v.direction = s; })));
+        flow->addWidget(filterSelector(
+            u"probability"_s, forecastText::probabilityFilter(), view.minimumProbability,
+            {{QString(), all}, {u".5"_s, u"≥ 50%"_s}, {u".6"_s, u"≥ 60%"_s}, {u".7"_s, u"≥ 70%"_s}},
+            storing([](ForecastViewState &v, const QString &s) { v.minimumProbability = s; })));
+    }
+    if (staff && tab == 1) {
+        flow->addWidget(filterSelector(u"trade-direction"_s, forecastText::tradeDirectionFilter(), view.tradeDirection,
+                                       {{QString(), all},
+                                        {u"LONG"_s, forecastText::longTrade()},
+                                        {u"SHORT"_s, forecastText::shortTrade()}},
+                                       storing([](ForecastViewState &v, const QString &s) { v.tradeDirection = s; })));
+        Choices timeframes{{QString(), all}};
+        for (const QString &timeframe : page.timeframeChoices)
+            timeframes.append({timeframe, timeframe});
+        flow->addWidget(filterSelector(u"timeframe"_s, forecastText::timeframeFilter(), view.tradeTimeframe, timeframes,
+                                       storing([](ForecastViewState &v, const QString &s) { v.tradeTimeframe = s; })));
+        flow->addWidget(filterSelector(u"rates"_s, forecastText::ratesFilter(), view.riskAvailability,
+                                       {{QString(), all},
+                                        {u"available"_s, forecastText::ratesAvailable()},
+                                        {u"unavailable"_s, forecastText::unavailable()}},
+                                       storing([](ForecastViewState &v, const QString &s) { v.riskAvailability = s; })));
+    }
+    if (tab != 1) {
+        flow->addWidget(filterSelector(u"readiness"_s, forecastText::readinessFilter(), view.readiness[tab],
+                                       {{QString(), all},
+                                        {u"ready"_s, forecastText::shadowOnly()},
+                                        {u"unavailable"_s, forecastText::unavailable()}},
+                                       storing([tab](ForecastViewState &v, const QString &s) { v.readiness[tab] = s; })));
+    }
+    if (staff && tab == 2) {
+        flow->addWidget(filterSelector(u"validation"_s, forecastText::validationFilter(), view.validationMetric,
+                                       {{QString(), all},
+                                        {u"brier"_s, forecastText::brierBelow()},
+                                        {u"mae"_s, forecastText::maeBelow()},
+                                        {u"coverage_high"_s, forecastText::coverageHigh()},
+                                        {u"coverage_low"_s, forecastText::coverageLow()}},
+                                       storing([](ForecastViewState &v, const QString &s) { v.validationMetric = s; })));
+    }
+    m_filters->updateGeometry();
+}
+
+void MarketForecastPanel::renderCards()
+{
+    const ForecastPage page = forecastPageOf(*m_state, AppLocalizations::current());
+    QStringList parts{AppLocalizations::current().localeName(), QString::number(int(appliedTheme().mode))};
+    QStringList horizons;
+    for (int h : m_state->offeredHorizons())
+        horizons.append(QString::number(h));
+    parts.append(horizons.join(u','));
+    for (const QString &symbol : page.pageSymbols) {
+        const ForecastRowsByHorizon rows = page.matching.value(symbol);
+        parts.append(symbol);
+        for (auto it = rows.constBegin(); it != rows.constEnd(); ++it)
+            parts.append(QString::number(it.key()) + it.value().value(u"status"_s).toString());
+    }
+    const QString key = parts.join(u'|');
+    if (key == m_cardsKey)
+        return;
+    m_cardsKey = key;
+    QLayout *cards = m_cards->layout();
+    clearLayout(cards);
+    for (const QString &symbol : page.pageSymbols)
+        cards->addWidget(new ForecastCardView(symbol, m_state->offeredHorizons(), page.matching.value(symbol), m_cards));
+}
+
+void MarketForecastPanel::renderPagination()
+{
+    const ForecastPage page = forecastPageOf(*m_state, AppLocalizations::current());
+    const ForecastViewState &view = m_state->view();
+    const QString key = QStringList{QString::number(page.first), QString::number(page.last),
+                                    QString::number(page.total), QString::number(page.canGoBack),
+                                    QString::number(page.canGoForward), QString::number(view.pageSize),
+                                    AppLocalizations::current().localeName()}
+                            .join(u'|');
+    if (key == m_paginationKey)
+        return;
+    m_paginationKey = key;
+    auto *row = static_cast<QHBoxLayout *>(m_pagination->layout());
+    clearLayout(row);
+    row->setContentsMargins(kInset, 4, kInset, 4);
+    row->setSpacing(6);
+    MarketForecastState *state = m_state.get();
+    auto *rowsLabel = new QLabel(forecastText::rowsPerPage(), m_pagination);
+    rowsLabel->setToolTip(forecastText::rowsPerPage());
+    row->addWidget(rowsLabel);
+    DropdownDefinition sizes;
+    for (int size : {10, 25, 50})
+        sizes.options.append({.value = size, .label = QString::number(size)});
+    sizes.current = view.pageSize;
+    sizes.key = u"forecast-page-size"_s;
+    sizes.onChanged = [state](const QVariant &value) {
+        const int size = value.toInt() > 0 ? value.toInt() : 10;
+        state->applyForecastFilterChange([size](ForecastViewState &v) { v.pageSize = size; });
+    };
+    auto *sizeSelector = new CompactSelector(sizes, 56, 90, QString(), m_pagination);
+    if (sizeSelector->dropdown())
+        sizeSelector->dropdown()->setObjectName(u"forecast-page-size"_s);
+    row->addWidget(sizeSelector);
+    row->addStretch(1);
+    auto *summary = new QLabel(forecastText::pageRange(page.first, page.last, page.total), m_pagination);
+    summary->setObjectName(u"forecast-page-summary"_s);
+    row->addWidget(summary);
+    const int tab = m_state->staff() ? std::clamp(view.tab, 0, 2) : 0;
+    const int current = page.currentPage;
+    auto *previous = new PanelIconButton(u"forecast-previous-page"_s, Glyph::ChevronLeft, &forecastText::previousPage,
+                                         m_pagination);
+    previous->setEnabled(page.canGoBack);
+    connect(previous, &QToolButton::clicked, this, [state, tab, current] {
+        state->applyForecastFilterChange([tab, current](ForecastViewState &v) { v.pages[tab] = current - 1; }, false);
+    });
+    row->addWidget(previous);
+    auto *next = new PanelIconButton(u"forecast-next-page"_s, Glyph::ChevronRight, &forecastText::nextPage, m_pagination);
+    next->setEnabled(page.canGoForward);
+    connect(next, &QToolButton::clicked, this, [state, tab, current] {
+        state->applyForecastFilterChange([tab, current](ForecastViewState &v) { v.pages[tab] = current + 1; }, false);
+    });
+    row->addWidget(next);
+}
+
+} // namespace vantorel
