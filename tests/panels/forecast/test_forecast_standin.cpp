@@ -1,0 +1,222 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "admin/forecast_labels.h"
+#include "await.h"
+#include "foundation/net/api_base_url.h"
+#include "foundation/net/api_client.h"
+#include "foundation/net/api_error.h"
+#include "foundation/session/activity_tracker.h"
+#include "foundation/session/session_store.h"
+#include "foundation/settings/preferences_store.h"
+#include "foundation/settings/secure_store.h"
+#include "panels/forecast/forecast_label_access.h"
+#include "panels/forecast/forecast_requests.h"
+#include "panels/forecast/market_forecast_panel.h"
+#include "standin_process.h"
+
+using namespace Qt::StringLiterals;
+using namespace vantorel;
+
+namespace {
+const QString kAdmin = u"admin@vantorel.local"_s;
+const QString kUser = u"demo@vantorel.local"_s;
+const QString kStaffPath = u"/dashboard/market-forecast"_s;
+const QString kSummaryPath = u"/dashboard/market-forecast/summary"_s;
+
+// A signed-in panel on screen, loading from the stand-in.
+struct Screen
+{
+    Screen(const QString &token, const QString &email, bool admin)
+    {
+        test::runTask(session.signInSession({.token = token, .email = email, .isAdmin = admin}));
+        panel = std::make_unique<MarketForecastPanel>(
+            MarketForecastState::Inputs{.session = &session, .activity = &activity}, PanelHostInputs{});
+        panel->resize(1200, 900);
+        panel->show();
+    }
+    bool settled() const { return !panel->state().loading(); }
+    QString text(const QString &key) const
+    {
+        auto *label = panel->findChild<QLabel *>(key);
+        return label && label->isVisibleTo(panel.get()) ? label->text() : QString();
+    }
+    QAbstractButton *button(const QString &key) const { return panel->findChild<QAbstractButton *>(key); }
+
+    QTemporaryDir dir;
+    PreferencesStore preferences{dir.filePath(u"preferences.json"_s)};
+    MemorySecureStore secure;
+    SessionStore session{secure, preferences};
+    ActivityTracker activity;
+    std::unique_ptr<MarketForecastPanel> panel;
+};
+} // namespace
+
+// The panel against the stand-in backend: staff paging on every tab, the summary for everyone
+// else, and the texts of a disabled backend and of a failed load.
+class ForecastStandinTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        setForecastLabelAccess({.horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); }});
+        m_standin = std::make_unique<test::StandinProcess>();
+        QVERIFY2(m_standin->start(), m_standin->output().constData());
+        setAllowedBaseUrls({m_standin->backendUrl()});
+        QVERIFY(setApiBaseUrl(m_standin->backendUrl()));
+        m_adminToken = m_standin->mintToken(kAdmin);
+        m_userToken = m_standin->mintToken(kUser);
+        QVERIFY(!m_adminToken.isEmpty() && !m_userToken.isEmpty());
+    }
+    void cleanupTestCase() { resetApiBaseUrlState(); }
+    void init()
+    {
+        m_standin->resetControls();
+        m_standin->control("POST", u"/control/forecast"_s,
+                           {{u"disabled"_s, false}, {u"short_horizons"_s, false}, {u"pagination"_s, u"full"_s},
+                            {u"books_not_list"_s, false}});
+    }
+
+    void staffPageForwardAndBackOnEveryTab_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("forecast") << 0;
+        QTest::newRow("trade risk") << 1;
+        QTest::newRow("validation") << 2;
+    }
+    void staffPageForwardAndBackOnEveryTab()
+    {
+        QFETCH(int, tab);
+        Screen screen(m_adminToken, kAdmin, true);
+        QTRY_VERIFY(screen.settled());
+        screen.button(u"forecast-tab:"_s + QString::number(tab))->click();
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.panel->state().view().tab, tab);
+        const QJsonObject pagination = screen.panel->state().forecastPagination();
+        const int total = pagination.value(u"total_symbols"_s).toInt();
+        QVERIFY2(total > 10, "the stand-in lists more than a page of coins");
+        QCOMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of %1"_s.arg(total));
+        const int before = m_standin->requestCount(kStaffPath);
+        QAbstractButton *next = screen.button(u"forecast-next-page"_s);
+        QVERIFY(next->isEnabled());
+        next->click();
+        QTRY_VERIFY(screen.settled());
+        QTRY_COMPARE(screen.text(u"forecast-page-summary"_s), u"11–%1 of %2"_s.arg(std::min(20, total)).arg(total));
+        QCOMPARE(screen.panel->state().view().pages[tab], 2);
+        screen.button(u"forecast-previous-page"_s)->click();
+        QTRY_VERIFY(screen.settled());
+        QTRY_COMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of %1"_s.arg(total));
+        QCOMPARE(m_standin->requestCount(kStaffPath), before + 2);
+        QVERIFY(!screen.button(u"forecast-previous-page"_s)->isEnabled());
+        // The page's coins have cards.
+        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+    }
+
+    void summaryUsersGetTheSummaryAndNoTabs()
+    {
+        const int staffBefore = m_standin->requestCount(kStaffPath);
+        const int summaryBefore = m_standin->requestCount(kSummaryPath);
+        Screen screen(m_userToken, kUser, false);
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(m_standin->requestCount(kSummaryPath), summaryBefore + 1);
+        QCOMPARE(m_standin->requestCount(kStaffPath), staffBefore);
+        QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-tabs"_s)->isVisibleTo(screen.panel.get()));
+        QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-filter-quality"_s));
+        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-filter-readiness"_s));
+        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+
+        // The staff route refuses the account.
+        QString failure;
+        try {
+            test::runTask(fetchForecastView(ApiClient(), m_userToken, {}, 1, 10, u"forecast"_s));
+        } catch (const std::exception &error) {
+            failure = failureText(error);
+        }
+        QVERIFY2(failure.contains(u"Administrator or sub-administrator"_s), qPrintable(failure));
+    }
+
+    void staffRowsCarryFixedStatusesAndFilters()
+    {
+        const QJsonObject answer = test::runTask(fetchForecastView(
+            ApiClient(), m_adminToken, {{u"readiness"_s, u"unavailable"_s}}, 1, 50, u"forecast"_s));
+        QStringList statuses;
+        for (const QJsonValue &row : answer.value(u"data"_s).toArray())
+            statuses.append(row.toObject().value(u"status"_s).toString());
+        statuses.removeDuplicates();
+        statuses.sort();
+        QCOMPARE(statuses, (QStringList{u"INSUFFICIENT_HISTORY"_s, u"MODEL_MISSING"_s, u"OUT_OF_DISTRIBUTION"_s,
+                                        u"STALE_DATA"_s}));
+        QCOMPARE(answer.value(u"facets"_s).toObject().value(u"timeframes"_s).toArray().size(), 3);
+        // Without a bearer: 401.
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 test::runTask(fetchForecastView(ApiClient(), QString(), {}, 1, 10, u"forecast"_s)));
+    }
+
+    void disabledAndFailedShowTheirTexts_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::newRow("staff") << true;
+        QTest::newRow("summary") << false;
+    }
+    void disabledAndFailedShowTheirTexts()
+    {
+        QFETCH(bool, staff);
+        m_standin->control("POST", u"/control/forecast"_s, {{u"disabled"_s, true}});
+        Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff);
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.text(u"forecast-status"_s), u"Disabled — deployment and model review required"_s);
+        QVERIFY(screen.text(u"forecast-no-match"_s).isEmpty());
+
+        m_standin->control("POST", u"/control/forecast"_s, {{u"disabled"_s, false}});
+        m_standin->control("POST", u"/control/faults"_s,
+                           {{u"path"_s, staff ? kStaffPath : kSummaryPath}, {u"status"_s, 500},
+                            {u"body"_s, u"{\"detail\":\"Model store offline\"}"_s}});
+        screen.button(u"forecast-refresh"_s)->click();
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.text(u"forecast-failed"_s), u"Unable to refresh. Forecasts have been hidden."_s);
+        QVERIFY(screen.text(u"forecast-status"_s).isEmpty());
+        QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+    }
+
+    void aPagedAnswerWithoutATotalStillPages()
+    {
+        m_standin->control("POST", u"/control/forecast"_s, {{u"pagination"_s, u"no_total"_s}});
+        Screen screen(m_adminToken, kAdmin, true);
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of 10"_s);
+        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+    }
+
+    void aBooksFacetThatIsNoListFailsTheLoad()
+    {
+        m_standin->control("POST", u"/control/forecast"_s, {{u"books_not_list"_s, true}});
+        Screen screen(m_adminToken, kAdmin, true);
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.text(u"forecast-failed"_s), u"Unable to refresh. Forecasts have been hidden."_s);
+    }
+
+    void shortHorizonsClearAChosenFourHours()
+    {
+        m_standin->control("POST", u"/control/forecast"_s, {{u"short_horizons"_s, true}});
+        Screen screen(m_adminToken, kAdmin, true);
+        QTRY_VERIFY(screen.settled());
+        screen.panel->state().applyForecastFilterChange([](ForecastViewState &view) { view.horizon = u"240"_s; });
+        QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.panel->state().view().horizon, QString());
+        QCOMPARE(screen.panel->state().offeredHorizons(), (QList<int>{30, 60}));
+        QVERIFY(screen.panel->state().response());
+    }
+
+private:
+    std::unique_ptr<test::StandinProcess> m_standin;
+    QString m_adminToken;
+    QString m_userToken;
+};
+
+QTEST_MAIN(ForecastStandinTest)
+#include "test_forecast_standin.moc"
