@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "admin/forecast_labels.h"
 #include "await.h"
@@ -15,7 +16,10 @@
 #include "panels/forecast/forecast_label_access.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/forecast/market_forecast_panel.h"
+#include "foundation/settings/theme_apply.h"
+#include "l10n/app_localizations.h"
 #include "standin_process.h"
+#include "test_paths.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -29,13 +33,18 @@ const QString kSummaryPath = u"/dashboard/market-forecast/summary"_s;
 // A signed-in panel on screen, loading from the stand-in.
 struct Screen
 {
-    Screen(const QString &token, const QString &email, bool admin)
+    Screen(const QString &token, const QString &email, bool admin, int width = 1200)
     {
         test::runTask(session.signInSession({.token = token, .email = email, .isAdmin = admin}));
+        PanelHostInputs host;
+        host.onOpenFullScreen = [](PanelStartState) {};
+        window.resize(width, 900);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
         panel = std::make_unique<MarketForecastPanel>(
-            MarketForecastState::Inputs{.session = &session, .activity = &activity}, PanelHostInputs{});
-        panel->resize(1200, 900);
-        panel->show();
+            MarketForecastState::Inputs{.session = &session, .activity = &activity}, host, &window);
+        column->addWidget(panel.get());
+        window.show();
     }
     bool settled() const { return !panel->state().loading(); }
     QString text(const QString &key) const
@@ -50,6 +59,7 @@ struct Screen
     MemorySecureStore secure;
     SessionStore session{secure, preferences};
     ActivityTracker activity;
+    QWidget window;
     std::unique_ptr<MarketForecastPanel> panel;
 };
 } // namespace
@@ -210,6 +220,49 @@ private Q_SLOTS:
         QCOMPARE(screen.panel->state().view().horizon, QString());
         QCOMPARE(screen.panel->state().offeredHorizons(), (QList<int>{30, 60}));
         QVERIFY(screen.panel->state().response());
+    }
+
+    // Looked at by eye: both audiences, three languages, both themes, two widths.
+    void shots_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<int>("width");
+        const std::pair<AppLanguage, const char *> languages[] = {{AppLanguage::English, "en"},
+                                                                  {AppLanguage::TraditionalChinese, "zh_Hant"},
+                                                                  {AppLanguage::SimplifiedChinese, "zh"}};
+        for (const bool staff : {true, false}) {
+            for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+                for (const auto &[language, name] : languages) {
+                    for (const int width : {600, 1400})
+                        QTest::addRow("%s %s %s %d", staff ? "staff" : "summary",
+                                      theme == ThemeMode::Dark ? "dark" : "light", name, width)
+                            << staff << theme << language << width;
+                }
+            }
+        }
+    }
+    void shots()
+    {
+        QFETCH(bool, staff);
+        QFETCH(ThemeMode, theme);
+        QFETCH(AppLanguage, language);
+        QFETCH(int, width);
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        {
+            Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff, width);
+            QTRY_VERIFY(screen.settled());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            const QString name = test::shotsDir() + u"/forecast_%1_%2_%3_%4.png"_s.arg(
+                staff ? u"staff"_s : u"summary"_s, theme == ThemeMode::Dark ? u"dark"_s : u"light"_s,
+                AppLocalizations::current().localeName(), QString::number(width));
+            QVERIFY(screen.window.grab().save(name));
+        }
+        applyTheme(ThemeMode::Dark);
+        AppLocalizations::setCurrent(AppLanguage::English);
     }
 
 private:

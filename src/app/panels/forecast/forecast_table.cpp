@@ -155,11 +155,16 @@ ForecastTable::ForecastTable(QString id, QString firstColumnTitle, QStringList c
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows paint their own stripes; the scroll area adds no background of its own.
+    m_scroll->setStyleSheet(
+        u"QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; border: none; }"_s);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->horizontalScrollBar()->setObjectName(u"forecast-table:"_s + m_id + u":horizontal-scroll"_s);
     m_values = new ForecastTablePart(*this, true);
     m_values->setObjectName(u"forecast-table:"_s + m_id + u":values"_s);
     m_scroll->setWidget(m_values);
+    // setWidget turns the widget's own background on; the stripes are painted instead.
+    m_values->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);

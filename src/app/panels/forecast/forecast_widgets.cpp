@@ -25,9 +25,9 @@ ForecastNotice::ForecastNotice(const QString &text, bool warning, QWidget *paren
     , m_warning(warning)
 {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(kMargin, kMargin + kOuter, kMargin, kMargin + kOuter);
-    row->setSpacing(kGap);
-    row->addSpacing(kIcon);
+    // The sign is painted in the left margin.
+    row->setContentsMargins(kMargin + kIcon + kGap, kMargin + kOuter, kMargin, kMargin + kOuter);
+    row->setSpacing(0);
     m_text = new QLabel(text, this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);

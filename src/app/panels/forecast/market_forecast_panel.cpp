@@ -348,7 +348,7 @@ void MarketForecastPanel::render()
     const int tab = staff ? std::clamp(view.tab, 0, 2) : 0;
     static const std::array<QString, 3> sections{u"forecast"_s, u"tradeRisk"_s, u"validation"_s};
     if (m_title) {
-        m_title->setText(forecastText::title());
+        static_cast<LineClampLabel *>(m_title)->setFullText(forecastText::title());
         delete m_guide;
         m_guide = new PanelGuideButton(staff ? u"market-forecast"_s : u"market-forecast-summary"_s,
                                        forecastText::title(),
