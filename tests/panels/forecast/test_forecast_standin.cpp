@@ -1,10 +1,17 @@
 #include <QAbstractButton>
+#include <QPointer>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "admin/forecast_labels.h"
+#include "auth_fixture.h"
+#include "dashboard/hosting/full_screen_panel_host.h"
+#include "dashboard/hosting/panel_registry.h"
+#include "dashboard/hosting/section_workspace.h"
+#include "dashboard/page/dashboard_page.h"
+#include "dashboard/page/dashboard_page_state.h"
 #include "await.h"
 #include "foundation/net/api_base_url.h"
 #include "foundation/net/api_client.h"
@@ -86,6 +93,9 @@ private Q_SLOTS:
     void cleanupTestCase() { resetApiBaseUrlState(); }
     void init()
     {
+        // A dashboard fixture resets the address when it goes.
+        setAllowedBaseUrls({m_standin->backendUrl()});
+        QVERIFY(setApiBaseUrl(m_standin->backendUrl()));
         m_standin->resetControls();
         m_standin->control("POST", u"/control/forecast"_s,
                            {{u"disabled"_s, false}, {u"short_horizons"_s, false}, {u"pagination"_s, u"full"_s},
@@ -220,6 +230,47 @@ private Q_SLOTS:
         QCOMPARE(screen.panel->state().view().horizon, QString());
         QCOMPARE(screen.panel->state().offeredHorizons(), (QList<int>{30, 60}));
         QVERIFY(screen.panel->state().response());
+    }
+
+    void fullScreenOpensOnTheCardsTabPageAndFilters()
+    {
+        PanelRegistry::instance().resetForTests();
+        test::AuthFixture fixture(m_standin->backendUrl());
+        test::runTask(fixture.session.signInSession({.token = m_adminToken, .email = kAdmin, .isAdmin = true}));
+        installAppPanels(fixture.services);
+        fixture.root->resize(1200, 900);
+        QPointer<DashboardPage> page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
+        fixture.navigator().replaceAll(page.data());
+        QTRY_VERIFY(!page->state().state().visibleSections.isEmpty());
+        test::runTask(page->state().switchSection(u"market_forecast"_s));
+        auto *card = qobject_cast<MarketForecastPanel *>(page->workspace()->panel());
+        QVERIFY(card);
+        QTRY_VERIFY(!card->state().loading());
+        card->findChild<QAbstractButton *>(u"forecast-tab:2"_s)->click();
+        QTRY_VERIFY(!card->state().loading());
+        card->state().applyForecastFilterChange([](ForecastViewState &view) { view.horizon = u"60"_s; });
+        QTRY_VERIFY(!card->state().loading());
+        for (int step = 0; step < 2; ++step) {
+            auto *next = card->findChild<QAbstractButton *>(u"forecast-next-page"_s);
+            QTRY_VERIFY(next->isEnabled());
+            next->click();
+            QTRY_VERIFY(!card->state().loading());
+        }
+        QCOMPARE(card->state().view().pages[2], 3);
+        card->findChild<QAbstractButton *>(u"forecast-open-full-screen"_s)->click();
+        QTRY_VERIFY(qobject_cast<FullScreenPanelHost *>(fixture.navigator().top()));
+        auto *host = qobject_cast<FullScreenPanelHost *>(fixture.navigator().top());
+        auto *full = qobject_cast<MarketForecastPanel *>(host->panel());
+        QVERIFY(full);
+        QTRY_VERIFY(full->state().response());
+        QCOMPARE(full->state().view().tab, 2);
+        QCOMPARE(full->state().view().horizon, u"60"_s);
+        QCOMPARE(full->state().forecastPagination().value(u"page"_s).toInt(), 3);
+        QVERIFY(full->findChild<QLabel *>(u"forecast-page-summary"_s)->text().startsWith(u"21–30 of"_s));
+        QVERIFY(full->tabButton(2)->isChecked());
+        host->exitFullScreen();
+        QTRY_COMPARE(fixture.navigator().depth(), 1);
+        PanelRegistry::instance().resetForTests();
     }
 
     // Looked at by eye: both audiences, three languages, both themes, two widths.

@@ -119,6 +119,26 @@ private Q_SLOTS:
             QVERIFY(table.horizontalBar()->maximum() > 0);
     }
 
+    void aRebuiltTableComesBackAtItsOffset()
+    {
+        auto first = std::make_unique<ForecastTable>(u"offset"_s, u"Metric"_s, titles(4), bodyRows(2, 4));
+        first->resize(320, first->heightForWidth(320));
+        first->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first.get()));
+        QTRY_VERIFY(first->horizontalBar()->maximum() > 100);
+        first->horizontalBar()->setValue(100);
+        first.reset();
+        ForecastTable again(u"offset"_s, u"Metric"_s, titles(4), bodyRows(2, 4));
+        again.resize(320, again.heightForWidth(320));
+        again.show();
+        QTRY_COMPARE(again.horizontalBar()->value(), 100);
+        ForecastTable other(u"other"_s, u"Metric"_s, titles(4), bodyRows(2, 4));
+        other.resize(320, other.heightForWidth(320));
+        other.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(other.horizontalBar()->value(), 0);
+    }
+
     void aLongLabelMakesTheWholeRowTaller()
     {
         QList<ForecastTableRow> rows = bodyRows(2, 2);

@@ -29,6 +29,13 @@ ForecastTextHeights &sharedHeights()
     return heights;
 }
 
+// The horizontal offset of each table by id, so a rebuilt table comes back where it was.
+QHash<QString, int> &rememberedOffsets()
+{
+    static QHash<QString, int> offsets;
+    return offsets;
+}
+
 QColor withAlpha(QColor color, double alpha)
 {
     color.setAlphaF(static_cast<float>(alpha));
@@ -165,6 +172,10 @@ ForecastTable::ForecastTable(QString id, QString firstColumnTitle, QStringList c
     m_scroll->setWidget(m_values);
     // setWidget turns the widget's own background on; the stripes are painted instead.
     m_values->setAutoFillBackground(false);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_restoring)
+            rememberedOffsets().insert(m_id, value);
+    });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
@@ -236,6 +247,7 @@ void ForecastTable::relayout(int width)
     if (width == m_laidOutWidth)
         return;
     m_laidOutWidth = width;
+    m_restoring = true;
     const double total = heightAt(width, &m_heights, &m_columns);
     const int body = int(std::ceil(total)) - (m_columns.scrolls ? kScrollRoom : 0);
     const int first = int(std::round(m_columns.first));
@@ -243,6 +255,19 @@ void ForecastTable::relayout(int width)
     m_values->setFixedSize(int(std::ceil(m_columns.valuesWidth)), body);
     m_scroll->setHorizontalScrollBarPolicy(m_columns.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_scroll->setGeometry(first, 0, std::max(0, width - first), int(std::ceil(total)));
+    m_restoring = false;
+    // Once the scroll area has its new range.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const auto offset = rememberedOffsets().constFind(m_id);
+            if (offset == rememberedOffsets().constEnd())
+                return;
+            m_restoring = true;
+            m_scroll->horizontalScrollBar()->setValue(*offset);
+            m_restoring = false;
+        },
+        Qt::QueuedConnection);
     m_metrics->update();
     m_values->update();
 }

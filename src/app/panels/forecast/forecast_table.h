@@ -15,7 +15,8 @@ class ForecastTablePart;
 
 // A forecast block's table: a first column of row labels that stays in place and value columns
 // that scroll sideways as one block when they do not fit. Each part is one painted widget; row
-// heights follow the tallest wrapped text of the row.
+// heights follow the tallest wrapped text of the row. A table's sideways offset is remembered by
+// its id, so a rebuilt table comes back where it was.
 class ForecastTable final : public QWidget
 {
     Q_OBJECT
@@ -60,6 +61,7 @@ private:
     ForecastTablePart *m_values = nullptr;
     QScrollArea *m_scroll = nullptr;
     int m_laidOutWidth = -1;
+    bool m_restoring = false; // offsets moved by a layout are not the user's
 };
 
 // One of the table's two painted parts: the first column, or the value columns.
