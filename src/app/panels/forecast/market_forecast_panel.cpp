@@ -21,6 +21,7 @@
 #include "foundation/app_services.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/settings/theme_apply.h"
+#include "foundation/widgets/centered_flow_layout.h"
 #include "foundation/widgets/compact_dropdown.h"
 #include "foundation/widgets/compact_selector.h"
 #include "foundation/widgets/glyph_icon.h"
@@ -234,7 +235,7 @@ void MarketForecastPanel::build()
     m_body->addSpacing(8);
     m_filters = new QWidget(inner);
     m_filters->setObjectName(u"forecast-filters"_s);
-    new ForecastFlowLayout(12, 8, m_filters);
+    (new CenteredFlowLayout(m_filters, 12, 8))->setRowsCentred(false);
     m_body->addWidget(m_filters);
     m_tradeNotice = new ForecastNotice(forecastText::tradeRiskNotice(), true, inner);
     m_tradeNotice->setObjectName(u"forecast-trade-risk-notice"_s);
