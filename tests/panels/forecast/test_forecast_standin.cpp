@@ -280,6 +280,7 @@ private Q_SLOTS:
         QTest::addColumn<ThemeMode>("theme");
         QTest::addColumn<AppLanguage>("language");
         QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tab");
         const std::pair<AppLanguage, const char *> languages[] = {{AppLanguage::English, "en"},
                                                                   {AppLanguage::TraditionalChinese, "zh_Hant"},
                                                                   {AppLanguage::SimplifiedChinese, "zh"}};
@@ -289,10 +290,13 @@ private Q_SLOTS:
                     for (const int width : {600, 1400})
                         QTest::addRow("%s %s %s %d", staff ? "staff" : "summary",
                                       theme == ThemeMode::Dark ? "dark" : "light", name, width)
-                            << staff << theme << language << width;
+                            << staff << theme << language << width << 0;
                 }
             }
         }
+        for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light})
+            QTest::addRow("staff %s en trade risk", theme == ThemeMode::Dark ? "dark" : "light")
+                << true << theme << AppLanguage::English << 1000 << 1;
     }
     void shots()
     {
@@ -300,15 +304,20 @@ private Q_SLOTS:
         QFETCH(ThemeMode, theme);
         QFETCH(AppLanguage, language);
         QFETCH(int, width);
+        QFETCH(int, tab);
         applyTheme(theme);
         AppLocalizations::setCurrent(language);
         {
             Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff, width);
             QTRY_VERIFY(screen.settled());
+            if (tab > 0) {
+                screen.button(u"forecast-tab:"_s + QString::number(tab))->click();
+                QTRY_VERIFY(screen.settled());
+            }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
             const QString name = test::shotsDir() + u"/forecast_%1_%2_%3_%4.png"_s.arg(
-                staff ? u"staff"_s : u"summary"_s, theme == ThemeMode::Dark ? u"dark"_s : u"light"_s,
+                staff ? (tab == 1 ? u"staff-trade-risk"_s : u"staff"_s) : u"summary"_s, theme == ThemeMode::Dark ? u"dark"_s : u"light"_s,
                 AppLocalizations::current().localeName(), QString::number(width));
             QVERIFY(screen.window.grab().save(name));
         }
