@@ -358,8 +358,15 @@ bool hasRates(const QJsonObject &entry)
            && rates.value(u"unresolved"_s).isDouble();
 }
 
-bool rowPasses(const QJsonObject &row, const QUrlQuery &query, const QString &view)
+bool rowPasses(const QJsonObject &sent, const QUrlQuery &query, const QString &view)
 {
+    // A published row of the older contract counts as a pending one, as the device reads it.
+    const bool older = sent.value(u"status"_s).toString() == u"SHADOW"
+                       && sent.value(u"forecast_contract"_s) != u"candle-forecast-v2"_s;
+    const QJsonObject row = older ? QJsonObject{{u"symbol"_s, sent.value(u"symbol"_s)},
+                                                {u"horizon_minutes"_s, sent.value(u"horizon_minutes"_s)},
+                                                {u"status"_s, u"V2_MODEL_PENDING"_s}}
+                                  : sent;
     const auto asked = [&query](const QString &key) { return query.queryItemValue(key, QUrl::FullyDecoded); };
     if (!asked(u"horizon"_s).isEmpty() && QString::number(row.value(u"horizon_minutes"_s).toInt()) != asked(u"horizon"_s))
         return false;

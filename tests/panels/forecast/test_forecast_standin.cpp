@@ -21,7 +21,10 @@
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/secure_store.h"
 #include "panels/forecast/forecast_label_access.h"
+#include "panels/forecast/forecast_query.h"
 #include "panels/forecast/forecast_requests.h"
+#include "panels/forecast/forecast_row_filter.h"
+#include "panels/forecast/forecast_rows.h"
 #include "panels/forecast/market_forecast_panel.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
@@ -165,16 +168,92 @@ private Q_SLOTS:
         const QJsonObject answer = test::runTask(fetchForecastView(
             ApiClient(), m_adminToken, {{u"readiness"_s, u"unavailable"_s}}, 1, 50, u"forecast"_s));
         QStringList statuses;
-        for (const QJsonValue &row : answer.value(u"data"_s).toArray())
+        for (const QJsonValue &row : answer.value(u"data"_s).toArray()) {
             statuses.append(row.toObject().value(u"status"_s).toString());
+            // A published row here is of the older contract, which the device reads as pending.
+            if (statuses.last() == u"SHADOW")
+                QCOMPARE(row.toObject().value(u"forecast_contract"_s), QJsonValue(u"candle-forecast-v1"_s));
+        }
         statuses.removeDuplicates();
         statuses.sort();
         QCOMPARE(statuses, (QStringList{u"INSUFFICIENT_HISTORY"_s, u"MODEL_MISSING"_s, u"OUT_OF_DISTRIBUTION"_s,
-                                        u"STALE_DATA"_s}));
+                                        u"SHADOW"_s, u"STALE_DATA"_s}));
         QCOMPARE(answer.value(u"facets"_s).toObject().value(u"timeframes"_s).toArray().size(), 3);
         // Without a bearer: 401.
         QVERIFY_THROWS_EXCEPTION(std::exception,
                                  test::runTask(fetchForecastView(ApiClient(), QString(), {}, 1, 10, u"forecast"_s)));
+    }
+
+    // The stand-in filters as the device does: a filtered answer holds exactly the rows that the
+    // device's own test keeps of the unfiltered one.
+    void theBackendFiltersAsTheDeviceDoes_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        const struct
+        {
+            int tab;
+            const char *field, *value;
+        } rows[] = {
+            {0, "symbol", "ETHUSDT"},        {0, "horizon", "240"},          {0, "quality", "PROMISING"},
+            {0, "quality", "INSUFFICIENT_EVIDENCE"}, {0, "readiness", "ready"}, {0, "readiness", "unavailable"},
+            {0, "direction", "UP"},          {0, "direction", "SIDEWAYS"},   {0, "minimum", ".5"},
+            {1, "book", "aggressive:cross:short:short_vol2"}, {1, "book", "system_baseline_shadow_v2:cross"},
+            {1, "trade_direction", "SHORT"}, {1, "timeframe", "4h"},         {1, "rates", "available"},
+            {1, "rates", "unavailable"},     {2, "validation", "brier"},     {2, "validation", "mae"},
+            {2, "validation", "coverage_high"}, {2, "validation", "coverage_low"}, {2, "readiness", "ready"},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("tab %d %s %s", row.tab, row.field, row.value)
+                << row.tab << QString::fromLatin1(row.field) << QString::fromUtf8(row.value);
+    }
+    void theBackendFiltersAsTheDeviceDoes()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        ForecastViewState view;
+        view.tab = tab;
+        if (field == u"symbol")
+            view.symbol = value;
+        else if (field == u"horizon")
+            view.horizon = value;
+        else if (field == u"quality")
+            view.quality[tab] = value;
+        else if (field == u"readiness")
+            view.readiness[tab] = value;
+        else if (field == u"direction")
+            view.direction = value;
+        else if (field == u"minimum")
+            view.minimumProbability = value;
+        else if (field == u"book")
+            view.book = value;
+        else if (field == u"trade_direction")
+            view.tradeDirection = value;
+        else if (field == u"timeframe")
+            view.tradeTimeframe = value;
+        else if (field == u"rates")
+            view.riskAvailability = value;
+        else if (field == u"validation")
+            view.validationMetric = value;
+        const QString name = forecastViewName(tab);
+        const auto keys = [](const QJsonObject &answer, const std::function<bool(const QJsonObject &)> &keep) {
+            QStringList found;
+            for (const QJsonObject &row : forecastRowsOf(answer, offeredForecastHorizons(answer))) {
+                if (keep(row))
+                    found.append(row.value(u"symbol"_s).toString() + u'@' + QString::number(row.value(u"horizon_minutes"_s).toInt()));
+            }
+            found.sort();
+            return found;
+        };
+        const QJsonObject everything = test::runTask(fetchForecastView(ApiClient(), m_adminToken, {}, 1, 100, name));
+        const QJsonObject filtered = test::runTask(
+            fetchForecastView(ApiClient(), m_adminToken, forecastFilterQuery(view, true), 1, 100, name));
+        const QStringList expected =
+            keys(everything, [&view](const QJsonObject &row) { return forecastRowMatches(view, true, row); });
+        QVERIFY2(!expected.isEmpty(), "the case keeps some rows");
+        QCOMPARE(keys(filtered, [](const QJsonObject &) { return true; }), expected);
     }
 
     void disabledAndFailedShowTheirTexts_data()
@@ -203,13 +282,25 @@ private Q_SLOTS:
         QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
     }
 
-    void aPagedAnswerWithoutATotalStillPages()
+    void answersWithoutTheirTotalStillPage_data()
     {
-        m_standin->control("POST", u"/control/forecast"_s, {{u"pagination"_s, u"no_total"_s}});
+        QTest::addColumn<QString>("pagination");
+        QTest::addColumn<bool>("serverPaged");
+        QTest::newRow("no total") << u"no_total"_s << true;
+        QTest::newRow("no pagination") << u"none"_s << false;
+    }
+    void answersWithoutTheirTotalStillPage()
+    {
+        QFETCH(QString, pagination);
+        QFETCH(bool, serverPaged);
+        m_standin->control("POST", u"/control/forecast"_s, {{u"pagination"_s, pagination}});
         Screen screen(m_adminToken, kAdmin, true);
         QTRY_VERIFY(screen.settled());
+        QCOMPARE(screen.panel->state().isServerPaged(), serverPaged);
         QCOMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of 10"_s);
         QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        // Without a total the bar counts only the coins up to this page.
+        QCOMPARE(screen.button(u"forecast-next-page"_s)->isEnabled(), false);
     }
 
     void aBooksFacetThatIsNoListFailsTheLoad()
