@@ -168,8 +168,6 @@ void MarketForecastPanel::build()
         bold.setPointSizeF(bold.pointSizeF() * 1.15);
         m_title->setFont(bold);
         row->addWidget(m_title, 1);
-        m_guide = new PanelGuideButton(u"market-forecast"_s, forecastText::title(), std::nullopt, m_header);
-        row->addWidget(m_guide, 0, Qt::AlignTop);
         m_fullScreen = new PanelIconButton(u"forecast-open-full-screen"_s, Glyph::Fullscreen,
                                            &forecastText::openFullScreen, m_header);
         connect(m_fullScreen, &QToolButton::clicked, this, [self, state] {
@@ -331,6 +329,7 @@ void MarketForecastPanel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        m_guideKey.clear();
         m_filtersKey.clear();
         m_cardsKey.clear();
         m_paginationKey.clear();
@@ -349,12 +348,18 @@ void MarketForecastPanel::render()
     const int tab = staff ? std::clamp(view.tab, 0, 2) : 0;
     static const std::array<QString, 3> sections{u"forecast"_s, u"tradeRisk"_s, u"validation"_s};
     if (m_title) {
-        static_cast<LineClampLabel *>(m_title)->setFullText(forecastText::title());
-        delete m_guide;
-        m_guide = new PanelGuideButton(staff ? u"market-forecast"_s : u"market-forecast-summary"_s,
-                                       forecastText::title(),
-                                       staff ? std::optional<QString>(sections[tab]) : std::nullopt, m_header);
-        static_cast<QHBoxLayout *>(m_header->layout())->insertWidget(1, m_guide, 0, Qt::AlignTop);
+        m_title->setFullText(forecastText::title());
+        // The guide follows the audience and, for staff, the tab.
+        const QString guideId = staff ? u"market-forecast"_s : u"market-forecast-summary"_s;
+        const QString guideKey = guideId + u'|' + (staff ? sections[tab] : QString()) + u'|'
+                                 + AppLocalizations::current().localeName();
+        if (guideKey != m_guideKey) {
+            m_guideKey = guideKey;
+            delete m_guide;
+            m_guide = new PanelGuideButton(guideId, forecastText::title(),
+                                           staff ? std::optional<QString>(sections[tab]) : std::nullopt, m_header);
+            static_cast<QHBoxLayout *>(m_header->layout())->insertWidget(1, m_guide, 0, Qt::AlignTop);
+        }
         m_fullScreen->setVisible(static_cast<bool>(m_inputs.onOpenFullScreen));
         m_refresh->setEnabled(!m_state->loading());
     }
@@ -373,17 +378,16 @@ void MarketForecastPanel::render()
     m_noMatch->setText(forecastText::noMatch());
     m_status->setVisible(page.statusLabel.has_value());
     m_status->setText(page.statusLabel.value_or(QString()));
-    renderFilters();
-    renderCards();
-    renderPagination();
+    renderFilters(page);
+    renderCards(page);
+    renderPagination(page);
 }
 
-void MarketForecastPanel::renderFilters()
+void MarketForecastPanel::renderFilters(const ForecastPage &page)
 {
     const ForecastViewState &view = m_state->view();
     const bool staff = m_state->staff();
     const int tab = staff ? std::clamp(view.tab, 0, 2) : 0;
-    const ForecastPage page = forecastPageOf(*m_state, AppLocalizations::current());
     QStringList offered;
     for (int h : m_state->offeredHorizons())
         offered.append(QString::number(h));
@@ -499,9 +503,8 @@ void MarketForecastPanel::renderFilters()
     m_filters->updateGeometry();
 }
 
-void MarketForecastPanel::renderCards()
+void MarketForecastPanel::renderCards(const ForecastPage &page)
 {
-    const ForecastPage page = forecastPageOf(*m_state, AppLocalizations::current());
     QStringList parts{AppLocalizations::current().localeName(), QString::number(int(appliedTheme().mode))};
     QStringList horizons;
     for (int h : m_state->offeredHorizons())
@@ -523,9 +526,8 @@ void MarketForecastPanel::renderCards()
         cards->addWidget(new ForecastCardView(symbol, m_state->offeredHorizons(), page.matching.value(symbol), m_cards));
 }
 
-void MarketForecastPanel::renderPagination()
+void MarketForecastPanel::renderPagination(const ForecastPage &page)
 {
-    const ForecastPage page = forecastPageOf(*m_state, AppLocalizations::current());
     const ForecastViewState &view = m_state->view();
     const QString key = QStringList{QString::number(page.first), QString::number(page.last),
                                     QString::number(page.total), QString::number(page.canGoBack),

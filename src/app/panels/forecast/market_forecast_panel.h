@@ -17,7 +17,9 @@ class QVBoxLayout;
 namespace vantorel {
 
 struct AppServices;
+class LineClampLabel;
 class PanelGuideButton;
+struct ForecastPage;
 class PanelIconButton;
 class WindowSizeWatch;
 
@@ -50,9 +52,9 @@ protected:
 private:
     void build();
     void render();
-    void renderFilters();
-    void renderCards();
-    void renderPagination();
+    void renderFilters(const ForecastPage &page);
+    void renderCards(const ForecastPage &page);
+    void renderPagination(const ForecastPage &page);
     void fitTabs();
     QWidget *makeTabs();
 
@@ -60,7 +62,7 @@ private:
     std::unique_ptr<MarketForecastState> m_state;
     QWidget *m_content = nullptr;
     QWidget *m_header = nullptr;
-    QLabel *m_title = nullptr;
+    LineClampLabel *m_title = nullptr;
     PanelGuideButton *m_guide = nullptr;
     PanelIconButton *m_fullScreen = nullptr;
     PanelIconButton *m_refresh = nullptr;
@@ -79,6 +81,7 @@ private:
     QToolButton *m_howToRead = nullptr;
     QWidget *m_howToReadBody = nullptr;
     WindowSizeWatch *m_watch = nullptr;
+    QString m_guideKey;
     QString m_filtersKey;
     QString m_cardsKey;
     QString m_paginationKey;
