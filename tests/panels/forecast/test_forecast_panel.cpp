@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QLabel>
 #include <QJsonArray>
 #include <QPointer>
 #include <QStandardPaths>
@@ -151,6 +152,28 @@ private Q_SLOTS:
             QVERIFY2(alone.shows(key), qPrintable(key));
         for (const QString &key : hidden)
             QVERIFY2(!alone.shows(key), qPrintable(key));
+    }
+
+    void theKeyboardSwitchesTabsAndOpensTheGuide()
+    {
+        Alone alone(true, 1200);
+        QAbstractButton *trade = alone.panel->tabButton(1);
+        QCOMPARE(trade->focusPolicy(), Qt::StrongFocus);
+        trade->setFocus();
+        QTest::keyClick(trade, Qt::Key_Space);
+        QCOMPARE(alone.panel->state().view().tab, 1);
+        QVERIFY(trade->isChecked());
+        auto *guide = alone.panel->findChild<QAbstractButton *>(u"forecast-how-to-read"_s);
+        QVERIFY(!alone.shows(u"forecast-how-to-read:expanded"_s));
+        guide->setFocus();
+        QTest::keyClick(guide, Qt::Key_Space);
+        QVERIFY(alone.shows(u"forecast-how-to-read:expanded"_s));
+        const QList<QLabel *> bullets =
+            alone.panel->findChild<QWidget *>(u"forecast-how-to-read:expanded"_s)->findChildren<QLabel *>();
+        QCOMPARE(bullets.size(), 5);
+        QVERIFY(bullets.first()->text().startsWith(u"•  Bullish · Neutral · Bearish"_s));
+        QTest::keyClick(guide, Qt::Key_Space);
+        QVERIFY(!alone.shows(u"forecast-how-to-read:expanded"_s));
     }
 
     void withoutATokenThePanelIsEmpty()
