@@ -15,9 +15,7 @@
 #include "alerts/panel_visibility.h"
 #include "dashboard/panel_kit/panel_guide_button.h"
 #include "dashboard/panel_kit/panel_icon_button.h"
-#include "dashboard/panel_kit/quick_pick_selector.h"
 #include "dashboard/panel_kit/view_switch.h"
-#include "dashboard/selection/linked_coin_controller.h"
 #include "foundation/app_services.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/settings/theme_apply.h"
@@ -29,6 +27,7 @@
 #include "foundation/widgets/window_size_watch.h"
 #include "l10n/app_localizations.h"
 #include "panels/forecast/forecast_card_view.h"
+#include "panels/forecast/forecast_filter_bar.h"
 #include "panels/forecast/forecast_page.h"
 #include "panels/forecast/forecast_texts.h"
 #include "panels/forecast/forecast_widgets.h"
@@ -40,37 +39,6 @@ namespace {
 constexpr int kInset = 12;
 constexpr int kFullScreenTop = 52;
 constexpr int kTabNamesWidth = 600;
-
-using Choices = QList<std::pair<QString, QString>>; // value, label
-
-// A filter: a compact selector with a dropdown of the choices; a value it has no choice for is
-// added at the end, so the dropdown always shows what is stored.
-QWidget *filterSelector(const QString &id, const QString &title, const QString &current, Choices choices,
-                        std::function<void(const QString &)> store, double maxWidth = 230)
-{
-    bool known = false;
-    for (const auto &choice : choices)
-        known = known || choice.first == current;
-    if (!known) {
-        bool ok = false;
-        const int minutes = current.toInt(&ok);
-        choices.append({current, id == u"horizon" && ok ? forecastHorizonText(minutes) : current});
-    }
-    DropdownDefinition definition;
-    for (const auto &[value, label] : choices)
-        definition.options.append({.value = value, .label = label});
-    definition.current = current;
-    definition.onChanged = [store](const QVariant &value) { store(value.toString()); };
-    definition.key = id.isEmpty() ? QString() : u"forecast-filter-"_s + id;
-    auto *selector = new CompactSelector(definition, 72, 190, title);
-    if (CompactDropdown *dropdown = selector->dropdown()) {
-        dropdown->setMaximumLabelWidth(int(maxWidth));
-        dropdown->setTooltipText(title);
-        if (!id.isEmpty())
-            dropdown->setObjectName(u"forecast-filter-"_s + id);
-    }
-    return selector;
-}
 
 QLabel *statusText(const QString &key, QWidget *parent)
 {
@@ -406,100 +374,7 @@ void MarketForecastPanel::renderFilters(const ForecastPage &page)
     m_filtersKey = key;
     QLayout *flow = m_filters->layout();
     clearLayout(flow);
-
-    MarketForecastState *state = m_state.get();
-    const auto storing = [state](std::function<void(ForecastViewState &, const QString &)> set) {
-        return [state, set](const QString &value) {
-            state->applyForecastFilterChange([set, value](ForecastViewState &v) { set(v, value); });
-        };
-    };
-    const QString all = forecastText::all();
-
-    // The coin: the dashboard's quick pick, following the linked coin.
-    QuickPickSpec symbol{.id = u"symbol"_s,
-                         .value = view.symbol,
-                         .options = buildQuickPickOptions(page.symbolChoices, all, QString()),
-                         .onChanged =
-                             [state](const QString &value) {
-                                 state->applyForecastFilterChange([value](ForecastViewState &v) { v.symbol = value; });
-                                 LinkedCoinController::instance().pickCoin(value);
-                             },
-                         .label = forecastText::symbolFilter(),
-                         .followsLinkedCoin = true};
-    auto *pick = new QuickPickSelector(symbol, m_filters);
-    pick->setObjectName(u"forecast-filter-symbol"_s);
-    flow->addWidget(pick);
-
-    Choices horizons{{QString(), all}};
-    for (int h : m_state->offeredHorizons())
-        horizons.append({QString::number(h), forecastHorizonText(h)});
-    flow->addWidget(filterSelector(u"horizon"_s, forecastText::horizonFilter(), view.horizon, horizons,
-                                   storing([](ForecastViewState &v, const QString &s) { v.horizon = s; })));
-    if (staff) {
-        flow->addWidget(filterSelector(u"quality"_s, forecastText::qualityFilter(), view.quality[tab],
-                                       {{QString(), all},
-                                        {u"PROMISING"_s, forecastText::promising()},
-                                        {u"NO_EDGE"_s, forecastText::noEdge()},
-                                        {u"INSUFFICIENT_EVIDENCE"_s, forecastText::insufficientEvidence()}},
-                                       storing([tab](ForecastViewState &v, const QString &s) { v.quality[tab] = s; })));
-    }
-    if (staff && tab == 1) {
-        Choices bookChoices{{QString(), all}};
-        bool known = false;
-        for (const auto &[bookKey, label] : page.bookLabels) {
-            bookChoices.append({bookKey, label});
-            known = known || bookKey == view.book;
-        }
-        flow->addWidget(filterSelector(QString(), forecastText::bookFilter(), known ? view.book : QString(),
-                                       bookChoices,
-                                       storing([](ForecastViewState &v, const QString &s) { v.book = s; }), 280));
-    }
-    if (tab == 0) {
-        flow->addWidget(filterSelector(u"direction"_s, forecastText::directionFilter(), view.direction,
-                                       {{QString(), all},
-                                        {u"UP"_s, forecastText::bullish()},
-                                        {u"DOWN"_s, forecastText::bearish()},
-                                        {u"SIDEWAYS"_s, forecastText::neutral()},
-                                        {u"MIXED"_s, forecastText::mixed()}},
-                                       storing([](ForecastViewState &v, const QString &s) { v.direction = s; })));
-        flow->addWidget(filterSelector(
-            u"probability"_s, forecastText::probabilityFilter(), view.minimumProbability,
-            {{QString(), all}, {u".5"_s, u"≥ 50%"_s}, {u".6"_s, u"≥ 60%"_s}, {u".7"_s, u"≥ 70%"_s}},
-            storing([](ForecastViewState &v, const QString &s) { v.minimumProbability = s; })));
-    }
-    if (staff && tab == 1) {
-        flow->addWidget(filterSelector(u"trade-direction"_s, forecastText::tradeDirectionFilter(), view.tradeDirection,
-                                       {{QString(), all},
-                                        {u"LONG"_s, forecastText::longTrade()},
-                                        {u"SHORT"_s, forecastText::shortTrade()}},
-                                       storing([](ForecastViewState &v, const QString &s) { v.tradeDirection = s; })));
-        Choices timeframes{{QString(), all}};
-        for (const QString &timeframe : page.timeframeChoices)
-            timeframes.append({timeframe, timeframe});
-        flow->addWidget(filterSelector(u"timeframe"_s, forecastText::timeframeFilter(), view.tradeTimeframe, timeframes,
-                                       storing([](ForecastViewState &v, const QString &s) { v.tradeTimeframe = s; })));
-        flow->addWidget(filterSelector(u"rates"_s, forecastText::ratesFilter(), view.riskAvailability,
-                                       {{QString(), all},
-                                        {u"available"_s, forecastText::ratesAvailable()},
-                                        {u"unavailable"_s, forecastText::unavailable()}},
-                                       storing([](ForecastViewState &v, const QString &s) { v.riskAvailability = s; })));
-    }
-    if (tab != 1) {
-        flow->addWidget(filterSelector(u"readiness"_s, forecastText::readinessFilter(), view.readiness[tab],
-                                       {{QString(), all},
-                                        {u"ready"_s, forecastText::shadowOnly()},
-                                        {u"unavailable"_s, forecastText::unavailable()}},
-                                       storing([tab](ForecastViewState &v, const QString &s) { v.readiness[tab] = s; })));
-    }
-    if (staff && tab == 2) {
-        flow->addWidget(filterSelector(u"validation"_s, forecastText::validationFilter(), view.validationMetric,
-                                       {{QString(), all},
-                                        {u"brier"_s, forecastText::brierBelow()},
-                                        {u"mae"_s, forecastText::maeBelow()},
-                                        {u"coverage_high"_s, forecastText::coverageHigh()},
-                                        {u"coverage_low"_s, forecastText::coverageLow()}},
-                                       storing([](ForecastViewState &v, const QString &s) { v.validationMetric = s; })));
-    }
+    fillForecastFilters(*flow, *m_state, page, m_filters);
     m_filters->updateGeometry();
 }
 
