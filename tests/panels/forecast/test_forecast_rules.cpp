@@ -181,7 +181,7 @@ private Q_SLOTS:
         view.tradeTimeframe = u"1h"_s;
         QJsonObject facets;
         QList<int> offered;
-        const bool reload = applyForecastAnswer(json(answer.toUtf8().constData()), staff,
+        const bool reload = applyForecastResponse(json(answer.toUtf8().constData()), staff,
                                                 {.view = &view, .facets = &facets, .offeredHorizons = &offered});
         QCOMPARE(view.horizon, horizon);
         QCOMPARE(view.book, book);
@@ -203,12 +203,12 @@ private Q_SLOTS:
         ForecastViewState view;
         QJsonObject facets;
         QList<int> offered;
-        QVERIFY_THROWS_EXCEPTION(GeneralFailure, applyForecastAnswer(json(answer.toUtf8().constData()), true,
+        QVERIFY_THROWS_EXCEPTION(GeneralFailure, applyForecastResponse(json(answer.toUtf8().constData()), true,
                                                                      {&view, &facets, &offered}));
         // What came before the lists stays applied.
         QCOMPARE(offered, QList<int>{15});
         // Summary users do not read those lists.
-        applyForecastAnswer(json(answer.toUtf8().constData()), false, {&view, &facets, &offered});
+        applyForecastResponse(json(answer.toUtf8().constData()), false, {&view, &facets, &offered});
     }
 
     void startClamps_data()

@@ -48,7 +48,7 @@ private Q_SLOTS:
         test::ForecastStateFixture f;
         f.signIn(u"t1"_s, false);
         MarketForecastState state(f.inputs());
-        state.start(kDefaultForecastViewState);
+        state.initForecastPanel(kDefaultForecastViewState);
         QCOMPARE(f.api.requests.size(), 1);
         QVERIFY(state.loading());
         QVERIFY(state.refreshTimer().isActive());
@@ -80,7 +80,7 @@ private Q_SLOTS:
         initial.tab = 2;
         initial.pages = {4, 5, 6};
         initial.direction = u"UP"_s;
-        state.start(initial);
+        state.initForecastPanel(initial);
         const ForecastFetch &fetch = f.api.last().fetch;
         QCOMPARE(fetch.view, std::nullopt);
         QCOMPARE(fetch.page, 4);
@@ -107,7 +107,7 @@ private Q_SLOTS:
         initial.tab = tab;
         initial.pages = {4, 5, 6};
         initial.pageSize = 25;
-        state.start(initial);
+        state.initForecastPanel(initial);
         QCOMPARE(f.api.last().fetch.view, std::optional<QString>(view));
         QCOMPARE(f.api.last().fetch.page, 4 + tab);
         QCOMPARE(f.api.last().fetch.pageSize, 25);
@@ -118,7 +118,7 @@ private Q_SLOTS:
     {
         test::ForecastStateFixture f;
         MarketForecastState state(f.inputs());
-        state.start(kDefaultForecastViewState);
+        state.initForecastPanel(kDefaultForecastViewState);
         state.onForecastRefreshTick();
         QVERIFY(f.api.requests.isEmpty());
         QVERIFY(!state.loading());
@@ -129,7 +129,7 @@ private Q_SLOTS:
         test::ForecastStateFixture f;
         f.signIn(u"t1"_s, true);
         MarketForecastState state(f.inputs());
-        state.start(kDefaultForecastViewState);
+        state.initForecastPanel(kDefaultForecastViewState);
         QSignalSpy toTop(&state, &MarketForecastState::scrollToTop);
         state.applyForecastFilterChange([](ForecastViewState &view) { view.symbol = u"C01USDT"_s; });
         QCOMPARE(f.api.requests.size(), 2);
@@ -151,7 +151,7 @@ private Q_SLOTS:
         test::ForecastStateFixture f;
         f.signIn(u"t1"_s, true);
         MarketForecastState state(f.inputs());
-        state.start(kDefaultForecastViewState);
+        state.initForecastPanel(kDefaultForecastViewState);
         f.api.last().reply(answerFor(coins(3)));
         settle();
         state.applyForecastFilterChange([](ForecastViewState &view) { view.symbol = u"C01USDT"_s; });
@@ -175,7 +175,7 @@ private Q_SLOTS:
         ForecastViewState initial;
         initial.horizon = u"240"_s;
         initial.pages = {3, 2, 2};
-        state.start(initial);
+        state.initForecastPanel(initial);
         QJsonObject answer = answerFor(coins(2), QJsonObject{{u"page"_s, 3}, {u"total_symbols"_s, 40}});
         answer.insert(u"horizons"_s, QJsonArray{30, 60});
         f.api.last().reply(answer);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         test::ForecastStateFixture f;
         f.signIn(u"t1"_s, true);
         MarketForecastState state(f.inputs());
-        state.start(kDefaultForecastViewState);
+        state.initForecastPanel(kDefaultForecastViewState);
         f.api.last().reply(answerFor(coins(2)));
         settle();
         state.onForecastRefreshTick();
@@ -231,7 +231,7 @@ private Q_SLOTS:
         initial.quality = {u"NO_EDGE"_s, u"NO_EDGE"_s, u"NO_EDGE"_s};
         initial.pageSize = 25;
         initial.pages = {2, 3, 4};
-        state.start(initial);
+        state.initForecastPanel(initial);
         QCOMPARE(f.api.requests.size(), 1);
         const int counter = state.requestCounter();
 
@@ -264,7 +264,7 @@ private Q_SLOTS:
         ForecastViewState initial;
         initial.tab = 2;
         initial.symbol = u"C01USDT"_s;
-        state.start(initial);
+        state.initForecastPanel(initial);
         const int counter = state.requestCounter();
         f.session.setIsAdmin(true);
         f.session.setIsSubadmin(false);
@@ -280,9 +280,9 @@ private Q_SLOTS:
         test::ForecastStateFixture f;
         f.signIn(u"t1"_s, true);
         MarketForecastState state(f.inputs());
-        state.start(kDefaultForecastViewState);
+        state.initForecastPanel(kDefaultForecastViewState);
         QSignalSpy changes(&state, &MarketForecastState::changed);
-        state.dispose();
+        state.disposeForecastPanel();
         QVERIFY(!state.refreshTimer().isActive());
         f.api.last().reply(answerFor(coins(2)));
         settle();
@@ -297,7 +297,7 @@ private Q_SLOTS:
         test::ForecastStateFixture f;
         f.signIn(u"t1"_s, true);
         MarketForecastState state(f.inputs());
-        state.start(kDefaultForecastViewState, 4);
+        state.initForecastPanel(kDefaultForecastViewState, 4);
         f.api.last().reply(answerFor(coins(2)));
         settle();
         state.onForecastInputsChanged(4);
@@ -342,7 +342,7 @@ private Q_SLOTS:
         MarketForecastState state(f.inputs());
         ForecastViewState initial;
         initial.pages = {storedPage, 1, 1};
-        state.start(initial);
+        state.initForecastPanel(initial);
         std::optional<QJsonObject> pagination;
         if (serverPaged) {
             pagination = QJsonObject{{u"page"_s, storedPage}};
@@ -384,7 +384,7 @@ private Q_SLOTS:
         test::ForecastStateFixture f;
         f.signIn(u"t1"_s, false);
         MarketForecastState state(f.inputs());
-        state.start(kDefaultForecastViewState);
+        state.initForecastPanel(kDefaultForecastViewState);
         QJsonObject answer = answerFor({}, serverPaged ? std::optional(QJsonObject{{u"page"_s, 1}}) : std::nullopt);
         answer.insert(u"status"_s, status);
         f.api.last().reply(answer);

@@ -20,7 +20,7 @@ using Choices = QList<std::pair<QString, QString>>; // value, label
 
 // A filter: a compact selector with a dropdown of the choices; a value it has no choice for is
 // added at the end, so the dropdown always shows what is stored.
-QWidget *filterSelector(const QString &id, const QString &title, const QString &current, Choices choices,
+QWidget *forecastFilterSelector(const QString &id, const QString &title, const QString &current, Choices choices,
                         std::function<void(const QString &)> store, double maxWidth = 230)
 {
     bool known = false;
@@ -80,10 +80,10 @@ void fillForecastFilters(QLayout &flow, MarketForecastState &state, const Foreca
     Choices horizons{{QString(), all}};
     for (int h : state.offeredHorizons())
         horizons.append({QString::number(h), forecastHorizonText(h)});
-    flow.addWidget(filterSelector(u"horizon"_s, forecastText::horizonFilter(), view.horizon, horizons,
+    flow.addWidget(forecastFilterSelector(u"horizon"_s, forecastText::horizonFilter(), view.horizon, horizons,
                                    storing([](ForecastViewState &v, const QString &s) { v.horizon = s; })));
     if (staff) {
-        flow.addWidget(filterSelector(u"quality"_s, forecastText::qualityFilter(), view.quality[tab],
+        flow.addWidget(forecastFilterSelector(u"quality"_s, forecastText::qualityFilter(), view.quality[tab],
                                        {{QString(), all},
                                         {u"PROMISING"_s, forecastText::promising()},
                                         {u"NO_EDGE"_s, forecastText::noEdge()},
@@ -97,25 +97,25 @@ void fillForecastFilters(QLayout &flow, MarketForecastState &state, const Foreca
             bookChoices.append({bookKey, label});
             known = known || bookKey == view.book;
         }
-        flow.addWidget(filterSelector(QString(), forecastText::bookFilter(), known ? view.book : QString(),
+        flow.addWidget(forecastFilterSelector(QString(), forecastText::bookFilter(), known ? view.book : QString(),
                                        bookChoices,
                                        storing([](ForecastViewState &v, const QString &s) { v.book = s; }), 280));
     }
     if (tab == 0) {
-        flow.addWidget(filterSelector(u"direction"_s, forecastText::directionFilter(), view.direction,
+        flow.addWidget(forecastFilterSelector(u"direction"_s, forecastText::directionFilter(), view.direction,
                                        {{QString(), all},
                                         {u"UP"_s, forecastText::bullish()},
                                         {u"DOWN"_s, forecastText::bearish()},
                                         {u"SIDEWAYS"_s, forecastText::neutral()},
                                         {u"MIXED"_s, forecastText::mixed()}},
                                        storing([](ForecastViewState &v, const QString &s) { v.direction = s; })));
-        flow.addWidget(filterSelector(
+        flow.addWidget(forecastFilterSelector(
             u"probability"_s, forecastText::probabilityFilter(), view.minimumProbability,
             {{QString(), all}, {u".5"_s, u"≥ 50%"_s}, {u".6"_s, u"≥ 60%"_s}, {u".7"_s, u"≥ 70%"_s}},
             storing([](ForecastViewState &v, const QString &s) { v.minimumProbability = s; })));
     }
     if (staff && tab == 1) {
-        flow.addWidget(filterSelector(u"trade-direction"_s, forecastText::tradeDirectionFilter(), view.tradeDirection,
+        flow.addWidget(forecastFilterSelector(u"trade-direction"_s, forecastText::tradeDirectionFilter(), view.tradeDirection,
                                        {{QString(), all},
                                         {u"LONG"_s, forecastText::longTrade()},
                                         {u"SHORT"_s, forecastText::shortTrade()}},
@@ -123,23 +123,23 @@ void fillForecastFilters(QLayout &flow, MarketForecastState &state, const Foreca
         Choices timeframes{{QString(), all}};
         for (const QString &timeframe : page.timeframeChoices)
             timeframes.append({timeframe, timeframe});
-        flow.addWidget(filterSelector(u"timeframe"_s, forecastText::timeframeFilter(), view.tradeTimeframe, timeframes,
+        flow.addWidget(forecastFilterSelector(u"timeframe"_s, forecastText::timeframeFilter(), view.tradeTimeframe, timeframes,
                                        storing([](ForecastViewState &v, const QString &s) { v.tradeTimeframe = s; })));
-        flow.addWidget(filterSelector(u"rates"_s, forecastText::ratesFilter(), view.riskAvailability,
+        flow.addWidget(forecastFilterSelector(u"rates"_s, forecastText::ratesFilter(), view.riskAvailability,
                                        {{QString(), all},
                                         {u"available"_s, forecastText::ratesAvailable()},
                                         {u"unavailable"_s, forecastText::unavailable()}},
                                        storing([](ForecastViewState &v, const QString &s) { v.riskAvailability = s; })));
     }
     if (tab != 1) {
-        flow.addWidget(filterSelector(u"readiness"_s, forecastText::readinessFilter(), view.readiness[tab],
+        flow.addWidget(forecastFilterSelector(u"readiness"_s, forecastText::readinessFilter(), view.readiness[tab],
                                        {{QString(), all},
                                         {u"ready"_s, forecastText::shadowOnly()},
                                         {u"unavailable"_s, forecastText::unavailable()}},
                                        storing([tab](ForecastViewState &v, const QString &s) { v.readiness[tab] = s; })));
     }
     if (staff && tab == 2) {
-        flow.addWidget(filterSelector(u"validation"_s, forecastText::validationFilter(), view.validationMetric,
+        flow.addWidget(forecastFilterSelector(u"validation"_s, forecastText::validationFilter(), view.validationMetric,
                                        {{QString(), all},
                                         {u"brier"_s, forecastText::brierBelow()},
                                         {u"mae"_s, forecastText::maeBelow()},

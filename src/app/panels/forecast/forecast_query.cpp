@@ -77,7 +77,7 @@ ForecastViewState clampedStartView(const ForecastViewState &initial, bool staff)
     return view;
 }
 
-bool applyForecastAnswer(const QJsonObject &answer, bool staff, const ForecastAnswerFields &fields)
+bool applyForecastResponse(const QJsonObject &answer, bool staff, const ForecastResponseFields &fields)
 {
     ForecastViewState &view = *fields.view;
     const int tab = std::clamp(view.tab, 0, 2);

@@ -19,7 +19,7 @@ QString forecastViewName(int tab);
 ForecastViewState clampedStartView(const ForecastViewState &initial, bool staff);
 
 // What a forecast answer changes besides the response itself.
-struct ForecastAnswerFields
+struct ForecastResponseFields
 {
     ForecastViewState *view = nullptr;
     QJsonObject *facets = nullptr;
@@ -29,6 +29,6 @@ struct ForecastAnswerFields
 // no longer offered. Returns whether a reload should follow (a filter was cleared on a
 // server-paged answer). Raises GeneralFailure when a staff answer's lists are not lists; what
 // was set before that stays.
-bool applyForecastAnswer(const QJsonObject &answer, bool staff, const ForecastAnswerFields &fields);
+bool applyForecastResponse(const QJsonObject &answer, bool staff, const ForecastResponseFields &fields);
 
 } // namespace vantorel

@@ -80,13 +80,13 @@ MarketForecastPanel::MarketForecastPanel(MarketForecastState::Inputs stateInputs
     connect(m_state.get(), &MarketForecastState::changed, this, &MarketForecastPanel::render);
     connect(m_state.get(), &MarketForecastState::scrollToTop, this, [this] { m_list->verticalScrollBar()->setValue(0); });
     const auto *start = std::get_if<ForecastViewState>(&inputs.startState);
-    m_state->start(start ? *start : kDefaultForecastViewState, inputs.reloadCounter);
+    m_state->initForecastPanel(start ? *start : kDefaultForecastViewState, inputs.reloadCounter);
     render();
 }
 
 MarketForecastPanel::~MarketForecastPanel()
 {
-    m_state->dispose();
+    m_state->disposeForecastPanel();
 }
 
 void MarketForecastPanel::setHostInputs(const PanelHostInputs &inputs)
@@ -122,7 +122,6 @@ void MarketForecastPanel::build()
     column->setSpacing(0);
 
     MarketForecastState *state = m_state.get();
-    QPointer<MarketForecastPanel> self(this);
     if (!m_inputs.fullScreen) {
         m_header = new QWidget(m_content);
         m_header->setObjectName(u"forecast-header"_s);
@@ -138,10 +137,7 @@ void MarketForecastPanel::build()
         row->addWidget(m_title, 1);
         m_fullScreen = new PanelIconButton(u"forecast-open-full-screen"_s, Glyph::Fullscreen,
                                            &forecastText::openFullScreen, m_header);
-        connect(m_fullScreen, &QToolButton::clicked, this, [self, state] {
-            if (self && self->m_inputs.onOpenFullScreen)
-                self->m_inputs.onOpenFullScreen(PanelStartState(state->snapshotForecastView()));
-        });
+        connect(m_fullScreen, &QToolButton::clicked, this, &MarketForecastPanel::openForecastFullScreen);
         row->addWidget(m_fullScreen, 0, Qt::AlignTop);
         m_refresh = new PanelIconButton(u"forecast-refresh"_s, Glyph::Refresh, &forecastText::refresh, m_header);
         connect(m_refresh, &QToolButton::clicked, this, [state] {
@@ -164,35 +160,7 @@ void MarketForecastPanel::build()
     m_body->setSpacing(0);
     m_body->addWidget(new ForecastNotice(forecastText::experimentalNotice(), false, inner));
 
-    m_howToRead = new QToolButton(inner);
-    m_howToRead->setObjectName(u"forecast-how-to-read"_s);
-    m_howToRead->setCheckable(true);
-    m_howToRead->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_howToRead->setArrowType(Qt::RightArrow);
-    m_howToRead->setAutoRaise(true);
-    m_howToRead->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_howToRead->setText(forecastText::howToRead() + u"\n"_s + forecastText::howToReadSubtitle());
-    m_body->addWidget(m_howToRead);
-    m_howToReadBody = new QWidget(inner);
-    m_howToReadBody->setObjectName(u"forecast-how-to-read:expanded"_s);
-    m_howToReadBody->hide();
-    m_body->addWidget(m_howToReadBody);
-    connect(m_howToRead, &QToolButton::toggled, this, [this](bool open) {
-        m_howToRead->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        // Built only while open.
-        if (open && !m_howToReadBody->layout()) {
-            auto *lines = new QVBoxLayout(m_howToReadBody);
-            lines->setContentsMargins(8, 0, 0, 0);
-            lines->setSpacing(6);
-            for (const QString &bullet : forecastText::howToReadBullets()) {
-                auto *line = new QLabel(u"•  "_s + bullet, m_howToReadBody);
-                line->setTextFormat(Qt::PlainText);
-                line->setWordWrap(true);
-                lines->addWidget(line);
-            }
-        }
-        m_howToReadBody->setVisible(open);
-    });
+    m_body->addWidget(buildForecastHowToRead(inner));
     m_body->addSpacing(8);
 
     m_tabs = makeTabs();
@@ -248,6 +216,50 @@ void MarketForecastPanel::build()
         const QSizeF screen = windowLayoutSize(this);
         m_body->setContentsMargins(kInset, screen.width() > screen.height() ? kFullScreenTop : kInset, kInset, kInset);
     }
+}
+
+QWidget *MarketForecastPanel::buildForecastHowToRead(QWidget *parent)
+{
+    auto *tile = new QWidget(parent);
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_howToRead = new QToolButton(tile);
+    m_howToRead->setObjectName(u"forecast-how-to-read"_s);
+    m_howToRead->setCheckable(true);
+    m_howToRead->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_howToRead->setArrowType(Qt::RightArrow);
+    m_howToRead->setAutoRaise(true);
+    m_howToRead->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_howToRead->setText(forecastText::howToRead() + u"\n"_s + forecastText::howToReadSubtitle());
+    column->addWidget(m_howToRead);
+    m_howToReadBody = new QWidget(tile);
+    m_howToReadBody->setObjectName(u"forecast-how-to-read:expanded"_s);
+    m_howToReadBody->hide();
+    column->addWidget(m_howToReadBody);
+    connect(m_howToRead, &QToolButton::toggled, this, [this](bool open) {
+        m_howToRead->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        // Built only while open.
+        if (open && !m_howToReadBody->layout()) {
+            auto *lines = new QVBoxLayout(m_howToReadBody);
+            lines->setContentsMargins(8, 0, 0, 0);
+            lines->setSpacing(6);
+            for (const QString &bullet : forecastText::howToReadBullets()) {
+                auto *line = new QLabel(u"•  "_s + bullet, m_howToReadBody);
+                line->setTextFormat(Qt::PlainText);
+                line->setWordWrap(true);
+                lines->addWidget(line);
+            }
+        }
+        m_howToReadBody->setVisible(open);
+    });
+    return tile;
+}
+
+void MarketForecastPanel::openForecastFullScreen()
+{
+    if (m_inputs.onOpenFullScreen)
+        m_inputs.onOpenFullScreen(PanelStartState(m_state->snapshotForecastView()));
 }
 
 QWidget *MarketForecastPanel::makeTabs()
@@ -348,7 +360,7 @@ void MarketForecastPanel::render()
     m_status->setText(page.statusLabel.value_or(QString()));
     renderFilters(page);
     renderCards(page);
-    renderPagination(page);
+    buildForecastPagination(page);
 }
 
 void MarketForecastPanel::renderFilters(const ForecastPage &page)
@@ -401,7 +413,7 @@ void MarketForecastPanel::renderCards(const ForecastPage &page)
         cards->addWidget(new ForecastCardView(symbol, m_state->offeredHorizons(), page.matching.value(symbol), m_cards));
 }
 
-void MarketForecastPanel::renderPagination(const ForecastPage &page)
+void MarketForecastPanel::buildForecastPagination(const ForecastPage &page)
 {
     const ForecastViewState &view = m_state->view();
     const QString key = QStringList{QString::number(page.first), QString::number(page.last),

@@ -54,9 +54,13 @@ private:
     void render();
     void renderFilters(const ForecastPage &page);
     void renderCards(const ForecastPage &page);
-    void renderPagination(const ForecastPage &page);
+    void buildForecastPagination(const ForecastPage &page);
     void fitTabs();
     QWidget *makeTabs();
+    // The "How to read" tile: closed at first, its five lines made when it first opens.
+    QWidget *buildForecastHowToRead(QWidget *parent);
+    // Hands the card's view to the dashboard's full-screen opener.
+    void openForecastFullScreen();
 
     PanelHostInputs m_inputs;
     std::unique_ptr<MarketForecastState> m_state;

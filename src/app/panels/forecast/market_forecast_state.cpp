@@ -28,7 +28,7 @@ MarketForecastState::MarketForecastState(Inputs inputs, QObject *parent)
 
 MarketForecastState::~MarketForecastState()
 {
-    dispose();
+    disposeForecastPanel();
 }
 
 void MarketForecastState::readSession(std::optional<QString> &token, bool &staff) const
@@ -41,7 +41,7 @@ void MarketForecastState::readSession(std::optional<QString> &token, bool &staff
     staff = m_inputs.session->isAdmin() || m_inputs.session->isSubadmin();
 }
 
-void MarketForecastState::start(const ForecastViewState &initial, int reloadCounter)
+void MarketForecastState::initForecastPanel(const ForecastViewState &initial, int reloadCounter)
 {
     if (m_started || m_disposed)
         return;
@@ -53,7 +53,7 @@ void MarketForecastState::start(const ForecastViewState &initial, int reloadCoun
     m_refreshTimer.start();
 }
 
-void MarketForecastState::dispose()
+void MarketForecastState::disposeForecastPanel()
 {
     if (m_disposed)
         return;
@@ -100,7 +100,7 @@ QCoro::Task<> MarketForecastState::loadMarketForecast(bool force)
         if (!self || m_disposed || m_requestCounter != n)
             co_return;
         m_response = answer;
-        m_reloadAfter = applyForecastAnswer(
+        m_reloadAfter = applyForecastResponse(
             answer, m_staff, {.view = &m_view, .facets = &m_facets, .offeredHorizons = &m_offeredHorizons});
         m_failed = false;
     } catch (...) {

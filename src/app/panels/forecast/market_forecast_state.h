@@ -51,9 +51,9 @@ public:
     ~MarketForecastState() override;
 
     // Reads the session, takes the initial view, loads and starts the 60 s timer.
-    void start(const ForecastViewState &initial, int reloadCounter = 0);
+    void initForecastPanel(const ForecastViewState &initial, int reloadCounter = 0);
     // Cancels the timer and drops any answer in flight; nothing loads afterwards.
-    void dispose();
+    void disposeForecastPanel();
     bool disposed() const { return m_disposed; }
 
     QCoro::Task<> loadMarketForecast(bool force = false);
