@@ -9,6 +9,7 @@
 #include "panels/forecast/forecast_query.h"
 #include "panels/forecast/forecast_row_filter.h"
 #include "panels/forecast/forecast_rows.h"
+#include "forecast_views.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -32,13 +33,6 @@ QString queryText(const ApiQuery &query)
     for (const auto &[key, value] : query)
         parts.append(key + u'=' + value);
     return parts.join(u'&');
-}
-
-ForecastViewState viewOn(int tab)
-{
-    ForecastViewState view;
-    view.tab = tab;
-    return view;
 }
 
 const char *kShadowUp = R"({"symbol":"BTCUSDT","horizon_minutes":60,"status":"SHADOW",
@@ -116,7 +110,7 @@ private Q_SLOTS:
         QFETCH(int, tab);
         QFETCH(bool, staff);
         QFETCH(QString, query);
-        ForecastViewState view = viewOn(tab);
+        ForecastViewState view = test::viewWith(tab);
         view.symbol = u"BTCUSDT"_s;
         view.horizon = u"60"_s;
         view.book = u"b:cross"_s;
@@ -360,7 +354,7 @@ private Q_SLOTS:
         QTest::newRow("rates available, none") << 1 << true << u"rates"_s << u"available"_s
                                                << uR"({"trade_risks":[{"book_key":"b:x"}]})"_s << false;
         QTest::newRow("trade direction with baseline book is no book-only match")
-            << 1 << true << u"tradeDirection"_s << u"LONG"_s
+            << 1 << true << u"trade_direction"_s << u"LONG"_s
             << uR"({"trade_risks":[{"direction":"SHORT"}],"shadow_baseline":{"books":{"b:x":{"groups":{"all":{"trades":1}}}}}})"_s
             << false;
     }
@@ -372,27 +366,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, row);
         QFETCH(bool, matches);
-        ForecastViewState view = viewOn(tab);
-        if (field == u"symbol")
-            view.symbol = value;
-        else if (field == u"horizon")
-            view.horizon = value;
-        else if (field == u"quality")
-            view.quality[tab] = value;
-        else if (field == u"readiness")
-            view.readiness[tab] = value;
-        else if (field == u"direction")
-            view.direction = value;
-        else if (field == u"minimum")
-            view.minimumProbability = value;
-        else if (field == u"validation")
-            view.validationMetric = value;
-        else if (field == u"book")
-            view.book = value;
-        else if (field == u"rates")
-            view.riskAvailability = value;
-        else if (field == u"tradeDirection")
-            view.tradeDirection = value;
+        const ForecastViewState view = test::viewWith(tab, field, value);
         QCOMPARE(forecastRowMatches(view, staff, json(row.toUtf8().constData())), matches);
     }
 

@@ -28,6 +28,7 @@
 #include "panels/forecast/market_forecast_panel.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
+#include "forecast_views.h"
 #include "standin_process.h"
 #include "test_paths.h"
 
@@ -213,30 +214,7 @@ private Q_SLOTS:
         QFETCH(int, tab);
         QFETCH(QString, field);
         QFETCH(QString, value);
-        ForecastViewState view;
-        view.tab = tab;
-        if (field == u"symbol")
-            view.symbol = value;
-        else if (field == u"horizon")
-            view.horizon = value;
-        else if (field == u"quality")
-            view.quality[tab] = value;
-        else if (field == u"readiness")
-            view.readiness[tab] = value;
-        else if (field == u"direction")
-            view.direction = value;
-        else if (field == u"minimum")
-            view.minimumProbability = value;
-        else if (field == u"book")
-            view.book = value;
-        else if (field == u"trade_direction")
-            view.tradeDirection = value;
-        else if (field == u"timeframe")
-            view.tradeTimeframe = value;
-        else if (field == u"rates")
-            view.riskAvailability = value;
-        else if (field == u"validation")
-            view.validationMetric = value;
+        const ForecastViewState view = test::viewWith(tab, field, value);
         const QString name = forecastViewName(tab);
         const auto keys = [](const QJsonObject &answer, const std::function<bool(const QJsonObject &)> &keep) {
             QStringList found;
