@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QJsonArray>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -174,6 +176,41 @@ private Q_SLOTS:
         QVERIFY(bullets.first()->text().startsWith(u"•  Bullish · Neutral · Bearish"_s));
         QTest::keyClick(guide, Qt::Key_Space);
         QVERIFY(!alone.shows(u"forecast-how-to-read:expanded"_s));
+    }
+
+    void aServerPagedPageMakesItsCardsAsTheyScrollIntoView_data()
+    {
+        QTest::addColumn<bool>("serverPaged");
+        QTest::newRow("server-paged") << true;
+        QTest::newRow("paged on the device") << false;
+    }
+    void aServerPagedPageMakesItsCardsAsTheyScrollIntoView()
+    {
+        QFETCH(bool, serverPaged);
+        Alone alone(false, 700);
+        alone.window.resize(700, 500);
+        QJsonArray rows;
+        for (int i = 0; i < 50; ++i)
+            rows.append(QJsonObject{{u"symbol"_s, u"C%1USDT"_s.arg(i, 2, 10, QChar(u'0'))}, {u"status"_s, u"STALE_DATA"_s}});
+        QJsonObject answer{{u"data"_s, rows}};
+        if (serverPaged)
+            answer.insert(u"pagination"_s, QJsonObject{{u"page"_s, 1}, {u"total_symbols"_s, 50}});
+        alone.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.pageSize = 50; });
+        alone.f.api.last().reply(answer);
+        QTRY_VERIFY(!alone.panel->state().loading());
+        if (!serverPaged) {
+            QCOMPARE(alone.panel->builtCardCount(), 50);
+            return;
+        }
+        const int first = alone.panel->builtCardCount();
+        QVERIFY2(first > 0 && first < 50, qPrintable(QString::number(first)));
+        QScrollBar *bar = alone.panel->list()->verticalScrollBar();
+        for (int step = 0; step < 100 && alone.panel->builtCardCount() < 50; ++step) {
+            QCoreApplication::processEvents();
+            bar->setValue(bar->maximum());
+        }
+        QCOMPARE(alone.panel->builtCardCount(), 50);
+        QVERIFY(alone.panel->findChild<QWidget *>(u"forecast-card:C49USDT"_s));
     }
 
     void withoutATokenThePanelIsEmpty()

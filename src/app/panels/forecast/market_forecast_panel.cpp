@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -78,6 +79,8 @@ MarketForecastPanel::MarketForecastPanel(MarketForecastState::Inputs stateInputs
     build();
     connect(m_state.get(), &MarketForecastState::changed, this, &MarketForecastPanel::render);
     connect(m_state.get(), &MarketForecastState::scrollToTop, this, [this] { m_list->verticalScrollBar()->setValue(0); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &MarketForecastPanel::buildDueCards);
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &MarketForecastPanel::buildDueCards);
     const auto *start = std::get_if<ForecastViewState>(&inputs.startState);
     m_state->initForecastPanel(start ? *start : kDefaultForecastViewState, inputs.reloadCounter);
     render();
@@ -304,6 +307,12 @@ void MarketForecastPanel::fitTabs()
     }
 }
 
+void MarketForecastPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    buildDueCards();
+}
+
 void MarketForecastPanel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -406,10 +415,44 @@ void MarketForecastPanel::renderCards(const ForecastPage &page)
     if (key == m_cardsKey)
         return;
     m_cardsKey = key;
-    QLayout *cards = m_cards->layout();
-    clearLayout(cards);
+    clearLayout(m_cards->layout());
+    m_pendingCards.clear();
     for (const QString &symbol : page.pageSymbols)
-        cards->addWidget(new ForecastCardView(symbol, m_state->offeredHorizons(), page.matching.value(symbol), m_cards));
+        m_pendingCards.append({symbol, page.matching.value(symbol)});
+    m_cardsLazily = page.serverPaged;
+    buildDueCards();
+}
+
+int MarketForecastPanel::builtCardCount() const
+{
+    return m_cards->layout()->count();
+}
+
+void MarketForecastPanel::buildDueCards()
+{
+    auto *cards = static_cast<QVBoxLayout *>(m_cards->layout());
+    const auto build = [this, cards] {
+        const auto [symbol, rows] = m_pendingCards.takeFirst();
+        cards->addWidget(new ForecastCardView(symbol, m_state->offeredHorizons(), rows, m_cards));
+    };
+    if (!m_cardsLazily) {
+        while (!m_pendingCards.isEmpty())
+            build();
+        return;
+    }
+    // A server-paged page builds its cards as they come into view, one screen ahead. A card not
+    // laid out yet counts with its size hint.
+    const auto builtHeight = [cards] {
+        int height = 0;
+        for (int i = 0; i < cards->count(); ++i) {
+            const QWidget *card = cards->itemAt(i)->widget();
+            height += (card->isVisible() ? card->height() : card->sizeHint().height()) + cards->spacing();
+        }
+        return height;
+    };
+    const int due = m_list->verticalScrollBar()->value() + 2 * std::max(1, m_list->viewport()->height());
+    while (!m_pendingCards.isEmpty() && (cards->count() == 0 || m_cards->y() + builtHeight() <= due))
+        build();
 }
 
 void MarketForecastPanel::buildForecastPagination(const ForecastPage &page)

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QJsonObject>
+#include <QMap>
 #include <QWidget>
 
 #include "dashboard/hosting/panel_host_inputs.h"
@@ -45,15 +47,19 @@ public:
     QAbstractButton *tabButton(int tab) const;
     // Whether the tab buttons show their names (from a 600-pixel window on).
     bool tabsShowNames() const { return m_tabsShowNames; }
+    // The cards made so far; a server-paged page makes them as they scroll into view.
+    int builtCardCount() const;
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
     void render();
     void renderFilters(const ForecastPage &page);
     void renderCards(const ForecastPage &page);
+    void buildDueCards();
     void buildForecastPagination(const ForecastPage &page);
     void fitTabs();
     QWidget *makeTabs();
@@ -85,6 +91,8 @@ private:
     QToolButton *m_howToRead = nullptr;
     QWidget *m_howToReadBody = nullptr;
     WindowSizeWatch *m_watch = nullptr;
+    QList<std::pair<QString, QMap<int, QJsonObject>>> m_pendingCards; // symbol, its shown rows
+    bool m_cardsLazily = false;
     QString m_guideKey;
     QString m_filtersKey;
     QString m_cardsKey;
