@@ -169,7 +169,8 @@ bool StandinServer::start(QString &error)
     const auto alertRules = std::make_shared<PriceAlertRules>();
     registerPriceAlertRoutes(m_backendRoutes, backend, alertRules);
     registerPriceCandleRoutes(m_backendRoutes, backend, m_market);
-    registerForecastRoutes(m_backendRoutes, backend, m_market);
+    const auto forecastControls = std::make_shared<ForecastControls>();
+    registerForecastRoutes(m_backendRoutes, backend, m_market, forecastControls);
     registerDerivativesRoutes(m_backendRoutes, backend, m_market);
     const auto smc = registerSmcRoutes(m_backendRoutes, backend, m_database, m_market);
     const auto alertFeed = std::make_shared<AlertFeedState>();
@@ -217,6 +218,7 @@ bool StandinServer::start(QString &error)
     registerSmcControlRoutes(m_controlRoutes, smc);
     registerScannerControlRoutes(m_controlRoutes, scannerState);
     registerStrategySignalControlRoutes(m_controlRoutes, strategySignals, m_faults);
+    registerForecastControlRoutes(m_controlRoutes, forecastControls);
     const ExchangeContext exchange{m_market, m_exchangeLimits, m_pinnedPrices, m_exchangeSettings};
     registerFuturesRoutes(m_exchangeRoutes, exchange);
     registerSpotRoutes(m_spotRoutes, exchange);

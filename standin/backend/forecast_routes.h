@@ -1,10 +1,22 @@
 #pragma once
 
+#include <memory>
+
 namespace vantorel::standin {
 
 class RouteTable;
 class SyntheticMarket;
 struct BackendContext;
+
+// What /control/forecast switches on: DISABLED answers, only the 30 and 60-minute horizons,
+// paging without its total or without "pagination" at all, and a "books" facet that is no list.
+struct ForecastControls
+{
+    bool disabled = false;
+    bool shortHorizons = false;
+    enum class Pagination { Full, NoTotal, None } pagination = Pagination::Full;
+    bool booksNotList = false;
+};
 
 // GET "/dashboard/market-forecast/summary" (bearer required): forecast rows for the 30, 60 and
 // 240-minute horizons of each listed futures symbol, paged by symbol. Query: "symbol" (display or
@@ -16,6 +28,17 @@ struct BackendContext;
 // Fixed research outcomes, so that tests can rely on them: BTCUSDT is PROMISING at every horizon;
 // ETHUSDT at 60 and 240 minutes, the 240-minute row under UNFAMILIAR_CONDITIONS; SOLUSDT at 60
 // minutes only, with a drift warning. Every other row is NO_EDGE.
-void registerForecastRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market);
+//
+// GET "/dashboard/market-forecast" (staff only: 401 without a bearer, 403 for other accounts):
+// the same rows with validation, trade risks of open shadow trades and the shadow baseline, for
+// "view" forecast, trade-risk or validation, filtered by every forecast filter and paged by
+// symbol. Five symbols after the first four carry fixed statuses (STALE_DATA, MODEL_MISSING,
+// OUT_OF_DISTRIBUTION, INSUFFICIENT_HISTORY, and a SHADOW row of the older contract).
+void registerForecastRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
+                            std::shared_ptr<const ForecastControls> controls);
+
+// POST "/control/forecast" {"disabled", "short_horizons", "books_not_list": bools, "pagination":
+// "full" | "no_total" | "none"}; members left out keep their value. {} reads the state.
+void registerForecastControlRoutes(RouteTable &routes, std::shared_ptr<ForecastControls> controls);
 
 } // namespace vantorel::standin

@@ -10,3 +10,4 @@ vantorel_add_test(NAME test_next_candle_refresh SOURCES test_next_candle_refresh
 include(${CMAKE_CURRENT_LIST_DIR}/macd/tests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/confirmation/tests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/trends/tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/forecast/tests.cmake)

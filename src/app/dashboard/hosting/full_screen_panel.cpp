@@ -35,7 +35,7 @@ PanelHostInputs fullScreenPanelInputs(DashboardPageState &state, const QString &
     if (panelSection == section::macdShadowBooks) {
         in.startState = start;
     } else if (panelSection == section::marketForecast) {
-        in.startState = std::holds_alternative<ForecastViewState>(start) ? start : PanelStartState(ForecastViewState{});
+        in.startState = std::holds_alternative<ForecastViewState>(start) ? start : PanelStartState(kDefaultForecastViewState);
     } else if (panelSection == section::marketPulse) {
         in.onOpenMacdInsights = [pageState, closeHost](const QString &symbol, const QString &timeframe) {
             closeHost();

@@ -181,7 +181,7 @@ SectionWorkspace::Plan SectionWorkspace::plan(int available) const
         in.reloadCounter = 0; // the panel reloads through its own Refresh
         in.panelHeight = h;
         in.onOpenFullScreen = openFor(panelSection);
-        in.startState = ForecastViewState{};
+        in.startState = kDefaultForecastViewState;
     } else if (panelSection == section::marketPulse) {
         plan.key = u"market-pulse-"_s + generation;
         in.onOpenFullScreen = openFor(panelSection);

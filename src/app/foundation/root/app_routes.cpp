@@ -35,7 +35,9 @@
 #include "l10n/region_texts.h"
 #include "panels/evidence/confirmation/market_confirmation_panel.h"
 #include "panels/evidence/confirmation/market_confirmation_screen.h"
+#include "panels/forecast/forecast_label_access.h"
 #include "panels/forecast/forecast_requests.h"
+#include "panels/forecast/market_forecast_panel.h"
 #include "panels/macd/macd_profile_settings_screen.h"
 #include "panels/scanner/insights/scanner_insights_panel.h"
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
@@ -142,6 +144,7 @@ void installAppRoutes()
         },
         .horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); },
     });
+    setForecastLabelAccess({.horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); }});
     installAlertLinks();
     registerScreenRoute(kAlertControlsRoute,
                         [](AppServices &services) -> QWidget * { return new AlertControlsScreen(services); });
@@ -191,6 +194,9 @@ void installAppPanels(AppServices &services)
                                                 return static_cast<QWidget *>(
                                                     new ScannerSignalInsightsPanel(services, inputs));
                                             });
+    PanelRegistry::instance().registerPanel(u"market_forecast"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new MarketForecastPanel(services, inputs));
+    });
 }
 
 } // namespace vantorel

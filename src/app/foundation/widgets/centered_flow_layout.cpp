@@ -108,7 +108,7 @@ int CenteredFlowLayout::arrange(const QRect &rect, bool apply) const
             ++end;
         }
         if (apply) {
-            int x = area.x() + std::max(0, (area.width() - rowWidth) / 2);
+            int x = area.x() + (m_centred ? std::max(0, (area.width() - rowWidth) / 2) : 0);
             for (int i = index; i < end; ++i) {
                 QLayoutItem *item = m_items.at(i);
                 if (item->isEmpty())

@@ -5,7 +5,8 @@
 
 namespace vantorel {
 
-// Lays its items out in rows that wrap at the available width; every row is centred.
+// Lays its items out in rows that wrap at the available width; every row is centred, or starts
+// at the left edge when told.
 class CenteredFlowLayout final : public QLayout
 {
 public:
@@ -22,6 +23,7 @@ public:
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect &rect) override;
+    void setRowsCentred(bool centred) { m_centred = centred; }
 
 private:
     int arrange(const QRect &rect, bool apply) const;
@@ -29,6 +31,7 @@ private:
     QList<QLayoutItem *> m_items;
     int m_hSpacing;
     int m_vSpacing;
+    bool m_centred = true;
 };
 
 } // namespace vantorel

@@ -7,7 +7,7 @@
 namespace vantorel {
 
 // What the forecast card hands to its full-screen copy: tab, filters and pages. Empty texts mean
-// "all". The default record is the card's start.
+// "all". A copy is a snapshot: its lists are its own.
 struct ForecastViewState
 {
     int tab = 0; // 0 Forecast, 1 Trade risk, 2 Validation
@@ -27,5 +27,8 @@ struct ForecastViewState
 
     friend bool operator==(const ForecastViewState &, const ForecastViewState &) = default;
 };
+
+// The one default record: the card's start, and the full screen's when the card handed none.
+inline const ForecastViewState kDefaultForecastViewState{};
 
 } // namespace vantorel

@@ -1,0 +1,6 @@
+# Market Forecast: its rules, its state and loads, its screen, and against the stand-in.
+vantorel_add_test(NAME test_forecast_rules SOURCES test_forecast_rules.cpp forecast_views.h)
+vantorel_add_test(NAME test_forecast_state SOURCES test_forecast_state.cpp forecast_fakes.h)
+vantorel_add_test(NAME test_forecast_standin SOURCES test_forecast_standin.cpp forecast_views.h)
+vantorel_add_test(NAME test_forecast_table SOURCES test_forecast_table.cpp)
+vantorel_add_test(NAME test_forecast_panel SOURCES test_forecast_panel.cpp forecast_fakes.h)
