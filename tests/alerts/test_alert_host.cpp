@@ -79,9 +79,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<bool>("pushes");
-        // The Market Confirmation page is not built yet: its link opens the dashboard's section
-        // (the route walk follows it there), never a page.
-        QTest::newRow("early signal") << u"early-signal:1"_s << true << false;
+        // An early signal opens the coin's Market Confirmation page.
+        QTest::newRow("early signal") << u"early-signal:1"_s << true << true;
         QTest::newRow("registration review without params") << u"registration-review:2"_s << true << true;
         QTest::newRow("market collapse") << u"market-collapse:3"_s << true << true;
         QTest::newRow("premium trade is plain") << u"manual-trade:4"_s << false << false;
