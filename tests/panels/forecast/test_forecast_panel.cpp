@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "auth_fixture.h"
+#include "hosted_panel_page.h"
 #include "await.h"
 #include "dashboard/hosting/coming_panel_card.h"
 #include "dashboard/hosting/full_screen_panel_host.h"
@@ -28,28 +29,13 @@ namespace {
 const QString kSection = u"market_forecast"_s;
 
 // A signed-in dashboard with the app's panels and no reachable server.
-struct Page
+struct Page : test::HostedPanelPage
 {
     explicit Page(bool staff)
+        : HostedPanelPage({.section = kSection, .staff = staff, .token = u"t1"_s})
     {
-        test::runTask(fixture.session.signInSession(
-            {.token = u"t1"_s, .email = u"trader7@example.com"_s, .isAdmin = staff}));
-        installAppPanels(fixture.services);
-        fixture.root->resize(1200, 900);
-        page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
-        fixture.navigator().replaceAll(page.data());
-        fixture.root->show();
-        std::ignore = QTest::qWaitFor([this] { return !page->state().state().visibleSections.isEmpty(); }, 5000);
-        test::runTask(page->state().switchSection(kSection));
     }
-    MarketForecastPanel *panel() const
-    {
-        return page->workspace() ? qobject_cast<MarketForecastPanel *>(page->workspace()->panel()) : nullptr;
-    }
-    FullScreenPanelHost *host() const { return qobject_cast<FullScreenPanelHost *>(fixture.navigator().top()); }
-
-    test::AuthFixture fixture{u"https://127.0.0.1:9"_s};
-    QPointer<DashboardPage> page;
+    MarketForecastPanel *panel() const { return hostedPanel<MarketForecastPanel>(); }
 };
 
 // A panel on its own over the fake backend, in a window of the given width.

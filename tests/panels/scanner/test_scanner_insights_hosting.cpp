@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "auth_fixture.h"
+#include "hosted_panel_page.h"
 #include "await.h"
 #include "dashboard/hosting/coming_panel_card.h"
 #include "dashboard/hosting/full_screen_panel_host.h"
@@ -23,29 +23,14 @@ namespace {
 const QString kSection = u"scanner_intelligence"_s;
 
 // A signed-in page with the app's panels and no reachable server, on the insights tab.
-struct Page
+struct Page : test::HostedPanelPage
 {
     explicit Page(QSize size = {1200, 900})
+        : HostedPanelPage({.section = kSection, .view = u"insights"_s, .size = size})
     {
-        fixture.session.updateSessionProfile({.email = u"trader7@example.com"_s, .isAdmin = false, .name = std::nullopt});
-        installAppPanels(fixture.services);
-        fixture.root->resize(size);
-        page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
-        fixture.navigator().replaceAll(page.data());
-        fixture.root->show();
-        std::ignore = QTest::qWaitFor([this] { return !page->state().state().visibleSections.isEmpty(); }, 5000);
-        page->state().setWorkspaceView(kSection, u"insights"_s);
-        test::runTask(page->state().switchSection(kSection));
     }
 
-    ScannerSignalInsightsPanel *panel() const
-    {
-        return page->workspace() ? qobject_cast<ScannerSignalInsightsPanel *>(page->workspace()->panel()) : nullptr;
-    }
-    FullScreenPanelHost *host() const { return qobject_cast<FullScreenPanelHost *>(fixture.navigator().top()); }
-
-    test::AuthFixture fixture{u"https://127.0.0.1:9"_s};
-    QPointer<DashboardPage> page;
+    ScannerSignalInsightsPanel *panel() const { return hostedPanel<ScannerSignalInsightsPanel>(); }
 };
 } // namespace
 
