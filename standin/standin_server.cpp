@@ -19,6 +19,7 @@
 #include "backend/release_routes.h"
 #include "backend/scanner_alert_rule_routes.h"
 #include "backend/scanner_breakout_routes.h"
+#include "backend/trend_tracker_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/smc_routes.h"
@@ -36,6 +37,7 @@
 #include "control/price_alert_control_routes.h"
 #include "control/release_control_routes.h"
 #include "control/scanner_control_routes.h"
+#include "control/trend_tracker_control_routes.h"
 #include "control/telegram_control_routes.h"
 #include "control/user_control_routes.h"
 #include "exchange/exchange_routes.h"
@@ -168,6 +170,9 @@ bool StandinServer::start(QString &error)
     registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
     registerScannerAlertRuleRoutes(m_backendRoutes, backend, scannerState);
     registerScannerBreakoutRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
+    const auto trendTracker = std::make_shared<TrendTrackerStandinState>();
+    registerTrendTrackerRoutes(m_backendRoutes, backend, m_market, trendTracker);
+    registerTrendTrackerControlRoutes(m_controlRoutes, trendTracker);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     registerWebRoutes(m_webRoutes);

@@ -4,3 +4,4 @@ target_include_directories(test_forecast_summary PRIVATE "${CMAKE_CURRENT_LIST_D
 vantorel_add_test(NAME test_window_choices SOURCES test_window_choices.cpp)
 vantorel_add_test(NAME test_evidence_helpers SOURCES test_evidence_helpers.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/scanner/tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/trends/tests.cmake)
