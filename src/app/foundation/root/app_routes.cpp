@@ -38,6 +38,7 @@
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
 #include "panels/trends/open_trades_card.h"
 #include "panels/trends/place_trade_screen.h"
+#include "panels/trends/tracker/trend_tracker_panel.h"
 #include "settings/settings_routes.h"
 
 using namespace Qt::StringLiterals;
@@ -168,6 +169,9 @@ void installAppPanels(AppServices &services)
                                                 return static_cast<QWidget *>(
                                                     new ScannerIntelligencePanel(services, inputs));
                                             });
+    PanelRegistry::instance().registerPanel(u"trend_tracker"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new TrendTrackerPanel(services, inputs));
+    });
 }
 
 } // namespace vantorel
