@@ -2,3 +2,4 @@
 vantorel_add_test(NAME test_trend_tracker_rules SOURCES test_trend_tracker_rules.cpp)
 vantorel_add_test(NAME test_trend_tracker_standin SOURCES test_trend_tracker_standin.cpp)
 vantorel_add_test(NAME test_trend_tracker_panel SOURCES test_trend_tracker_panel.cpp)
+vantorel_add_test(NAME test_trend_tracker_render SOURCES test_trend_tracker_render.cpp)

@@ -51,6 +51,17 @@ inline QJsonObject trendPayload(int count)
                                 {QStringLiteral("peak"), value},
                                 {QStringLiteral("trough"), 0},
                                 {QStringLiteral("flips"), i % 4},
+                                {QStringLiteral("trend_velocity"), (i % 9) - 4.4},
+                                {QStringLiteral("confidence"), 40 + i % 50},
+                                {QStringLiteral("confirmation_count"), i % 5},
+                                {QStringLiteral("trend_age_minutes"), 35 + i * 17},
+                                {QStringLiteral("hold_minutes"), 120 + i * 31},
+                                {QStringLiteral("strongest_timeframe"), QStringLiteral("15m")},
+                                {QStringLiteral("detected_timeframe"), i % 2 ? QStringLiteral("5m") : QStringLiteral("15m")},
+                                {QStringLiteral("higher_timeframe_side"), i % 3 ? QStringLiteral("AGREE") : QStringLiteral("OPPOSE")},
+                                {QStringLiteral("live_fresh"), true},
+                                {QStringLiteral("live_velocity"), (i % 7) - 3.2},
+                                {QStringLiteral("live_acceleration"), (i % 3) - 1},
                                 {QStringLiteral("series"), series}});
     }
     return QJsonObject{{QStringLiteral("data"), rows},

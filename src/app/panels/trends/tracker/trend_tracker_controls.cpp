@@ -62,6 +62,8 @@ AppChip *filterChip(const QString &key, const QString &text, const QColor &tone,
     if (icon)
         chip->setLeadingIcon(trendCodeIcon(*icon, tone));
     chip->setOnTap(std::move(tap));
+    // The row scrolls sideways; a chip never shrinks its text away.
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
 } // namespace
@@ -84,6 +86,7 @@ TrendTrackerControls::TrendTrackerControls(TrendTrackerController &controller, Q
         (*area)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         (*area)->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         (*area)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        (*area)->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
         column->addWidget(*area);
     }
     m_lifecycleArea->setObjectName(u"trend-tracker-lifecycle-chips"_s);
@@ -279,10 +282,10 @@ void TrendTrackerControls::render(bool compact)
     m_chipKey = key;
     fillLifecycleChips(compact);
     fillStatusChips(compact);
-    const int height = m_lifecycle->sizeHint().height() + m_lifecycleArea->horizontalScrollBar()->sizeHint().height();
+    const int height = m_lifecycle->sizeHint().height() + m_lifecycleArea->horizontalScrollBar()->sizeHint().height() + 4;
     m_lifecycleArea->setFixedHeight(height);
     m_statusArea->setFixedHeight(m_status->sizeHint().height()
-                                 + m_statusArea->horizontalScrollBar()->sizeHint().height());
+                                 + m_statusArea->horizontalScrollBar()->sizeHint().height() + 4);
 }
 
 } // namespace vantorel

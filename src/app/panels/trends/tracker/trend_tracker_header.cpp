@@ -26,6 +26,7 @@ TrendTrackerHeader::TrendTrackerHeader(TrendTrackerHeaderActions actions, QWidge
     , m_actions(std::move(actions))
 {
     setObjectName(u"trend-tracker-header"_s);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -43,6 +44,7 @@ TrendTrackerHeader::TrendTrackerHeader(TrendTrackerHeaderActions actions, QWidge
     m_subtitle->setObjectName(u"trend-tracker-subtitle"_s);
     m_subtitle->setProperty("role", u"muted"_s);
     titles->addWidget(m_subtitle);
+    titles->addStretch(1);
     row->addLayout(titles, 1);
 
     const auto button = [this, row](const QString &key, Glyph glyph, std::function<QString()> tooltip,
