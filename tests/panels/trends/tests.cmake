@@ -3,3 +3,4 @@ vantorel_add_test(NAME test_trend_tracker_rules SOURCES test_trend_tracker_rules
 vantorel_add_test(NAME test_trend_tracker_standin SOURCES test_trend_tracker_standin.cpp)
 vantorel_add_test(NAME test_trend_tracker_panel SOURCES test_trend_tracker_panel.cpp)
 vantorel_add_test(NAME test_trend_tracker_render SOURCES test_trend_tracker_render.cpp)
+vantorel_add_test(NAME test_trend_tracker_panel_standin SOURCES test_trend_tracker_panel_standin.cpp)
