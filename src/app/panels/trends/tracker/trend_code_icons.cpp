@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -139,10 +140,15 @@ public:
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
+        // Drawn once per size: rows repaint their chips on every scroll frame.
+        if (const auto it = m_pixmaps.constFind(size); it != m_pixmaps.cend())
+            return *it;
         QPixmap image(size);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        painter.end();
+        m_pixmaps.insert(size, image);
         return image;
     }
     QIconEngine *clone() const override { return new TrendIconEngine(m_icon, m_color); }
@@ -150,17 +156,29 @@ public:
 private:
     std::optional<TrendIcon> m_icon;
     QColor m_color;
+    QHash<QSize, QPixmap> m_pixmaps;
 };
+
+// One icon per picture and colour for the whole program, so its drawings are shared.
+QIcon cachedIcon(std::optional<TrendIcon> icon, const QColor &color)
+{
+    static QHash<QString, QIcon> icons;
+    const QString key = QString::number(icon ? int(*icon) : -1) + u'|' + color.name(QColor::HexArgb);
+    auto it = icons.find(key);
+    if (it == icons.end())
+        it = icons.insert(key, QIcon(new TrendIconEngine(icon, color)));
+    return *it;
+}
 } // namespace
 
 QIcon trendCodeIcon(TrendIcon icon, const QColor &color)
 {
-    return QIcon(new TrendIconEngine(icon, color));
+    return cachedIcon(icon, color);
 }
 
 QIcon trendHistoryIcon(const QColor &color)
 {
-    return QIcon(new TrendIconEngine(std::nullopt, color));
+    return cachedIcon(std::nullopt, color);
 }
 
 } // namespace vantorel

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include "panels/trends/tracker/trend_hover_card.h"
 #include "panels/trends/tracker/trend_row_texts.h"
@@ -15,7 +14,10 @@ namespace vantorel {
 namespace {
 constexpr int kCompactGap = 5;
 constexpr int kGap = 7;
-constexpr int kScreensAhead = 2;
+constexpr int kScreensAbove = 1;
+constexpr int kScreensBelow = 1;
+constexpr int kCompactEstimate = 170;
+constexpr int kEstimate = 130;
 } // namespace
 
 TrendCoinsList::TrendCoinsList(std::function<void()> onScrolled, QWidget *parent)
@@ -28,10 +30,6 @@ TrendCoinsList::TrendCoinsList(std::function<void()> onScrolled, QWidget *parent
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget();
     m_content->setObjectName(u"trend-tracker-coins-content"_s);
-    m_column = new QVBoxLayout(m_content);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(kGap);
-    m_column->addStretch(1);
     setWidget(m_content);
     m_empty = new QLabel(viewport());
     m_empty->setObjectName(u"trend-tracker-coins-empty"_s);
@@ -43,7 +41,7 @@ TrendCoinsList::TrendCoinsList(std::function<void()> onScrolled, QWidget *parent
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_onScrolled)
             m_onScrolled();
-        fill();
+        sync();
     });
 }
 
@@ -52,88 +50,130 @@ void TrendCoinsList::setEmptyText(const QString &text)
     m_empty->setText(text);
 }
 
+int TrendCoinsList::estimate() const
+{
+    int sum = 0;
+    int count = 0;
+    for (const Slot &slot : m_slots) {
+        if (slot.measured) {
+            sum += slot.height;
+            ++count;
+        }
+    }
+    return count > 0 ? sum / count : (m_context.compact ? kCompactEstimate : kEstimate);
+}
+
 void TrendCoinsList::setRows(const QList<QJsonObject> &rows, const QString &buildKey, const TrendRowContext &context)
 {
     m_context = context;
-    m_column->setSpacing(context.compact ? kCompactGap : kGap);
-    // Take every card off the list; those of the same build stay kept for reuse.
-    while (m_column->count() > 1) {
-        QLayoutItem *item = m_column->takeAt(0);
-        if (QWidget *widget = item->widget())
-            widget->hide();
-        delete item;
+    m_gap = context.compact ? kCompactGap : kGap;
+    // Live cards of the same build are kept for the coins still listed, with their heights.
+    QHash<QString, Slot> kept;
+    const bool sameBuild = buildKey == m_buildKey;
+    for (Slot &slot : m_slots) {
+        if (!slot.card)
+            continue;
+        if (sameBuild) {
+            kept.insert(slot.key, slot);
+        } else {
+            slot.card->hide();
+            slot.card->deleteLater();
+        }
     }
-    if (buildKey != m_buildKey) {
-        for (const QPointer<TrendRowCard> &card : std::as_const(m_cache))
-            delete card.data();
-        m_cache.clear();
-        m_buildKey = buildKey;
-    }
+    m_buildKey = buildKey;
     m_rows = rows;
-    m_keys.clear();
+    m_slots.clear();
+    m_slots.reserve(rows.size());
     QHash<QString, int> seen;
     for (const QJsonObject &row : m_rows) {
         const QString symbol = trendTextOf(row.value(u"symbol"_s));
-        m_keys.append(symbol + u'#' + QString::number(seen[symbol]++));
+        Slot slot;
+        slot.key = symbol + u'#' + QString::number(seen[symbol]++);
+        if (const auto it = kept.find(slot.key); it != kept.end()) {
+            slot = *it;
+            kept.erase(it);
+        }
+        m_slots.append(slot);
     }
-    m_placed = 0;
-    m_placedHeight = 0;
+    for (const Slot &slot : std::as_const(kept)) {
+        slot.card->hide();
+        slot.card->deleteLater();
+    }
     m_empty->setVisible(m_rows.isEmpty());
     m_empty->setGeometry(viewport()->rect());
     verticalScrollBar()->setValue(0);
-    fill();
+    sync();
 }
 
-TrendRowCard *TrendCoinsList::cardOf(qsizetype index)
+void TrendCoinsList::sync()
 {
-    QPointer<TrendRowCard> &kept = m_cache[m_keys[index]];
-    if (!kept) {
-        kept = new TrendRowCard(m_rows[index], m_context, m_content);
-        ++m_made;
-    }
-    return kept;
-}
-
-void TrendCoinsList::fillTo(int height)
-{
+    if (m_syncing)
+        return;
+    m_syncing = true;
     const int width = std::max(1, viewport()->width());
-    while (m_placed < m_rows.size() && m_placedHeight < height) {
-        TrendRowCard *card = cardOf(m_placed);
-        m_column->insertWidget(m_column->count() - 1, card);
-        card->show();
-        m_placedHeight += (card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height())
-                          + m_column->spacing();
-        ++m_placed;
+    if (width != m_width) {
+        m_width = width;
+        for (Slot &slot : m_slots)
+            slot.measured = false;
     }
-}
-
-void TrendCoinsList::fill()
-{
     const int viewportHeight = std::max(1, viewport()->height());
-    fillTo(verticalScrollBar()->value() + viewportHeight * (1 + kScreensAhead));
+    const int top = verticalScrollBar()->value() - kScreensAbove * viewportHeight;
+    const int bottom = verticalScrollBar()->value() + (1 + kScreensBelow) * viewportHeight;
+    const int guess = estimate();
+    int y = 0;
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        Slot &slot = m_slots[i];
+        if (!slot.measured)
+            slot.height = guess;
+        const bool near = y + slot.height >= top && y <= bottom;
+        if (near) {
+            if (!slot.card) {
+                slot.card = new TrendRowCard(m_rows[i], m_context, m_content);
+                ++m_made;
+            }
+            if (!slot.measured) {
+                slot.height = slot.card->hasHeightForWidth() ? slot.card->heightForWidth(width)
+                                                             : slot.card->sizeHint().height();
+                slot.measured = true;
+            }
+            slot.card->setGeometry(0, y, width, slot.height);
+            slot.card->show();
+        } else if (slot.card) {
+            // A screen away from the viewport, so never the widget under the pointer.
+            delete slot.card.data();
+        }
+        y += slot.height + (i + 1 < m_slots.size() ? m_gap : 0);
+    }
+    m_content->setMinimumHeight(y);
+    m_content->setMaximumHeight(std::max(y, viewportHeight));
+    m_syncing = false;
 }
 
 void TrendCoinsList::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
     m_empty->setGeometry(viewport()->rect());
-    fill();
+    sync();
 }
 
 QList<TrendRowCard *> TrendCoinsList::cards() const
 {
     QList<TrendRowCard *> list;
-    for (int i = 0; i < m_column->count(); ++i) {
-        if (auto *card = qobject_cast<TrendRowCard *>(m_column->itemAt(i)->widget()))
-            list.append(card);
+    for (const Slot &slot : m_slots) {
+        if (slot.card)
+            list.append(slot.card);
     }
     return list;
 }
 
 TrendRowCard *TrendCoinsList::cardFor(const QString &symbol) const
 {
-    const QPointer<TrendRowCard> card = m_cache.value(symbol + u"#0"_s);
-    return card && card->isVisibleTo(m_content) ? card.data() : nullptr;
+    const QString key = symbol + u"#0"_s;
+    for (const Slot &slot : m_slots) {
+        if (slot.key == key)
+            return slot.card;
+    }
+    return nullptr;
 }
 
 void TrendCoinsList::showHover(const TrendHover &hover, bool compact)

@@ -9,16 +9,16 @@
 #include "panels/trends/tracker/trend_row_card.h"
 
 class QLabel;
-class QVBoxLayout;
 
 namespace vantorel {
 
 class TrendHoverCard;
 struct TrendHover;
 
-// The Coins view's list of row cards. Cards are made as they come near the viewport and kept by
-// coin for the present payload, so a filter change reuses them; a new build key (payload,
-// window, style) makes them anew. The hover card lies over the viewport.
+// The Coins view's list of row cards, virtualised: only the cards within a screen above and one
+// below the viewport exist; the others hold their measured (or estimated) height. A filter
+// change keeps the live cards of coins still listed; a new build key (payload, window, style)
+// makes them anew. The hover card lies over the viewport.
 class TrendCoinsList final : public QScrollArea
 {
     Q_OBJECT
@@ -31,35 +31,40 @@ public:
     void showHover(const TrendHover &hover, bool compact);
 
     TrendHoverCard *hoverCard() const { return m_hoverCard; }
-    // The cards on the list so far, in order.
+    // The cards that exist now, in list order.
     QList<TrendRowCard *> cards() const;
     TrendRowCard *cardFor(const QString &symbol) const;
     int cardsMade() const { return m_made; }
-    qsizetype rowCount() const { return m_rows.size(); }
-    // Makes cards until the list holds `height` pixels or every row.
-    void fillTo(int height);
+    qsizetype rowCount() const { return m_slots.size(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void fill();
-    TrendRowCard *cardOf(qsizetype index);
+    struct Slot
+    {
+        QString key; // the coin and its occurrence
+        int height = 0;
+        bool measured = false;
+        QPointer<TrendRowCard> card;
+    };
+
+    void sync();
+    int estimate() const;
 
     std::function<void()> m_onScrolled;
     QWidget *m_content;
-    QVBoxLayout *m_column;
     QLabel *m_empty;
     TrendHoverCard *m_hoverCard;
     QList<QJsonObject> m_rows;
-    QStringList m_keys; // per row: the coin and its occurrence
-    qsizetype m_placed = 0;
-    int m_placedHeight = 0;
-    QHash<QString, QPointer<TrendRowCard>> m_cache;
+    QList<Slot> m_slots;
     QString m_buildKey;
     TrendRowContext m_context;
     QPointer<TrendSparkline> m_hovered;
+    int m_gap = 7;
+    int m_width = 0;
     int m_made = 0;
+    bool m_syncing = false;
 };
 
 } // namespace vantorel

@@ -10,6 +10,7 @@
 #include "foundation/values/value_readers.h"
 #include "foundation/widgets/window_size_watch.h"
 #include "l10n/app_localizations.h"
+#include "panels/trends/tracker/trend_metric_label.h"
 #include "panels/trends/tracker/trend_row_texts.h"
 #include "panels/trends/tracker/trend_tracker_texts.h"
 #include "panels/trends/tracker/trend_tracker_tones.h"
@@ -53,8 +54,7 @@ TrendHoverCard::TrendHoverCard(QWidget *parent)
     column->addWidget(m_title);
     column->addSpacing(3);
     for (int i = 0; i < kLines; ++i) {
-        auto *line = new QLabel(this);
-        line->setTextFormat(Qt::RichText); // built from escaped pieces only
+        auto *line = new TrendMetricLabel(QString(), QString(), true, QColor(), this);
         m_lines.append(line);
         column->addWidget(line);
     }
@@ -68,21 +68,18 @@ void TrendHoverCard::showReading(const QJsonObject &row, const QJsonObject &read
     QFont titleFont = font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(scaledFontSize(screen, 10));
-    m_title->setFont(titleFont);
+    if (m_title->font() != titleFont)
+        m_title->setFont(titleFont);
     m_title->setText(trendTextOf(row.value(u"symbol"_s)) + u" · "_s
                      + macroTrendLabel(trendTextOf(row.value(u"trend"_s)), l));
     const QList<std::pair<QString, QString>> lines = trendHoverLines(row, reading);
-    const QString muted = trendMutedColor().name();
-    const int size = compact ? 10 : 12;
-    const QString score = scoreToneColor(asDoubleOrZero(reading.value(u"value"_s).toVariant())).name();
+    const double size = compact ? 10 : 12;
+    const QColor score = scoreToneColor(asDoubleOrZero(reading.value(u"value"_s).toVariant()));
     m_texts.clear();
     for (int i = 0; i < kLines; ++i) {
         m_texts.append(lines[i].first + u' ' + lines[i].second);
-        const QString valueColor = i == kScoreLine ? u"color:%1;"_s.arg(score) : QString();
-        m_lines[i]->setText(u"<span style=\"font-size:%1px;color:%2\">%3</span> "
-                            u"<span style=\"font-size:%1px;font-weight:600;%4\">%5</span>"_s.arg(
-                                QString::number(size), muted, lines[i].first.toHtmlEscaped(), valueColor,
-                                lines[i].second.toHtmlEscaped()));
+        m_lines[i]->setPointSize(size * 0.75); // the sizes are given in pixels at 96 dpi
+        m_lines[i]->setParts(lines[i].first, lines[i].second, i == kScoreLine ? score : QColor());
     }
     adjustSize();
     const HoverCardLayout next{.anchor = anchor, .margin = kMargin};

@@ -8,6 +8,10 @@
 #include "chart/base/anchored_box_layout.h"
 
 class QLabel;
+
+namespace vantorel {
+class TrendMetricLabel;
+}
 class QVBoxLayout;
 
 namespace vantorel {
@@ -34,7 +38,7 @@ private:
     void place();
 
     QLabel *m_title;
-    QList<QLabel *> m_lines;
+    QList<TrendMetricLabel *> m_lines;
     QStringList m_texts;
     std::optional<HoverCardLayout> m_layout;
 };

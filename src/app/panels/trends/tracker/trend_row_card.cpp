@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 #include "panels/evidence/evidence_widgets.h"
 #include "panels/trends/tracker/trend_code_icons.h"
 #include "panels/trends/tracker/trend_flow_layout.h"
+#include "panels/trends/tracker/trend_metric_label.h"
 #include "panels/trends/tracker/trend_row_texts.h"
 #include "panels/trends/tracker/trend_sparkline_geometry.h"
 #include "panels/trends/tracker/trend_tracker_texts.h"
@@ -26,6 +28,7 @@ using namespace Qt::StringLiterals;
 namespace vantorel {
 namespace {
 const QColor kOrange(0xFF, 0x98, 0x00);
+constexpr double kCorner = 12;
 
 QLabel *smallLabel(const QString &text, QWidget *parent, bool muted)
 {
@@ -39,36 +42,30 @@ QLabel *smallLabel(const QString &text, QWidget *parent, bool muted)
     return label;
 }
 
-// A metric: the muted label, a space, the value; kept on one line.
-QWidget *metricBox(const QString &label, QWidget *value, QWidget *parent, const QString &tooltip = {},
-                const QString &key = {})
+// A metric: the muted name, a space, the value; kept on one line.
+TrendMetricLabel *metricLabel(const QString &name, const QString &value, bool semiBold, const QColor &color,
+                              QWidget *parent, const QString &tooltip = {}, const QString &key = {})
 {
-    auto *box = new QWidget(parent);
+    auto *label = new TrendMetricLabel(name, value, semiBold, color, parent);
+    label->setPointSize(label->font().pointSizeF() * 0.9);
     if (!key.isEmpty())
-        box->setObjectName(key);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addWidget(smallLabel(label, box, true));
-    value->setParent(box);
-    row->addWidget(value);
+        label->setObjectName(key);
     if (!tooltip.isEmpty())
-        box->setToolTip(tooltip);
-    return box;
-}
-
-QLabel *valueLabel(const QString &text, bool semiBold, const QColor &color = {})
-{
-    auto *label = smallLabel(text, nullptr, false);
-    QFont font = label->font();
-    if (semiBold)
-        font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-    if (color.isValid())
-        label->setStyleSheet(u"color: %1;"_s.arg(color.name()));
+        label->setToolTip(tooltip);
     return label;
 }
 } // namespace
+
+void TrendRowCard::paintEvent(QPaintEvent *)
+{
+    // The card's own box, drawn here rather than by the style sheet: rows repaint on every scroll.
+    const ThemeTokens &theme = appliedTheme();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme.outlineVariant, 1));
+    p.setBrush(theme.surfaceContainerLow);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCorner, kCorner);
+}
 
 AppChip *lifecycleHistoryChip(const QString &lifecycle, const AppLocalizations &l, const QString &symbol,
                               std::function<void(const QString &)> open, QWidget *parent)
@@ -90,14 +87,13 @@ AppChip *lifecycleHistoryChip(const QString &lifecycle, const AppLocalizations &
 }
 
 TrendRowCard::TrendRowCard(const QJsonObject &row, const TrendRowContext &ctx, QWidget *parent)
-    : QFrame(parent)
+    : QWidget(parent)
     , m_row(row)
     , m_symbol(trendTextOf(row.value(u"symbol"_s)))
     , m_readings(trendSeriesReadings(row))
 {
     const AppLocalizations &l = AppLocalizations::current();
     setObjectName(u"trend-tracker-row:"_s + m_symbol);
-    setProperty("role", u"card"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(0);
@@ -175,47 +171,44 @@ TrendRowCard::TrendRowCard(const QJsonObject &row, const TrendRowContext &ctx, Q
         const QColor tone = upper.contains(u"UP"_s)     ? trendRisingColor()
                             : upper.contains(u"DOWN"_s) ? trendFallingColor()
                                                         : trendNeutralColor();
-        auto *macroBox = new QWidget();
+        auto *macroBox = new QWidget(metrics);
+        macroBox->setToolTip(trendText::macroTooltip());
         auto *macroRow = new QHBoxLayout(macroBox);
         macroRow->setContentsMargins(0, 0, 0, 0);
         macroRow->setSpacing(4);
+        macroRow->addWidget(smallLabel(trendText::macro(), macroBox, true));
         auto *chip = new AppChip(macroTrendLabel(trend, l), tone, macroBox);
         chip->setChipSize(AppChipSize::Small);
         macroRow->addWidget(chip);
-        macroRow->addWidget(valueLabel(macroHoldText(row, ctx.windowHours), false));
-        flow->addWidget(metricBox(trendText::macro(), macroBox, metrics, trendText::macroTooltip()));
+        macroRow->addWidget(smallLabel(macroHoldText(row, ctx.windowHours), macroBox, false));
+        flow->addWidget(macroBox);
     }
-    flow->addWidget(metricBox(trendText::velocity(),
-                           valueLabel(trendRateText(asDoubleOrZero(row.value(u"trend_velocity"_s).toVariant())), true),
-                           metrics));
+    const auto add = [flow, metrics](const QString &name, const QString &value, bool semiBold,
+                                     const QColor &color = {}, const QString &tooltip = {}, const QString &key = {}) {
+        flow->addWidget(metricLabel(name, value, semiBold, color, metrics, tooltip, key));
+    };
+    add(trendText::velocity(), trendRateText(asDoubleOrZero(row.value(u"trend_velocity"_s).toVariant())), true);
     if (const std::optional<QString> live = liveVelocityText(row))
-        flow->addWidget(metricBox(trendText::live15m(), valueLabel(*live, true), metrics, trendText::liveTooltip(),
-                               u"trend-tracker-live:"_s + m_symbol));
-    flow->addWidget(metricBox(trendText::confidence(),
-                           valueLabel(trendWhole(asDoubleOrZero(row.value(u"confidence"_s).toVariant())) + u'%', true),
-                           metrics));
-    flow->addWidget(metricBox(
-        trendText::confirmations(),
-        valueLabel(QString::number(asIntOrZero(row.value(u"confirmation_count"_s).toVariant())), true), metrics));
-    flow->addWidget(metricBox(trendText::trendAge(), valueLabel(trendAgeText(row, ctx.windowHours), false), metrics));
+        add(trendText::live15m(), *live, true, {}, trendText::liveTooltip(), u"trend-tracker-live:"_s + m_symbol);
+    add(trendText::confidence(), trendWhole(asDoubleOrZero(row.value(u"confidence"_s).toVariant())) + u'%', true);
+    add(trendText::confirmations(), QString::number(asIntOrZero(row.value(u"confirmation_count"_s).toVariant())),
+        true);
+    add(trendText::trendAge(), trendAgeText(row, ctx.windowHours), false);
     const QString strongest = trendTextOf(row.value(u"strongest_timeframe"_s)).trimmed();
-    flow->addWidget(metricBox(trendText::confirmingTimeframe(),
-                           valueLabel(strongest.isEmpty() ? u"-"_s : strongest, false), metrics));
+    add(trendText::confirmingTimeframe(), strongest.isEmpty() ? u"-"_s : strongest, false);
     if (showsFirstSeen(row))
-        flow->addWidget(metricBox(trendText::firstSeen(),
-                               valueLabel(trendTextOf(row.value(u"detected_timeframe"_s)).trimmed(), false), metrics));
+        add(trendText::firstSeen(), trendTextOf(row.value(u"detected_timeframe"_s)).trimmed(), false);
     if (const std::optional<QString> higher = higherTimeframeText(row, l)) {
         const bool oppose = trendTextOf(row.value(u"higher_timeframe_side"_s)) == u"OPPOSE";
-        flow->addWidget(metricBox(trendText::higherTimeframes(), valueLabel(*higher, true, oppose ? kOrange : QColor()),
-                               metrics, trendText::higherTooltip(), u"trend-tracker-higher:"_s + m_symbol));
+        add(trendText::higherTimeframes(), *higher, true, oppose ? kOrange : QColor(), trendText::higherTooltip(),
+            u"trend-tracker-higher:"_s + m_symbol);
     }
     if (const std::optional<QString> changed = changedText(row, l))
-        flow->addWidget(metricBox(trendText::changed(), valueLabel(*changed, true), metrics, QString(),
-                               u"trend-tracker-transition:"_s + m_symbol));
+        add(trendText::changed(), *changed, true, {}, {}, u"trend-tracker-transition:"_s + m_symbol);
     if (trendFieldPresent(row, u"price_change_pct"_s)) {
         const double change = asDoubleOrZero(row.value(u"price_change_pct"_s).toVariant());
-        flow->addWidget(metricBox(trendText::price() + u' ' + QString::number(ctx.windowHours) + u'h',
-                               valueLabel(formatSignedPercent(change), false, scoreToneColor(change)), metrics));
+        add(trendText::price() + u' ' + QString::number(ctx.windowHours) + u'h', formatSignedPercent(change), false,
+            scoreToneColor(change));
     }
     column->addWidget(metrics);
 }

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include <QFrame>
+#include <QWidget>
 #include <QJsonObject>
 
 #include "panels/trends/tracker/trend_sparkline.h"
@@ -29,7 +29,7 @@ AppChip *lifecycleHistoryChip(const QString &lifecycle, const AppLocalizations &
                               std::function<void(const QString &)> open, QWidget *parent = nullptr);
 
 // One coin of the Coins view: symbol, lifecycle and status, score, hint, sparkline, metrics.
-class TrendRowCard final : public QFrame
+class TrendRowCard final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TrendRowCard)
@@ -40,6 +40,9 @@ public:
     QString symbol() const { return m_symbol; }
     TrendSparkline *sparkline() const { return m_sparkline; }
     const QList<QJsonObject> &readings() const { return m_readings; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QJsonObject m_row;
