@@ -1,8 +1,12 @@
 #include <QTest>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
 
 #include "foundation/settings/market_colors.h"
 #include "l10n/app_localizations.h"
 #include "panels/evidence/evidence_values.h"
+#include "panels/trends/tracker/dialog_request_cache.h"
 #include "panels/trends/tracker/lifecycle_timeline_lines.h"
 #include "panels/trends/tracker/trend_row_texts.h"
 #include "panels/trends/tracker/trend_sparkline_geometry.h"
@@ -417,6 +421,41 @@ private Q_SLOTS:
         QVERIFY(pair.first().up); // the unclamped average is 55
         QCOMPARE(pair.first().to, QPointF(100, sparklineY(-40, 32)));
         QVERIFY(!sparklineSegments({-30, 10}, QSizeF(100, 32)).first().up);
+    }
+
+    void cachesOneRequestPerKey()
+    {
+        int asked = 0;
+        int changes = 0;
+        const auto fetch = [&asked](const int &hours) -> QCoro::Task<QJsonObject> {
+            ++asked;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            if (hours == 720)
+                throw std::runtime_error("refused");
+            co_return QJsonObject{{u"hours"_s, hours}};
+        };
+        auto cache = std::make_unique<DialogRequestCache<int>>(fetch, [&changes] { ++changes; });
+        QVERIFY(!cache->request(168).finished);
+        cache->request(168); // pending: no second request
+        QCOMPARE(asked, 1);
+        QTRY_VERIFY(cache->request(168).finished);
+        QCOMPARE(cache->request(168).answer->value(u"hours"_s).toInt(), 168);
+        cache->request(720);
+        QTRY_VERIFY(cache->request(720).finished);
+        QVERIFY(!cache->request(720).answer);
+        QCOMPARE(asked, 2);
+        cache->refresh(720);
+        cache->request(720);
+        QCOMPARE(asked, 3);
+        QTRY_COMPARE(changes, 3);
+        // A refreshed key's old request finishes into nothing, and so does one outliving the cache.
+        cache->request(24);
+        cache->refresh(24);
+        cache->request(24);
+        QCOMPARE(asked, 5);
+        cache.reset();
+        QTest::qWait(60);
+        QCOMPARE(changes, 3);
     }
 
     void writesTimelineLines_data()
