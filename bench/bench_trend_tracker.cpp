@@ -1,7 +1,8 @@
 // Trend Tracker with 500 coins, offscreen at pixel ratio 1: the filter and chip counts (target
 // under 1 ms), the Coins list rebuilt for a new payload (under 30 ms), a hover move onto another
-// reading (under 2 ms), one scroll frame (under 4 ms), and the loaded panel's resident memory
-// above a bare program (under 40 MiB). main() also serves the memory probe's child processes.
+// reading (under 2 ms), one scroll frame and a full repaint of the list (under 4 ms), and the
+// loaded panel's resident memory above a bare program (under 40 MiB). main() also serves the
+// memory probe's child processes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -94,22 +95,37 @@ void hoverMove(benchmark::State &state)
 }
 BENCHMARK(hoverMove)->Unit(benchmark::kMillisecond);
 
+// One wheel step as the window sees it: the list moves, cards come and go at the edges, and the
+// window's backing store repaints what changed.
 void scrollFrame(benchmark::State &state)
 {
     CoinsScene scene;
     TrendCoinsList *coins = scene.panel->coins();
-    QImage frame(coins->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     int offset = 0;
     for (auto _ : state) {
         offset = (offset + 40) % 4000;
         coins->verticalScrollBar()->setValue(offset);
         QCoreApplication::processEvents();
+    }
+    state.counters["target_ms"] = 4;
+}
+BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond);
+
+// The worst case of a frame: every visible card painted again into an image.
+void viewportRepaint(benchmark::State &state)
+{
+    CoinsScene scene;
+    TrendCoinsList *coins = scene.panel->coins();
+    coins->verticalScrollBar()->setValue(1200);
+    settle();
+    QImage frame(coins->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
         QPainter painter(&frame);
         coins->viewport()->render(&painter);
     }
     state.counters["target_ms"] = 4;
 }
-BENCHMARK(scrollFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(viewportRepaint)->Unit(benchmark::kMillisecond);
 
 long residentKiB()
 {

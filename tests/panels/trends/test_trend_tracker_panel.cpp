@@ -183,6 +183,29 @@ private Q_SLOTS:
         QCOMPARE(all->label(), u"All 1"_s);
     }
 
+    // The chip rows are kept across payloads only while their counts stay the same.
+    void chipCountsFollowANewPayload()
+    {
+        TrendTrackerPanel &panel = open();
+        TrendTrackerController &c = panel.controller();
+        c.replacePayload(jsonObject(R"({"data": [
+            {"symbol": "A", "status": "strong", "lifecycle": "confirmed"},
+            {"symbol": "B", "status": "strong", "lifecycle": "confirmed"}]})"));
+        c.chooseView(u"coins"_s);
+        QWidget *statuses = panel.controls()->statusChips();
+        QCOMPARE(statuses->findChild<AppChip *>(u"trend-tracker-status:strong"_s)->label(), u"Strong 2"_s);
+        c.replacePayload(jsonObject(R"({"data": [
+            {"symbol": "A", "status": "strong", "lifecycle": "confirmed"},
+            {"symbol": "B", "status": "choppy", "lifecycle": "failed"}]})"));
+        statuses = panel.controls()->statusChips();
+        QCOMPARE(statuses->findChild<AppChip *>(u"trend-tracker-status:strong"_s)->label(), u"Strong 1"_s);
+        QCOMPARE(statuses->findChild<AppChip *>(u"trend-tracker-status:choppy"_s)->label(), u"Choppy 1"_s);
+        QWidget *lifecycles = panel.controls()->lifecycleChips();
+        QCOMPARE(lifecycles->findChild<AppChip *>(u"trend-tracker-lifecycle:failed"_s)->label().endsWith(u" 1"_s),
+                 true);
+        QCOMPARE(lifecycles->findChild<AppChip *>(u"trend-tracker-lifecycle:ALL"_s)->label(), u"All 2"_s);
+    }
+
     void offeredSortShowsFirstChoice()
     {
         TrendTrackerPanel &panel = open();

@@ -182,7 +182,7 @@ QWidget *TrendTrackerControls::buildInline() const
     return row;
 }
 
-void TrendTrackerControls::fillLifecycleChips(bool)
+void TrendTrackerControls::fillLifecycleChips(const QHash<QString, int> &counts, int all)
 {
     TrendTrackerController *c = &m_controller;
     const TrendTrackerFields &f = c->fields();
@@ -191,11 +191,6 @@ void TrendTrackerControls::fillLifecycleChips(bool)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    const TrendRowFilters filters = c->filters();
-    const QHash<QString, int> counts = countTrendRowsByField(c->rows(), u"lifecycle"_s, filters, true, false);
-    int all = 0;
-    for (const QJsonObject &r : c->rows())
-        all += trendRowFilter(r, filters, true, false) ? 1 : 0;
     line->addWidget(filterChip(u"trend-tracker-lifecycle:ALL"_s, trendText::all() + u' ' + QString::number(all),
                                trendMutedColor(), std::nullopt, f.lifecycle == kAll,
                                [c] { c->tapLifecycleChip(kAll); }, row));
@@ -214,7 +209,7 @@ void TrendTrackerControls::fillLifecycleChips(bool)
     m_lifecycleArea->setWidget(row);
 }
 
-void TrendTrackerControls::fillStatusChips(bool)
+void TrendTrackerControls::fillStatusChips(const QHash<QString, int> &counts)
 {
     TrendTrackerController *c = &m_controller;
     const TrendTrackerFields &f = c->fields();
@@ -223,7 +218,6 @@ void TrendTrackerControls::fillStatusChips(bool)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    const QHash<QString, int> counts = countTrendRowsByField(c->rows(), u"status"_s, c->filters(), false, true);
     const TrendTone tone = trendTone();
     for (const QString &code : trendStatusChoices(f.payload)) {
         const int count = counts.value(code);
@@ -241,47 +235,81 @@ void TrendTrackerControls::fillStatusChips(bool)
     m_statusArea->setWidget(row);
 }
 
-void TrendTrackerControls::render(bool compact)
+void TrendTrackerControls::render()
 {
     TrendTrackerController *c = &m_controller;
     const TrendTrackerFields &f = c->fields();
     const QList<int> windows = trendWindowChoices(f.payload);
+    const QStringList sorts = trendSortChoices(f.payload);
     const QString symbol = effectiveTrendSymbol(f.symbol, c->symbolChoices());
-    m_bar->setTitle(trendText::filterAndSort());
-    m_bar->setSummary(summaryLine());
-    const int shownWindow = windows.contains(f.windowHours) || windows.isEmpty() ? f.windowHours : windows.first();
-    m_bar->setQuickPicks(
-        {QuickPickSpec{.id = u"symbol"_s,
-                       .value = symbol,
-                       .options = buildQuickPickOptions(c->symbolChoices(), trendText::all()),
-                       .onChanged = [c](const QString &value) { c->chooseSymbol(value); },
-                       .label = trendText::symbol(),
-                       .followsLinkedCoin = true},
-         QuickPickSpec{.id = u"window"_s,
-                       .value = QString::number(shownWindow),
-                       .options = windowChoices(windows),
-                       .onChanged = [c](const QString &value) {
-                           bool ok = false;
-                           const int hours = value.toInt(&ok);
-                           if (ok)
-                               c->chooseWindow(hours);
-                       },
-                       .label = trendText::window()}});
-    m_bar->setContent([this] { return buildInline(); });
-    // The chip rows are made again only when what they show changed.
-    const TrendRowFilters filters = c->filters();
-    const QString key = QString::number(c->payloadGeneration()) + u'|' + filters.symbol + u'|' + filters.direction
-                        + u'|' + filters.status + u'|' + filters.lifecycle + u'|'
-                        + QString::number(filters.changedWithin) + u'|' + AppLocalizations::current().localeName()
-                        + u'|' + trendMutedColor().name();
+    const QString style = AppLocalizations::current().localeName() + u'|' + trendMutedColor().name();
+    QStringList windowTexts;
+    for (const int hours : windows)
+        windowTexts.append(QString::number(hours));
+    // The bar is made again only when something it shows changed; a new payload with the same
+    // coins and choices leaves it as it is.
+    const QString barKey = QStringList{style, f.symbol, f.direction, f.sort, QString::number(f.changedWithin),
+                                       QString::number(f.windowHours), windowTexts.join(u','), sorts.join(u','),
+                                       c->symbolChoices().join(u',')}
+                               .join(u'|');
+    if (barKey != m_barKey) {
+        m_barKey = barKey;
+        m_bar->setTitle(trendText::filterAndSort());
+        m_bar->setSummary(summaryLine());
+        const int shownWindow = windows.contains(f.windowHours) || windows.isEmpty() ? f.windowHours : windows.first();
+        m_bar->setQuickPicks(
+            {QuickPickSpec{.id = u"symbol"_s,
+                           .value = symbol,
+                           .options = buildQuickPickOptions(c->symbolChoices(), trendText::all()),
+                           .onChanged = [c](const QString &value) { c->chooseSymbol(value); },
+                           .label = trendText::symbol(),
+                           .followsLinkedCoin = true},
+             QuickPickSpec{.id = u"window"_s,
+                           .value = QString::number(shownWindow),
+                           .options = windowChoices(windows),
+                           .onChanged = [c](const QString &value) {
+                               bool ok = false;
+                               const int hours = value.toInt(&ok);
+                               if (ok)
+                                   c->chooseWindow(hours);
+                           },
+                           .label = trendText::window()}});
+        m_bar->setContent([this] { return buildInline(); });
+    }
     const bool hasPayload = f.payload.has_value();
     m_lifecycleArea->setVisible(hasPayload);
     m_statusArea->setVisible(hasPayload);
-    if (!hasPayload || key == m_chipKey)
+    if (!hasPayload)
         return;
-    m_chipKey = key;
-    fillLifecycleChips(compact);
-    fillStatusChips(compact);
+    // The chip rows likewise: by what they show, counts included, not by the payload.
+    const TrendRowFilters filters = c->filters();
+    // One counting pass per chip row; the lifecycle pass also counts the "All" chip.
+    QHash<QString, int> lifecycles;
+    int all = 0;
+    for (const QJsonObject &row : c->rows()) {
+        if (!trendRowFilter(row, filters, true, false))
+            continue;
+        ++all;
+        if (const QString code = row.value(u"lifecycle"_s).toVariant().toString(); !code.isEmpty())
+            ++lifecycles[code];
+    }
+    const QHash<QString, int> statuses = countTrendRowsByField(c->rows(), u"status"_s, filters, false, true);
+    QStringList counted{style, QString::number(all), f.status, f.lifecycle, trendLifecycleChoices(f.payload).join(u','),
+                        trendStatusChoices(f.payload).join(u',')};
+    const auto countsText = [](const QHash<QString, int> &counts) {
+        QStringList pieces;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            pieces.append(it.key() + u'=' + QString::number(it.value()));
+        pieces.sort();
+        return pieces.join(u',');
+    };
+    counted << countsText(lifecycles) << countsText(statuses);
+    const QString chipKey = counted.join(u'|');
+    if (chipKey == m_chipKey)
+        return;
+    m_chipKey = chipKey;
+    fillLifecycleChips(lifecycles, all);
+    fillStatusChips(statuses);
     const int height = m_lifecycle->sizeHint().height() + m_lifecycleArea->horizontalScrollBar()->sizeHint().height() + 4;
     m_lifecycleArea->setFixedHeight(height);
     m_statusArea->setFixedHeight(m_status->sizeHint().height()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 class QScrollArea;
@@ -18,7 +19,7 @@ class TrendTrackerControls final : public QWidget
 public:
     TrendTrackerControls(TrendTrackerController &controller, QWidget *parent = nullptr);
 
-    void render(bool compact);
+    void render();
     CollapsibleControls *bar() const { return m_bar; }
     QWidget *lifecycleChips() const { return m_lifecycle; }
     QWidget *statusChips() const { return m_status; }
@@ -26,9 +27,8 @@ public:
 
 private:
     QWidget *buildInline() const;
-    QWidget *chipRow(const QString &key, QWidget **row) const;
-    void fillLifecycleChips(bool compact);
-    void fillStatusChips(bool compact);
+    void fillLifecycleChips(const QHash<QString, int> &counts, int all);
+    void fillStatusChips(const QHash<QString, int> &counts);
 
     TrendTrackerController &m_controller;
     CollapsibleControls *m_bar;
@@ -36,6 +36,7 @@ private:
     QScrollArea *m_statusArea;
     QWidget *m_lifecycle = nullptr;
     QWidget *m_status = nullptr;
+    QString m_barKey;
     QString m_chipKey;
 };
 

@@ -234,7 +234,7 @@ void TrendTrackerPanel::render()
     m_views->setCurrent(f.view);
     m_controls->setVisible(coins);
     if (coins)
-        m_controls->render(m_compact);
+        m_controls->render();
     renderLegend();
     m_status->setShowLegend(f.showLegend);
     m_status->setLastRefreshed(f.payload && f.payload->contains(u"last_updated"_s)
