@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,12 +60,28 @@ TrendMetricLabel *metricLabel(const QString &name, const QString &value, bool se
 void TrendRowCard::paintEvent(QPaintEvent *)
 {
     // The card's own box, drawn here rather than by the style sheet: rows repaint on every scroll.
+    // The antialiased outline is the costly part, so cards of one size share one drawn box.
     const ThemeTokens &theme = appliedTheme();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(theme.outlineVariant, 1));
-    p.setBrush(theme.surfaceContainerLow);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCorner, kCorner);
+    const qreal ratio = devicePixelRatioF();
+    const QString key = u"trend-row-card:%1x%2@%3:%4:%5"_s.arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(theme.outlineVariant.rgba())
+                            .arg(theme.surfaceContainerLow.rgba());
+    QPixmap box;
+    if (!QPixmapCache::find(key, &box)) {
+        box = QPixmap(size() * ratio);
+        box.setDevicePixelRatio(ratio);
+        box.fill(Qt::transparent);
+        QPainter p(&box);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(theme.outlineVariant, 1));
+        p.setBrush(theme.surfaceContainerLow);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCorner, kCorner);
+        p.end();
+        QPixmapCache::insert(key, box);
+    }
+    QPainter(this).drawPixmap(0, 0, box);
 }
 
 AppChip *lifecycleHistoryChip(const QString &lifecycle, const AppLocalizations &l, const QString &symbol,
