@@ -23,6 +23,7 @@
 #include "control/signal_history_control_routes.h"
 #include "backend/strategy_signal_routes.h"
 #include "backend/scanner_signal_analysis_routes.h"
+#include "backend/trend_tracker_routes.h"
 #include "backend/scanner_intelligence_routes.h"
 #include "backend/scanner_readings.h"
 #include "backend/scanner_signals_routes.h"
@@ -43,6 +44,7 @@
 #include "control/release_control_routes.h"
 #include "control/scanner_control_routes.h"
 #include "control/strategy_signal_control_routes.h"
+#include "control/trend_tracker_control_routes.h"
 #include "control/telegram_control_routes.h"
 #include "control/user_control_routes.h"
 #include "exchange/exchange_routes.h"
@@ -191,6 +193,9 @@ bool StandinServer::start(QString &error)
     const auto strategySignals = std::make_shared<StrategySignalState>();
     registerStrategySignalRoutes(m_backendRoutes, backend, m_market, strategySignals);
     registerScannerSignalAnalysisRoutes(m_backendRoutes, backend, m_market, scannerReadings, scannerState);
+    const auto trendTracker = std::make_shared<TrendTrackerStandinState>();
+    registerTrendTrackerRoutes(m_backendRoutes, backend, m_market, trendTracker);
+    registerTrendTrackerControlRoutes(m_controlRoutes, trendTracker);
     const auto contactDesk = std::make_shared<ContactDesk>();
     registerContactRoutes(m_backendRoutes, backend, contactDesk);
     const auto tradeRequests = std::make_shared<StrategyTradeRequestLog>();

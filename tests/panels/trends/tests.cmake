@@ -6,3 +6,9 @@ vantorel_add_test(NAME test_strategic_opportunity_standin SOURCES test_strategic
 vantorel_add_test(NAME test_strategic_opportunity_panel SOURCES test_strategic_opportunity_panel.cpp)
 vantorel_add_test(NAME test_strategic_opportunity_e2e SOURCES test_strategic_opportunity_e2e.cpp)
 vantorel_add_test(NAME test_strategic_opportunity_render SOURCES test_strategic_opportunity_render.cpp)
+# Trend Tracker: its rules, its state against the stand-in, and the panel on screen.
+vantorel_add_test(NAME test_trend_tracker_rules SOURCES test_trend_tracker_rules.cpp)
+vantorel_add_test(NAME test_trend_tracker_standin SOURCES test_trend_tracker_standin.cpp)
+vantorel_add_test(NAME test_trend_tracker_panel SOURCES test_trend_tracker_panel.cpp)
+vantorel_add_test(NAME test_trend_tracker_render SOURCES test_trend_tracker_render.cpp)
+vantorel_add_test(NAME test_trend_tracker_panel_standin SOURCES test_trend_tracker_panel_standin.cpp)

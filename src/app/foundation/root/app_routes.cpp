@@ -45,6 +45,7 @@
 #include "panels/trends/open_trades_card.h"
 #include "panels/trends/place_trade_screen.h"
 #include "panels/trends/strategic/strategic_opportunity_panel.h"
+#include "panels/trends/tracker/trend_tracker_panel.h"
 #include "settings/settings_routes.h"
 
 using namespace Qt::StringLiterals;
@@ -196,6 +197,9 @@ void installAppPanels(AppServices &services)
                                             });
     PanelRegistry::instance().registerPanel(u"market_forecast"_s, QString(), [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new MarketForecastPanel(services, inputs));
+    });
+    PanelRegistry::instance().registerPanel(u"trend_tracker"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new TrendTrackerPanel(services, inputs));
     });
 }
 
