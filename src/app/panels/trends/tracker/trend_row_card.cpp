@@ -17,7 +17,7 @@
 #include "l10n/app_localizations.h"
 #include "panels/evidence/evidence_widgets.h"
 #include "panels/trends/tracker/trend_code_icons.h"
-#include "panels/trends/tracker/trend_flow_layout.h"
+#include "foundation/widgets/wrap_row_layout.h"
 #include "panels/trends/tracker/trend_metric_label.h"
 #include "panels/trends/tracker/trend_row_texts.h"
 #include "panels/trends/tracker/trend_sparkline_geometry.h"
@@ -118,7 +118,7 @@ TrendRowCard::TrendRowCard(const QJsonObject &row, const TrendRowContext &ctx, Q
     auto *top = new QHBoxLayout();
     top->setSpacing(8);
     auto *heads = new QWidget(this);
-    auto *headFlow = new TrendFlowLayout(8, 4, heads);
+    auto *headFlow = new WrapRowLayout(heads, 8, 4);
     if (m_symbol.isEmpty()) {
         headFlow->addWidget(new QLabel(QString(), heads));
     } else {
@@ -181,7 +181,7 @@ TrendRowCard::TrendRowCard(const QJsonObject &row, const TrendRowContext &ctx, Q
 
     column->addSpacing(5);
     auto *metrics = new QWidget(this);
-    auto *flow = new TrendFlowLayout(14, 4, metrics);
+    auto *flow = new WrapRowLayout(metrics, 14, 4);
     const QString trend = trendTextOf(row.value(u"trend"_s));
     {
         const QString upper = trend.toUpper();
