@@ -13,6 +13,7 @@
 #include "foundation/widgets/app_chip.h"
 #include "foundation/widgets/compact_dropdown.h"
 #include "foundation/widgets/selector_chip.h"
+#include "foundation/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "panels/trends/tracker/lifecycle_timeline_dialog.h"
 #include "panels/trends/tracker/trend_coins_list.h"
@@ -82,6 +83,17 @@ private Q_SLOTS:
         QVERIFY(!alerts->isEnabled()); // no payload yet
         panel.controller().replacePayload(test::trendPayload(3));
         QVERIFY(alerts->isEnabled());
+        // Until the dialogs exist, each button opens a page that says they are coming.
+        Navigator *navigator = m_fixture->root->navigator();
+        const int depth = navigator->depth();
+        alerts->click();
+        QCOMPARE(navigator->depth(), depth + 1);
+        QCOMPARE(navigator->top()->objectName(), u"trend_tracker_alerts_coming"_s);
+        navigator->pop();
+        header->findChild<QAbstractButton *>(u"trend-tracker-forward-validation"_s)->click();
+        QCOMPARE(navigator->top()->objectName(), u"trend_tracker_validation_coming"_s);
+        navigator->pop();
+        QTRY_COMPARE(navigator->depth(), depth);
         QVERIFY(fullScreen->isVisible());
         fullScreen->setFocus();
         QTest::keyClick(fullScreen, Qt::Key_Return);

@@ -18,7 +18,9 @@
 #include "foundation/settings/preferences_store.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/values/value_readers.h"
+#include "foundation/navigation/navigator.h"
 #include "foundation/widgets/busy_indicator.h"
+#include "foundation/widgets/coming_screen.h"
 #include "foundation/widgets/glyph_icon.h"
 #include "foundation/widgets/window_size_watch.h"
 #include "l10n/app_localizations.h"
@@ -39,6 +41,12 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
+void openComingPage(const QString &title, const QString &key)
+{
+    if (Navigator *navigator = Navigator::current())
+        navigator->push(comingScreen(title, key));
+}
+
 constexpr int kFullScreenInset = 12;
 constexpr int kHeaderGap = 8;
 constexpr int kCompactMinimum = 420;
@@ -118,8 +126,10 @@ void TrendTrackerPanel::build()
         QPointer<TrendTrackerPanel> self(this);
         m_header = new TrendTrackerHeader(
             {.openGuide = [] { openTrendTrackerGuide(); },
-             .openAlerts = {},
-             .openValidation = {},
+             // The two dialogs come later; until then each opens a page that says so.
+             .openAlerts = [] { openComingPage(trendText::lifecycleAlerts(), u"trend_tracker_alerts_coming"_s); },
+             .openValidation =
+                 [] { openComingPage(trendText::forwardValidation(), u"trend_tracker_validation_coming"_s); },
              .toggleLegend = [c] { c->toggleLegend(); },
              .openFullScreen = [self] {
                  if (self && self->m_inputs.onOpenFullScreen)
