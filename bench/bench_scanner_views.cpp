@@ -1,8 +1,8 @@
 // Scanner Intelligence views, offscreen at pixel ratio 1. Each view's cases keep to their own
 // functions; main() also serves the memory probe's child processes.
 // Rotation Map, 12 coins x 2,016 readings (a week of 5-minute readings): building the cell lookup
-// and ordered columns from the answer (target under 5 ms), and one scroll frame of the painted
-// grid at 1400 px (under 4 ms).
+// from the answer's readings (target under 5 ms), reading them on the loading worker (no target),
+// and one scroll frame of the painted grid at 1400 px (under 4 ms).
 // Signal Replay: a hover move onto another reading (target under 2 ms) and within one (under 1 ms).
 #include <benchmark/benchmark.h>
 
@@ -87,16 +87,30 @@ RotationScene rotationScene(int coins, int columns)
 void rotationLookupBuild(benchmark::State &state)
 {
     const RotationScene scene = rotationScene(12, 2016);
+    // The readings are read once per answer on a worker thread (rotationReadingsRead); what
+    // follows is what the interface thread pays per answer or filter.
+    const auto readings = std::make_shared<const RotationReadings>(RotationReadings::read(scene.rotation));
     for (auto _ : state) {
-        const RotationMapModel model = RotationMapModel::build(scene.leaders, u"ALL"_s, scene.rotation);
+        const RotationMapModel model = RotationMapModel::build(scene.leaders, u"ALL"_s, readings);
         benchmark::DoNotOptimize(model.cell(11, 2015).reading);
     }
-    const RotationMapModel model = RotationMapModel::build(scene.leaders, u"ALL"_s, scene.rotation);
+    const RotationMapModel model = RotationMapModel::build(scene.leaders, u"ALL"_s, readings);
     if (model.rowCount() != 12 || model.columnCount() != 2016 || model.cell(11, 2015).reading < 0)
         state.SkipWithError("the map does not hold every reading");
     state.counters["target_ms"] = 5;
 }
 BENCHMARK(rotationLookupBuild)->Unit(benchmark::kMillisecond);
+
+// Reading the answer's readings, on the worker thread that hands them to the panel; no target.
+void rotationReadingsRead(benchmark::State &state)
+{
+    const RotationScene scene = rotationScene(12, 2016);
+    for (auto _ : state) {
+        const RotationReadings readings = RotationReadings::read(scene.rotation);
+        benchmark::DoNotOptimize(readings.entries.data());
+    }
+}
+BENCHMARK(rotationReadingsRead)->Unit(benchmark::kMillisecond);
 
 // One frame after the bar moved a column: the grid paints the 1,290 px its area shows.
 void rotationScrollFrame(benchmark::State &state)

@@ -237,6 +237,34 @@ private Q_SLOTS:
         QTEST(scroll.atEnd(), "atEnd");
     }
 
+    // The map is built from readings read once per answer: they must always be the answer's own.
+    void keepsTheRotationReadingsWithTheAnswer()
+    {
+        ScannerIntelligenceState &state = start();
+        QTRY_VERIFY(started());
+        const auto reading = [](const QString &symbol, const QString &time) {
+            return QJsonObject{{u"symbol"_s, symbol}, {u"timestamp"_s, time}, {u"confidence"_s, 70}};
+        };
+        const QJsonArray first{reading(u"BTCUSDT"_s, u"2025-01-31T14:05:00Z"_s)};
+        const QJsonArray second{reading(u"ETHUSDT"_s, u"2025-01-31T14:10:00Z"_s),
+                                reading(u"ETHUSDT"_s, u"2025-01-31T14:05:00Z"_s)};
+
+        state.update([&](ScannerIntelligenceFields &f) { f.data = QJsonObject{{u"rotation"_s, first}}; });
+        QVERIFY(state.fields().rotationReadings);
+        const auto kept = state.fields().rotationReadings;
+        state.update([](ScannerIntelligenceFields &f) { f.loading = false; });
+        QCOMPARE(state.fields().rotationReadings, kept); // the same answer is not read again
+
+        state.adoptScannerIntelligence(QJsonObject{{u"rotation"_s, second}}, std::nullopt, true, false);
+        QVERIFY(state.fields().rotationReadings);
+        QCOMPARE(state.fields().rotationReadings->symbols, QStringList{u"ETHUSDT"_s});
+        QCOMPARE(state.fields().rotationReadings->columns,
+                 (QStringList{u"2025-01-31T14:05:00Z"_s, u"2025-01-31T14:10:00Z"_s}));
+
+        state.update([](ScannerIntelligenceFields &f) { f.data = QJsonObject{{u"leaderboard"_s, QJsonArray()}}; });
+        QVERIFY(!state.fields().rotationReadings);
+    }
+
     void movesTheRotationMapToItsEndAfterTheFrame()
     {
         std::function<void()> nextFrame;

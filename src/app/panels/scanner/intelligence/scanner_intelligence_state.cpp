@@ -18,6 +18,7 @@
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/preferences_store.h"
+#include "foundation/values/off_thread.h"
 #include "panels/scanner/intelligence/scanner_intelligence_preferences.h"
 #include "panels/scanner/intelligence/scanner_intelligence_requests.h"
 #include "panels/scanner/scanner_json_lists.h"
@@ -149,6 +150,12 @@ ScannerIntelligenceState::~ScannerIntelligenceState()
 void ScannerIntelligenceState::update(const std::function<void(ScannerIntelligenceFields &)> &change)
 {
     change(m_fields);
+    // Fields set by hand may bring an answer whose readings the loads did not read.
+    const QJsonValue rotation = m_fields.data ? m_fields.data->value(u"rotation"_s) : QJsonValue(QJsonValue::Undefined);
+    if (rotation.isUndefined())
+        m_fields.rotationReadings.reset();
+    else if (!m_fields.rotationReadings || rotation.toArray() != m_fields.rotationReadings->list)
+        m_fields.rotationReadings = std::make_shared<const RotationReadings>(RotationReadings::read(rotation));
     Q_EMIT changed();
 }
 
@@ -368,8 +375,17 @@ QCoro::Task<> ScannerIntelligenceState::runScannerIntelligenceLoad(bool silent)
                                          m_fields.timeframe, m_inputs.session->timezone(), viewParameter(),
                                          m_fields.windowHours);
             QJsonObject answer = co_await std::move(fetch);
+            // A week of readings takes milliseconds to read: never on this thread.
+            std::shared_ptr<const RotationReadings> rotation;
+            if (current() && answer.contains(u"rotation"_s)) {
+                QCoro::Task<std::shared_ptr<const RotationReadings>> reading =
+                    runOffThread<std::shared_ptr<const RotationReadings>>([list = answer.value(u"rotation"_s)] {
+                        return std::make_shared<const RotationReadings>(RotationReadings::read(list));
+                    });
+                rotation = co_await std::move(reading);
+            }
             if (current())
-                adoptScannerIntelligence(std::move(answer), requestedCoin, silent, mapAtEnd);
+                adoptScannerIntelligence(std::move(answer), requestedCoin, silent, mapAtEnd, std::move(rotation));
         }
     } catch (const std::exception &error) {
         failure = failureText(error);
@@ -393,7 +409,8 @@ QCoro::Task<> ScannerIntelligenceState::runScannerIntelligenceLoad(bool silent)
 }
 
 bool ScannerIntelligenceState::adoptScannerIntelligence(QJsonObject answer, const std::optional<QString> &requestedCoin,
-                                                        bool silent, bool mapAtEnd)
+                                                        bool silent, bool mapAtEnd,
+                                                        std::shared_ptr<const RotationReadings> rotation)
 {
     ScannerIntelligenceFields &f = m_fields;
     const bool hasDetail = m_selection && m_selection->detailSymbol();
@@ -409,6 +426,9 @@ bool ScannerIntelligenceState::adoptScannerIntelligence(QJsonObject answer, cons
     f.timeframe = optionalTextOf(answer, u"timeframe"_s);
     if (answerSymbol && *answerSymbol != kAll && f.symbol == requestedCoin && !hasDetail)
         f.symbol = answerSymbol;
+    if (!rotation && answer.contains(u"rotation"_s))
+        rotation = std::make_shared<const RotationReadings>(RotationReadings::read(answer.value(u"rotation"_s)));
+    f.rotationReadings = std::move(rotation);
     f.data = std::move(answer);
     f.lastLoadedAt = Clock::now();
     f.replayHoverIndex.reset();

@@ -17,6 +17,7 @@
 #include "dashboard/hosting/panel_host_inputs.h"
 #include "dashboard/selection/scanner_symbol_selection.h"
 #include "foundation/net/api_client.h"
+#include "panels/scanner/intelligence/rotation/rotation_readings.h"
 #include "panels/scanner/intelligence/scanner_leaders.h"
 
 class QTimer;
@@ -69,6 +70,8 @@ private:
 struct ScannerIntelligenceFields : LeaderFilters
 {
     std::optional<QJsonObject> data;              // the last accepted answer
+    // data's "rotation" member as read on a worker thread when it was loaded; none without one.
+    std::shared_ptr<const RotationReadings> rotationReadings;
     bool loading = true;                          // a load without data to show runs
     bool refreshing = false;                      // a silent load runs while data is shown
     std::optional<QString> loadErrorText;         // the last load's failure
@@ -156,8 +159,9 @@ public:
     QString requestKey() const;
     // Steps 8 to 10 of a load for an answer of the requested coin: returns whether the timeframe
     // was refitted (then a new load has been requested). mapAtEnd: the map was at its end at start.
+    // rotation: the answer's "rotation" member already read; without it, it is read here.
     bool adoptScannerIntelligence(QJsonObject answer, const std::optional<QString> &requestedCoin, bool silent,
-                                  bool mapAtEnd);
+                                  bool mapAtEnd, std::shared_ptr<const RotationReadings> rotation = {});
     bool refitTimeframeToWindow(const QStringList &availableTimeframes);
 
     // Timers and listeners; the timers' actions are named so tests need not wait.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,21 +14,18 @@
 #include <QString>
 #include <QStringList>
 
+#include "panels/scanner/intelligence/rotation/rotation_readings.h"
 #include "panels/scanner/intelligence/scanner_leaders.h"
 
 namespace vantorel {
 
-enum class RotationDirection : quint8 { Neutral, Bullish, Bearish };
-
-// One painted cell of the Rotation Map. Its reading's members are read the first time the cell
-// is asked for, so the build touches only each reading's coin and time.
+// One painted cell of the Rotation Map.
 struct RotationCell
 {
     int reading = -1;        // index in the answer's "rotation" list; -1 for a blank cell
     float confidence = 0;    // clamped to 0..100
     int eventCount = 0;
     RotationDirection direction = RotationDirection::Neutral;
-    bool read = false;       // the members above have been read
 };
 
 // The Rotation Map of one answer and filter: the coins (rows), the ordered reading times
@@ -36,17 +34,20 @@ class RotationMapModel final
 {
 public:
     RotationMapModel() = default;
-    // leaders: the limited, filtered leaderboard; rotation: the answer's "rotation" member.
+    // leaders: the limited, filtered leaderboard; readings: the answer's "rotation" member as
+    // read when it was loaded. A fill of the grid: no JSON is read here.
+    static RotationMapModel build(const QList<QJsonObject> &leaders, const QString &symbolFilter,
+                                  std::shared_ptr<const RotationReadings> readings);
+    // The same, reading the "rotation" member on this thread first.
     static RotationMapModel build(const QList<QJsonObject> &leaders, const QString &symbolFilter,
                                   const QJsonValue &rotation);
 
     // No reading map at all: the view shows its empty text.
     bool hasReadings() const { return m_hasReadings; }
     const QStringList &symbols() const { return m_symbols; }
-    const QStringList &columns() const { return m_columns; }
+    const QStringList &columns() const { return m_readings->columns; }
     int rowCount() const { return int(m_symbols.size()); }
-    int columnCount() const { return int(m_columns.size()); }
-    // Not thread-safe: the first ask reads the reading's members.
+    int columnCount() const { return int(m_readings->columns.size()); }
     const RotationCell &cell(int row, int column) const;
     std::optional<int> rowOf(const QString &symbol) const;
     std::optional<int> columnOf(const QString &timestamp) const;
@@ -56,10 +57,8 @@ public:
 private:
     bool m_hasReadings = false;
     QStringList m_symbols;
-    QStringList m_columns;
-    QHash<QString, int> m_columnIndex;
-    mutable std::vector<RotationCell> m_cells; // row-major
-    QJsonArray m_rotation;
+    std::shared_ptr<const RotationReadings> m_readings = std::make_shared<const RotationReadings>();
+    std::vector<RotationCell> m_cells; // row-major
 };
 
 // The map's sizes in logical pixels for a window size: each of the base sizes times
@@ -78,8 +77,6 @@ struct RotationMapMetrics
     QRectF cellBox(int row, int column) const;
 };
 
-// By date-time when both texts read as one, else as texts; negative when a comes first.
-int compareTimestampTexts(const QString &a, const QString &b);
 // The header text of a column: the hours and minutes of an ISO date-time of 16 or more
 // characters, else the whole text.
 QString rotationHeaderLabel(const QString &timestamp);

@@ -111,16 +111,15 @@ void RotationMapView::render()
     const ScannerIntelligenceFields &fields = m_state->fields();
     const QList<QJsonObject> leaders = m_state->filteredLeaders();
     const QStringList leaderSymbols = symbolsOf(leaders);
-    const QJsonArray rotation = fields.data ? fields.data->value(u"rotation").toArray() : QJsonArray();
     const RotationMapMetrics metrics = RotationMapMetrics::of(windowLayoutSize(this));
-    // Shared readings compare by identity; only a new answer or filter builds the map again.
-    const bool same = m_built && rotation == m_rotation && leaderSymbols == m_leaderSymbols
+    // Only a new answer or filter builds the map again.
+    const bool same = m_built && fields.rotationReadings == m_rotation && leaderSymbols == m_leaderSymbols
                       && fields.rotationSymbolFilter == m_filter;
     const bool resized = metrics.columnWidth != m_metrics.columnWidth || metrics.rowHeight != m_metrics.rowHeight;
     if (!same) {
         m_model = std::make_shared<RotationMapModel>(
-            RotationMapModel::build(leaders, fields.rotationSymbolFilter, fields.data ? fields.data->value(u"rotation") : QJsonValue()));
-        m_rotation = rotation;
+            RotationMapModel::build(leaders, fields.rotationSymbolFilter, fields.rotationReadings));
+        m_rotation = fields.rotationReadings;
         m_leaderSymbols = leaderSymbols;
         m_filter = fields.rotationSymbolFilter;
         m_built = true;

@@ -57,7 +57,7 @@ private:
 
     QPointer<ScannerIntelligenceState> m_state;
     std::shared_ptr<const RotationMapModel> m_model;
-    QJsonArray m_rotation;
+    std::shared_ptr<const RotationReadings> m_rotation; // the readings the model was built from
     QStringList m_leaderSymbols;
     QString m_filter;
     RotationMapMetrics m_metrics;
