@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "alerts/alert_audio_output.h"
 #include "alerts/alert_sound_player.h"
 #include "alerts/alert_sound_profile.h"
 #include "alerts/alert_sound_run.h"
@@ -194,6 +195,15 @@ private Q_SLOTS:
         m_player->activeRun()->onStartWaitExpired();
         QVERIFY_THROWS_EXCEPTION(std::exception, test::runTask(std::move(playing)));
         QVERIFY(!m_player->playing().value());
+    }
+
+    // The platform player is a module opened at the first sound; a build or install that leaves
+    // it out would silence every alert as if the device had no output.
+    void thePlatformPlayerIsFoundBesideTheLibrary()
+    {
+        QVERIFY(mediaBackendAvailable());
+        const std::unique_ptr<AlertAudioOutput> output = makeMediaAudioOutput();
+        QVERIFY(output);
     }
 
     void aWrongStoredTypeIsAFailure()

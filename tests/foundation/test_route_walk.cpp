@@ -51,7 +51,9 @@ namespace {
 // One signed-in administrator in a shown window whose root has started, shared by every row.
 struct App
 {
-    test::StandinProcess standin{test::StandinProcess::Options{.regions = 0}};
+    // A market clock that stands still, so every coin has the same readings whatever the hour.
+    test::StandinProcess standin{test::StandinProcess::Options{
+        .regions = 0, .extraArgs = {u"--market-seed"_s, u"1"_s, u"--market-time"_s, u"1767225750000"_s}}};
     QTemporaryDir dir;
     PreferencesStore preferences{dir.filePath(u"preferences.json"_s)};
     MemorySecureStore secure;

@@ -43,5 +43,7 @@ using AlertAudioFactory = std::function<std::unique_ptr<AlertAudioOutput>()>;
 // QMediaPlayer with a QAudioOutput on the default device. Without any output device every play
 // fails at once.
 std::unique_ptr<AlertAudioOutput> makeMediaAudioOutput();
+// Whether the player's module beside this library can be opened (it is, at the first call).
+bool mediaBackendAvailable();
 
 } // namespace vantorel

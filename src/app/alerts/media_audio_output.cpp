@@ -1,76 +1,78 @@
 #include "alerts/alert_audio_output.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
+#include <dlfcn.h>
+
+#include <QFileInfo>
+#include <QLibrary>
+
+#include "alerts/media_backend.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-// The media player is made at the first play and only where an output device exists: without
-// one the platform's pipeline cannot be built at all.
+// The sound module sits beside this library; it is opened once, at the first sound.
+MakeMediaBackend mediaBackendMaker()
+{
+    static const MakeMediaBackend maker = []() -> MakeMediaBackend {
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void *>(&mediaBackendMaker), &info) == 0 || !info.dli_fname)
+            return nullptr;
+        QLibrary module(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + u"/libvantorel_media.so"_s);
+        if (!module.load())
+            return nullptr;
+        return reinterpret_cast<MakeMediaBackend>(module.resolve(kMakeMediaBackendSymbol));
+    }();
+    return maker;
+}
+
+// The player is made at the first play and only where an output device exists.
 class MediaAudioOutput final : public AlertAudioOutput
 {
 public:
     void play(const QUrl &source) override
     {
-        if (!m_player && !makePlayer()) {
+        if (!m_backend && !makeBackend()) {
             Q_EMIT noDevice();
             return;
         }
-        if (m_player->source() == source && m_player->playbackState() == QMediaPlayer::PlayingState) {
-            // A restart of the running source: no state change will say it started.
-            m_player->setPosition(0);
-            Q_EMIT started();
-            return;
-        }
-        m_player->setSource(source);
-        m_player->setPosition(0);
-        m_player->play();
+        m_backend->play(source);
     }
 
     void stop() override
     {
-        if (m_player)
-            m_player->stop();
+        if (m_backend)
+            m_backend->stop();
     }
 
 private:
-    bool makePlayer()
+    bool makeBackend()
     {
-        if (QMediaDevices::audioOutputs().isEmpty())
+        const MakeMediaBackend make = mediaBackendMaker();
+        if (!make)
             return false;
-        m_player = new QMediaPlayer(this);
-        m_player->setAudioOutput(new QAudioOutput(m_player));
-        connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-            if (state == QMediaPlayer::PlayingState)
-                Q_EMIT started();
-        });
-        connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia)
-                Q_EMIT finished();
-            else if (status == QMediaPlayer::InvalidMedia)
-                Q_EMIT failed(u"The sound file cannot be played"_s);
-        });
-        connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-            // The last output may have gone since the player was made.
-            if (QMediaDevices::audioOutputs().isEmpty())
-                Q_EMIT noDevice();
-            else
-                Q_EMIT failed(text.isEmpty() ? u"The sound cannot be played"_s : text);
-        });
+        m_backend.reset(make());
+        if (!m_backend)
+            return false;
+        m_backend->onStarted = [this] { Q_EMIT started(); };
+        m_backend->onFinished = [this] { Q_EMIT finished(); };
+        m_backend->onFailed = [this](const QString &text) { Q_EMIT failed(text); };
+        m_backend->onNoDevice = [this] { Q_EMIT noDevice(); };
         return true;
     }
 
-    QMediaPlayer *m_player = nullptr;
+    std::unique_ptr<MediaBackend> m_backend;
 };
 } // namespace
 
 std::unique_ptr<AlertAudioOutput> makeMediaAudioOutput()
 {
     return std::make_unique<MediaAudioOutput>();
+}
+
+bool mediaBackendAvailable()
+{
+    return mediaBackendMaker() != nullptr;
 }
 
 } // namespace vantorel
