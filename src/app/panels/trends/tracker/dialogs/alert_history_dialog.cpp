@@ -84,6 +84,7 @@ void AlertHistoryView::render()
     if (!entry.finished) {
         m_result = trackerPending(kKey + u"-loading"_s);
         m_resultLayout->addWidget(m_result);
+        m_result->show();
         return;
     }
     if (!entry.answer) {
@@ -92,6 +93,7 @@ void AlertHistoryView::render()
             render();
         });
         m_resultLayout->addWidget(m_result);
+        m_result->show();
         return;
     }
     const AppLocalizations &l = AppLocalizations::current();
@@ -151,6 +153,7 @@ void AlertHistoryView::render()
         column->addWidget(trackerList(kKey + u"-list"_s, rows), 1);
     }
     m_resultLayout->addWidget(m_result);
+    m_result->show();
 }
 
 QDialog *alertHistoryDialog(AlertHistoryView::Fetch fetch)

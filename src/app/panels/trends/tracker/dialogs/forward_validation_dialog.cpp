@@ -181,6 +181,7 @@ void ForwardValidationView::render()
         }
     }
     m_resultLayout->addWidget(m_result);
+    m_result->show();
 }
 
 QDialog *forwardValidationDialog(ForwardValidationView::Fetch fetch)
