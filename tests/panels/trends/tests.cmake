@@ -15,3 +15,4 @@ vantorel_add_test(NAME test_trend_tracker_panel_standin SOURCES test_trend_track
 # Trend Tracker dialogs: their readings, their requests against the stand-in, and on screen.
 vantorel_add_test(NAME test_trend_tracker_dialog_rules SOURCES test_trend_tracker_dialog_rules.cpp)
 vantorel_add_test(NAME test_trend_tracker_dialogs_standin SOURCES test_trend_tracker_dialogs_standin.cpp)
+vantorel_add_test(NAME test_trend_tracker_dialogs SOURCES test_trend_tracker_dialogs.cpp)
