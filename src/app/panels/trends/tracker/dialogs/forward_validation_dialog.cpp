@@ -37,7 +37,6 @@ QWidget *tile(const QString &id, const QString &label, const QString &value, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto *caption = trackerNote(label, box);
-    caption->setWordWrap(false);
     column->addWidget(caption);
     auto *shown = new QLabel(value, box);
     shown->setObjectName(kKey + u"-value:"_s + id);

@@ -252,7 +252,15 @@ QDialog *lifecycleAlertsDialog(const std::optional<QJsonObject> &payload, Lifecy
     auto *history = new QPushButton(glyphIcon(Glyph::History, appliedTheme().primary), text::alertHistory());
     history->setObjectName(u"trend-tracker-alert-history"_s);
     history->setAutoDefault(false);
-    buttons->addButton(history, QDialogButtonBox::ActionRole);
+    // Alert history leads the actions, apart from Cancel and Save, which keep the platform's order.
+    auto *column = qobject_cast<QVBoxLayout *>(dialog->layout());
+    const int at = column->indexOf(buttons);
+    column->removeWidget(buttons);
+    auto *actions = new QHBoxLayout();
+    actions->addWidget(history);
+    actions->addStretch(1);
+    actions->addWidget(buttons);
+    column->insertLayout(at, actions);
     view->attach(dialog, history, cancel, save);
     return dialog;
 }

@@ -76,19 +76,27 @@ QLabel *trackerNote(const QString &text, QWidget *parent)
 
 QWidget *trackerCentred(QWidget *child)
 {
+    // Full width, so that a wrapping text gets the height its lines need; it centres itself.
     auto *box = new QWidget();
     auto *column = new QVBoxLayout(box);
     column->addStretch(1);
-    column->addWidget(child, 0, Qt::AlignCenter);
+    column->addWidget(child);
     column->addStretch(1);
+    if (auto *label = qobject_cast<QLabel *>(child))
+        label->setAlignment(Qt::AlignCenter);
     return box;
 }
 
 QWidget *trackerPending(const QString &key)
 {
-    auto *ring = new BusyIndicator(28, 3);
+    auto *box = new QWidget();
+    auto *column = new QVBoxLayout(box);
+    auto *ring = new BusyIndicator(28, 3, box);
     ring->setObjectName(key);
-    return trackerCentred(ring);
+    column->addStretch(1);
+    column->addWidget(ring, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return box;
 }
 
 QWidget *trackerFailed(const QString &key, const QString &text, std::function<void()> refresh)
