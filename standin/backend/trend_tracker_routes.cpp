@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -420,6 +421,242 @@ QJsonObject transitionsAnswer(SyntheticMarket &market, const QString &symbol, in
     }
     return QJsonObject{{u"symbol"_s, symbol}, {u"window_hours"_s, windowHours}, {u"data"_s, events}};
 }
+
+// One lifecycle change of a coin, as the validation and alert routes read them.
+struct LifecycleChange
+{
+    QString symbol;
+    qint64 atMs = 0;
+    QString previous;
+    QString lifecycle;
+    int side = 0;
+};
+
+const QList<qint64> kDefaultCooldowns{5, 15, 30, 60};
+
+// Hourly readings over the window; each change is stamped 0 to 55 minutes after its hour,
+// spread by the coin and the hour so that the same inputs give the same stamps.
+std::vector<LifecycleChange> hourlyChanges(SyntheticMarket &market, const QString &symbol, int windowDays)
+{
+    constexpr qint64 kHourMs = 60 * kMinuteMs;
+    const int hours = windowDays * 24;
+    const std::vector<Reading> r = readingsOf(market, symbol, kHourMs, hours + 4);
+    std::vector<LifecycleChange> changes;
+    QString previous;
+    for (std::size_t i = 4; i < r.size(); ++i) {
+        const double value = r[i].score - r[i - 4].score;
+        const double change = std::abs(value) - std::abs(r[i - 1].score - r[i - 4].score);
+        const int side = signOf(value);
+        const QString status = side == 0 ? u"quiet"_s : change > 10 ? u"building"_s : u"steady"_s;
+        const QString lifecycle = lifecycleOf(status, value * 2, change * 2, 50 + std::abs(value) / 2);
+        if (lifecycle == previous)
+            continue;
+        const qint64 spread = (qHash(symbol) + quint64(r[i].openMs / kHourMs) * 7) % 12;
+        const qint64 at = r[i].openMs + kHourMs + spread * kBaseStepMs;
+        if (!previous.isEmpty() && at <= market.nowMs())
+            changes.push_back({symbol, at, previous, lifecycle, side});
+        previous = lifecycle;
+    }
+    return changes;
+}
+
+std::vector<LifecycleChange> allChanges(SyntheticMarket &market, int windowDays)
+{
+    std::vector<LifecycleChange> all;
+    const qint64 from = market.nowMs() - qint64(windowDays) * 24 * 60 * kMinuteMs;
+    for (const QString &symbol : ScannerReadings::symbols(market.nowMs())) {
+        for (LifecycleChange &change : hourlyChanges(market, symbol, windowDays)) {
+            if (change.atMs >= from)
+                all.push_back(std::move(change));
+        }
+    }
+    return all;
+}
+
+QString verdictOf(int samples, double hitRate, double average)
+{
+    if (samples < 20)
+        return u"collecting"_s;
+    if (hitRate >= 55 && average > 0)
+        return u"favorable"_s;
+    if (hitRate <= 45 && average < 0)
+        return u"unfavorable"_s;
+    return u"mixed"_s;
+}
+
+QJsonObject statisticsOf(std::vector<double> returns, bool withMedian)
+{
+    const int samples = int(returns.size());
+    double sum = 0;
+    int hits = 0;
+    for (const double value : returns) {
+        sum += value;
+        hits += value > 0 ? 1 : 0;
+    }
+    const double hitRate = samples ? 100.0 * hits / samples : 0;
+    const double average = samples ? sum / samples : 0;
+    QJsonObject stats{{u"sample_count"_s, samples},
+                      {u"hit_rate_pct"_s, rounded(hitRate, 2)},
+                      {u"average_return_pct"_s, rounded(average, 2)},
+                      {u"verdict"_s, verdictOf(samples, hitRate, average)}};
+    if (withMedian) {
+        std::sort(returns.begin(), returns.end());
+        const double median = samples == 0       ? 0
+                              : samples % 2 == 1 ? returns[samples / 2]
+                                                 : (returns[samples / 2 - 1] + returns[samples / 2]) / 2;
+        stats.insert(u"median_return_pct"_s, rounded(median, 2));
+    }
+    return stats;
+}
+
+QJsonObject performanceAnswer(SyntheticMarket &market, int windowDays, int horizonHours)
+{
+    const qint64 horizon = qint64(horizonHours) * 60 * kMinuteMs;
+    std::vector<double> returns;
+    QHash<QString, std::vector<double>> byLifecycle;
+    for (const LifecycleChange &change : allChanges(market, windowDays)) {
+        if (change.side == 0)
+            continue;
+        const qint64 entry = alignUp(change.atMs, kBaseStepMs);
+        if (entry + horizon > market.nowMs())
+            continue;
+        SymbolMarket *symbol = market.futures(change.symbol);
+        const std::optional<MarketCandle> first = symbol->candle(entry, kBaseStepMs, market.nowMs());
+        const std::optional<MarketCandle> last = symbol->candle(entry + horizon - kBaseStepMs, kBaseStepMs, market.nowMs());
+        if (!first || !last || first->open <= 0)
+            continue;
+        const double value = rounded(change.side * 100.0 * (last->close - first->open) / first->open, 4);
+        returns.push_back(value);
+        byLifecycle[change.lifecycle].push_back(value);
+    }
+    QJsonArray rows;
+    for (const QString &lifecycle : kLifecycles) {
+        if (!byLifecycle.contains(lifecycle))
+            continue;
+        QJsonObject row = statisticsOf(byLifecycle.value(lifecycle), false);
+        row.insert(u"lifecycle"_s, lifecycle);
+        rows.append(row);
+    }
+    return QJsonObject{{u"window_days"_s, windowDays},
+                       {u"horizon_hours"_s, horizonHours},
+                       {u"summary"_s, statisticsOf(returns, true)},
+                       {u"by_lifecycle"_s, rows}};
+}
+
+QJsonObject defaultAlertSettings()
+{
+    QJsonArray cooldowns;
+    for (const qint64 minutes : kDefaultCooldowns)
+        cooldowns.append(minutes);
+    return QJsonObject{{u"enabled"_s, false},
+                       {u"lifecycles"_s, QJsonArray()},
+                       {u"cooldown_minutes"_s, 15},
+                       {u"lifecycle_choices"_s, QJsonArray::fromStringList(kLifecycles)},
+                       {u"cooldown_choices"_s, cooldowns}};
+}
+
+// The caller's settings over the defaults, so that choices a test set are kept.
+QJsonObject settingsOf(const TrendTrackerStandinState &state, const QString &email)
+{
+    QJsonObject settings = defaultAlertSettings();
+    const QJsonObject stored = state.alertSettings.value(email);
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        settings.insert(it.key(), it.value());
+    return settings;
+}
+
+QJsonArray computedHistory(SyntheticMarket &market, const QJsonObject &settings, int windowDays, const QTimeZone &zone)
+{
+    QStringList chosen;
+    for (const QJsonValue &code : settings.value(u"lifecycles"_s).toArray())
+        chosen.append(code.toString());
+    const qint64 cooldown = settings.value(u"cooldown_minutes"_s).toInteger(15) * kMinuteMs;
+    std::vector<LifecycleChange> changes = allChanges(market, windowDays);
+    std::stable_sort(changes.begin(), changes.end(), [](const LifecycleChange &a, const LifecycleChange &b) {
+        return a.atMs < b.atMs;
+    });
+    QHash<QString, qint64> lastDelivered;
+    QJsonArray oldestFirst;
+    for (const LifecycleChange &change : changes) {
+        if (!chosen.contains(change.lifecycle))
+            continue;
+        const auto last = lastDelivered.constFind(change.symbol);
+        const bool held = last != lastDelivered.constEnd() && change.atMs - *last <= cooldown;
+        if (!held)
+            lastDelivered.insert(change.symbol, change.atMs);
+        oldestFirst.append(QJsonObject{
+            {u"symbol"_s, change.symbol},
+            {u"previous_lifecycle"_s, change.previous},
+            {u"lifecycle"_s, change.lifecycle},
+            {u"direction"_s, change.side > 0 ? u"LONG"_s : change.side < 0 ? u"SHORT"_s : u"NEUTRAL"_s},
+            {u"event_timestamp"_s, stamp(change.atMs, zone)},
+            {u"delivery_status"_s, held ? u"SUPPRESSED"_s : u"DELIVERED"_s}});
+    }
+    QJsonArray newestFirst;
+    for (qsizetype i = oldestFirst.size() - 1; i >= 0; --i)
+        newestFirst.append(oldestFirst.at(i));
+    return newestFirst;
+}
+
+QJsonObject historyAnswer(const QJsonArray &all, const QString &status, const TrendTrackerStandinState &state)
+{
+    constexpr int kNewest = 100;
+    int delivered = 0;
+    int suppressed = 0;
+    QJsonArray filtered;
+    for (const QJsonValue &entry : all) {
+        QJsonObject alert = entry.toObject();
+        const bool isDelivered = alert.value(u"delivery_status"_s).toString() == u"DELIVERED";
+        (isDelivered ? delivered : suppressed) += 1;
+        if (status == u"ALL" || (status == u"DELIVERED") == isDelivered) {
+            if (isDelivered && state.deliveredLowerCase)
+                alert.insert(u"delivery_status"_s, u"delivered"_s);
+            filtered.append(alert);
+        }
+    }
+    QJsonArray data;
+    for (qsizetype i = 0; i < std::min<qsizetype>(filtered.size(), kNewest); ++i)
+        data.append(filtered.at(i));
+    const bool truncated = filtered.size() > kNewest;
+    return QJsonObject{{u"status_counts"_s, QJsonObject{{u"DELIVERED"_s, delivered}, {u"SUPPRESSED"_s, suppressed}}},
+                       {u"total"_s, int(all.size())},
+                       {u"status"_s, status},
+                       {u"data"_s, data},
+                       {u"truncated"_s, state.truncatedAsText ? QJsonValue(truncated ? u"true"_s : u"false"_s)
+                                                              : QJsonValue(truncated)},
+                       {u"returned"_s, int(data.size())},
+                       {u"filtered_total"_s, int(filtered.size())}};
+}
+
+std::optional<int> listedNumber(const HttpRequest &request, const QString &name, const QList<int> &allowed)
+{
+    bool ok = false;
+    const int value = request.query.queryItemValue(name, QUrl::FullyDecoded).toInt(&ok);
+    if (!ok || !allowed.contains(value))
+        return std::nullopt;
+    return value;
+}
+
+// The refusal of a settings body, or nothing when it can be stored.
+std::optional<QString> settingsRefusal(const QJsonObject &body, const QJsonObject &settings)
+{
+    if (!body.value(u"enabled"_s).isBool())
+        return u"enabled must be true or false"_s;
+    if (!body.value(u"lifecycles"_s).isArray())
+        return u"lifecycles must be a list"_s;
+    const QJsonArray offered = settings.value(u"lifecycle_choices"_s).toArray();
+    for (const QJsonValue &code : body.value(u"lifecycles"_s).toArray()) {
+        if (!code.isString() || !offered.contains(code))
+            return u"lifecycle not offered: "_s + code.toVariant().toString();
+    }
+    const QJsonValue cooldown = body.value(u"cooldown_minutes"_s);
+    bool offeredCooldown = false;
+    for (const QJsonValue &minutes : settings.value(u"cooldown_choices"_s).toArray())
+        offeredCooldown = offeredCooldown || (cooldown.isDouble() && minutes.toInteger(-1) == cooldown.toInteger(-2));
+    if (!offeredCooldown)
+        return u"cooldown not offered: "_s + cooldown.toVariant().toString();
+    return std::nullopt;
+}
 } // namespace
 
 void TrendTrackerStandinState::record(const QJsonObject &request)
@@ -442,9 +679,8 @@ void registerTrendTrackerRoutes(RouteTable &routes, const BackendContext &contex
         const std::optional<TrackerQuery> query = readQuery(request, refusal);
         if (!query)
             return HttpResponse::detail(400, refusal);
-        const QJsonObject settings =
-            state->alertSettings.value(session->email, QJsonObject{{u"enabled"_s, false}, {u"lifecycles"_s, QJsonArray()}});
-        return HttpResponse::json(200, trackerAnswer(market, *query, settings, state->overrides));
+        return HttpResponse::json(200, trackerAnswer(market, *query, settingsOf(*state, session->email),
+                                                     state->overrides));
     });
     routes.add("GET", u"/dashboard/trend-tracker/transitions"_s, [&sessions, &market, state](const HttpRequest &request) {
         state->record(requestRecord(request));
@@ -458,6 +694,69 @@ void registerTrendTrackerRoutes(RouteTable &routes, const BackendContext &contex
         if (!ScannerReadings::symbols(market.nowMs()).contains(symbol))
             return HttpResponse::detail(400, u"unknown symbol"_s);
         return HttpResponse::json(200, transitionsAnswer(market, symbol, query->windowHours, query->zone));
+    });
+    routes.add("GET", u"/dashboard/trend-tracker/performance"_s, [&sessions, &market, state](const HttpRequest &request) {
+        state->record(requestRecord(request));
+        if (!authenticate(request, sessions))
+            return notAuthenticated();
+        const std::optional<int> days = listedNumber(request, u"window_days"_s, {7, 30});
+        const std::optional<int> hours = listedNumber(request, u"horizon_hours"_s, {1, 4, 24});
+        if (!days)
+            return HttpResponse::detail(400, u"window_days must be 7 or 30"_s);
+        if (!hours)
+            return HttpResponse::detail(400, u"horizon_hours must be 1, 4 or 24"_s);
+        return HttpResponse::json(200, performanceAnswer(market, *days, *hours));
+    });
+    routes.add("GET", u"/dashboard/trend-tracker/alert-history"_s, [&sessions, &market, state](const HttpRequest &request) {
+        state->record(requestRecord(request));
+        const std::optional<SessionRecord> session = authenticate(request, sessions);
+        if (!session)
+            return notAuthenticated();
+        const std::optional<int> days = listedNumber(request, u"window_days"_s, {7, 30});
+        if (!days)
+            return HttpResponse::detail(400, u"window_days must be 7 or 30"_s);
+        const QString status = request.query.queryItemValue(u"status"_s, QUrl::FullyDecoded);
+        if (status != u"ALL" && status != u"DELIVERED" && status != u"SUPPRESSED")
+            return HttpResponse::detail(400, u"status must be ALL, DELIVERED or SUPPRESSED"_s);
+        QString refusal;
+        const std::optional<TrackerQuery> query = readQuery(request, refusal);
+        const QJsonArray all = state->alertHistory.contains(session->email)
+                                   ? state->alertHistory.value(session->email)
+                                   : computedHistory(market, settingsOf(*state, session->email), *days,
+                                                     query ? query->zone : QTimeZone::utc());
+        return HttpResponse::json(200, historyAnswer(all, status, *state));
+    });
+    routes.add("PUT", u"/dashboard/trend-tracker/alert-settings"_s, [&sessions, state](const HttpRequest &request) {
+        // The body as sent, so tests see the order of its members.
+        QJsonObject record = requestRecord(request);
+        record.insert(u"body"_s, QString::fromUtf8(request.body));
+        state->record(record);
+        const std::optional<SessionRecord> session = authenticate(request, sessions);
+        if (!session)
+            return notAuthenticated();
+        QJsonObject body;
+        if (!request.jsonObject(body))
+            return HttpResponse::detail(400, u"the body must be a JSON object"_s);
+        QJsonObject settings = settingsOf(*state, session->email);
+        if (const std::optional<QString> refusal = settingsRefusal(body, settings))
+            return HttpResponse::detail(400, *refusal);
+        settings.insert(u"enabled"_s, body.value(u"enabled"_s));
+        settings.insert(u"lifecycles"_s, body.value(u"lifecycles"_s));
+        settings.insert(u"cooldown_minutes"_s, body.value(u"cooldown_minutes"_s).toInteger());
+        QJsonObject stored = state->alertSettings.value(session->email);
+        for (const QString &key : {u"enabled"_s, u"lifecycles"_s, u"cooldown_minutes"_s})
+            stored.insert(key, settings.value(key));
+        state->alertSettings.insert(session->email, stored);
+        const QString answer = std::exchange(state->nextSaveAnswer, QString());
+        if (answer == u"empty")
+            return HttpResponse::json(200, QJsonObject());
+        if (answer == u"no_content") {
+            HttpResponse none;
+            none.status = 204;
+            none.contentType.clear();
+            return none;
+        }
+        return HttpResponse::json(200, settings);
     });
 }
 

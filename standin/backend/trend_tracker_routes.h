@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -24,6 +25,14 @@ struct TrendTrackerStandinState
     std::deque<QJsonObject> requests;
     // Per user: the "alert_settings" of the tracker answer.
     QHash<QString, QJsonObject> alertSettings;
+    // Per user: alert history rows that replace the computed ones, newest first.
+    QHash<QString, QJsonArray> alertHistory;
+    // What the next alert-settings save answers in place of the settings: "empty" ({}) or
+    // "no_content" (204); the settings are stored either way.
+    QString nextSaveAnswer;
+    // The history answer's oddities: "truncated" as the text "true", "delivered" in lower case.
+    bool truncatedAsText = false;
+    bool deliveredLowerCase = false;
 
     void record(const QJsonObject &request);
 };
@@ -37,6 +46,26 @@ struct TrendTrackerStandinState
 // GET "/dashboard/trend-tracker/transitions?symbol=&window_hours=&timezone=": the coin's
 // lifecycle changes over the window, oldest first, each with the directional returns 1, 4 and
 // 24 hours later where those have passed.
+// Lifecycle changes for the two routes below are read hourly per coin, each stamped a few
+// 5-minute steps after its hour (by coin and hour), so that cooldowns can hold some back.
+// GET "/dashboard/trend-tracker/performance?window_days=7|30&horizon_hours=1|4|24" (400 for
+// others): for each LONG or SHORT change in the window whose horizon has passed, the return from
+// the open of the next 5-minute candle to the close of the horizon's last one, signed by the
+// side. "summary" and "by_lifecycle" (in lifecycle order, only those with samples) carry
+// sample_count, hit_rate_pct (share of returns above 0), average_return_pct and, for the summary,
+// median_return_pct, all rounded to 2 decimals, and "verdict": "collecting" below 20 samples,
+// else "favorable" with a hit rate of at least 55 and a positive average, "unfavorable" with at
+// most 45 and a negative average, otherwise "mixed".
+// GET "/dashboard/trend-tracker/alert-history?window_days=7|30&status=ALL|DELIVERED|SUPPRESSED
+// &timezone=": the caller's alerts, one per change into a lifecycle of their settings, newest
+// first; a coin's alert within its cooldown (cooldown_minutes, 15 when unset) of its last
+// delivered one is SUPPRESSED. "status_counts", "total" over the window; "data" the newest 100
+// of the status filter, with "truncated", "returned" and "filtered_total".
+// PUT "/dashboard/trend-tracker/alert-settings" {"enabled": bool, "lifecycles": [...],
+// "cooldown_minutes": int}: 400 with "detail" for a body that is not an object or holds a
+// lifecycle or cooldown not offered by the caller's choices (the seven lifecycles and 5, 15, 30,
+// 60 unless their settings hold others); stores them and answers the whole settings object,
+// which the next tracker answer carries.
 void registerTrendTrackerRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
                                 std::shared_ptr<TrendTrackerStandinState> state);
 

@@ -83,17 +83,26 @@ private Q_SLOTS:
         QVERIFY(!alerts->isEnabled()); // no payload yet
         panel.controller().replacePayload(test::trendPayload(3));
         QVERIFY(alerts->isEnabled());
-        // Until the dialogs exist, each button opens a page that says they are coming.
+        // The bell opens the Lifecycle alerts dialog over the page; with nobody signed in the
+        // validation button opens nothing.
         Navigator *navigator = m_fixture->root->navigator();
         const int depth = navigator->depth();
+        const auto shownDialog = [](const QString &key) -> QDialog * {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == key && w->isVisible())
+                    return qobject_cast<QDialog *>(w);
+            return nullptr;
+        };
         alerts->click();
-        QCOMPARE(navigator->depth(), depth + 1);
-        QCOMPARE(navigator->top()->objectName(), u"trend_tracker_alerts_coming"_s);
-        navigator->pop();
+        QDialog *settings = shownDialog(u"trend-tracker-alert-settings-dialog"_s);
+        QVERIFY(settings);
+        QCOMPARE(navigator->depth(), depth);
+        QPointer<QDialog> gone(settings);
+        settings->reject();
+        QTRY_VERIFY(!gone); // and the window takes keys again
         header->findChild<QAbstractButton *>(u"trend-tracker-forward-validation"_s)->click();
-        QCOMPARE(navigator->top()->objectName(), u"trend_tracker_validation_coming"_s);
-        navigator->pop();
-        QTRY_COMPARE(navigator->depth(), depth);
+        QVERIFY(!shownDialog(u"trend-tracker-validation-dialog"_s));
+        QCOMPARE(navigator->depth(), depth);
         QVERIFY(fullScreen->isVisible());
         fullScreen->setFocus();
         QTest::keyClick(fullScreen, Qt::Key_Return);

@@ -12,3 +12,9 @@ vantorel_add_test(NAME test_trend_tracker_standin SOURCES test_trend_tracker_sta
 vantorel_add_test(NAME test_trend_tracker_panel SOURCES test_trend_tracker_panel.cpp)
 vantorel_add_test(NAME test_trend_tracker_render SOURCES test_trend_tracker_render.cpp)
 vantorel_add_test(NAME test_trend_tracker_panel_standin SOURCES test_trend_tracker_panel_standin.cpp)
+# Trend Tracker dialogs: their readings, their requests against the stand-in, and on screen.
+vantorel_add_test(NAME test_trend_tracker_dialog_rules SOURCES test_trend_tracker_dialog_rules.cpp)
+vantorel_add_test(NAME test_trend_tracker_dialogs_standin SOURCES test_trend_tracker_dialogs_standin.cpp)
+vantorel_add_test(NAME test_trend_tracker_dialogs SOURCES test_trend_tracker_dialogs.cpp)
+vantorel_add_test(NAME test_trend_tracker_dialogs_e2e SOURCES test_trend_tracker_dialogs_e2e.cpp)
+vantorel_add_test(NAME test_trend_tracker_dialogs_render SOURCES test_trend_tracker_dialogs_render.cpp)

@@ -61,7 +61,7 @@ TrendTrackerHeader::TrendTrackerHeader(TrendTrackerHeaderActions actions, QWidge
                      &TrendTrackerHeaderActions::openGuide);
     m_alerts = button(u"trend-tracker-alert-settings"_s, Glyph::NotificationsNone, &trendText::lifecycleAlerts,
                       &TrendTrackerHeaderActions::openAlerts);
-    m_validation = button(u"trend-tracker-forward-validation"_s, Glyph::FactCheckOutlined,
+    m_validation = button(u"trend-tracker-forward-validation"_s, Glyph::QueryStats,
                           &trendText::forwardValidation, &TrendTrackerHeaderActions::openValidation);
     m_legend = new LegendToggleButton(true, this);
     m_legend->setObjectName(u"trend-tracker-legend-toggle"_s);

@@ -20,11 +20,12 @@
 #include "foundation/values/value_readers.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/widgets/busy_indicator.h"
-#include "foundation/widgets/coming_screen.h"
 #include "foundation/widgets/glyph_icon.h"
 #include "foundation/widgets/window_size_watch.h"
 #include "l10n/app_localizations.h"
 #include "panels/evidence/evidence_widgets.h"
+#include "panels/trends/tracker/dialogs/forward_validation_dialog.h"
+#include "panels/trends/tracker/dialogs/lifecycle_alerts_dialog.h"
 #include "panels/trends/tracker/lifecycle_timeline_dialog.h"
 #include "panels/trends/tracker/trend_coins_list.h"
 #include "panels/trends/tracker/trend_row_card.h"
@@ -41,12 +42,6 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-void openComingPage(const QString &title, const QString &key)
-{
-    if (Navigator *navigator = Navigator::current())
-        navigator->push(comingScreen(title, key));
-}
-
 constexpr int kFullScreenInset = 12;
 constexpr int kHeaderGap = 8;
 constexpr int kCompactMinimum = 420;
@@ -126,10 +121,16 @@ void TrendTrackerPanel::build()
         QPointer<TrendTrackerPanel> self(this);
         m_header = new TrendTrackerHeader(
             {.openGuide = [] { openTrendTrackerGuide(); },
-             // The two dialogs come later; until then each opens a page that says so.
-             .openAlerts = [] { openComingPage(trendText::lifecycleAlerts(), u"trend_tracker_alerts_coming"_s); },
+             .openAlerts =
+                 [self] {
+                     if (self && self->m_session && self->m_controller->fields().payload)
+                         openLifecycleAlerts(*self->m_controller, *self->m_session);
+                 },
              .openValidation =
-                 [] { openComingPage(trendText::forwardValidation(), u"trend_tracker_validation_coming"_s); },
+                 [self] {
+                     if (self && self->m_session)
+                         openForwardValidation(*self->m_session);
+                 },
              .toggleLegend = [c] { c->toggleLegend(); },
              .openFullScreen = [self] {
                  if (self && self->m_inputs.onOpenFullScreen)
