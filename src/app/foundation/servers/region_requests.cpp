@@ -16,8 +16,10 @@ namespace vantorel {
 QCoro::Task<HttpResponse> regionGet(QNetworkAccessManager &client, QUrl url, std::optional<QString> token,
                                     std::chrono::milliseconds limit)
 {
+    // The trust store is read on a worker; the first request at start must not wait for it here.
+    const QSslConfiguration tls = co_await appSslConfigurationReady();
     QNetworkRequest request(url);
-    request.setSslConfiguration(appSslConfiguration());
+    request.setSslConfiguration(tls);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     if (token)
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
