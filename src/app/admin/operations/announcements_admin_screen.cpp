@@ -1,4 +1,4 @@
-#include "admin/announcements_admin_screen.h"
+#include "admin/operations/announcements_admin_screen.h"
 
 #include "foundation/widgets/coming_screen.h"
 #include "l10n/app_localizations.h"
