@@ -38,12 +38,6 @@ const QStringList &releaseNoteKeys()
     return keys;
 }
 
-const QStringList &releaseStatusChoices()
-{
-    static const QStringList statuses{u"ENABLED"_s, u"DISABLED"_s, u"SUPERSEDED"_s};
-    return statuses;
-}
-
 AppReleaseFormValues appReleaseFormValues(const QJsonObject &release)
 {
     AppReleaseFormValues values;

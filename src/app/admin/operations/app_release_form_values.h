@@ -26,10 +26,9 @@ struct AppReleaseFormValues
 
 enum class AppReleaseField { Channel, Version, BuildNumber, MinimumBuild, DownloadUrl };
 
-// The platforms in the dropdown's order, the note languages, the statuses the list may set.
+// The platforms in the dropdown's order and the note languages.
 const QStringList &releasePlatforms();
 const QStringList &releaseNoteKeys();
-const QStringList &releaseStatusChoices();
 
 // The values a dialog opens with, from the release (empty when adding; the source when cloning).
 AppReleaseFormValues appReleaseFormValues(const QJsonObject &release);
