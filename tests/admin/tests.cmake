@@ -20,3 +20,4 @@ vantorel_add_test(NAME test_admin_screens_render SOURCES test_admin_screens_rend
 vantorel_add_test(NAME test_admin_reports_render SOURCES test_admin_reports_render.cpp)
 # API servers, releases, announcements and display settings: form rules, requests, screens.
 vantorel_add_test(NAME test_admin_operations_forms SOURCES test_admin_operations_forms.cpp)
+vantorel_add_test(NAME test_admin_operations_screens SOURCES test_admin_operations_screens.cpp)
