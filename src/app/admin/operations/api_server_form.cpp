@@ -40,7 +40,7 @@ ApiServerForm::ApiServerForm(const std::optional<QJsonObject> &entry, QWidget *p
     const QString texts[] = {start.regionCode, start.nameEn, start.nameMs, start.nameZh, start.nameZhHant,
                              start.baseUrl, start.sortOrder};
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 8, 0);
+    column->setContentsMargins(4, 4, 12, 4);
     column->setSpacing(12);
     for (const FieldSpec &spec : kFields) {
         auto *field = new FormField(QString::fromUtf16(spec.key), FormField::Line, this);

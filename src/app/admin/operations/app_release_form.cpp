@@ -40,7 +40,7 @@ AppReleaseForm::AppReleaseForm(const std::optional<QJsonObject> &release, bool c
     const AppLocalizations &l = AppLocalizations::current();
     const AppReleaseFormValues start = appReleaseFormValues(release.value_or(QJsonObject()));
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 8, 0);
+    column->setContentsMargins(4, 4, 12, 4);
     column->setSpacing(12);
     QLabel *platformCaption = fieldCaption(this);
     platformCaption->setText(opsText(l, OpsText::Platform));
