@@ -13,6 +13,8 @@
 #include "admin/operations/announcements_admin_controller.h"
 #include "admin/operations/announcements_admin_screen.h"
 #include "admin/operations/api_server_form.h"
+#include "admin/operations/app_release_form.h"
+#include "admin/systems_menu_page.h"
 #include "admin/operations/api_servers_controller.h"
 #include "admin/operations/api_servers_screen.h"
 #include "admin/operations/app_display_settings_requests.h"
@@ -414,6 +416,55 @@ private Q_SLOTS:
         test::runTask(controller.setApiServerEnabled(QJsonObject{{u"id"_s, u"3"_s}}, true));
         QCOMPARE(m_server->requestCount("/admin/app-regions/3/status"), 1);
         QCOMPARE(failures, QStringList{u"Error"_s});
+    }
+
+    // The website channel needs 64 hexadecimal digits: told in a message bar, the form stays as typed.
+    void releaseFormChecksum_data()
+    {
+        QTest::addColumn<QString>("checksum");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("63 characters") << QString(63, u'a') << false;
+        QTest::newRow("64 non-hex") << QString(64, u'z') << false;
+        QTest::newRow("64 hex in capitals") << QString(64, u'F') << true;
+    }
+    void releaseFormChecksum()
+    {
+        QFETCH(QString, checksum);
+        QFETCH(bool, passes);
+        AppReleaseForm form(std::nullopt, false);
+        form.field(u"version_name"_s)->setText(u"2.0"_s);
+        form.field(u"build_number"_s)->setText(u" 12 "_s);
+        form.field(u"download_url"_s)->setText(u"https://downloads.example.com/v"_s);
+        form.field(u"sha256_checksum"_s)->setText(checksum);
+        const std::optional<QByteArray> body = form.submitAppReleaseForm();
+        QCOMPARE(body.has_value(), passes);
+        if (passes) {
+            QCOMPARE(QJsonDocument::fromJson(*body).object().value(u"sha256_checksum"_s).toString(), checksum.toLower());
+            return;
+        }
+        QCOMPARE(messageShown(), u"Website releases require a valid SHA-256 checksum."_s);
+        QCOMPARE(form.field(u"sha256_checksum"_s)->text(), checksum);
+    }
+
+    void systemsEntriesOpenTheScreens_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("API Servers") << u"systems-api-servers"_s << u"api_servers_screen"_s;
+        QTest::newRow("Application Releases") << u"systems-app-releases"_s << u"app_releases_screen"_s;
+        QTest::newRow("Dashboard display") << u"systems-dashboard-display"_s << u"dashboard_display_screen"_s;
+    }
+    void systemsEntriesOpenTheScreens()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        m_server->reply("/admin/app-regions", json(200, "[]"));
+        m_server->reply("/admin/app-releases", json(200, "[]"));
+        auto *menu = push(new SystemsMenuPage(m_app->services));
+        auto *row = menu->findChild<QAbstractButton *>(entry);
+        QVERIFY(row);
+        row->click();
+        QTRY_COMPARE(m_app->navigator().top()->objectName(), screen);
     }
 
 private:
