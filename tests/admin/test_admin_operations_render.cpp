@@ -1,5 +1,7 @@
 #include <QDialog>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -155,6 +157,15 @@ private Q_SLOTS:
         });
         dialogShot(new AppReleaseForm(std::nullopt, false), AppReleaseForm::kWidth, opsText(l, OpsText::AddRelease),
                    u"app_release_form_"_s + name, {});
+        // The notes at the foot of a clone, the English one over three lines.
+        auto *clone = new AppReleaseForm(releases->controller().records().constFirst(), true);
+        dialogShot(clone, AppReleaseForm::kWidth, opsText(l, OpsText::CloneRelease), u"app_release_form_notes_"_s + name,
+                   [clone] {
+                       clone->field(u"note_en"_s)->setText(u"Faster charts\nA new ticker\nFewer requests\nAnd more"_s);
+                       auto *scroll = qobject_cast<QScrollArea *>(clone->parentWidget()->parentWidget());
+                       QTest::qWait(20);
+                       scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                   });
     }
 
 private:

@@ -23,3 +23,4 @@ vantorel_add_test(NAME test_admin_operations_forms SOURCES test_admin_operations
 vantorel_add_test(NAME test_admin_operations_screens SOURCES test_admin_operations_screens.cpp)
 vantorel_add_test(NAME test_admin_operations_e2e SOURCES test_admin_operations_e2e.cpp)
 vantorel_add_test(NAME test_admin_operations_render SOURCES test_admin_operations_render.cpp)
+vantorel_add_test(NAME test_admin_operations_requests SOURCES test_admin_operations_requests.cpp)

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "admin/operations/form_dialog.h"
@@ -30,6 +32,25 @@ constexpr TextSpec kTexts[] = {
     {u"build_number", OpsText::BuildNumber, AppReleaseField::BuildNumber},
     {u"minimum_build_number", OpsText::MinimumBuild, AppReleaseField::MinimumBuild},
 };
+constexpr int kMaxNoteLines = 3;
+
+// A note field one line high that grows with its text up to three lines, then scrolls.
+void growWithText(FormField *field)
+{
+    auto *edit = qobject_cast<QPlainTextEdit *>(field->input());
+    const int line = edit->fontMetrics().lineSpacing();
+    const QMargins margins = edit->contentsMargins();
+    // The style's padding sits inside the frame; a few pixels more keep the last line whole.
+    const int frame = margins.top() + margins.bottom() + int(2 * edit->document()->documentMargin()) + 10;
+    const auto fit = [edit, line, frame] {
+        const int wanted = int(edit->document()->size().height());
+        const int lines = std::clamp(wanted, 1, kMaxNoteLines);
+        edit->setVerticalScrollBarPolicy(wanted > kMaxNoteLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        edit->setFixedHeight(lines * line + frame);
+    };
+    QObject::connect(edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, edit, fit);
+    fit();
+}
 } // namespace
 
 AppReleaseForm::AppReleaseForm(const std::optional<QJsonObject> &release, bool clone, QWidget *parent)
@@ -49,10 +70,15 @@ AppReleaseForm::AppReleaseForm(const std::optional<QJsonObject> &release, bool c
     m_platform->addItems(releasePlatforms());
     m_platform->setCurrentIndex(std::max<qsizetype>(0, releasePlatforms().indexOf(start.platform)));
     column->addWidget(captionedField(platformCaption, m_platform, this));
-    const auto addText = [&](const QString &key, const QString &caption, const QString &text) {
-        auto *field = new FormField(u"app-release-field-"_s + key, FormField::Line, this);
+    FormField *previous = nullptr;
+    const auto addText = [&](const QString &key, const QString &caption, const QString &text,
+                             FormField::Kind kind = FormField::Line) {
+        auto *field = new FormField(u"app-release-field-"_s + key, kind, this);
         field->setCaption(caption);
         field->setText(text);
+        if (previous && kind == FormField::Line)
+            previous->setNext(field);
+        previous = kind == FormField::Line ? field : nullptr;
         m_fields.insert(key, field);
         column->addWidget(field);
         return field;
@@ -81,7 +107,7 @@ AppReleaseForm::AppReleaseForm(const std::optional<QJsonObject> &release, bool c
     notesHeading->setAlignment(Qt::AlignLeft);
     column->addWidget(notesHeading);
     for (const QString &key : releaseNoteKeys())
-        addText(u"note_"_s + key, key, start.notes.value(key));
+        growWithText(addText(u"note_"_s + key, key, start.notes.value(key), FormField::Lines));
     column->addStretch(1);
 }
 
