@@ -26,27 +26,16 @@ void registerAnnouncementRoutes(RouteTable &routes, const BackendContext &contex
             return HttpResponse::error(500, u"storage_failure"_s, u"The announcements could not be read"_s);
         return HttpResponse::json(200, *rows);
     });
-    routes.add("POST", u"/admin/announcements"_s, [table, context](const HttpRequest &request) {
-        const GateOutcome gate = requireStaff(request, context.sessions, context.users);
-        if (!gate)
-            return gate.refusal;
-        QJsonObject body;
-        request.jsonObject(body);
-        return auditedRecordWrite(context, request, gate.user->email, u"announcement.created"_s,
-                                  [&] { return table.create(body.value(u"message"_s)); });
-    });
-    routes.add("PUT", u"/admin/announcements/{id}/enabled"_s, [table, context](const HttpRequest &request) {
-        const GateOutcome gate = requireStaff(request, context.sessions, context.users);
-        if (!gate)
-            return gate.refusal;
-        const std::optional<qint64> id = decimalPathId(request);
-        QJsonObject body;
-        request.jsonObject(body);
-        return auditedRecordWrite(context, request, gate.user->email, u"announcement.status_changed"_s, [&] {
-            return id ? table.setEnabled(*id, body.value(u"is_enabled"_s))
-                      : RecordWrite::refused(404, u"announcement_not_found"_s, u"Announcement not found"_s);
-        });
-    });
+    addAuditedWriteRoute(routes, context, "POST", u"/admin/announcements"_s, requireStaff, u"announcement.created"_s,
+                         [table](const QJsonObject &body, std::optional<qint64>) {
+                             return table.create(body.value(u"message"_s));
+                         });
+    addAuditedWriteRoute(routes, context, "PUT", u"/admin/announcements/{id}/enabled"_s, requireStaff,
+                         u"announcement.status_changed"_s, [table](const QJsonObject &body, std::optional<qint64> id) {
+                             return id ? table.setEnabled(*id, body.value(u"is_enabled"_s))
+                                       : RecordWrite::refused(404, u"announcement_not_found"_s,
+                                                              u"Announcement not found"_s);
+                         });
 }
 
 } // namespace vantorel::standin

@@ -10,11 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel::standin {
 namespace {
-HttpResponse regionNotFound()
-{
-    return HttpResponse::error(404, u"api_region_not_found"_s, u"API region not found"_s);
-}
-
 HttpResponse listAnswer(const std::optional<QJsonArray> &rows)
 {
     if (!rows)
@@ -35,39 +30,20 @@ void registerRegionRoutes(RouteTable &routes, const BackendContext &context)
             return gate.refusal;
         return listAnswer(table.adminList());
     });
-    routes.add("POST", u"/admin/app-regions"_s, [table, context](const HttpRequest &request) {
-        const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
-        if (!gate)
-            return gate.refusal;
-        QJsonObject body;
-        request.jsonObject(body);
-        return auditedRecordWrite(context, request, gate.user->email, u"app_region.created"_s,
-                                  [&] { return table.create(body); });
-    });
-    routes.add("PUT", u"/admin/app-regions/{id}"_s, [table, context](const HttpRequest &request) {
-        const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
-        if (!gate)
-            return gate.refusal;
-        const std::optional<qint64> id = decimalPathId(request);
-        if (!id)
-            return regionNotFound();
-        QJsonObject body;
-        request.jsonObject(body);
-        return auditedRecordWrite(context, request, gate.user->email, u"app_region.updated"_s,
-                                  [&] { return table.update(*id, body); });
-    });
-    routes.add("PUT", u"/admin/app-regions/{id}/status"_s, [table, context](const HttpRequest &request) {
-        const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
-        if (!gate)
-            return gate.refusal;
-        const std::optional<qint64> id = decimalPathId(request);
-        if (!id)
-            return regionNotFound();
-        QJsonObject body;
-        request.jsonObject(body);
-        return auditedRecordWrite(context, request, gate.user->email, u"app_region.status_changed"_s,
-                                  [&] { return table.setEnabled(*id, body.value(u"is_enabled"_s)); });
-    });
+    const auto notFound = [] {
+        return RecordWrite::refused(404, u"api_region_not_found"_s, u"API region not found"_s);
+    };
+    addAuditedWriteRoute(routes, context, "POST", u"/admin/app-regions"_s, requireAdmin, u"app_region.created"_s,
+                         [table](const QJsonObject &body, std::optional<qint64>) { return table.create(body); });
+    addAuditedWriteRoute(routes, context, "PUT", u"/admin/app-regions/{id}"_s, requireAdmin, u"app_region.updated"_s,
+                         [table, notFound](const QJsonObject &body, std::optional<qint64> id) {
+                             return id ? table.update(*id, body) : notFound();
+                         });
+    addAuditedWriteRoute(routes, context, "PUT", u"/admin/app-regions/{id}/status"_s, requireAdmin,
+                         u"app_region.status_changed"_s,
+                         [table, notFound](const QJsonObject &body, std::optional<qint64> id) {
+                             return id ? table.setEnabled(*id, body.value(u"is_enabled"_s)) : notFound();
+                         });
 }
 
 } // namespace vantorel::standin

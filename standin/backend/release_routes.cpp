@@ -392,36 +392,16 @@ void registerReleaseRoutes(RouteTable &routes, const BackendContext &context)
             return HttpResponse::error(500, u"storage_failure"_s, u"The releases could not be read"_s);
         return HttpResponse::json(200, *rows);
     });
-    routes.add("POST", u"/admin/app-releases"_s, [releases, context](const HttpRequest &request) {
-        const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
-        if (!gate)
-            return gate.refusal;
-        QJsonObject body;
-        request.jsonObject(body);
-        return auditedRecordWrite(context, request, gate.user->email, u"app_release.created"_s,
-                                  [&] { return releases.create(body); });
-    });
-    routes.add("PUT", u"/admin/app-releases/{id}"_s, [releases, context](const HttpRequest &request) {
-        const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
-        if (!gate)
-            return gate.refusal;
-        const std::optional<qint64> id = decimalPathId(request);
-        QJsonObject body;
-        request.jsonObject(body);
-        return auditedRecordWrite(context, request, gate.user->email, u"app_release.updated"_s,
-                                  [&] { return id ? releases.update(*id, body) : releaseNotFound(); });
-    });
-    routes.add("PUT", u"/admin/app-releases/{id}/status"_s, [releases, context](const HttpRequest &request) {
-        const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
-        if (!gate)
-            return gate.refusal;
-        const std::optional<qint64> id = decimalPathId(request);
-        QJsonObject body;
-        request.jsonObject(body);
-        return auditedRecordWrite(context, request, gate.user->email, u"app_release.status_changed"_s, [&] {
-            return id ? releases.setStatus(*id, body.value(u"status"_s)) : releaseNotFound();
-        });
-    });
+    addAuditedWriteRoute(routes, context, "POST", u"/admin/app-releases"_s, requireAdmin, u"app_release.created"_s,
+                         [releases](const QJsonObject &body, std::optional<qint64>) { return releases.create(body); });
+    addAuditedWriteRoute(routes, context, "PUT", u"/admin/app-releases/{id}"_s, requireAdmin, u"app_release.updated"_s,
+                         [releases](const QJsonObject &body, std::optional<qint64> id) {
+                             return id ? releases.update(*id, body) : releaseNotFound();
+                         });
+    addAuditedWriteRoute(routes, context, "PUT", u"/admin/app-releases/{id}/status"_s, requireAdmin,
+                         u"app_release.status_changed"_s, [releases](const QJsonObject &body, std::optional<qint64> id) {
+                             return id ? releases.setStatus(*id, body.value(u"status"_s)) : releaseNotFound();
+                         });
 }
 
 } // namespace vantorel::standin

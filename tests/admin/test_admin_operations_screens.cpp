@@ -478,7 +478,8 @@ private:
     QString messageShown() const
     {
         Messenger *messenger = Messenger::current();
-        QTest::qWaitFor([messenger] { return messenger && messenger->isShowingMessage(); }, 2000);
+        if (!QTest::qWaitFor([messenger] { return messenger && messenger->isShowingMessage(); }, 2000))
+            return QString();
         return messenger ? messenger->currentText() : QString();
     }
 

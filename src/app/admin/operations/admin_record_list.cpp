@@ -2,7 +2,9 @@
 
 #include <QPointer>
 
+#include "admin/operations/api_server_form_values.h"
 #include "admin/operations/operations_texts.h"
+#include "foundation/net/api_error.h"
 #include "foundation/session/session_store.h"
 #include "l10n/app_localizations.h"
 
@@ -43,6 +45,34 @@ QCoro::Task<> AdminRecordList::load()
     }
     m_loading = false;
     Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QString>> AdminRecordList::write(Send send)
+{
+    QPointer self(this);
+    const std::optional<QString> token = m_session.token();
+    if (!token || token->isEmpty())
+        co_return std::nullopt;
+    try {
+        const ApiClient api = m_api;
+        QCoro::Task<QJsonObject> sending = send(api, *token);
+        co_await std::move(sending);
+    } catch (const std::exception &error) {
+        if (self)
+            fail(error);
+        co_return std::nullopt;
+    }
+    if (!self)
+        co_return std::nullopt;
+    co_return token;
+}
+
+qint64 AdminRecordList::idForWrite(const QJsonObject &record)
+{
+    const std::optional<qint64> id = recordId(record);
+    if (!id)
+        throw GeneralFailure(QStringLiteral("FormatException: the record has no numeric id"));
+    return *id;
 }
 
 void AdminRecordList::fail(const std::exception &error) const

@@ -44,7 +44,14 @@ Q_SIGNALS:
     void changed();
 
 protected:
+    using Send = std::function<QCoro::Task<QJsonObject>(const ApiClient &api, QString token)>;
+
     virtual QCoro::Task<QJsonArray> fetch(const ApiClient &api, QString token) const = 0;
+    // Sends one write with the session's token: the token when it went through and the owner is
+    // still there; none without a token, or after a failure, which is told.
+    QCoro::Task<std::optional<QString>> write(Send send);
+    // The record's id as the write paths take it; raises GeneralFailure when it is no number.
+    static qint64 idForWrite(const QJsonObject &record);
     // "Error: " and the localised failure.
     void fail(const std::exception &error) const;
     void tell(const QString &text) const;

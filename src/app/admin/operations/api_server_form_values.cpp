@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "admin/operations/form_value_reading.h"
 #include "admin/operations/operations_texts.h"
 #include "foundation/servers/server_region.h"
 #include "foundation/session/session_values.h"
@@ -15,11 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace vantorel {
 namespace {
-QString textOr(const QJsonValue &value, const QString &fallback = {})
-{
-    return jsonTextForm(value).value_or(fallback);
-}
-
 bool isHttpsRoot(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
@@ -27,28 +23,19 @@ bool isHttpsRoot(const QString &text)
            && (url.path().isEmpty() || url.path() == u"/"_s) && !url.hasQuery() && !url.hasFragment();
 }
 
-// A whole number with an optional sign, blanks around it ignored; none for anything else.
-std::optional<qint64> wholeNumber(const QString &text)
-{
-    static const QRegularExpression pattern(u"^[+-]?[0-9]{1,18}$"_s);
-    const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
-        return std::nullopt;
-    return trimmed.toLongLong();
-}
 } // namespace
 
 ApiServerFormValues apiServerFormValues(const QJsonObject &entry)
 {
     const QJsonObject names = entry.value(u"display_names"_s).toObject();
     ApiServerFormValues values;
-    values.nameEn = textOr(names.value(u"en"_s), textOr(entry.value(u"display_name"_s)));
-    values.nameMs = textOr(names.value(u"ms"_s));
-    values.nameZh = textOr(names.value(u"zh"_s));
-    values.nameZhHant = textOr(names.value(u"zh_Hant"_s));
-    values.regionCode = textOr(entry.value(u"region_code"_s));
-    values.baseUrl = textOr(entry.value(u"base_url"_s));
-    values.sortOrder = textOr(entry.value(u"sort_order"_s), u"100"_s);
+    values.nameEn = jsonTextOr(names.value(u"en"_s), jsonTextOr(entry.value(u"display_name"_s)));
+    values.nameMs = jsonTextOr(names.value(u"ms"_s));
+    values.nameZh = jsonTextOr(names.value(u"zh"_s));
+    values.nameZhHant = jsonTextOr(names.value(u"zh_Hant"_s));
+    values.regionCode = jsonTextOr(entry.value(u"region_code"_s));
+    values.baseUrl = jsonTextOr(entry.value(u"base_url"_s));
+    values.sortOrder = jsonTextOr(entry.value(u"sort_order"_s), u"100"_s);
     values.enabled = entry.isEmpty() || entry.value(u"is_enabled"_s).toBool(false);
     values.isDefault = entry.value(u"is_default"_s).toBool(false);
     return values;
@@ -75,7 +62,7 @@ QMap<ApiServerField, QString> apiServerFormErrors(const ApiServerFormValues &val
     required(ApiServerField::NameZhHant, values.nameZhHant);
     if (required(ApiServerField::BaseUrl, values.baseUrl) && !isHttpsRoot(values.baseUrl.trimmed()))
         errors.insert(ApiServerField::BaseUrl, opsText(l, OpsText::BaseUrlRule));
-    const std::optional<qint64> order = wholeNumber(values.sortOrder);
+    const std::optional<qint64> order = wholeNumberText(values.sortOrder);
     if (!order || *order < 0 || *order > 10000)
         errors.insert(ApiServerField::SortOrder, opsText(l, OpsText::SortOrderRule));
     return errors;
@@ -96,7 +83,7 @@ QByteArray apiServerBody(const ApiServerFormValues &values)
                                      {u"display_name"_s, values.nameEn.trimmed()},
                                      {u"display_names"_s, names},
                                      {u"base_url"_s, baseUrl},
-                                     {u"sort_order"_s, wholeNumber(values.sortOrder).value_or(0)},
+                                     {u"sort_order"_s, wholeNumberText(values.sortOrder).value_or(0)},
                                      {u"is_enabled"_s, values.enabled},
                                      {u"is_default"_s, values.isDefault},
                                  })
@@ -113,7 +100,7 @@ QString apiServerDisplayName(const QJsonObject &entry, const LocaleTag &locale)
     }
     if (const std::optional<QString> name = jsonTextForm(entry.value(u"display_name"_s)))
         return *name;
-    return textOr(entry.value(u"region_code"_s));
+    return jsonTextOr(entry.value(u"region_code"_s));
 }
 
 std::optional<qint64> recordId(const QJsonObject &entry)

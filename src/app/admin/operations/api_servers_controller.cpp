@@ -2,12 +2,9 @@
 
 #include <QPointer>
 
-#include "admin/operations/api_server_form_values.h"
 #include "admin/operations/operations_texts.h"
 #include "admin/operations/region_admin_requests.h"
-#include "foundation/net/api_error.h"
 #include "foundation/servers/server_registry.h"
-#include "foundation/session/session_store.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -30,24 +27,12 @@ QCoro::Task<QJsonArray> ApiServersController::fetch(const ApiClient &api, QStrin
 QCoro::Task<> ApiServersController::setApiServerEnabled(QJsonObject entry, bool enabled)
 {
     QPointer self(this);
-    const std::optional<QString> token = session().token();
-    if (!token || token->isEmpty())
-        co_return;
-    try {
-        const std::optional<qint64> id = recordId(entry);
-        if (!id)
-            throw GeneralFailure(u"FormatException: the region has no numeric id"_s);
-        const ApiClient api = m_api;
-        QCoro::Task<QJsonObject> sending = updateAppRegionStatus(api, *token, *id, enabled);
-        co_await std::move(sending);
-    } catch (const std::exception &error) {
-        if (self)
-            fail(error);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    co_await afterWrite(*token, opsText(AppLocalizations::current(), OpsText::ApiServerStatusUpdated));
+    QCoro::Task<std::optional<QString>> sending = write([entry, enabled](const ApiClient &api, QString token) {
+        return updateAppRegionStatus(api, std::move(token), idForWrite(entry), enabled);
+    });
+    const std::optional<QString> token = co_await std::move(sending);
+    if (self && token)
+        co_await afterWrite(*token, opsText(AppLocalizations::current(), OpsText::ApiServerStatusUpdated));
 }
 
 QCoro::Task<> ApiServersController::openApiServerForm(std::optional<QJsonObject> entry)
@@ -57,29 +42,15 @@ QCoro::Task<> ApiServersController::openApiServerForm(std::optional<QJsonObject>
         co_return;
     QCoro::Task<std::optional<QByteArray>> opening = m_opener(entry);
     const std::optional<QByteArray> body = co_await std::move(opening);
-    const std::optional<QString> token = self ? session().token() : std::nullopt;
-    if (!body || !self || !token || token->isEmpty())
+    if (!body || !self)
         co_return;
-    try {
-        const ApiClient api = m_api;
-        if (entry) {
-            const std::optional<qint64> id = recordId(*entry);
-            if (!id)
-                throw GeneralFailure(u"FormatException: the region has no numeric id"_s);
-            QCoro::Task<QJsonObject> sending = updateAppRegion(api, *token, *id, *body);
-            co_await std::move(sending);
-        } else {
-            QCoro::Task<QJsonObject> sending = createAppRegion(api, *token, *body);
-            co_await std::move(sending);
-        }
-    } catch (const std::exception &error) {
-        if (self)
-            fail(error);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    co_await afterWrite(*token, opsText(AppLocalizations::current(), OpsText::ApiServerSaved));
+    QCoro::Task<std::optional<QString>> sending = write([entry, body = *body](const ApiClient &api, QString token) {
+        return entry ? updateAppRegion(api, std::move(token), idForWrite(*entry), body)
+                     : createAppRegion(api, std::move(token), body);
+    });
+    const std::optional<QString> token = co_await std::move(sending);
+    if (self && token)
+        co_await afterWrite(*token, opsText(AppLocalizations::current(), OpsText::ApiServerSaved));
 }
 
 QCoro::Task<> ApiServersController::afterWrite(QString token, QString successText)

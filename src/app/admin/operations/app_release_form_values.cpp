@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "admin/operations/form_value_reading.h"
 #include "admin/operations/operations_texts.h"
 #include "foundation/session/session_values.h"
 #include "foundation/widgets/required_field.h"
@@ -10,22 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
-namespace {
-QString textOr(const QJsonValue &value, const QString &fallback = {})
-{
-    return jsonTextForm(value).value_or(fallback);
-}
-
-std::optional<qint64> buildNumber(const QString &text)
-{
-    static const QRegularExpression pattern(u"^[+-]?[0-9]{1,18}$"_s);
-    const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
-        return std::nullopt;
-    return trimmed.toLongLong();
-}
-} // namespace
-
 const QStringList &releasePlatforms()
 {
     static const QStringList platforms{u"android"_s, u"ios"_s, u"windows"_s, u"macos"_s, u"linux"_s, u"web"_s};
@@ -41,17 +26,17 @@ const QStringList &releaseNoteKeys()
 AppReleaseFormValues appReleaseFormValues(const QJsonObject &release)
 {
     AppReleaseFormValues values;
-    values.platform = textOr(release.value(u"platform"_s), u"android"_s);
+    values.platform = jsonTextOr(release.value(u"platform"_s), u"android"_s);
     values.mandatory = release.value(u"mandatory"_s).toBool(false);
-    values.channel = textOr(release.value(u"distribution_channel"_s), u"website"_s);
-    values.version = textOr(release.value(u"version_name"_s));
-    values.buildNumber = textOr(release.value(u"build_number"_s));
-    values.minimumBuild = textOr(release.value(u"minimum_build_number"_s), u"0"_s);
-    values.downloadUrl = textOr(release.value(u"download_url"_s));
-    values.checksum = textOr(release.value(u"sha256_checksum"_s));
+    values.channel = jsonTextOr(release.value(u"distribution_channel"_s), u"website"_s);
+    values.version = jsonTextOr(release.value(u"version_name"_s));
+    values.buildNumber = jsonTextOr(release.value(u"build_number"_s));
+    values.minimumBuild = jsonTextOr(release.value(u"minimum_build_number"_s), u"0"_s);
+    values.downloadUrl = jsonTextOr(release.value(u"download_url"_s));
+    values.checksum = jsonTextOr(release.value(u"sha256_checksum"_s));
     const QJsonObject notes = release.value(u"release_notes"_s).toObject();
     for (const QString &key : releaseNoteKeys())
-        values.notes.insert(key, textOr(notes.value(key)));
+        values.notes.insert(key, jsonTextOr(notes.value(key)));
     return values;
 }
 
@@ -67,9 +52,9 @@ QMap<AppReleaseField, QString> appReleaseFormErrors(const AppReleaseFormValues &
         if (const std::optional<QString> error = requiredFieldValidator(*text))
             errors.insert(field, *error);
     }
-    if (!buildNumber(values.buildNumber))
+    if (!wholeNumberText(values.buildNumber))
         errors.insert(AppReleaseField::BuildNumber, opsText(l, OpsText::AmountRule));
-    if (!buildNumber(values.minimumBuild))
+    if (!wholeNumberText(values.minimumBuild))
         errors.insert(AppReleaseField::MinimumBuild, opsText(l, OpsText::AmountRule));
     return errors;
 }
@@ -96,8 +81,8 @@ QByteArray appReleaseBody(const AppReleaseFormValues &values, const std::optiona
         {u"platform"_s, values.platform},
         {u"distribution_channel"_s, values.channel.trimmed().toLower()},
         {u"version_name"_s, values.version.trimmed()},
-        {u"build_number"_s, buildNumber(values.buildNumber).value_or(0)},
-        {u"minimum_build_number"_s, buildNumber(values.minimumBuild).value_or(0)},
+        {u"build_number"_s, wholeNumberText(values.buildNumber).value_or(0)},
+        {u"minimum_build_number"_s, wholeNumberText(values.minimumBuild).value_or(0)},
         {u"mandatory"_s, values.mandatory},
         {u"download_url"_s, values.downloadUrl.trimmed()},
         {u"sha256_checksum"_s, checksum.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(checksum)},

@@ -2,11 +2,8 @@
 
 #include <QPointer>
 
-#include "admin/operations/api_server_form_values.h"
 #include "admin/operations/operations_texts.h"
 #include "admin/operations/release_admin_requests.h"
-#include "foundation/net/api_error.h"
-#include "foundation/session/session_store.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -28,22 +25,11 @@ QCoro::Task<QJsonArray> AppReleasesController::fetch(const ApiClient &api, QStri
 QCoro::Task<> AppReleasesController::setAppReleaseStatus(QJsonObject release, QString status)
 {
     QPointer self(this);
-    const std::optional<QString> token = session().token();
-    if (!token || token->isEmpty())
-        co_return;
-    try {
-        const std::optional<qint64> id = recordId(release);
-        if (!id)
-            throw GeneralFailure(u"FormatException: the release has no numeric id"_s);
-        const ApiClient api = m_api;
-        QCoro::Task<QJsonObject> sending = updateAppReleaseStatus(api, *token, *id, status);
-        co_await std::move(sending);
-    } catch (const std::exception &error) {
-        if (self)
-            fail(error);
-        co_return;
-    }
-    if (!self)
+    QCoro::Task<std::optional<QString>> sending = write([release, status](const ApiClient &api, QString token) {
+        return updateAppReleaseStatus(api, std::move(token), idForWrite(release), status);
+    });
+    const std::optional<QString> token = co_await std::move(sending);
+    if (!self || !token)
         co_return;
     tell(opsText(AppLocalizations::current(), OpsText::ReleaseStatusUpdated));
     co_await load();
@@ -56,27 +42,16 @@ QCoro::Task<> AppReleasesController::openAppReleaseForm(std::optional<QJsonObjec
         co_return;
     QCoro::Task<std::optional<QByteArray>> opening = m_opener(release, clone);
     const std::optional<QByteArray> body = co_await std::move(opening);
-    const std::optional<QString> token = self ? session().token() : std::nullopt;
-    if (!body || !self || !token || token->isEmpty())
+    if (!body || !self)
         co_return;
-    try {
-        const ApiClient api = m_api;
-        if (release && !clone) {
-            const std::optional<qint64> id = recordId(*release);
-            if (!id)
-                throw GeneralFailure(u"FormatException: the release has no numeric id"_s);
-            QCoro::Task<QJsonObject> sending = updateAppRelease(api, *token, *id, *body);
-            co_await std::move(sending);
-        } else {
-            QCoro::Task<QJsonObject> sending = createAppRelease(api, *token, *body);
-            co_await std::move(sending);
-        }
-    } catch (const std::exception &error) {
-        if (self)
-            fail(error);
-        co_return;
-    }
-    if (!self)
+    // A clone is a new release: it is created, never written over its source.
+    const std::optional<QJsonObject> edited = clone ? std::nullopt : release;
+    QCoro::Task<std::optional<QString>> sending = write([edited, body = *body](const ApiClient &api, QString token) {
+        return edited ? updateAppRelease(api, std::move(token), idForWrite(*edited), body)
+                      : createAppRelease(api, std::move(token), body);
+    });
+    const std::optional<QString> token = co_await std::move(sending);
+    if (!self || !token)
         co_return;
     tell(opsText(AppLocalizations::current(), OpsText::ReleaseSaved));
     co_await load();
