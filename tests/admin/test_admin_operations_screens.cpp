@@ -98,6 +98,20 @@ private Q_SLOTS:
             QVERIFY(!Messenger::current()->isShowingMessage());
     }
 
+    // The Refresh key and the title bar's button reload the list, never the speed.
+    void refreshReloadsTheListOnly()
+    {
+        auto *screen = push(new AnnouncementsAdminScreen(m_app->services));
+        QTRY_VERIFY(!screen->controller().isListLoading() && !screen->controller().isSpeedLoading());
+        QCOMPARE(m_server->requestCount("/admin/announcements"), 1);
+        screen->findChild<QPlainTextEdit *>(u"announcement-message"_s)->setFocus();
+        QTest::keySequence(screen->window(), QKeySequence::Refresh);
+        QTRY_COMPARE(m_server->requestCount("/admin/announcements"), 2);
+        screen->findChild<QToolButton *>(u"announcements-refresh"_s)->click();
+        QTRY_COMPARE(m_server->requestCount("/admin/announcements"), 3);
+        QCOMPARE(m_server->requestCount("/app-display-settings"), 1);
+    }
+
     void tickerSpeedIsClamped_data()
     {
         QTest::addColumn<QByteArray>("record");

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
@@ -94,6 +95,10 @@ void AnnouncementsAdminScreen::build()
     layout->setSpacing(0);
     d->titleBar = new ScreenTitleBar(this, this);
     d->titleBar->addRefreshButton(u"announcements-refresh"_s, [this] { d->controller->loadAnnouncements(); });
+    // The desktop's pull to refresh: the list only, as the refresh button.
+    auto *refreshKey = new QShortcut(QKeySequence::Refresh, this);
+    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(refreshKey, &QShortcut::activated, this, [this] { d->controller->loadAnnouncements(); });
     layout->addWidget(d->titleBar);
     auto *page = new FormPage(FormPage::kReadableWidth, this);
     page->setObjectName(u"announcements-page"_s);
