@@ -58,6 +58,7 @@
 #include "backend/evidence_routes.h"
 #include "control/evidence_control_routes.h"
 #include "control/alert_feed_control_routes.h"
+#include "storage/app_region_table.h"
 #include "storage/coin_table.h"
 #include "storage/device_installation_table.h"
 #include "storage/strategy_trade_store.h"
@@ -165,7 +166,7 @@ bool StandinServer::start(QString &error)
     registerBackendRoutes(m_backendRoutes, backend);
     registerUiPreferenceRoutes(m_backendRoutes, backend, m_database);
     registerAgreementRoutes(m_backendRoutes, backend, m_database);
-    registerReleaseRoutes(m_backendRoutes, m_database);
+    registerReleaseRoutes(m_backendRoutes, backend);
     registerTelegramRoutes(m_backendRoutes, backend, m_database);
     registerLinkedAccountRoutes(m_backendRoutes, backend, m_identities);
     const auto alertRules = std::make_shared<PriceAlertRules>();
@@ -372,6 +373,11 @@ bool StandinServer::startListeners(QString &error)
         regionPorts.append(*port);
     }
     m_ports.insert(u"regions"_s, regionPorts);
+    // The administrators' region list starts from this run's own regions and their ports.
+    if (!AppRegionTable(m_database).seed(m_regions)) {
+        error = u"the region list could not be stored"_s;
+        return false;
+    }
 
     const StreamLimits streamLimits{.pingIntervalMs = m_options.streamPingMs,
                                     .maxQueuedBytes = m_options.streamQueueBytes,

@@ -1,14 +1,17 @@
 #include "backend/alert_feed_routes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QDateTime>
 #include <QTimeZone>
 #include <QUrlQuery>
 
+#include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "backend/local_day.h"
+#include "backend/role_gate.h"
 #include "backend/staff_access.h"
 #include "exchange/exchange_answers.h"
 #include "http/http_request.h"
@@ -16,6 +19,8 @@
 #include "http/route_table.h"
 #include "market/market_symbols.h"
 #include "market/synthetic_market.h"
+#include "storage/announcement_table.h"
+#include "storage/audit_log_table.h"
 
 using namespace Qt::StringLiterals;
 
@@ -190,7 +195,7 @@ struct TimedItem
 };
 
 HttpResponse announcementsAnswer(const HttpRequest &request, const UserRecord &user, SyntheticMarket &market,
-                                 const AlertFeedState &state)
+                                 const AlertFeedState &state, const AnnouncementTable &announcements)
 {
     const QString windowText = request.query.queryItemValue(u"window_minutes"_s, QUrl::FullyDecoded);
     bool ok = false;
@@ -217,6 +222,12 @@ HttpResponse announcementsAnswer(const HttpRequest &request, const UserRecord &u
             item.remove(u"at_ms"_s);
             items.push_back({at - wall + now, item});
         }
+    }
+    // Staff announcements that are on belong to every answer, whatever the window.
+    for (const QJsonValue &announcement : announcements.feedItems(zone)) {
+        QJsonObject item = announcement.toObject();
+        const qint64 at = item.take(u"at_ms"_s).toInteger();
+        items.push_back({at - wall + now, item});
     }
     std::stable_sort(items.begin(), items.end(), [](const TimedItem &a, const TimedItem &b) { return a.atMs > b.atMs; });
     QJsonArray data;
@@ -247,19 +258,48 @@ HttpResponse saveTenant(const HttpRequest &request, AlertFeedState &state)
     return HttpResponse::json(200, state.tenant);
 }
 
-HttpResponse saveDisplay(const HttpRequest &request, AlertFeedState &state)
+struct DisplayKey
+{
+    QString key;
+    qint64 minimum;
+    qint64 maximum;
+    bool adminOnly;
+};
+
+const DisplayKey kDisplayKeys[] = {
+    {u"announcement_ticker_speed"_s, 5, 200, false},
+    {u"summary_top_limit"_s, 3, 50, true},
+};
+
+// Staff may set the ticker's speed, administrators also the summary limit; a body with any key
+// the caller may not change is refused whole.
+HttpResponse saveDisplay(const HttpRequest &request, const BackendContext &context, const UserRecord &user,
+                         AlertFeedState &state)
 {
     QJsonObject body;
     if (!request.jsonObject(body))
         return HttpResponse::detail(422, u"The body must be a JSON object"_s);
-    for (const QString &key : {u"announcement_ticker_speed"_s, u"summary_top_limit"_s}) {
-        if (!body.contains(key))
-            continue;
-        const QJsonValue value = body.value(key);
-        if (!value.isDouble() || value.toDouble() != double(qint64(value.toDouble())))
-            return HttpResponse::detail(422, key + u" must be a whole number"_s);
-        state.displaySettings.insert(key, value.toInteger());
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        const auto known = std::find_if(std::begin(kDisplayKeys), std::end(kDisplayKeys),
+                                        [&](const DisplayKey &key) { return key.key == it.key(); });
+        if (known == std::end(kDisplayKeys) || (known->adminOnly && !user.isAdmin))
+            return administratorAccessRequired();
     }
+    for (const DisplayKey &rule : kDisplayKeys) {
+        if (!body.contains(rule.key))
+            continue;
+        const QJsonValue value = body.value(rule.key);
+        const double number = value.toDouble();
+        if (!value.isDouble() || number != std::trunc(number) || number < double(rule.minimum) || number > double(rule.maximum))
+            return HttpResponse::error(422, u"validation_failed"_s,
+                                       rule.key + u" must be a whole number from %1 to %2"_s.arg(rule.minimum).arg(rule.maximum));
+    }
+    QJsonObject next = state.displaySettings;
+    for (auto it = body.begin(); it != body.end(); ++it)
+        next.insert(it.key(), it.value().toInteger());
+    if (!recordAudit(context.audit, auditOriginOf(request), user.email, u"display_settings.changed"_s, body))
+        return HttpResponse::error(500, u"storage_failure"_s, u"The change could not be stored"_s);
+    state.displaySettings = next;
     return HttpResponse::json(200, state.displaySettings);
 }
 } // namespace
@@ -277,11 +317,13 @@ void registerAlertFeedRoutes(RouteTable &routes, const BackendContext &context, 
 {
     const SessionTable &sessions = context.sessions;
     const UserTable &users = context.users;
-    routes.add("GET", u"/dashboard/common-announcements"_s, [&sessions, &users, &market, state](const HttpRequest &request) {
+    const AnnouncementTable announcements(context.database);
+    routes.add("GET", u"/dashboard/common-announcements"_s,
+               [&sessions, &users, &market, state, announcements](const HttpRequest &request) {
         const std::optional<UserRecord> user = signedInUser(request, sessions, users);
         if (!user)
             return notAuthenticated();
-        return announcementsAnswer(request, *user, market, *state);
+        return announcementsAnswer(request, *user, market, *state, announcements);
     });
     routes.add("GET", u"/tenant/notifications"_s, [&sessions, &users, state](const HttpRequest &request) {
         if (!signedInUser(request, sessions, users))
@@ -299,13 +341,11 @@ void registerAlertFeedRoutes(RouteTable &routes, const BackendContext &context, 
     });
     routes.add("GET", u"/app-display-settings"_s,
                [state](const HttpRequest &) { return HttpResponse::json(200, state->displaySettings); });
-    routes.add("PUT", u"/admin/app-display-settings"_s, [&sessions, &users, state](const HttpRequest &request) {
-        const std::optional<UserRecord> user = signedInUser(request, sessions, users);
-        if (!user)
-            return notAuthenticated();
-        if (!user->isAdmin)
-            return HttpResponse::detail(403, u"Administrator access required"_s);
-        return saveDisplay(request, *state);
+    routes.add("PUT", u"/admin/app-display-settings"_s, [context, state](const HttpRequest &request) {
+        const GateOutcome gate = requireStaff(request, context.sessions, context.users);
+        if (!gate)
+            return gate.refusal;
+        return saveDisplay(request, context, *gate.user, *state);
     });
 }
 

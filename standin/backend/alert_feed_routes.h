@@ -37,8 +37,10 @@ struct AlertFeedState
 //   "YYYY-MM-DD HH:MM:SS" in the zone asked for (UTC when unknown). 422 for another window.
 // - GET "/tenant/notifications" for any signed-in account; PUT (administrators only, else 403)
 //   merges the switches sent, each of which must be a boolean (else 422), and answers the record.
-// - GET "/app-display-settings" without a token; PUT "/admin/app-display-settings" for
-//   administrators merges whole numbers.
+//   Every staff announcement that is on is an item of every answer ("announcement:" + id).
+// - GET "/app-display-settings" without a token; PUT "/admin/app-display-settings" for staff:
+//   announcement_ticker_speed (5-200), and for administrators also summary_top_limit (3-50); a key
+//   the caller may not change refuses the body with 403, a value out of range or not whole 422.
 void registerAlertFeedRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
                              std::shared_ptr<AlertFeedState> state);
 

@@ -2,6 +2,7 @@
 
 #include "backend/admin_report_routes.h"
 #include "backend/admin_user_routes.h"
+#include "backend/announcement_routes.h"
 #include "backend/coin_routes.h"
 #include "backend/dashboard_routes.h"
 #include "backend/tables_routes.h"
@@ -24,6 +25,7 @@ void registerBackendRoutes(RouteTable &routes, const BackendContext &context)
     registerTablesRoutes(routes, context);
     registerAdminUserRoutes(routes, context);
     registerAdminReportRoutes(routes, context);
+    registerAnnouncementRoutes(routes, context);
 }
 
 } // namespace vantorel::standin

@@ -18,3 +18,9 @@ vantorel_add_test(NAME test_admin_reports SOURCES test_admin_reports.cpp)
 # The administration screens drawn for a look.
 vantorel_add_test(NAME test_admin_screens_render SOURCES test_admin_screens_render.cpp)
 vantorel_add_test(NAME test_admin_reports_render SOURCES test_admin_reports_render.cpp)
+# API servers, releases, announcements and display settings: form rules, requests, screens.
+vantorel_add_test(NAME test_admin_operations_forms SOURCES test_admin_operations_forms.cpp)
+vantorel_add_test(NAME test_admin_operations_screens SOURCES test_admin_operations_screens.cpp)
+vantorel_add_test(NAME test_admin_operations_e2e SOURCES test_admin_operations_e2e.cpp)
+vantorel_add_test(NAME test_admin_operations_render SOURCES test_admin_operations_render.cpp)
+vantorel_add_test(NAME test_admin_operations_requests SOURCES test_admin_operations_requests.cpp)

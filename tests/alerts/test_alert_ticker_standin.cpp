@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "admin/app_display_settings_requests.h"
+#include "admin/operations/app_display_settings_requests.h"
 #include "alerts/alert_host_controller.h"
 #include "alerts/alert_sound_player.h"
 #include "alerts/announcement_item.h"

@@ -59,6 +59,7 @@ vantorel_add_test(NAME test_standin_contact SOURCES test_standin_contact.cpp)
 vantorel_add_test(NAME test_standin_table_records SOURCES test_standin_table_records.cpp raw_https_connection.cpp
   standin_https.cpp)
 vantorel_add_test(NAME test_standin_admin_users SOURCES test_standin_admin_users.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_admin_systems SOURCES test_standin_admin_systems.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_admin_reports SOURCES test_standin_admin_reports.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_audit_log SOURCES test_standin_audit_log.cpp standin_https.cpp LIBS Qt6::Sql)
 vantorel_add_test(NAME test_standin_strategy_trades SOURCES test_standin_strategy_trades.cpp standin_https.cpp)

@@ -6,6 +6,9 @@
 #include "admin/admin_menu_entry.h"
 #include "admin/audit_trail_screen.h"
 #include "admin/macd_settings_menu_page.h"
+#include "admin/operations/api_servers_screen.h"
+#include "admin/operations/app_releases_screen.h"
+#include "admin/operations/dashboard_display_screen.h"
 #include "admin/reporting_menu_page.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/navigator.h"
@@ -27,22 +30,24 @@ struct Entry
     Glyph icon;
     QString key;
     bool adminOnly;
-    enum Opens { Placeholder, MacdSettings, Reporting, AuditTrail } opens = Placeholder;
+    enum Opens { Placeholder, MacdSettings, Reporting, AuditTrail, ApiServers, AppReleases, DashboardDisplay } opens =
+        Placeholder;
 };
 
 QList<Entry> entries(const AppLocalizations &l)
 {
     return {
-        {l.pick(u"API Servers", u"Pelayan API", u"API 服务器", u"API 伺服器"), {}, Glyph::DnsOutlined, u"systems-api-servers"_s, true},
+        {l.pick(u"API Servers", u"Pelayan API", u"API 服务器", u"API 伺服器"), {}, Glyph::DnsOutlined, u"systems-api-servers"_s, true,
+         Entry::ApiServers},
         {l.pick(u"Application Releases", u"Keluaran Aplikasi", u"应用版本", u"應用程式版本"), {}, Glyph::SystemUpdate,
-         u"systems-app-releases"_s, true},
+         u"systems-app-releases"_s, true, Entry::AppReleases},
         {l.pick(u"Audit Trail", u"Jejak Audit", u"审计记录", u"稽核紀錄"), {}, Glyph::History, u"systems-audit-trail"_s, true,
          Entry::AuditTrail},
         {l.pick(u"MACD Settings", u"Tetapan MACD", u"MACD 设置", u"MACD 設定"), {}, Glyph::Tune, u"systems-macd-settings"_s,
          true, Entry::MacdSettings},
         {l.pick(u"Dashboard display", u"Paparan papan pemuka", u"仪表板显示", u"儀表板顯示"),
          l.pick(u"Summary rankings", u"Kedudukan ringkasan", u"摘要排名", u"摘要排名"), Glyph::LeaderboardOutlined,
-         u"systems-dashboard-display"_s, true},
+         u"systems-dashboard-display"_s, true, Entry::DashboardDisplay},
         {l.pick(u"Reporting", u"Laporan", u"报表", u"報表"), {}, Glyph::BarChart, u"systems-reporting"_s, true,
          Entry::Reporting},
         {l.pick(u"Forecast registry", u"Daftar ramalan", u"预测注册表", u"預測註冊表"),
@@ -107,6 +112,12 @@ void SystemsMenuPage::rebuild()
                 navigator->push(new ReportingMenuPage(services));
             else if (entry.opens == Entry::AuditTrail)
                 navigator->push(new AuditTrailScreen(services));
+            else if (entry.opens == Entry::ApiServers)
+                navigator->push(new ApiServersScreen(services));
+            else if (entry.opens == Entry::AppReleases)
+                navigator->push(new AppReleasesScreen(services));
+            else if (entry.opens == Entry::DashboardDisplay)
+                navigator->push(new DashboardDisplayScreen(services));
             else
                 navigator->push(adminPlaceholderPage(entry.title, entry.key + u"-page"_s));
         });

@@ -1,9 +1,9 @@
 #include "foundation/root/app_routes.h"
 
 #include "account/sign_in/sign_in_screen.h"
-#include "admin/announcements_admin_screen.h"
+#include "admin/operations/announcements_admin_screen.h"
 #include "admin/forecast_labels.h"
-#include "admin/app_display_settings_requests.h"
+#include "admin/operations/app_display_settings_requests.h"
 #include "admin/macd_settings_menu_page.h"
 #include "admin/data_table_view.h"
 #include "admin/record_details_view.h"

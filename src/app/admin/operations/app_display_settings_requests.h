@@ -12,4 +12,8 @@ namespace vantorel {
 // 400 or more is decoded as an error; a body that is no object fails.
 QCoro::Task<QJsonObject> fetchAppDisplaySettings(const ApiClient &api);
 
+// PUT "/admin/app-display-settings" with exactly the keys being saved, each a whole number; the
+// answer must be an object.
+QCoro::Task<QJsonObject> saveAppDisplaySettings(const ApiClient &api, QString token, QJsonObject changes);
+
 } // namespace vantorel
