@@ -199,7 +199,7 @@ QCoro::Task<> MarketPulseState::loadMarketPulse()
 void MarketPulseState::onSharedPulseSymbolChanged()
 {
     const std::optional<QString> shared = sharedPulseSymbol();
-    if (!shown() || !shared || *shared == m_fields.symbol)
+    if (m_echoing || !shown() || !shared || *shared == m_fields.symbol)
         return;
     m_fields.symbol = *shared;
     redraw();
@@ -243,8 +243,13 @@ void MarketPulseState::selectPulseSymbol(const QString &symbol)
     m_fields.symbol = symbol;
     redraw();
     const QString row = symbol == kAll ? kAll : pulseRowSymbol(symbol);
-    if (m_shared)
+    if (m_shared) {
+        // Our own change coming back: a coin listed without a slash ("BTCUSDT") would otherwise
+        // turn into the canonical pair's base.
+        m_echoing = true;
         m_shared->selectSharedSymbol(row);
+        m_echoing = false;
+    }
     if (symbol != kAll) {
         if (m_inputs.pickCoin)
             m_inputs.pickCoin(row);

@@ -106,6 +106,7 @@ private:
     int m_generation = 0;
     bool m_started = false;
     bool m_closed = false;
+    bool m_echoing = false;
 };
 
 } // namespace vantorel
