@@ -1,3 +1,4 @@
 # Market Pulse: its rules, state with a fake backend, the panel, and the stand-in's answers.
 vantorel_add_test(NAME test_pulse_rules SOURCES test_pulse_rules.cpp)
 vantorel_add_test(NAME test_pulse_state SOURCES test_pulse_state.cpp evidence_fakes.h)
+vantorel_add_test(NAME test_pulse_panel SOURCES test_pulse_panel.cpp evidence_fakes.h)
