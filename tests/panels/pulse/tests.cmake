@@ -2,3 +2,4 @@
 vantorel_add_test(NAME test_pulse_rules SOURCES test_pulse_rules.cpp)
 vantorel_add_test(NAME test_pulse_state SOURCES test_pulse_state.cpp evidence_fakes.h)
 vantorel_add_test(NAME test_pulse_panel SOURCES test_pulse_panel.cpp evidence_fakes.h)
+vantorel_add_test(NAME test_pulse_e2e SOURCES test_pulse_e2e.cpp)
