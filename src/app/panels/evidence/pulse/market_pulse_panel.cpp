@@ -193,7 +193,7 @@ void MarketPulsePanel::build()
                               {u"heatmap"_s, Glyph::TableChartOutlined, pulseText::viewHeatmap(l)}},
                              m_state->fields().view, [state](const QVariant &value) { state->setView(value.toString()); },
                              m_card);
-    body->addWidget(m_views, 0, Qt::AlignLeft);
+    body->addWidget(m_views);
     m_filters = new CollapsibleControls(m_card);
     m_filters->setObjectName(u"market-pulse-filter-bar"_s);
     m_filters->setBreakpoint(600);
