@@ -600,8 +600,10 @@ void PulseHeatmap::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
-void PulseHeatmap::scrollContentsBy(int, int)
+void PulseHeatmap::scrollContentsBy(int dx, int dy)
 {
+    // Moves the sections and the painted pixels together, so a step repaints only the strip it exposes.
+    viewport()->scroll(dx, dy);
     place();
 }
 

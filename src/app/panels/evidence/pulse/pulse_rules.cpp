@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include "foundation/values/value_text.h"
 #include "foundation/values/value_readers.h"
@@ -32,7 +33,7 @@ QString jsonText(const QJsonValue &value)
     return value.isString() ? value.toString() : valueText(value.toVariant());
 }
 
-QString textOf(const QJsonObject *cell, QStringView key)
+QString textOf(const QJsonObject *cell, QLatin1StringView key)
 {
     if (!cell)
         return {};
@@ -40,9 +41,27 @@ QString textOf(const QJsonObject *cell, QStringView key)
     return value.isUndefined() || value.isNull() ? QString() : jsonText(value);
 }
 
-QString upperOf(const QJsonObject *cell, QStringView key)
+QString upperOf(const QJsonObject *cell, QLatin1StringView key)
 {
     return textOf(cell, key).toUpper();
+}
+
+// Numbers read as the lenient readers do, with the common JSON number taken directly.
+qint64 intOf(const QJsonValue &value)
+{
+    return value.isDouble() ? qint64(value.toDouble()) : asIntOrZero(value.toVariant());
+}
+
+double doubleOf(const QJsonValue &value)
+{
+    return value.isDouble() ? value.toDouble() : asDoubleOrZero(value.toVariant());
+}
+
+bool sameText(const QJsonObject &cell, QLatin1StringView key, QStringView upper)
+{
+    const QJsonValue value = cell.value(key);
+    return value.isString() ? value.toString().compare(upper, Qt::CaseInsensitive) == 0
+                            : upperOf(&cell, key) == upper;
 }
 
 QString roundedText(const QJsonValue &value)
@@ -56,11 +75,15 @@ QString cellKey(const QString &base, const QString &timeframe)
 }
 } // namespace
 
-QString pulseBaseSymbol(const QVariant &value)
+QString pulseBaseSymbol(const QString &text)
 {
-    const QString text = value.isNull() || !value.isValid() ? QString() : value.toString();
     const qsizetype slash = text.indexOf(u'/');
     return slash < 0 ? text : text.left(slash);
+}
+
+QString pulseBaseSymbol(const QVariant &value)
+{
+    return pulseBaseSymbol(value.isNull() || !value.isValid() ? QString() : value.toString());
 }
 
 int timeframeRank(const QString &timeframe)
@@ -86,8 +109,8 @@ QStringList toTextList(const QJsonValue &value)
 
 PulseCellStyle pulseCellStyle(const AppLocalizations &l, const QJsonObject *cell, const MarketColors &colors)
 {
-    const QString status = upperOf(cell, u"source_status");
-    const QString alignment = upperOf(cell, u"alignment");
+    const QString status = upperOf(cell, "source_status"_L1);
+    const QString alignment = upperOf(cell, "alignment"_L1);
     if (!cell || status == u"MISSING_SCANNER")
         return {kBlueGrey, PulseIcon::CloudOff, pulseText::missing(l)};
     if (status == u"STALE")
@@ -101,7 +124,7 @@ PulseCellStyle pulseCellStyle(const AppLocalizations &l, const QJsonObject *cell
     if (alignment.contains(u"CONFLICT") || alignment.contains(u"DIVERGENCE"))
         return {kOrange, PulseIcon::Warning, pulseText::conflict(l)};
     if (alignment.contains(u"MIXED")) {
-        const QString direction = upperOf(cell, u"macd_direction");
+        const QString direction = upperOf(cell, "macd_direction"_L1);
         const QString arrow = direction == u"BULLISH" ? u" ▲"_s : direction == u"BEARISH" ? u" ▼"_s : QString();
         return {kBlueGrey, PulseIcon::Split, pulseText::mixed(l) + arrow};
     }
@@ -112,9 +135,9 @@ bool passesPulseAlignment(const QJsonObject *cell, const QString &filter)
 {
     if (filter == u"ALL")
         return true;
-    if (upperOf(cell, u"source_status") != u"COMPLETE")
+    if (upperOf(cell, "source_status"_L1) != u"COMPLETE")
         return false;
-    const QString a = upperOf(cell, u"alignment");
+    const QString a = upperOf(cell, "alignment"_L1);
     if (filter == u"BULLISH")
         return a.contains(u"BULL");
     if (filter == u"BEARISH")
@@ -150,7 +173,7 @@ QString pulseHistogramText(double value)
 
 QList<QJsonObject> pulseProfileDetails(const QJsonObject &cell, const QStringList &profiles)
 {
-    QJsonValue details = cell.value(u"profile_details"_s);
+    QJsonValue details = cell.value("profile_details"_L1);
     if (details.isString() && !details.toString().isEmpty()) {
         QJsonParseError error;
         const QJsonDocument decoded = QJsonDocument::fromJson(details.toString().toUtf8(), &error);
@@ -163,7 +186,7 @@ QList<QJsonObject> pulseProfileDetails(const QJsonObject &cell, const QStringLis
                 out.append(entry.toObject());
         }
     }
-    const auto nameOf = [](const QJsonObject &entry) { return textOf(&entry, u"macd_profile"); };
+    const auto nameOf = [](const QJsonObject &entry) { return textOf(&entry, "macd_profile"_L1); };
     for (const QString &name : profiles) {
         if (std::none_of(out.cbegin(), out.cend(), [&](const QJsonObject &entry) { return nameOf(entry) == name; }))
             out.append(QJsonObject{{u"macd_profile"_s, name}, {u"source_status"_s, u"MISSING"_s}});
@@ -186,40 +209,40 @@ QString pulseTileTooltip(const AppLocalizations &l, const QString &base, const Q
     QStringList lines{base + u' ' + timeframe, pulseText::sourceStatus(l) + u": "_s + style.label};
     if (!cell)
         return lines.join(u'\n');
-    lines.append(pulseText::alignmentScore(l) + u": "_s + roundedText(cell->value(u"alignment_score"_s)));
-    lines.append(pulseText::scannerScore(l) + u": "_s + roundedText(cell->value(u"confidence_score"_s)));
-    const QString technical = upperOf(cell, u"technical_status");
+    lines.append(pulseText::alignmentScore(l) + u": "_s + roundedText(cell->value("alignment_score"_L1)));
+    lines.append(pulseText::scannerScore(l) + u": "_s + roundedText(cell->value("confidence_score"_L1)));
+    const QString technical = upperOf(cell, "technical_status"_L1);
     const QString status = technical == u"ALIGNED"    ? pulseText::aligned(l)
                            : technical == u"CONFLICT" ? pulseText::conflict(l)
                            : technical == u"WATCH"    ? pulseText::watchOnly(l)
                                                       : pulseText::neutral(l);
     lines.append(u"KDJ/BBI: "_s + status + u" ("_s
-                 + pulseDirectionWord(l, cell->value(u"technical_direction"_s).toVariant()) + u')');
-    lines.append(columnLabel(l, u"kdj_tag"_s) + u": "_s + indicatorTagLabel(l, cell->value(u"kdj_tag"_s).toVariant()));
-    lines.append(columnLabel(l, u"bbi_tag"_s) + u": "_s + indicatorTagLabel(l, cell->value(u"bbi_tag"_s).toVariant()));
+                 + pulseDirectionWord(l, cell->value("technical_direction"_L1).toVariant()) + u')');
+    lines.append(columnLabel(l, u"kdj_tag"_s) + u": "_s + indicatorTagLabel(l, cell->value("kdj_tag"_L1).toVariant()));
+    lines.append(columnLabel(l, u"bbi_tag"_s) + u": "_s + indicatorTagLabel(l, cell->value("bbi_tag"_L1).toVariant()));
     const QString minutes = pulseText::minuteUnit(l);
-    const QString scannerAt = textOf(cell, u"scanner_signal_timestamp");
+    const QString scannerAt = textOf(cell, "scanner_signal_timestamp"_L1);
     if (!scannerAt.isEmpty())
         lines.append(pulseText::scanner(l) + u": "_s + shortTimestampLabel(scannerAt) + u" ("_s
-                     + QString::number(asIntOrZero(cell->value(u"scanner_age_minutes"_s).toVariant())) + minutes + u')');
-    const QString macdAt = textOf(cell, u"macd_signal_timestamp");
+                     + QString::number(asIntOrZero(cell->value("scanner_age_minutes"_L1).toVariant())) + minutes + u')');
+    const QString macdAt = textOf(cell, "macd_signal_timestamp"_L1);
     if (!macdAt.isEmpty())
         lines.append(u"MACD: "_s + shortTimestampLabel(macdAt) + u" ("_s
-                     + QString::number(asIntOrZero(cell->value(u"macd_age_minutes"_s).toVariant())) + minutes + u')');
+                     + QString::number(asIntOrZero(cell->value("macd_age_minutes"_L1).toVariant())) + minutes + u')');
     for (const QJsonObject &detail : pulseProfileDetails(*cell, profiles)) {
-        const QString detailStatus = upperOf(&detail, u"source_status");
+        const QString detailStatus = upperOf(&detail, "source_status"_L1);
         QString reading;
         if (detailStatus == u"COMPLETE")
-            reading = pulseDirectionWord(l, detail.value(u"direction"_s).toVariant()) + u"  H "_s
-                      + pulseHistogramText(asDoubleOrZero(detail.value(u"histogram"_s).toVariant())) + u"  Δ "_s
-                      + pulseHistogramText(asDoubleOrZero(detail.value(u"histogram_delta"_s).toVariant()));
+            reading = pulseDirectionWord(l, detail.value("direction"_L1).toVariant()) + u"  H "_s
+                      + pulseHistogramText(asDoubleOrZero(detail.value("histogram"_L1).toVariant())) + u"  Δ "_s
+                      + pulseHistogramText(asDoubleOrZero(detail.value("histogram_delta"_L1).toVariant()));
         else if (detailStatus == u"STALE")
             reading = pulseText::stale(l);
         else if (detailStatus == u"MISSING" || detailStatus == u"MISSING_SCANNER")
             reading = pulseText::missing(l);
         else
             reading = pulseText::incomplete(l);
-        lines.append(textOf(&detail, u"macd_profile") + u": "_s + reading);
+        lines.append(textOf(&detail, "macd_profile"_L1) + u": "_s + reading);
     }
     return lines.join(u'\n');
 }
@@ -248,9 +271,9 @@ PulseIndex buildPulseIndex(const std::optional<QJsonObject> &response)
     PulseIndex index;
     if (!response)
         return index;
-    const QJsonValue list = response->value(u"combined_heatmap"_s);
-    QStringList timeframes = toTextList(response->value(u"timeframes"_s));
-    index.profiles = toTextList(response->value(u"macd_profiles"_s));
+    const QJsonValue list = response->value("combined_heatmap"_L1);
+    QStringList timeframes = toTextList(response->value("timeframes"_L1));
+    index.profiles = toTextList(response->value("macd_profiles"_L1));
     if (list.isArray()) {
         const QJsonArray array = list.toArray();
         index.cells.reserve(array.size());
@@ -260,13 +283,29 @@ PulseIndex buildPulseIndex(const std::optional<QJsonObject> &response)
         }
     }
     index.lastCell.reserve(index.cells.size());
+    index.facts.reserve(index.cells.size());
+    QSet<QString> seenTimeframes(timeframes.cbegin(), timeframes.cend());
     for (int i = 0; i < index.cells.size(); ++i) {
         const QJsonObject &cell = index.cells[i];
-        const QString symbol = textOf(&cell, u"symbol");
+        const QString symbol = textOf(&cell, "symbol"_L1);
         const QString base = pulseBaseSymbol(symbol);
-        const QString timeframe = textOf(&cell, u"timeframe");
-        if (!timeframe.isEmpty())
+        const QString timeframe = textOf(&cell, "timeframe"_L1);
+        if (!timeframe.isEmpty() && !seenTimeframes.contains(timeframe)) {
+            seenTimeframes.insert(timeframe);
             timeframes.append(timeframe);
+        }
+        PulseCellFacts &facts = index.facts.emplace_back();
+        facts.symbol = symbol;
+        facts.timeframe = timeframe;
+        facts.side = pulseCellSide(cell, index.profiles.size());
+        if (facts.side) {
+            // Each key read once: the readings of a JSON object are costly.
+            facts.scannerSide = pulseScannerSide(cell);
+            const QJsonValue delta = cell.value("macd_histogram_delta"_L1);
+            facts.strengtheningBullish = delta.isDouble() && delta.toDouble() > 0;
+            facts.strengtheningBearish = delta.isDouble() && delta.toDouble() < 0;
+            facts.score = doubleOf(cell.value("alignment_score"_L1));
+        }
         if (symbol.isEmpty() || base.isEmpty())
             continue;
         if (!index.names.contains(base))
@@ -310,50 +349,52 @@ std::optional<QString> pulseCellSide(const QJsonObject &cell, qsizetype profileC
 {
     if (profileCount == 0)
         return std::nullopt;
-    if (asIntOrZero(cell.value(u"bullish_profiles"_s).toVariant()) == profileCount)
+    if (intOf(cell.value("bullish_profiles"_L1)) == profileCount)
         return u"BULLISH"_s;
-    if (asIntOrZero(cell.value(u"bearish_profiles"_s).toVariant()) == profileCount)
+    if (intOf(cell.value("bearish_profiles"_L1)) == profileCount)
         return u"BEARISH"_s;
     return std::nullopt;
 }
 
 std::optional<QString> pulseScannerSide(const QJsonObject &cell)
 {
-    if (upperOf(&cell, u"source_status") != u"COMPLETE")
+    if (!sameText(cell, "source_status"_L1, u"COMPLETE"))
         return std::nullopt;
-    const QString alignment = upperOf(&cell, u"alignment");
-    if (alignment == u"BULLISH_ALIGNED")
+    const QJsonValue value = cell.value("alignment"_L1);
+    const QString alignment = value.isString() ? value.toString() : upperOf(&cell, "alignment"_L1);
+    if (alignment.compare(u"BULLISH_ALIGNED", Qt::CaseInsensitive) == 0)
         return u"BULLISH"_s;
-    if (alignment == u"BEARISH_ALIGNED")
+    if (alignment.compare(u"BEARISH_ALIGNED", Qt::CaseInsensitive) == 0)
         return u"BEARISH"_s;
     return std::nullopt;
 }
 
 bool isStrengthening(const QJsonObject &cell, const QString &side)
 {
-    const QJsonValue delta = cell.value(u"macd_histogram_delta"_s);
+    const QJsonValue delta = cell.value("macd_histogram_delta"_L1);
     if (!delta.isDouble())
         return false;
     return side == u"BULLISH" ? delta.toDouble() > 0 : side == u"BEARISH" && delta.toDouble() < 0;
 }
 
-std::optional<PulseSummaryEntry> pulseSummaryEntry(const QList<const QJsonObject *> &cells, const QString &side,
-                                                   qsizetype profileCount)
+namespace {
+// The entry of one coin's facts on the side, or none when the coin belongs to the other side.
+std::optional<PulseSummaryEntry> summaryEntryOf(const QList<const PulseCellFacts *> &cells, const QString &side)
 {
     const QString other = side == u"BULLISH" ? u"BEARISH"_s : u"BULLISH"_s;
-    QList<const QJsonObject *> mine;
-    QList<const QJsonObject *> confirmed;
+    const bool bullish = side == u"BULLISH";
+    QList<const PulseCellFacts *> mine;
+    QList<const PulseCellFacts *> confirmed;
     int opposite = 0;
     int oppositeConfirmed = 0;
-    for (const QJsonObject *cell : cells) {
-        const std::optional<QString> cellSide = pulseCellSide(*cell, profileCount);
-        if (cellSide == side) {
+    for (const PulseCellFacts *cell : cells) {
+        if (cell->side == side) {
             mine.append(cell);
-            if (pulseScannerSide(*cell) == side)
+            if (cell->scannerSide == side)
                 confirmed.append(cell);
-        } else if (cellSide == other) {
+        } else if (cell->side == other) {
             ++opposite;
-            oppositeConfirmed += pulseScannerSide(*cell) == other;
+            oppositeConfirmed += cell->scannerSide == other;
         }
     }
     if (mine.isEmpty())
@@ -361,21 +402,45 @@ std::optional<PulseSummaryEntry> pulseSummaryEntry(const QList<const QJsonObject
     if (mine.size() != opposite ? mine.size() < opposite : confirmed.size() < oppositeConfirmed)
         return std::nullopt;
     PulseSummaryEntry entry;
-    entry.symbol = textOf(mine.first(), u"symbol");
+    entry.symbol = mine.first()->symbol;
     QStringList timeframes;
-    for (const QJsonObject *cell : mine) {
-        timeframes.append(textOf(cell, u"timeframe"));
-        entry.strengthening += isStrengthening(*cell, side);
+    for (const PulseCellFacts *cell : mine) {
+        timeframes.append(cell->timeframe);
+        entry.strengthening += bullish ? cell->strengtheningBullish : cell->strengtheningBearish;
     }
     entry.timeframes = sortTimeframes(timeframes);
-    for (const QJsonObject *cell : confirmed) {
-        const QString timeframe = textOf(cell, u"timeframe");
-        if (!entry.scannerTimeframes.contains(timeframe))
-            entry.scannerTimeframes.append(timeframe);
-        entry.bestScore = std::max(entry.bestScore, asDoubleOrZero(cell->value(u"alignment_score"_s).toVariant()));
+    for (const PulseCellFacts *cell : confirmed) {
+        if (!entry.scannerTimeframes.contains(cell->timeframe))
+            entry.scannerTimeframes.append(cell->timeframe);
+        entry.bestScore = std::max(entry.bestScore, cell->score);
     }
     entry.opposing = opposite;
     return entry;
+}
+
+PulseCellFacts factsOf(const QJsonObject &cell, qsizetype profileCount)
+{
+    PulseCellFacts facts{.symbol = textOf(&cell, "symbol"_L1), .timeframe = textOf(&cell, "timeframe"_L1)};
+    facts.side = pulseCellSide(cell, profileCount);
+    facts.scannerSide = pulseScannerSide(cell);
+    facts.strengtheningBullish = isStrengthening(cell, u"BULLISH"_s);
+    facts.strengtheningBearish = isStrengthening(cell, u"BEARISH"_s);
+    facts.score = asDoubleOrZero(cell.value("alignment_score"_L1).toVariant());
+    return facts;
+}
+} // namespace
+
+std::optional<PulseSummaryEntry> pulseSummaryEntry(const QList<const QJsonObject *> &cells, const QString &side,
+                                                   qsizetype profileCount)
+{
+    QList<PulseCellFacts> facts;
+    facts.reserve(cells.size());
+    for (const QJsonObject *cell : cells)
+        facts.append(factsOf(*cell, profileCount));
+    QList<const PulseCellFacts *> pointers;
+    for (const PulseCellFacts &fact : facts)
+        pointers.append(&fact);
+    return summaryEntryOf(pointers, side);
 }
 
 bool comparePulseEntries(const PulseSummaryEntry &a, const PulseSummaryEntry &b)
@@ -393,25 +458,21 @@ bool comparePulseEntries(const PulseSummaryEntry &a, const PulseSummaryEntry &b)
 
 QList<PulseSummaryEntry> rankPulseSide(const PulseIndex &index, const QString &side, int limit)
 {
-    const qsizetype profiles = index.profiles.size();
-    QHash<QString, QList<const QJsonObject *>> groups;
+    QHash<QString, QList<const PulseCellFacts *>> groups;
     QStringList order;
-    for (const QJsonObject &cell : index.cells) {
-        if (!pulseCellSide(cell, profiles))
+    for (const PulseCellFacts &cell : index.facts) {
+        if (!cell.side || cell.symbol.isEmpty())
             continue;
-        const QString symbol = textOf(&cell, u"symbol");
-        if (symbol.isEmpty())
-            continue;
-        auto found = groups.find(symbol);
+        auto found = groups.find(cell.symbol);
         if (found == groups.end()) {
-            order.append(symbol);
-            found = groups.insert(symbol, {});
+            order.append(cell.symbol);
+            found = groups.insert(cell.symbol, {});
         }
         found->append(&cell);
     }
     QList<PulseSummaryEntry> entries;
     for (const QString &symbol : order) {
-        if (std::optional<PulseSummaryEntry> entry = pulseSummaryEntry(groups.value(symbol), side, profiles))
+        if (std::optional<PulseSummaryEntry> entry = summaryEntryOf(groups.value(symbol), side))
             entries.append(std::move(*entry));
     }
     std::sort(entries.begin(), entries.end(), comparePulseEntries);

@@ -21,6 +21,7 @@ class AppLocalizations;
 // The part of the symbol before its first slash ("BTC/USDT" gives "BTC"); a text without a slash
 // whole. No trimming, no change of case.
 QString pulseBaseSymbol(const QVariant &value);
+QString pulseBaseSymbol(const QString &text);
 // The index of the timeframe in 5m .. 1d (0 to 9), 10 for any other text.
 int timeframeRank(const QString &timeframe);
 // A list's entries as texts, empty ones dropped; anything but a list gives none.
@@ -56,10 +57,23 @@ QString pulseTileTooltip(const AppLocalizations &language, const QString &base, 
 // The alignment filter as the filter bar's summary names it.
 QString pulseAlignmentName(const AppLocalizations &language, const QString &filter);
 
+// The summary's readings of one cell, taken once per response.
+struct PulseCellFacts
+{
+    QString symbol;
+    QString timeframe;
+    std::optional<QString> side;        // pulseCellSide
+    std::optional<QString> scannerSide; // pulseScannerSide
+    bool strengtheningBullish = false;
+    bool strengtheningBearish = false;
+    double score = 0;
+};
+
 // What the heat map needs of one response, built once per response.
 struct PulseIndex
 {
     QList<QJsonObject> cells;
+    QList<PulseCellFacts> facts;   // by cell
     QHash<QString, QString> names; // base symbol -> the first symbol text seen
     QStringList coins;             // base symbols, ascending
     QStringList timeframes;        // pulseTimeframes

@@ -266,8 +266,10 @@ void SourceAgreementList::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
-void SourceAgreementList::scrollContentsBy(int, int)
+void SourceAgreementList::scrollContentsBy(int dx, int dy)
 {
+    // Moves the cards and the painted pixels together, so a step repaints only the strip it exposes.
+    viewport()->scroll(dx, dy);
     place();
 }
 
