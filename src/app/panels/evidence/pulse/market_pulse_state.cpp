@@ -13,6 +13,7 @@
 #include "foundation/session/scoped_preference_key.h"
 #include "foundation/session/session_store.h"
 #include "foundation/settings/preferences_store.h"
+#include "foundation/values/off_thread.h"
 #include "panels/evidence/evidence_values.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,13 @@ const QString kSymbolKey = u"dashboard_market_pulse_symbol"_s;
 const QString kAlignmentKey = u"dashboard_market_pulse_alignment"_s;
 const QString kLegendKey = u"dashboard_market_pulse_show_legend"_s;
 const QString kViewKey = u"dashboard_market_pulse_view"_s;
+
+struct Derived
+{
+    std::shared_ptr<const PulseIndex> index;
+    QList<PulseSummaryEntry> bullish;
+    QList<PulseSummaryEntry> bearish;
+};
 } // namespace
 
 MarketPulseState::MarketPulseState(Inputs inputs, PanelHostInputs host, QObject *parent)
@@ -174,13 +182,23 @@ QCoro::Task<> MarketPulseState::loadMarketPulse()
             }
             QCoro::Task<QJsonObject> request = fetch(*token, m_inputs.session->timezone());
             QJsonObject answer = co_await std::move(request);
+            // Hundreds of coins on ten timeframes: read once into the index and ranked on a
+            // worker thread, so the interface never waits on the JSON readings.
+            QCoro::Task<std::shared_ptr<const Derived>> deriving =
+                runOffThread<std::shared_ptr<const Derived>>([answer] {
+                    auto derived = std::make_shared<Derived>();
+                    derived->index = std::make_shared<PulseIndex>(buildPulseIndex(answer));
+                    const int limit = summaryTopLimit(answer);
+                    derived->bullish = rankPulseSide(*derived->index, u"BULLISH"_s, limit);
+                    derived->bearish = rankPulseSide(*derived->index, u"BEARISH"_s, limit);
+                    return std::shared_ptr<const Derived>(std::move(derived));
+                });
+            const std::shared_ptr<const Derived> derived = co_await std::move(deriving);
             if (self && shown()) {
                 m_fields.data = std::move(answer);
-                auto index = std::make_shared<PulseIndex>(buildPulseIndex(m_fields.data));
-                const int limit = summaryTopLimit(m_fields.data);
-                m_bullish = rankPulseSide(*index, u"BULLISH"_s, limit);
-                m_bearish = rankPulseSide(*index, u"BEARISH"_s, limit);
-                m_index = std::move(index);
+                m_index = derived->index;
+                m_bullish = derived->bullish;
+                m_bearish = derived->bearish;
                 ++m_generation;
                 redraw();
             }

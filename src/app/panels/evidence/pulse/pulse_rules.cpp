@@ -69,10 +69,6 @@ QString roundedText(const QJsonValue &value)
     return QString::number(qint64(std::round(asDoubleOrZero(value.toVariant()))));
 }
 
-QString cellKey(const QString &base, const QString &timeframe)
-{
-    return base + u'\n' + timeframe;
-}
 } // namespace
 
 QString pulseBaseSymbol(const QString &text)
@@ -262,8 +258,12 @@ QString pulseAlignmentName(const AppLocalizations &l, const QString &filter)
 
 const QJsonObject *PulseIndex::cell(const QString &base, const QString &timeframe) const
 {
-    const auto found = lastCell.constFind(cellKey(base, timeframe));
-    return found == lastCell.cend() ? nullptr : &cells[*found];
+    const auto coin = coinSlots.constFind(base);
+    const qsizetype column = seenTimeframes.indexOf(timeframe);
+    if (coin == coinSlots.cend() || column < 0 || column >= lastCells[*coin].size())
+        return nullptr;
+    const int at = lastCells[*coin][column];
+    return at < 0 ? nullptr : &cells[at];
 }
 
 PulseIndex buildPulseIndex(const std::optional<QJsonObject> &response)
@@ -272,7 +272,8 @@ PulseIndex buildPulseIndex(const std::optional<QJsonObject> &response)
     if (!response)
         return index;
     const QJsonValue list = response->value("combined_heatmap"_L1);
-    QStringList timeframes = toTextList(response->value("timeframes"_L1));
+    index.seenTimeframes = toTextList(response->value("timeframes"_L1));
+    index.seenTimeframes.removeDuplicates();
     index.profiles = toTextList(response->value("macd_profiles"_L1));
     if (list.isArray()) {
         const QJsonArray array = list.toArray();
@@ -282,21 +283,30 @@ PulseIndex buildPulseIndex(const std::optional<QJsonObject> &response)
                 index.cells.append(entry.toObject());
         }
     }
-    index.lastCell.reserve(index.cells.size());
     index.facts.reserve(index.cells.size());
-    QSet<QString> seenTimeframes(timeframes.cbegin(), timeframes.cend());
+    // Cells come coin by coin: the previous coin, timeframe and symbol spare most hash lookups.
+    QString previousBaseSymbol;
+    int coin = -1;
+    QString previousTimeframe;
+    qsizetype column = -1;
+    QString previousSymbol;
+    int group = -1;
+    QHash<QString, int> groupOf;
     for (int i = 0; i < index.cells.size(); ++i) {
         const QJsonObject &cell = index.cells[i];
-        const QString symbol = textOf(&cell, "symbol"_L1);
-        const QString base = pulseBaseSymbol(symbol);
-        const QString timeframe = textOf(&cell, "timeframe"_L1);
-        if (!timeframe.isEmpty() && !seenTimeframes.contains(timeframe)) {
-            seenTimeframes.insert(timeframe);
-            timeframes.append(timeframe);
-        }
         PulseCellFacts &facts = index.facts.emplace_back();
-        facts.symbol = symbol;
-        facts.timeframe = timeframe;
+        facts.symbol = textOf(&cell, "symbol"_L1);
+        facts.timeframe = textOf(&cell, "timeframe"_L1);
+        const QString &symbol = facts.symbol;
+        const QString &timeframe = facts.timeframe;
+        if (timeframe != previousTimeframe || column < 0) {
+            column = index.seenTimeframes.indexOf(timeframe);
+            if (column < 0 && !timeframe.isEmpty()) {
+                column = index.seenTimeframes.size();
+                index.seenTimeframes.append(timeframe);
+            }
+            previousTimeframe = timeframe;
+        }
         facts.side = pulseCellSide(cell, index.profiles.size());
         if (facts.side) {
             // Each key read once: the readings of a JSON object are costly.
@@ -305,16 +315,48 @@ PulseIndex buildPulseIndex(const std::optional<QJsonObject> &response)
             facts.strengtheningBullish = delta.isDouble() && delta.toDouble() > 0;
             facts.strengtheningBearish = delta.isDouble() && delta.toDouble() < 0;
             facts.score = doubleOf(cell.value("alignment_score"_L1));
+            if (!symbol.isEmpty()) {
+                if (symbol != previousSymbol || group < 0) {
+                    const auto found = groupOf.constFind(symbol);
+                    if (found == groupOf.cend()) {
+                        group = int(index.sidedGroups.size());
+                        groupOf.insert(symbol, group);
+                        index.sidedGroups.append(QList<int>());
+                    } else {
+                        group = *found;
+                    }
+                    previousSymbol = symbol;
+                }
+                index.sidedGroups[group].append(i);
+            }
         }
-        if (symbol.isEmpty() || base.isEmpty())
+        if (symbol.isEmpty())
             continue;
-        if (!index.names.contains(base))
-            index.names.insert(base, symbol);
-        index.lastCell.insert(cellKey(base, timeframe), i);
+        if (symbol != previousBaseSymbol || coin < 0) {
+            const QString base = pulseBaseSymbol(symbol);
+            if (base.isEmpty())
+                continue;
+            previousBaseSymbol = symbol;
+            const auto found = index.coinSlots.constFind(base);
+            if (found == index.coinSlots.cend()) {
+                coin = int(index.lastCells.size());
+                index.coinSlots.insert(base, coin);
+                index.names.insert(base, symbol);
+                index.lastCells.append(QList<int>());
+            } else {
+                coin = *found;
+            }
+        }
+        if (column < 0)
+            continue;
+        QList<int> &row = index.lastCells[coin];
+        if (row.size() <= column)
+            row.resize(column + 1, -1);
+        row[column] = i;
     }
     index.coins = index.names.keys();
     std::sort(index.coins.begin(), index.coins.end());
-    index.timeframes = sortTimeframes(timeframes);
+    index.timeframes = sortTimeframes(index.seenTimeframes);
     return index;
 }
 
@@ -458,21 +500,13 @@ bool comparePulseEntries(const PulseSummaryEntry &a, const PulseSummaryEntry &b)
 
 QList<PulseSummaryEntry> rankPulseSide(const PulseIndex &index, const QString &side, int limit)
 {
-    QHash<QString, QList<const PulseCellFacts *>> groups;
-    QStringList order;
-    for (const PulseCellFacts &cell : index.facts) {
-        if (!cell.side || cell.symbol.isEmpty())
-            continue;
-        auto found = groups.find(cell.symbol);
-        if (found == groups.end()) {
-            order.append(cell.symbol);
-            found = groups.insert(cell.symbol, {});
-        }
-        found->append(&cell);
-    }
     QList<PulseSummaryEntry> entries;
-    for (const QString &symbol : order) {
-        if (std::optional<PulseSummaryEntry> entry = summaryEntryOf(groups.value(symbol), side))
+    QList<const PulseCellFacts *> cells;
+    for (const QList<int> &group : index.sidedGroups) {
+        cells.clear();
+        for (const int at : group)
+            cells.append(&index.facts[at]);
+        if (std::optional<PulseSummaryEntry> entry = summaryEntryOf(cells, side))
             entries.append(std::move(*entry));
     }
     std::sort(entries.begin(), entries.end(), comparePulseEntries);

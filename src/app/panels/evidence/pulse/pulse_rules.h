@@ -78,7 +78,13 @@ struct PulseIndex
     QStringList coins;             // base symbols, ascending
     QStringList timeframes;        // pulseTimeframes
     QStringList profiles;          // macd_profiles
-    QHash<QString, int> lastCell;  // base + '\n' + timeframe -> index of the last such cell
+    // The last cell of a coin and timeframe: the coin's slot, then by timeframe in the order first
+    // seen, the cell's index or -1.
+    QHash<QString, int> coinSlots;
+    QStringList seenTimeframes;
+    QList<QList<int>> lastCells;
+    // The sided cells grouped by their symbol text, groups in the order first seen.
+    QList<QList<int>> sidedGroups;
 
     const QJsonObject *cell(const QString &base, const QString &timeframe) const;
     bool hasCoin(const QString &base) const { return names.contains(base); }
