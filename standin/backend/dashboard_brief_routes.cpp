@@ -10,6 +10,7 @@
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "backend/local_day.h"
+#include "backend/market_pulse_cells.h"
 #include "exchange/exchange_answers.h"
 #include "exchange/kline_answer.h"
 #include "exchange/page_window.h"
@@ -25,6 +26,7 @@ namespace vantorel::standin {
 namespace {
 constexpr qint64 kMinuteMs = 60000;
 constexpr int kRuleBars = 40;
+constexpr int kPulseBars = 120; // the slowest MACD profile settles over these
 
 struct Closes
 {
@@ -128,19 +130,6 @@ QJsonObject sidesOf(const Closes &bars)
     return sides;
 }
 
-// The heat map's trend in the case the backend happens to write it.
-QString scannerTrendOf(const Closes &bars, int variant)
-{
-    const double change = (bars.closes.last() - bars.closes[bars.closes.size() - 6]) / bars.closes[bars.closes.size() - 6];
-    static const QStringList bullish{u"BULLISH"_s, u"Bullish"_s, u"bullish"_s};
-    static const QStringList bearish{u"BEARISH"_s, u"Bearish"_s, u"bearish"_s};
-    if (change > 0.003)
-        return bullish[variant % 3];
-    if (change < -0.003)
-        return bearish[variant % 3];
-    return variant % 2 ? u"Neutral"_s : u"NEUTRAL"_s;
-}
-
 QString nowText(SyntheticMarket &market, const QTimeZone &zone)
 {
     return QDateTime::fromMSecsSinceEpoch(market.nowMs(), zone).toString(u"yyyy-MM-dd HH:mm:ss"_s);
@@ -162,7 +151,7 @@ void registerDashboardBriefRoutes(RouteTable &routes, const BackendContext &cont
     const SessionTable &sessions = context.sessions;
     const UserTable &users = context.users;
     const CoinTable coins(context.database);
-    routes.add("GET", u"/dashboard/market-pulse"_s, [&sessions, &users, coins, &market](const HttpRequest &request) {
+    routes.add("GET", u"/dashboard/market-pulse"_s, [&sessions, &users, coins, &market, alertFeed](const HttpRequest &request) {
         const std::optional<SessionRecord> session = authenticate(request, sessions);
         if (!session)
             return notAuthenticated();
@@ -173,18 +162,21 @@ void registerDashboardBriefRoutes(RouteTable &routes, const BackendContext &cont
         int variant = 0;
         for (const QString &pair : coinPairsOf(coins, session->email)) {
             for (const QString &timeframe : timeframes) {
-                const std::optional<Closes> bars = recentBars(market, pair, timeframe);
-                if (!bars)
+                const std::optional<PulseBars> bars = pulseBars(market, pair, timeframe, kPulseBars);
+                if (!bars || bars->closes.size() < 31)
                     continue;
-                heatmap.append(QJsonObject{{u"symbol"_s, pair},
-                                           {u"timeframe"_s, timeframe},
-                                           {u"scanner_trend"_s, scannerTrendOf(*bars, variant++)}});
+                // The first cells after the first few come in the odd forms, one each.
+                const int odd = variant >= 2 && variant < 9 ? variant - 1 : 0;
+                heatmap.append(pulseCell(pair, timeframe, *bars, market.nowMs(), variant, odd));
+                ++variant;
             }
         }
         const QString window = request.query.queryItemValue(u"window_minutes"_s);
         return HttpResponse::json(200, QJsonObject{{u"timeframes"_s, QJsonArray::fromStringList(timeframes)},
+                                                   {u"macd_profiles"_s, pulseProfileNames()},
                                                    {u"last_updated"_s, nowText(market, zone)},
                                                    {u"window_minutes"_s, window.toInt()},
+                                                   {u"summary_top_limit"_s, alertFeed->displaySettings.value(u"summary_top_limit"_s)},
                                                    {u"combined_heatmap"_s, heatmap}});
     });
     routes.add("GET", u"/dashboard/coin-status"_s,

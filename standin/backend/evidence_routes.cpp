@@ -11,6 +11,7 @@
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
 #include "backend/local_day.h"
+#include "backend/source_agreement_routes.h"
 #include "exchange/exchange_answers.h"
 #include "exchange/kline_interval.h"
 #include "exchange/page_window.h"
@@ -368,6 +369,7 @@ void registerEvidenceRoutes(RouteTable &routes, const BackendContext &context, S
                        answer.insert(u"data"_s, rows);
                    return HttpResponse::json(200, answer);
                });
+    registerSourceAgreementRoutes(routes, context, market, state);
 }
 
 } // namespace vantorel::standin

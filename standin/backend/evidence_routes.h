@@ -14,6 +14,8 @@ struct EvidenceState
 {
     bool stale = false;     // every confirmation row reads "STALE"
     bool stripData = false; // the answer comes without its "data" list
+    bool emptyChoices = false; // Source Agreement offers empty window and sort lists
+    bool dropSources = false;  // Source Agreement's answer comes without its "sources" list
 };
 
 // The evidence panels' reads over the market, for the caller's own coins (the coin table):
@@ -25,6 +27,7 @@ struct EvidenceState
 //   close beyond the prior 20-candle range), higher timeframes those of larger timeframes that
 //   agree. Rows below the minimum are left out; a few rows come in odd forms (a score as text, no
 //   direction, an unknown status) and a non-map item ends the list.
+// - GET "/dashboard/multi-source-confirmation" (see source_agreement_routes.h).
 void registerEvidenceRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
                             std::shared_ptr<const AlertFeedState> alertFeed, std::shared_ptr<const EvidenceState> state);
 

@@ -19,13 +19,24 @@ void registerEvidenceControlRoutes(RouteTable &routes, std::shared_ptr<EvidenceS
             return HttpResponse::detail(400, u"the body must be {stale: bool, strip_data: bool}"_s);
         const QJsonValue stale = body.value(u"stale"_s);
         const QJsonValue strip = body.value(u"strip_data"_s);
-        if ((!stale.isUndefined() && !stale.isBool()) || (!strip.isUndefined() && !strip.isBool()))
-            return HttpResponse::detail(400, u"stale and strip_data must be booleans"_s);
+        const QJsonValue emptyChoices = body.value(u"empty_choices"_s);
+        const QJsonValue dropSources = body.value(u"drop_sources"_s);
+        for (const QJsonValue &flag : {stale, strip, emptyChoices, dropSources}) {
+            if (!flag.isUndefined() && !flag.isBool())
+                return HttpResponse::detail(400, u"stale, strip_data, empty_choices and drop_sources must be booleans"_s);
+        }
         if (stale.isBool())
             state->stale = stale.toBool();
         if (strip.isBool())
             state->stripData = strip.toBool();
-        return HttpResponse::json(200, QJsonObject{{u"stale"_s, state->stale}, {u"strip_data"_s, state->stripData}});
+        if (emptyChoices.isBool())
+            state->emptyChoices = emptyChoices.toBool();
+        if (dropSources.isBool())
+            state->dropSources = dropSources.toBool();
+        return HttpResponse::json(200, QJsonObject{{u"stale"_s, state->stale},
+                                                   {u"strip_data"_s, state->stripData},
+                                                   {u"empty_choices"_s, state->emptyChoices},
+                                                   {u"drop_sources"_s, state->dropSources}});
     });
 }
 

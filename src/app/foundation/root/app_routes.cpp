@@ -35,6 +35,8 @@
 #include "l10n/region_texts.h"
 #include "panels/evidence/confirmation/market_confirmation_panel.h"
 #include "panels/evidence/confirmation/market_confirmation_screen.h"
+#include "panels/evidence/pulse/market_pulse_panel.h"
+#include "panels/evidence/sources/source_agreement_panel.h"
 #include "panels/forecast/forecast_label_access.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/forecast/market_forecast_panel.h"
@@ -201,6 +203,13 @@ void installAppPanels(AppServices &services)
     PanelRegistry::instance().registerPanel(u"trend_tracker"_s, QString(), [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new TrendTrackerPanel(services, inputs));
     });
+    PanelRegistry::instance().registerPanel(u"market_pulse"_s, u"pulse"_s, [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new MarketPulsePanel(services, inputs));
+    });
+    PanelRegistry::instance().registerPanel(u"market_confirmation"_s, u"sources"_s,
+                                            [&services](const PanelHostInputs &inputs) {
+                                                return static_cast<QWidget *>(new SourceAgreementPanel(services, inputs));
+                                            });
 }
 
 } // namespace vantorel
