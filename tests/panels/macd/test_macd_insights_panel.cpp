@@ -1,8 +1,11 @@
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "await.h"
 #include "chart/base/chart_pane_widget.h"
@@ -21,6 +24,8 @@
 #include "panels/macd/insights/charts/market_breadth_chart.h"
 #include "panels/macd/insights/charts/signal_timeline_chart.h"
 #include "panels/macd/insights/screen/macd_signal_insights_panel.h"
+#include "foundation/widgets/app_chip.h"
+#include "panels/macd/insights/screen/direction_details_dialog.h"
 #include "panels/macd/insights/screen/macd_summary_chips.h"
 #include "test_paths.h"
 
@@ -81,17 +86,22 @@ struct Shown
 {
     test::MacdInsightsStores stores;
     Observable<QString> guide;
-    std::unique_ptr<MacdSignalInsightsPanel> panel;
+    // The window the panel stands in: its size decides the window rules.
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    MacdSignalInsightsPanel *panel = nullptr;
 
-    explicit Shown(bool fullScreen = true, QSize size = {1000, 800}, std::optional<double> height = std::nullopt)
+    explicit Shown(bool fullScreen = true, QSize size = {800, 900}, std::optional<double> height = std::nullopt)
     {
         PanelHostInputs host = stores.host(fullScreen);
         host.guideFocus = &guide;
         host.panelHeight = height;
-        panel = std::make_unique<MacdSignalInsightsPanel>(stores.inputs(), host);
-        panel->resize(size);
-        panel->show();
-        std::ignore = QTest::qWaitForWindowExposed(panel.get());
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        panel = new MacdSignalInsightsPanel(stores.inputs(), host, window.get());
+        layout->addWidget(panel);
+        window->resize(size);
+        window->show();
+        std::ignore = QTest::qWaitForWindowExposed(window.get());
     }
     MacdSignalInsightsController &controller() { return panel->controller(); }
     // Answers every call of the load loop until it rests.
@@ -225,6 +235,43 @@ private Q_SLOTS:
             QCOMPARE(shown.panel->chartArea()->height(), 380);
     }
 
+    void landscapeFullScreenHidesTheChips_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("chips");
+        QTest::newRow("landscape full screen") << true << QSize(1400, 820) << false;
+        QTest::newRow("portrait full screen") << true << QSize(700, 900) << true;
+        QTest::newRow("landscape card") << false << QSize(1400, 820) << true;
+    }
+    void landscapeFullScreenHidesTheChips()
+    {
+        QFETCH(bool, fullScreen);
+        QFETCH(QSize, size);
+        QFETCH(bool, chips);
+        Shown shown(fullScreen, size);
+        shown.answer([](const SignalHistoryQuery &q) { return richAnswer(q, 20); });
+        QCOMPARE(shown.panel->landscapeFullScreen(), fullScreen && !chips);
+        QCOMPARE(bool(shown.panel->chips()), chips);
+    }
+
+    void theDialogKeepsTheBuildThatOpenedIt()
+    {
+        Shown shown(true, {700, 900});
+        shown.answer([](const SignalHistoryQuery &q) { return richAnswer(q, 20); });
+        QVERIFY(shown.panel->chips());
+        QTest::mouseClick(shown.panel->chips()->agreement(), Qt::LeftButton);
+        DirectionDetailsDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shown.window->findChild<DirectionDetailsDialog *>()));
+        const QList<MacdRoleEntry> roles = dialog->roles();
+        QCOMPARE(roles.size(), 2);
+        shown.panel->setReloadCounter(1);
+        shown.answer([](const SignalHistoryQuery &q) { return richAnswer(q, 20, {u"other"_s}); });
+        QCOMPARE(shown.panel->chips()->agreement()->label().right(3), u"1/1"_s);
+        QCOMPARE(dialog->roles(), roles);
+        dialog->close();
+    }
+
     void windowFitsTheTimeframeBeforeTheReload()
     {
         Shown shown;
@@ -256,7 +303,7 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light})
             for (const AppLanguage language : {AppLanguage::Malay, AppLanguage::TraditionalChinese})
-                for (const QSize size : {QSize(1400, 820), QSize(600, 900)})
+                for (const QSize size : {QSize(1400, 820), QSize(600, 900)}) // landscape and portrait
                     QTest::addRow("%s %d %d", theme == ThemeMode::Dark ? "dark" : "light", int(language), size.width())
                         << theme << language << size;
     }
@@ -276,13 +323,26 @@ private Q_SLOTS:
             Shown shown(true, size);
             shown.answer([](const SignalHistoryQuery &q) { return richAnswer(q, 60, {u"fast"_s, u"slow"_s, u"swing"_s}); });
             QTest::qWait(30);
-            QVERIFY(shown.panel->grab().save(name + u"_macd.png"_s));
+            QVERIFY(shown.window->grab().save(name + u"_macd.png"_s));
+            shown.controller().selectSample(MacdInsightsChart::macd, 30);
+            QTest::qWait(30);
+            QVERIFY(shown.window->grab().save(name + u"_readout.png"_s));
+            shown.controller().selectSample(MacdInsightsChart::macd, std::nullopt);
+            if (MacdSummaryChips *chips = shown.panel->chips()) {
+                QTest::mouseClick(chips->agreement(), Qt::LeftButton);
+                QTRY_VERIFY(QApplication::activeModalWidget() || shown.window->findChild<QDialog *>());
+                QWidget *dialog = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                     : shown.window->findChild<QDialog *>();
+                QTest::qWait(30);
+                QVERIFY(dialog->grab().save(name + u"_dialog.png"_s));
+                dialog->close();
+            }
             for (const auto &[mode, file] : {std::pair(SignalHistoryMode::Signals, u"_signals.png"_s),
                                              std::pair(SignalHistoryMode::Breadth, u"_breadth.png"_s)}) {
                 shown.panel->chooseMode(mode);
                 shown.answer([](const SignalHistoryQuery &q) { return richAnswer(q, 60); });
                 QTest::qWait(30);
-                QVERIFY(shown.panel->grab().save(name + file));
+                QVERIFY(shown.window->grab().save(name + file));
             }
         }
         applyTheme(ThemeMode::Dark);
