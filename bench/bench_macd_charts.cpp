@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include "await.h"
 #include "chart/base/chart_pane.h"
 #include "chart/base/chart_pane_widget.h"
+#include "chart/base/view_transform_controller.h"
 #include "dashboard/selection/shared_symbol_selection.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/session_store.h"
@@ -105,7 +107,8 @@ struct Scene
     ActivityTracker activity;
     SharedSymbolSelection selection;
     QJsonObject macd = answerOf(4000);
-    QJsonObject breadth = answerOf(2016);
+    // Made when the breadth view first asks, so that the memory case holds only what it shows.
+    std::optional<QJsonObject> breadth;
     std::unique_ptr<MacdSignalInsightsPanel> panel;
     QImage image;
 
@@ -121,7 +124,11 @@ struct Scene
                 .preferences = &preferences,
                 .activity = &activity,
                 .fetch = [this](SignalHistoryQuery query) -> QCoro::Task<QJsonObject> {
-                    co_return query.mode == SignalHistoryMode::Breadth ? breadth : macd;
+                    if (query.mode != SignalHistoryMode::Breadth)
+                        co_return macd;
+                    if (!breadth)
+                        breadth = answerOf(2016);
+                    co_return *breadth;
                 }},
             host);
         panel->resize(1400, 900);
@@ -132,7 +139,10 @@ struct Scene
     }
     void settle()
     {
-        for (int i = 0; i < 200 && (!panel->controller().state().response || panel->controller().state().loadInFlight); ++i)
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 20000
+               && (!panel->controller().state().response || panel->controller().state().loadInFlight))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
@@ -207,6 +217,12 @@ void readoutMeasure(benchmark::State &state)
 {
     Scene &s = scene();
     s.mode(SignalHistoryMode::Macd);
+    QElapsedTimer waited;
+    waited.start();
+    while (s.panel->macdChart()->series().samples.size() != 4000 && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        s.paint(s.panel->macdChart()->frame()->chart());
+    }
     const MacdChartSeries &series = s.panel->macdChart()->series();
     const QFont font = insightReadoutFont(s.panel.get());
     for (auto _ : state)
@@ -223,15 +239,16 @@ void memoryOfTheLoadedPanel(benchmark::State &state)
         state.counters["MiB above bare"] = double(residentBytes() - bare) / (1024.0 * 1024.0);
     }
 }
+
 } // namespace
 
 // First, while the process holds only the bare program.
 BENCHMARK(memoryOfTheLoadedPanel)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(macdFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(macdSelectionMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(readoutMeasure)->Unit(benchmark::kMillisecond);
 BENCHMARK(timelineFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(breadthFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(readoutMeasure)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

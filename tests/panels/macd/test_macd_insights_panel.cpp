@@ -23,6 +23,7 @@
 #include "panels/macd/insights/charts/macd_price_chart.h"
 #include "panels/macd/insights/charts/market_breadth_chart.h"
 #include "panels/macd/insights/charts/signal_timeline_chart.h"
+#include "panels/macd/insights/macd_answer_readers.h"
 #include "panels/macd/insights/screen/macd_signal_insights_panel.h"
 #include "foundation/widgets/app_chip.h"
 #include "panels/macd/insights/screen/direction_details_dialog.h"
@@ -148,6 +149,22 @@ private Q_SLOTS:
         shown.answer([](const SignalHistoryQuery &q) { return richAnswer(q, 40); });
         QTRY_VERIFY(shown.panel->breadthChart()->frame()->chart()->itemRect(u"market-breadth-time-label-0"_s));
         QVERIFY(!shown.panel->chips());
+    }
+
+    void backToMacdShowsTheNewAnswer()
+    {
+        Shown shown;
+        const auto rowsByMode = [](const SignalHistoryQuery &q) {
+            return richAnswer(q, q.mode == SignalHistoryMode::Macd ? 30 : 12);
+        };
+        shown.answer(rowsByMode);
+        QCOMPARE(shown.panel->macdChart()->series().samples.size(), 30);
+        shown.panel->chooseMode(SignalHistoryMode::Breadth);
+        shown.answer(rowsByMode);
+        shown.panel->chooseMode(SignalHistoryMode::Macd);
+        shown.answer(rowsByMode);
+        QCOMPARE(macdRowsOf(*shown.controller().state().response).size(), 30);
+        QCOMPARE(shown.panel->macdChart()->series().samples.size(), 30);
     }
 
     void hoverSelectsAndLeavingClears()

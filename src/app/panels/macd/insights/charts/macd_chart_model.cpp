@@ -200,43 +200,92 @@ QString macdEventLabel(const QJsonObject &item, const AppLocalizations &language
     return QString(code).replace(u'_', u' ');
 }
 
+MacdReadoutTexts::MacdReadoutTexts(const AppLocalizations &l, const MarketColors &colors)
+    : language(l)
+    , price(columnLabel(l, u"price"_s) + u' ')
+    , agreement(macdAgreementText(l) + u": "_s)
+    , entryPrice(u"● "_s + columnLabel(l, u"entry_price"_s) + u' ')
+    , exitPrice(u"● "_s + columnLabel(l, u"exit_price"_s) + u' ')
+    , pnl(columnLabel(l, u"pnl"_s))
+{
+    for (const MacdDirectionBias bias :
+         {MacdDirectionBias::bullish, MacdDirectionBias::bearish, MacdDirectionBias::neutral, MacdDirectionBias::mixed}) {
+        m_biasColours[int(bias)] = macdBiasColor(bias, colors);
+        m_biasLabels[int(bias)] = macdBiasLabel(bias, l);
+    }
+    for (const MacdMomentumPhase phase :
+         {MacdMomentumPhase::bullishAccelerating, MacdMomentumPhase::bullishWeakening,
+          MacdMomentumPhase::bearishAccelerating, MacdMomentumPhase::bearishWeakening, MacdMomentumPhase::flat})
+        m_momentum[int(phase)] = macdMomentumText(phase, l);
+}
+
+const QString &MacdReadoutTexts::direction(const QJsonValue &value, const QString &fallback) const
+{
+    const QString key = (value.isString() ? u"s"_s : u"v"_s) + textOrEmpty(value) + u'|' + fallback;
+    auto known = m_directions.find(key);
+    if (known == m_directions.end())
+        known = m_directions.insert(key, fallback.isEmpty() ? directionLabel(language, value.toVariant())
+                                                            : directionLabel(language, value.toVariant(), fallback));
+    return *known;
+}
+
 QList<ReadoutLine> macdReadoutLines(const MacdChartSeries &series, int i, MacdReadoutFlags flags,
                                     const AppLocalizations &l, const MarketColors &colors)
+{
+    return macdReadoutLines(series, i, flags, MacdReadoutTexts(l, colors));
+}
+
+QList<ReadoutLine> macdReadoutLines(const MacdChartSeries &series, int i, MacdReadoutFlags flags,
+                                    const MacdReadoutTexts &t)
 {
     QList<ReadoutLine> lines;
     if (i < 0 || i >= series.samples.size())
         return lines;
+    const AppLocalizations &l = t.language;
     const QString &key = series.keys[i];
     const auto close = series.closeByKey.constFind(key);
-    lines.append({plain(columnLabel(l, u"price"_s) + u' '),
-                  bold(close == series.closeByKey.constEnd() ? u"-"_s : formatNumberText(*close))});
+    lines.append({plain(t.price), bold(close == series.closeByKey.constEnd() ? u"-"_s : formatNumberText(*close))});
 
     const QJsonObject entries = macdProfilesOf(series.samples[i]);
+    QList<QJsonObject> present;
+    QList<int> presentProfiles;
     QList<MacdDirection> directions;
     directions.reserve(series.profiles.size());
-    for (const QString &profile : series.profiles) {
-        const QJsonValue entry = entries.value(profile);
-        directions.append(entry.isObject() ? macdTextOf(entry.toObject().value(u"direction"_s)) : std::nullopt);
+    for (int p = 0; p < series.profiles.size(); ++p) {
+        const QJsonValue value = entries.value(series.profiles[p]);
+        if (!value.isObject()) {
+            directions.append(std::nullopt);
+            continue;
+        }
+        present.append(value.toObject());
+        presentProfiles.append(p);
+        directions.append(macdTextOf(present.last().value(u"direction"_s)));
     }
     const MacdProfileAgreement agreement = macdProfileAgreement(directions);
-    lines.append({plain(macdAgreementText(l) + u": "_s),
-                  bold(macdBiasLabel(agreement.bias, l), macdBiasColor(agreement.bias, colors)),
+    lines.append({plain(t.agreement), bold(t.biasLabel(agreement.bias), t.biasColour(agreement.bias)),
                   plain(u' ' + QString::number(agreement.agreeingProfiles) + u'/'
                         + QString::number(agreement.totalProfiles))});
 
-    for (qsizetype p = 0; p < series.profiles.size(); ++p) {
-        const QJsonValue value = entries.value(series.profiles[p]);
-        if (!value.isObject())
-            continue;
-        const QJsonObject entry = value.toObject();
+    static const QString dif = u"  DIF "_s;
+    static const QString dea = u"  DEA "_s;
+    static const QString h = u"  H "_s;
+    static const QString gap = u"  "_s;
+    static const QString dash = u"-"_s;
+    for (int k = 0; k < present.size(); ++k) {
+        const int p = presentProfiles[k];
+        const QJsonObject &entry = present[k];
         const QJsonValue direction = entry.value(u"direction"_s);
-        const MacdDirectionBias bias = macdDirectionBiasOf(macdTextOf(direction));
-        QString rest = u"  DIF "_s + formatNumberText(entry.value(u"dif"_s).toVariant()) + u"  DEA "_s
-                       + formatNumberText(entry.value(u"dea"_s).toVariant()) + u"  H "_s
-                       + formatNumberText(entry.value(u"histogram"_s).toVariant()) + u"  "_s
-                       + macdMomentumText(momentumPhaseOf(macdNumberOf(entry.value(u"histogram"_s)),
-                                                          macdNumberOf(entry.value(u"prev_histogram"_s))),
-                                          l);
+        const QJsonValue histogram = entry.value(u"histogram"_s);
+        const MacdDirectionBias bias = macdDirectionBiasOf(directions[p]);
+        // Labels and figures in runs of their own: the readout measure caches their widths.
+        ReadoutLine line{plain(series.profiles[p] + u' '),
+                         bold(t.direction(direction, dash), t.biasColour(bias)),
+                         plain(dif), plain(formatNumberText(entry.value(u"dif"_s).toVariant())),
+                         plain(dea), plain(formatNumberText(entry.value(u"dea"_s).toVariant())),
+                         plain(h), plain(formatNumberText(histogram.toVariant())),
+                         plain(gap),
+                         plain(t.momentum(momentumPhaseOf(macdNumberOf(histogram),
+                                                          macdNumberOf(entry.value(u"prev_histogram"_s)))))};
         const auto transition = series.transitions[std::size_t(p)].constFind(i);
         if (transition != series.transitions[std::size_t(p)].constEnd()) {
             QStringList parts;
@@ -246,11 +295,9 @@ QList<ReadoutLine> macdReadoutLines(const MacdChartSeries &series, int i, MacdRe
                 parts.append(macdDirectionChangedText(l));
             if (transition->momentumShift)
                 parts.append(macdMomentumShiftText(l));
-            rest += u"  • "_s + parts.join(u", "_s);
+            line.append(plain(u"  • "_s + parts.join(u", "_s)));
         }
-        lines.append({plain(series.profiles[p] + u' '),
-                      bold(directionLabel(l, direction.toVariant(), u"-"_s), macdBiasColor(bias, colors)),
-                      plain(rest)});
+        lines.append(std::move(line));
     }
 
     if (flags.signalEvents) {
@@ -258,26 +305,26 @@ QList<ReadoutLine> macdReadoutLines(const MacdChartSeries &series, int i, MacdRe
             lines.append({plain(u"◆ "_s + macdEventLabel(series.events[e], l))});
     }
     if (flags.tradeOutcomes) {
-        const QList<int> entriesHere = series.entriesByKey.value(key);
-        const QList<int> exitsHere = series.exitsByKey.value(key);
-        for (int t = 0; t < series.trades.size(); ++t) {
-            const QJsonObject &trade = series.trades[t];
-            if (entriesHere.contains(t)) {
+        const auto entriesHere = series.entriesByKey.constFind(key);
+        const auto exitsHere = series.exitsByKey.constFind(key);
+        if (entriesHere == series.entriesByKey.constEnd() && exitsHere == series.exitsByKey.constEnd())
+            return lines;
+        for (int n = 0; n < series.trades.size(); ++n) {
+            const QJsonObject &trade = series.trades[n];
+            if (entriesHere != series.entriesByKey.constEnd() && entriesHere->contains(n)) {
                 const QJsonValue direction = trade.value(u"direction"_s);
                 const MacdDirectionBias bias = macdDirectionBiasOf(macdTextOf(direction));
-                lines.append({plain(u"● "_s + columnLabel(l, u"entry_price"_s) + u' '),
-                              bold(directionLabel(l, direction.toVariant()), macdBiasColor(bias, colors)),
+                lines.append({plain(t.entryPrice), bold(t.direction(direction, QString()), t.biasColour(bias)),
                               plain(u' ' + formatNumberText(trade.value(u"entry_price"_s).toVariant()))});
             }
-            if (exitsHere.contains(t)) {
+            if (exitsHere != series.exitsByKey.constEnd() && exitsHere->contains(n)) {
                 const QJsonValue reason = trade.value(u"exit_reason"_s);
                 const QString reasonText =
                     localizeTableCell(l, u"strategy_trades"_s, u"exit_reason"_s, reason.toVariant())
                         .value_or(textOrEmpty(reason));
-                lines.append({plain(u"● "_s + columnLabel(l, u"exit_price"_s) + u' '
-                                    + formatNumberText(trade.value(u"exit_price"_s).toVariant()) + u' '
-                                    + columnLabel(l, u"pnl"_s) + u' '
-                                    + formatNumberText(trade.value(u"pnl"_s).toVariant()) + u' ' + reasonText)});
+                lines.append({plain(t.exitPrice + formatNumberText(trade.value(u"exit_price"_s).toVariant()) + u' '
+                                    + t.pnl + u' ' + formatNumberText(trade.value(u"pnl"_s).toVariant()) + u' '
+                                    + reasonText)});
             }
         }
     }

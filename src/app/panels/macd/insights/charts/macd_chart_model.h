@@ -75,9 +75,36 @@ struct MacdReadoutFlags
     bool signalEvents = false;
     bool tradeOutcomes = true;
 };
+// The words and colours every readout line takes, worked out once for many samples.
+class MacdReadoutTexts
+{
+public:
+    MacdReadoutTexts(const AppLocalizations &language, const MarketColors &colors);
+
+    const AppLocalizations &language;
+    const QString price;
+    const QString agreement;
+    const QString entryPrice;
+    const QString exitPrice;
+    const QString pnl;
+    QColor biasColour(MacdDirectionBias bias) const { return m_biasColours[int(bias)]; }
+    const QString &biasLabel(MacdDirectionBias bias) const { return m_biasLabels[int(bias)]; }
+    const QString &momentum(MacdMomentumPhase phase) const { return m_momentum[int(phase)]; }
+    // directionLabel of a direction text, with this fallback for an empty one.
+    const QString &direction(const QJsonValue &value, const QString &fallback) const;
+
+private:
+    QColor m_biasColours[4];
+    QString m_biasLabels[4];
+    QString m_momentum[5];
+    mutable QHash<QString, QString> m_directions;
+};
+
 // Every readout line of sample i (the readout shows the first eight).
 QList<ReadoutLine> macdReadoutLines(const MacdChartSeries &series, int i, MacdReadoutFlags flags,
                                     const AppLocalizations &language, const MarketColors &colors);
+QList<ReadoutLine> macdReadoutLines(const MacdChartSeries &series, int i, MacdReadoutFlags flags,
+                                    const MacdReadoutTexts &texts);
 // The readout height cache key: answer identity, sample count, profiles, width less 12, the two
 // switches, the text scale at size 10 and the locale.
 QString macdReadoutCacheKey(quint64 answerSerial, int sampleCount, const QStringList &profiles, double width,

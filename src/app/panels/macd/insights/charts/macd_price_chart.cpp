@@ -85,15 +85,38 @@ double measureMacdReadoutHeight(const MacdChartSeries &series, MacdReadoutFlags 
     const QFontMetricsF regular(font);
     const QFontMetricsF bold(boldFont);
     const double lineHeight = regular.lineSpacing();
-    const AppLocalizations &language = AppLocalizations::current();
-    const MarketColors colors;
+    // Widths summed from each character's advance, kept per character: most runs are new figures,
+    // and shaping each would cost more than the whole rest. A sum near the edge is measured whole.
+    QHash<char16_t, double> regularChars;
+    QHash<char16_t, double> boldChars;
+    const auto advanceOf = [&](const ReadoutRun &run) {
+        QHash<char16_t, double> &cache = run.bold ? boldChars : regularChars;
+        const QFontMetricsF &metrics = run.bold ? bold : regular;
+        double sum = 0;
+        for (const QChar c : run.text) {
+            auto known = cache.constFind(c.unicode());
+            if (known == cache.constEnd())
+                known = cache.insert(c.unicode(), metrics.horizontalAdvance(c));
+            sum += *known;
+        }
+        return sum;
+    };
+    const MacdReadoutTexts texts(AppLocalizations::current(), MarketColors());
     double tallest = 0;
     for (int i = 0; i < series.samples.size(); ++i) {
         double height = 0;
-        for (const ReadoutLine &line : shownReadoutLines(macdReadoutLines(series, i, flags, language, colors))) {
+        QList<ReadoutLine> lines = macdReadoutLines(series, i, flags, texts);
+        if (lines.size() > kReadoutMaxLines)
+            lines.resize(kReadoutMaxLines);
+        for (const ReadoutLine &line : std::as_const(lines)) {
             double advance = 0;
             for (const ReadoutRun &run : line)
-                advance += (run.bold ? bold : regular).horizontalAdvance(run.text);
+                advance += advanceOf(run);
+            if (advance > available - 2 && advance < available + 2) {
+                advance = 0;
+                for (const ReadoutRun &run : line)
+                    advance += (run.bold ? bold : regular).horizontalAdvance(run.text);
+            }
             if (advance <= available) {
                 height += lineHeight;
                 continue;
@@ -182,7 +205,6 @@ void MacdPriceChart::rebuildSeries(const QStringList &profiles)
         LineStyle style;
         style.colour = colour;
         style.width = 1.2;
-        style.cap = Qt::FlatCap;
         style.gaps = GapMode::Break;
         style.key = u"macd-profile:"_s + profiles[p];
         m_lines[std::size_t(p)]->setStyle(style);
