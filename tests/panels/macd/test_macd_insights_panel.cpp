@@ -319,7 +319,8 @@ private Q_SLOTS:
         QTest::addColumn<AppLanguage>("language");
         QTest::addColumn<QSize>("size");
         for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light})
-            for (const AppLanguage language : {AppLanguage::Malay, AppLanguage::TraditionalChinese})
+            for (const AppLanguage language : {AppLanguage::English, AppLanguage::Malay, AppLanguage::SimplifiedChinese,
+                                               AppLanguage::TraditionalChinese})
                 for (const QSize size : {QSize(1400, 820), QSize(600, 900)}) // landscape and portrait
                     QTest::addRow("%s %d %d", theme == ThemeMode::Dark ? "dark" : "light", int(language), size.width())
                         << theme << language << size;
