@@ -504,7 +504,8 @@ void MacdSignalInsightsPanel::renderStatus(const MacdAnswerLists &lists)
     if (key != m_statusKey) {
         m_statusKey = key;
         const AppLocalizations &l = AppLocalizations::current();
-        m_status->setLegendScrolls(oneRow && state.mode == SignalHistoryMode::Macd);
+        // The one-row legend scrolls by itself.
+        m_status->setLegendScrolls(false);
         m_status->setLegend(state.mode == SignalHistoryMode::Macd ? macdEventLegend(lists.profiles, l, oneRow)
                                                                   : macdDirectionLegend(l));
     }
