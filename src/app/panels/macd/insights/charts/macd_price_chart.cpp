@@ -20,6 +20,7 @@
 #include "l10n/app_localizations.h"
 #include "panels/evidence/evidence_values.h"
 #include "panels/macd/insights/charts/insight_chart_frame.h"
+#include "panels/macd/insights/charts/line_tweens.h"
 #include "panels/macd/insights/macd_answer_readers.h"
 #include "panels/macd/insights/macd_insight_labels.h"
 #include "panels/macd/insights/macd_signal_insights_controller.h"
@@ -154,6 +155,7 @@ MacdPriceChart::MacdPriceChart(MacdSignalInsightsController &controller, QWidget
     m_price = &m_frame->pane().addView<LinePaneView>(40);
     m_marks = &m_frame->pane().addView<MarksPaneView>(PaneLayer::Base, 50);
     m_rules = &m_frame->pane().addView<RulesPaneView>(PaneLayer::Base, 60);
+    m_tweens = new LineTweens(this);
     m_frame->onTouch = [this](std::optional<int> index) {
         m_controller.selectSample(MacdInsightsChart::macd, index);
     };
@@ -186,7 +188,11 @@ void MacdPriceChart::rebuildSeries(const QStringList &profiles)
 {
     const MacdSignalInsightsState &state = m_controller.state();
     const QJsonObject answer = state.response.value_or(QJsonObject());
+    const qsizetype before = m_series.samples.size();
+    const QStringList profilesBefore = m_series.profiles;
     m_series = macdChartSeriesOf(answer, macdRowsOf(answer), profiles, m_controller.profileInsights().transitions);
+    // A refresh of as many rows and the same profiles moves the lines; anything else shows at once.
+    const bool animate = before == m_series.samples.size() && before > 0 && profilesBefore == profiles;
     const int n = int(m_series.samples.size());
     m_frame->setSampleCount(n);
 
@@ -197,6 +203,8 @@ void MacdPriceChart::rebuildSeries(const QStringList &profiles)
     }
     while (m_lines.size() < std::size_t(profiles.size()))
         m_lines.push_back(&pane.addView<LinePaneView>(int(10 + m_lines.size())));
+    if (!animate)
+        m_tweens->setLines(m_lines);
     const QHash<QString, QColor> colours = macdProfileColors(profiles);
     const QColor surface = appliedTheme().surface;
     std::vector<IndexedMark> marks;
@@ -208,7 +216,7 @@ void MacdPriceChart::rebuildSeries(const QStringList &profiles)
         style.gaps = GapMode::Break;
         style.key = u"macd-profile:"_s + profiles[p];
         m_lines[std::size_t(p)]->setStyle(style);
-        m_lines[std::size_t(p)]->setValues(makeSeries(std::vector<double>(m_series.histograms[std::size_t(p)])));
+        m_tweens->setValues(std::size_t(p), m_series.histograms[std::size_t(p)], animate);
         for (const MacdTransition &t : m_series.transitions[std::size_t(p)]) {
             if (t.index < 0 || t.index >= n)
                 continue;

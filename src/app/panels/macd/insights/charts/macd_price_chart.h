@@ -13,6 +13,7 @@ namespace vantorel {
 class InsightChartFrame;
 class InsightReadoutBox;
 class LinePaneView;
+class LineTweens;
 class MacdSignalInsightsController;
 class MarksPaneView;
 class RulesPaneView;
@@ -52,6 +53,7 @@ private:
     InsightReadoutBox *m_readout = nullptr;
     InsightChartFrame *m_frame = nullptr;
     std::vector<LinePaneView *> m_lines;
+    LineTweens *m_tweens = nullptr;
     LinePaneView *m_price = nullptr;
     MarksPaneView *m_marks = nullptr;
     RulesPaneView *m_rules = nullptr;

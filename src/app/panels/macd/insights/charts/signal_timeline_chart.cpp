@@ -11,6 +11,7 @@
 #include "l10n/app_localizations.h"
 #include "panels/evidence/evidence_values.h"
 #include "panels/macd/insights/charts/insight_chart_frame.h"
+#include "panels/macd/insights/charts/line_tweens.h"
 #include "panels/macd/insights/charts/timeline_chart_model.h"
 #include "panels/macd/insights/macd_answer_readers.h"
 #include "panels/macd/insights/macd_signal_insights_controller.h"
@@ -30,6 +31,8 @@ SignalTimelineChart::SignalTimelineChart(MacdSignalInsightsController &controlle
                                     controller.state().timelineMaxZoom, this);
     column->addWidget(m_frame);
     m_line = &m_frame->pane().addView<LinePaneView>(20);
+    m_tweens = new LineTweens(this);
+    m_tweens->setLines({m_line});
     m_frame->setValueRange(0, 100, std::nullopt);
     m_readout = new InsightReadoutBox(false, QColor(), m_frame->stack());
     m_readout->setObjectName(u"signal-timeline-readout"_s);
@@ -50,6 +53,7 @@ void SignalTimelineChart::render(const QString &styleKey)
     const QString dataKey = QString::number(state.responseSerial) + u'|' + styleKey;
     if (dataKey != m_dataKey) {
         m_dataKey = dataKey;
+        const qsizetype before = m_samples.size();
         m_samples = state.response ? macdRowsOf(*state.response) : QList<QJsonObject>();
         const int n = int(m_samples.size());
         m_frame->setSampleCount(n);
@@ -62,7 +66,8 @@ void SignalTimelineChart::render(const QString &styleKey)
         style.gradientFillOpacity = 0.1;
         style.key = u"signal-timeline-line"_s;
         m_line->setStyle(style);
-        m_line->setValues(makeSeries(timelineValues(m_samples)));
+        // A refresh of as many rows moves the line; older rows or another answer show at once.
+        m_tweens->setValues(0, timelineValues(m_samples), before == n && n > 0);
         InsightAxes axes;
         for (const QJsonObject &sample : m_samples)
             axes.timestamps.append(sample.value(u"timestamp"_s).toVariant());

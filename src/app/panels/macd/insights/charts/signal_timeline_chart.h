@@ -10,6 +10,7 @@ namespace vantorel {
 class InsightChartFrame;
 class InsightReadoutBox;
 class LinePaneView;
+class LineTweens;
 class MacdSignalInsightsController;
 
 // The Signal Timeline: the confidence of every sample on 0..100, painted in the colours of the
@@ -32,6 +33,7 @@ private:
     InsightChartFrame *m_frame = nullptr;
     InsightReadoutBox *m_readout = nullptr;
     LinePaneView *m_line = nullptr;
+    LineTweens *m_tweens = nullptr;
     QString m_dataKey;
     QList<QJsonObject> m_samples;
 };
