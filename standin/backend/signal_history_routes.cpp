@@ -294,12 +294,50 @@ void breadthRows(const HistoryQuery &q, const QList<ScannerSeries> &all, QJsonAr
     }
 }
 
+// One sample at the newest candle holding seven profiles, with an event, a divergence and a trade
+// that enters and exits in its minute: the most crowded readout.
+void crowdedMinute(const HistoryQuery &q, QJsonArray &data, QJsonObject &answer)
+{
+    const QString stamp = timeText(q.endOpen, q.zone);
+    QJsonObject profiles;
+    QJsonArray keys;
+    static const char16_t *const roles[] = {u"early", u"setup", u"confirm", u"trend", u"", u"", u""};
+    for (int p = 0; p < 7; ++p) {
+        const QString key = u"profile_"_s + QString::number(p + 1);
+        const double histogram = (p % 2 == 0 ? 1 : -1) * 0.1 * (p + 1);
+        profiles.insert(key, QJsonObject{{u"dif"_s, histogram * 2},
+                                         {u"dea"_s, histogram},
+                                         {u"histogram"_s, histogram},
+                                         {u"prev_histogram"_s, histogram / 2},
+                                         {u"direction"_s, histogram > 0 ? u"BULLISH"_s : u"BEARISH"_s},
+                                         {u"role"_s, QString::fromUtf16(roles[p])}});
+        keys.append(key);
+    }
+    data = QJsonArray{QJsonObject{{u"timestamp"_s, stamp},
+                                  {u"timestamp_ms"_s, double(q.endOpen)},
+                                  {u"macd_profiles"_s, profiles}}};
+    answer.insert(u"profiles"_s, keys);
+    answer.insert(u"price_data"_s, QJsonArray{QJsonObject{{u"timestamp"_s, stamp}, {u"close"_s, 100.5}}});
+    answer.insert(u"signal_events"_s, QJsonArray{QJsonObject{{u"timestamp"_s, stamp}, {u"event"_s, u"CONFIRM_LONG"_s}}});
+    answer.insert(u"divergences"_s,
+                  QJsonArray{QJsonObject{{u"timestamp"_s, stamp}, {u"type"_s, u"BULLISH_DIVERGENCE"_s}}});
+    answer.insert(u"trade_events"_s, QJsonArray{QJsonObject{{u"entry_time"_s, stamp},
+                                                            {u"entry_price"_s, 100.0},
+                                                            {u"exit_time"_s, stamp},
+                                                            {u"exit_price"_s, 101.0},
+                                                            {u"pnl"_s, 1.0},
+                                                            {u"direction"_s, u"LONG"_s},
+                                                            {u"exit_reason"_s, u"take_profit"_s}}});
+}
+
 HttpResponse answerOf(const HistoryQuery &q, const QList<ScannerSeries> &results, const std::vector<QVariantMap> &trades)
 {
     QJsonArray data;
     QJsonObject answer;
     if (!q.empty) {
-        if (q.mode == u"macd"_s)
+        if (q.mode == u"macd"_s && q.overrides.value(u"crowded_minute"_s).toBool(false))
+            crowdedMinute(q, data, answer);
+        else if (q.mode == u"macd"_s)
             macdParts(q, results.value(0), trades, data, answer);
         else if (q.mode == u"signals"_s)
             signalRows(q, results.value(0), data);

@@ -15,7 +15,8 @@ QString refusalOf(const QString &key, const QJsonValue &value)
 {
     if (value.isNull() || key == u"last_updated"_s)
         return {};
-    if (key == u"reset"_s || key == u"has_more_history"_s || key == u"empty_page"_s || key == u"numbers_as_text"_s)
+    if (key == u"reset"_s || key == u"has_more_history"_s || key == u"empty_page"_s || key == u"numbers_as_text"_s
+        || key == u"crowded_minute"_s)
         return value.isBool() ? QString() : key + u" must be true or false"_s;
     if (key == u"timeframe"_s)
         return value.isString() ? QString() : key + u" must be a text"_s;

@@ -5,3 +5,6 @@ vantorel_add_test(NAME test_macd_insight_labels SOURCES test_macd_insight_labels
 vantorel_add_test(NAME test_macd_insights_controller SOURCES test_macd_insights_controller.cpp)
 vantorel_add_test(NAME test_macd_legend SOURCES test_macd_legend.cpp)
 vantorel_add_test(NAME test_macd_insights_standin SOURCES test_macd_insights_standin.cpp)
+vantorel_add_test(NAME test_macd_chart_models SOURCES test_macd_chart_models.cpp)
+vantorel_add_test(NAME test_macd_insights_panel SOURCES test_macd_insights_panel.cpp)
+vantorel_add_test(NAME test_macd_insights_e2e SOURCES test_macd_insights_e2e.cpp)

@@ -40,6 +40,7 @@
 #include "panels/forecast/forecast_label_access.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/forecast/market_forecast_panel.h"
+#include "panels/macd/insights/screen/macd_signal_insights_panel.h"
 #include "panels/macd/macd_profile_settings_screen.h"
 #include "panels/scanner/insights/scanner_insights_panel.h"
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
@@ -210,6 +211,9 @@ void installAppPanels(AppServices &services)
                                             [&services](const PanelHostInputs &inputs) {
                                                 return static_cast<QWidget *>(new SourceAgreementPanel(services, inputs));
                                             });
+    PanelRegistry::instance().registerPanel(u"market_pulse"_s, u"macd"_s, [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new MacdSignalInsightsPanel(services, inputs));
+    });
 }
 
 } // namespace vantorel

@@ -185,6 +185,20 @@ void MacdLegend::resizeEvent(QResizeEvent *event)
     }
 }
 
+void MacdLegend::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_oneRow)
+        return;
+    // The entries' text size follows the window, which the legend only knows once shown.
+    m_height = arrange(std::numeric_limits<int>::max() / 2, true);
+    updateGeometry();
+    resize(sizeHint());
+    QWidget *viewport = parentWidget();
+    if (auto *scroll = qobject_cast<QScrollArea *>(viewport ? viewport->parentWidget() : nullptr))
+        scroll->setFixedHeight(m_height + scroll->horizontalScrollBar()->sizeHint().height());
+}
+
 QWidget *macdEventLegend(const QStringList &profileKeys, const AppLocalizations &language, bool oneRow,
                          QWidget *parent)
 {

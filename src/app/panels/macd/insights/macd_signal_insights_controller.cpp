@@ -20,6 +20,7 @@
 #include "foundation/values/off_thread.h"
 #include "foundation/values/symbol_helpers.h"
 #include "panels/evidence/next_candle_refresh.h"
+#include "panels/macd/insights/charts/insight_chart_rules.h"
 #include "panels/macd/insights/macd_answer_readers.h"
 #include "panels/macd/insights/macd_history_paging.h"
 
@@ -693,6 +694,61 @@ const MacdProfileInsights &MacdSignalInsightsController::profileInsights()
     const QJsonObject &answer = m_state.response ? *m_state.response : noAnswer;
     const SharedMacdSampleTable table = tableOfResponse();
     return m_insights.insightsFor(m_state.responseSerial, table ? *table : noRows, macdProfileKeysOf(answer));
+}
+
+void MacdSignalInsightsController::trackOlderDrag(MacdInsightsChart chart, const ChartPointerEvent &event)
+{
+    if (chart == MacdInsightsChart::breadth)
+        return;
+    const bool macd = chart == MacdInsightsChart::macd;
+    const InsightDragFields fields = macd ? InsightDragFields{&m_state.macdDragPointer, &m_state.macdDragDistance,
+                                                             &m_state.macdDragTriggered}
+                                          : InsightDragFields{&m_state.timelineDragPointer,
+                                                              &m_state.timelineDragDistance,
+                                                              &m_state.timelineDragTriggered};
+    switch (event.phase) {
+    case PointerPhase::Down:
+        beginInsightDrag(fields, event.id, event.kind, event.buttons);
+        return;
+    case PointerPhase::Move:
+    case PointerPhase::LongPressMove: {
+        const ViewTransform transform = view(chart).value();
+        if (!moveInsightDrag(fields, event.id, event.kind, event.buttons, event.delta.x(), transform.tx()))
+            return;
+        if (macd) {
+            m_macdArm.disarm();
+            loadOlderMacdHistory(transform);
+        } else {
+            m_timelineArm.disarm();
+            loadOlderSignalTimeline(transform);
+        }
+        return;
+    }
+    case PointerPhase::Hover:
+    case PointerPhase::LongPressStart:
+        return;
+    default:
+        endInsightDrag(fields, event.id);
+        return;
+    }
+}
+
+void MacdSignalInsightsController::selectSample(MacdInsightsChart chart, std::optional<int> index)
+{
+    if (!shown() || chart == MacdInsightsChart::breadth)
+        return;
+    std::optional<int> &field =
+        chart == MacdInsightsChart::macd ? m_state.macdSelectedIndex : m_state.timelineSelectedIndex;
+    if (field == index)
+        return;
+    field = index;
+    Q_EMIT changed();
+}
+
+void MacdSignalInsightsController::storeReadoutHeight(const QString &key, double height)
+{
+    m_state.labelCacheKey = key;
+    m_state.labelCacheValue = height;
 }
 
 } // namespace vantorel

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "chart/base/chart_pointer_event.h"
 #include "chart/base/chart_units.h"
 #include "chart/base/edge_paging.h"
 #include "dashboard/hosting/panel_host_inputs.h"
@@ -111,6 +112,13 @@ public:
     QCoro::Task<> loadOlderMacdHistory(ViewTransform transform);
     QCoro::Task<> loadOlderSignalTimeline(ViewTransform transform);
     IndexRange currentMacdVisibleRange() const;
+
+    // The pointer events of a line chart: the drag that pages older history (disarming the
+    // chart's edge paging when it fires) and the touch selection.
+    void trackOlderDrag(MacdInsightsChart chart, const ChartPointerEvent &event);
+    void selectSample(MacdInsightsChart chart, std::optional<int> index);
+    // The readout height cache; no redraw, since only the build that measured reads it.
+    void storeReadoutHeight(const QString &key, double height);
 
     // The analytics of the answer in force, once per answer.
     const MacdProfileInsights &profileInsights();
