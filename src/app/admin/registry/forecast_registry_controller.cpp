@@ -30,6 +30,7 @@ QCoro::Task<> ForecastRegistryController::loadForecastRegistry()
         if (!self)
             co_return;
         m_answer = std::move(answer);
+        ++m_answerCount;
         m_failed = false;
     } catch (const std::exception &) {
         if (!self)

@@ -25,6 +25,8 @@ public:
     bool isLoading() const { return m_loading; }
     bool hasFailed() const { return m_failed; }
     const std::optional<QJsonObject> &answer() const { return m_answer; }
+    // Counts the answers applied, so a view rebuilds only for a new one.
+    int answerCount() const { return m_answerCount; }
 
     // Without a token nothing is sent and the loading flag stays as it is.
     QCoro::Task<> loadForecastRegistry();
@@ -38,6 +40,7 @@ private:
     bool m_loading = true;
     bool m_failed = false;
     std::optional<QJsonObject> m_answer;
+    int m_answerCount = 0;
 };
 
 } // namespace vantorel

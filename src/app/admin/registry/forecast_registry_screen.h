@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include <QJsonObject>
+#include <QWidget>
+
+namespace vantorel {
+
+struct AppServices;
+class ForecastRegistryController;
+
+// The forecast registry for staff: every coin's active models, versions and events, read only.
+class ForecastRegistryScreen final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ForecastRegistryScreen)
+public:
+    explicit ForecastRegistryScreen(AppServices &services, QWidget *parent = nullptr);
+    ~ForecastRegistryScreen() override;
+
+    ForecastRegistryController &controller() const;
+
+private:
+    void render();
+
+    struct Parts;
+    std::unique_ptr<Parts> d;
+};
+
+// The totals line and one collapsed card per coin of the answer, in its order.
+QWidget *buildForecastRegistryList(const QJsonObject &answer, QWidget *parent = nullptr);
+
+} // namespace vantorel
