@@ -18,3 +18,5 @@ vantorel_add_test(NAME test_admin_reports SOURCES test_admin_reports.cpp)
 # The administration screens drawn for a look.
 vantorel_add_test(NAME test_admin_screens_render SOURCES test_admin_screens_render.cpp)
 vantorel_add_test(NAME test_admin_reports_render SOURCES test_admin_reports_render.cpp)
+# The registries: forecast models, Price / OI thresholds, MACD presets, Telegram channels.
+vantorel_add_test(NAME test_registry_values SOURCES registry/test_registry_values.cpp)
