@@ -29,13 +29,13 @@ HttpResponse saved(const MacdPresetTable::Outcome &outcome, const BackendContext
 void registerMacdPresetRoutes(RouteTable &routes, const BackendContext &context,
                               std::shared_ptr<MacdPresetTable> presets)
 {
-    routes.add("GET", kPath, [&context, presets](const HttpRequest &request) {
+    routes.add("GET", kPath, [context, presets](const HttpRequest &request) {
         const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
         if (!gate)
             return gate.refusal;
         return HttpResponse::json(200, presets->all());
     });
-    routes.add("POST", kPath, [&context, presets](const HttpRequest &request) {
+    routes.add("POST", kPath, [context, presets](const HttpRequest &request) {
         const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
         if (!gate)
             return gate.refusal;
@@ -45,7 +45,7 @@ void registerMacdPresetRoutes(RouteTable &routes, const BackendContext &context,
         return saved(presets->create(body), context, auditOriginOf(request), gate.user->email,
                      u"macd_preset.created"_s);
     });
-    routes.add("PUT", kPath + u"/{key}"_s, [&context, presets](const HttpRequest &request) {
+    routes.add("PUT", kPath + u"/{key}"_s, [context, presets](const HttpRequest &request) {
         const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
         if (!gate)
             return gate.refusal;

@@ -164,13 +164,13 @@ void PriceOiThresholdTable::set(const QString &timeframe, double pricePct, doubl
 void registerPriceOiThresholdRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
                                     std::shared_ptr<PriceOiThresholdTable> thresholds)
 {
-    routes.add("GET", kPath, [&context, &market, thresholds](const HttpRequest &request) {
+    routes.add("GET", kPath, [context, &market, thresholds](const HttpRequest &request) {
         const GateOutcome gate = requireStaff(request, context.sessions, context.users);
         if (!gate)
             return gate.refusal;
         return HttpResponse::json(200, answerOf(*thresholds, market, gate.user->isAdmin));
     });
-    routes.add("PUT", kPath, [&context, &market, thresholds](const HttpRequest &request) {
+    routes.add("PUT", kPath, [context, &market, thresholds](const HttpRequest &request) {
         const GateOutcome gate = requireAdmin(request, context.sessions, context.users);
         if (!gate)
             return gate.refusal;

@@ -171,13 +171,13 @@ void registerTelegramSettingsRoutes(RouteTable &routes, const BackendContext &co
                                     std::shared_ptr<TelegramChannelSettings> settings)
 {
     const QString path = u"/admin/telegram-settings"_s;
-    routes.add("GET", path, [&context, settings](const HttpRequest &request) {
+    routes.add("GET", path, [context, settings](const HttpRequest &request) {
         const GateOutcome gate = requireStaff(request, context.sessions, context.users);
         if (!gate)
             return gate.refusal;
         return HttpResponse::json(200, settingsJson(*settings));
     });
-    routes.add("PUT", path, [&context, settings](const HttpRequest &request) {
+    routes.add("PUT", path, [context, settings](const HttpRequest &request) {
         const GateOutcome gate = requireStaff(request, context.sessions, context.users);
         if (!gate)
             return gate.refusal;
