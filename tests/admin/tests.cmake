@@ -20,3 +20,4 @@ vantorel_add_test(NAME test_admin_screens_render SOURCES test_admin_screens_rend
 vantorel_add_test(NAME test_admin_reports_render SOURCES test_admin_reports_render.cpp)
 # The registries: forecast models, Price / OI thresholds, MACD presets, Telegram channels.
 vantorel_add_test(NAME test_registry_values SOURCES registry/test_registry_values.cpp)
+vantorel_add_test(NAME test_registry_screens SOURCES registry/test_registry_screens.cpp)
