@@ -21,3 +21,4 @@ vantorel_add_test(NAME test_admin_reports_render SOURCES test_admin_reports_rend
 # The registries: forecast models, Price / OI thresholds, MACD presets, Telegram channels.
 vantorel_add_test(NAME test_registry_values SOURCES registry/test_registry_values.cpp)
 vantorel_add_test(NAME test_registry_screens SOURCES registry/test_registry_screens.cpp)
+vantorel_add_test(NAME test_registry_e2e SOURCES registry/test_registry_e2e.cpp)
