@@ -150,17 +150,30 @@ private Q_SLOTS:
         QVERIFY(card->isExpanded());
         auto *block = card->findChild<QWidget *>(u"forecast-registry-horizon-60"_s);
         QVERIFY(block);
-        const QStringList lines = visibleTexts(block);
-        QVERIFY(lines.contains(u"Inputs: Candles only"_s));
-        QVERIFY(lines.contains(u"Kept from 01234567"_s));
-        QVERIFY(lines.contains(u"Failing checks: 99% advantage interval not above zero"_s));
-        QVERIFY(lines.contains(u"Input shift: funding_rate"_s));
-        QVERIFY(lines.contains(u"Independent targets: train 900 · calibration — · held-out —"_s));
-        QVERIFY(visibleTexts(card->findChild<QWidget *>(u"forecast-registry-horizon-240"_s))
-                    .contains(u"Inputs: btc_return_1h, funding_rate"_s));
-        QVERIFY(visibleTexts(card).contains(u"Active abcdef12 · Trained —"_s));
-        QVERIFY(visibleTexts(card).contains(u"abcdef12  2026-12-01T00:00:00+08:00  ●  60m No demonstrated edge"_s));
-        QCOMPARE(labelText(card, u"forecast-registry-SOLUSDT-events"_s), u"No registry events yet."_s);
+        auto *head = block->findChild<ForecastRegistryChipRow *>();
+        QCOMPARE(head->title(), u"1h · Linear baseline"_s);
+        QCOMPARE(head->chips()[0].text, u"No demonstrated edge"_s);
+        QCOMPARE(head->chips()[1].text, u"Input shift"_s);
+        QCOMPARE(block->findChild<ForecastRegistryLines *>(u"forecast-registry-horizon-60-lines"_s)->text(),
+                 u"Held-out skill: Brier — · MAE —\n"
+                 u"Independent targets: train 900 · calibration — · held-out —\n"
+                 u"Inputs: Candles only\n"
+                 u"Kept from 01234567\n"
+                 u"Failing checks: 99% advantage interval not above zero"_s);
+        QCOMPARE(block->findChild<ForecastRegistryLines *>(u"forecast-registry-horizon-60-drifted"_s)->text(),
+                 u"Input shift: funding_rate"_s);
+        auto *promising = card->findChild<QWidget *>(u"forecast-registry-horizon-240"_s);
+        const QString promisingLines =
+            promising->findChild<ForecastRegistryLines *>(u"forecast-registry-horizon-240-lines"_s)->text();
+        QVERIFY(promisingLines.contains(u"Inputs: btc_return_1h, funding_rate"_s));
+        QVERIFY(!promisingLines.contains(u"Failing checks"_s));
+        QVERIFY(!promising->findChild<QWidget *>(u"forecast-registry-horizon-240-drifted"_s));
+        QCOMPARE(card->findChild<ForecastRegistryLines *>(u"forecast-registry-SOLUSDT-active"_s)->text(),
+                 u"Active abcdef12 · Trained —"_s);
+        QCOMPARE(card->findChild<ForecastRegistryLines *>(u"forecast-registry-SOLUSDT-versions"_s)->text(),
+                 u"abcdef12  2026-12-01T00:00:00+08:00  ●  60m No demonstrated edge"_s);
+        QCOMPARE(card->findChild<ForecastRegistryLines *>(u"forecast-registry-SOLUSDT-events"_s)->text(),
+                 u"No registry events yet."_s);
     }
 
     void registryEventWithoutMinutes()
@@ -172,8 +185,8 @@ private Q_SLOTS:
         auto *screen = open<ForecastRegistryScreen>();
         auto *card = screen->findChild<ForecastRegistryCard *>(u"forecast-registry-ETHUSDT"_s);
         card->setExpanded(true);
-        QCOMPARE(labelText(card, u"forecast-registry-ETHUSDT-events"_s),
-                 u"2026-12-01 09:00  1h Drift cleared\n  — RETRAINED"_s);
+        QCOMPARE(card->findChild<ForecastRegistryLines *>(u"forecast-registry-ETHUSDT-events"_s)->lines(),
+                 (QStringList{u"2026-12-01 09:00  1h Drift cleared"_s, u"  — RETRAINED"_s}));
     }
 
     void registryFailureKeepsTheAnswer()
@@ -184,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(labelText(screen, u"forecast-registry-unavailable"_s), u"Unavailable"_s);
         m_server->reply(kRegistryPath, json(QByteArray(R"({"data":[{"symbol":"BTCUSDT"}]})")));
         runTask(screen->controller().loadForecastRegistry());
-        QVERIFY(screen->findChild<ForecastRegistryCard *>(u"forecast-registry-BTCUSDT"_s));
+        QTRY_VERIFY(screen->findChild<ForecastRegistryCard *>(u"forecast-registry-BTCUSDT"_s));
         m_server->reply(kRegistryPath, json(QByteArray("[]")));
         runTask(screen->controller().loadForecastRegistry());
         QVERIFY(screen->controller().hasFailed());

@@ -1,10 +1,12 @@
 #include "admin/registry/forecast_registry_card.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -16,8 +18,6 @@
 #include "foundation/settings/market_colors.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/settings/theme_tokens.h"
-#include "foundation/widgets/app_chip.h"
-#include "foundation/widgets/wrap_row_layout.h"
 #include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
@@ -55,12 +55,19 @@ QLabel *smallHeading(const QString &text, QWidget *parent)
     return label;
 }
 
-AppChip *chip(const QString &text, const QColor &tone, QWidget *parent)
+void paintChip(QPainter &painter, const QRect &box, const ForecastRegistryCardHeader::Chip &chip,
+               const QFontMetrics &metrics)
 {
-    auto *made = new AppChip(text, tone, parent);
-    made->setChipSize(AppChipSize::Small);
-    made->setTinted(true);
-    return made;
+    QColor fill = chip.tone;
+    fill.setAlphaF(0.14);
+    QColor border = chip.tone;
+    border.setAlphaF(0.6);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter.setPen(chip.tone);
+    painter.drawText(box.adjusted(kChipPadX, 0, -kChipPadX, 0), Qt::AlignCenter,
+                     metrics.elidedText(chip.text, Qt::ElideRight, box.width() - 2 * kChipPadX));
 }
 
 QString joinedTexts(const QJsonValue &list, const QString &separator)
@@ -79,35 +86,33 @@ QWidget *horizonBlock(const QJsonObject &horizon, qint64 minutes, const AppLocal
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(3);
-    auto *head = new QWidget(block);
-    auto *row = new WrapRowLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(line(formatHorizonMinutes(minutes) + u" · "_s + forecastVariantLabel(horizon.value(u"variant"_s), l),
-                        head, "title"));
     const QColor qualityTone = isPromising(horizon) ? colors.risingColor(kRegistryGreen, kRegistryRed) : muted;
-    row->addWidget(chip(forecastQualityLabel(horizon.value(u"quality"_s), l), qualityTone, head));
     const QJsonValue drift = horizon.value(u"drift_status"_s);
     const QColor driftTone = forecastDriftColor(drift, colors, muted);
-    row->addWidget(chip(forecastDriftLabel(drift, l), driftTone, head));
-    column->addWidget(head);
-    column->addWidget(line(registryText::heldOutSkill(l, formatDecimal3(horizon.value(u"brier_skill"_s)),
-                                                      formatDecimal3(horizon.value(u"mae_skill"_s))),
-                           block));
-    column->addWidget(line(registryText::independentTargets(l, registryPlainText(horizon.value(u"train_effective_n"_s)),
-                                                            registryPlainText(horizon.value(u"calibration_effective_n"_s)),
-                                                            registryPlainText(horizon.value(u"held_out_n"_s))),
-                           block));
+    column->addWidget(new ForecastRegistryChipRow(
+        formatHorizonMinutes(minutes) + u" · "_s + forecastVariantLabel(horizon.value(u"variant"_s), l),
+        {{forecastQualityLabel(horizon.value(u"quality"_s), l), qualityTone}, {forecastDriftLabel(drift, l), driftTone}},
+        block));
+    // The plain lines in one label: a card shows dozens of them.
+    QStringList lines{registryText::heldOutSkill(l, formatDecimal3(horizon.value(u"brier_skill"_s)),
+                                                 formatDecimal3(horizon.value(u"mae_skill"_s))),
+                      registryText::independentTargets(l, registryPlainText(horizon.value(u"train_effective_n"_s)),
+                                                       registryPlainText(horizon.value(u"calibration_effective_n"_s)),
+                                                       registryPlainText(horizon.value(u"held_out_n"_s)))};
     const QString inputs = joinedTexts(horizon.value(u"inputs"_s), u", "_s);
-    column->addWidget(line(registryText::inputs(l) + u": "_s + (inputs.isEmpty() ? registryText::candlesOnly(l) : inputs),
-                           block));
+    lines.append(registryText::inputs(l) + u": "_s + (inputs.isEmpty() ? registryText::candlesOnly(l) : inputs));
     if (const QJsonValue kept = horizon.value(u"retained_from"_s); !kept.isUndefined())
-        column->addWidget(line(registryText::keptFrom(l, shortVersionText(kept)), block));
+        lines.append(registryText::keptFrom(l, shortVersionText(kept)));
     if (const QStringList checks = failingCheckLabels(horizon, l); !checks.isEmpty())
-        column->addWidget(line(registryText::failingChecks(l) + u": "_s + checks.join(u" · "_s), block));
+        lines.append(registryText::failingChecks(l) + u": "_s + checks.join(u" · "_s));
+    auto *body = new ForecastRegistryLines(lines, ForecastRegistryLines::Wrapped, {}, block);
+    body->setObjectName(block->objectName() + u"-lines"_s);
+    column->addWidget(body);
     const QString drifted = joinedTexts(horizon.value(u"drifted_features"_s), u", "_s);
     if (!drifted.isEmpty()) {
-        QLabel *features = line(forecastDriftLabel(drift, l) + u": "_s + drifted, block);
-        features->setStyleSheet(u"color: %1;"_s.arg(driftTone.name()));
+        auto *features = new ForecastRegistryLines({forecastDriftLabel(drift, l) + u": "_s + drifted},
+                                                   ForecastRegistryLines::Wrapped, driftTone, block);
+        features->setObjectName(block->objectName() + u"-drifted"_s);
         column->addWidget(features);
     }
     return block;
@@ -137,26 +142,41 @@ ForecastRegistryCardHeader::ForecastRegistryCardHeader(const QString &symbol, QL
     setSizePolicy(policy);
 }
 
-QFont ForecastRegistryCardHeader::chipFont() const
+QFont ForecastRegistryCardHeader::chipFont(const QFont &base)
 {
-    QFont chip = font();
+    QFont chip = base;
     chip.setPointSizeF(chip.pointSizeF() * 0.85);
     chip.setBold(true);
     return chip;
 }
 
-int ForecastRegistryCardHeader::place(int width, QList<QRect> *rects) const
+QList<int> ForecastRegistryCardHeader::chipWidths(const QList<Chip> &chips, const QFont &base)
 {
-    QFont bold = font();
+    const QFontMetrics metrics(chipFont(base));
+    QList<int> widths;
+    widths.reserve(chips.size());
+    for (const Chip &chip : chips)
+        widths.append(metrics.horizontalAdvance(chip.text) + 2 * kChipPadX);
+    return widths;
+}
+
+ForecastRegistryCardHeader::LineHeights ForecastRegistryCardHeader::lineHeights(const QFont &base)
+{
+    QFont bold = base;
     bold.setBold(true);
-    const int symbolHeight = QFontMetrics(bold).height();
-    const QFontMetrics metrics(chipFont());
-    const int chipHeight = metrics.height() + 2 * kChipPadY;
+    return {QFontMetrics(bold).height(), QFontMetrics(chipFont(base)).height() + 2 * kChipPadY};
+}
+
+int ForecastRegistryCardHeader::place(const QList<int> &chipWidths, int width, const LineHeights &heights,
+                                      QList<QRect> *rects)
+{
+    const int symbolHeight = heights.symbol;
+    const int chipHeight = heights.chip;
     const int usable = std::max(1, width - 2 * kPadding);
     int x = 0;
     int y = kPadding + symbolHeight + kLineGap;
-    for (const Chip &chip : m_chips) {
-        const int chipWidth = std::min(usable, metrics.horizontalAdvance(chip.text) + 2 * kChipPadX);
+    for (const int natural : chipWidths) {
+        const int chipWidth = std::min(usable, natural);
         if (x > 0 && x + chipWidth > usable) {
             x = 0;
             y += chipHeight + kChipGap;
@@ -165,12 +185,22 @@ int ForecastRegistryCardHeader::place(int width, QList<QRect> *rects) const
             rects->append(QRect(kPadding + x, y, chipWidth, chipHeight));
         x += chipWidth + kChipGap;
     }
-    return (m_chips.isEmpty() ? y - kLineGap : y + chipHeight) + kPadding;
+    return (chipWidths.isEmpty() ? y - kLineGap : y + chipHeight) + kPadding;
+}
+
+int ForecastRegistryCardHeader::heightFor(const QList<int> &chipWidths, int width, const QFont &base)
+{
+    return place(chipWidths, width, lineHeights(base), nullptr);
+}
+
+int ForecastRegistryCardHeader::heightFor(const QList<int> &chipWidths, int width, const LineHeights &heights)
+{
+    return place(chipWidths, width, heights, nullptr);
 }
 
 int ForecastRegistryCardHeader::heightForWidth(int width) const
 {
-    return place(width, nullptr);
+    return heightFor(chipWidths(m_chips, font()), width, font());
 }
 
 QSize ForecastRegistryCardHeader::sizeHint() const
@@ -196,23 +226,12 @@ void ForecastRegistryCardHeader::paintEvent(QPaintEvent *)
     painter.drawText(QRect(kPadding, kPadding, width() - 2 * kPadding, symbolMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, symbolMetrics.elidedText(m_symbol, Qt::ElideRight, width()));
     QList<QRect> rects;
-    place(width(), &rects);
-    const QFont small = chipFont();
+    place(chipWidths(m_chips, font()), width(), lineHeights(font()), &rects);
+    const QFont small = chipFont(font());
     const QFontMetrics metrics(small);
     painter.setFont(small);
-    for (qsizetype i = 0; i < m_chips.size(); ++i) {
-        const QRectF box = QRectF(rects[i]).adjusted(0.5, 0.5, -0.5, -0.5);
-        QColor fill = m_chips[i].tone;
-        fill.setAlphaF(0.14);
-        QColor border = m_chips[i].tone;
-        border.setAlphaF(0.6);
-        painter.setPen(QPen(border, 1));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(box, 8, 8);
-        painter.setPen(m_chips[i].tone);
-        painter.drawText(rects[i].adjusted(kChipPadX, 0, -kChipPadX, 0), Qt::AlignCenter,
-                         metrics.elidedText(m_chips[i].text, Qt::ElideRight, rects[i].width() - 2 * kChipPadX));
-    }
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        paintChip(painter, rects[i], m_chips[i], metrics);
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(theme.primary, 2));
@@ -235,13 +254,162 @@ void ForecastRegistryCardHeader::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-ForecastRegistryCard::ForecastRegistryCard(const QJsonObject &coin, QWidget *parent)
-    : QFrame(parent)
-    , m_coin(coin)
+ForecastRegistryChipRow::ForecastRegistryChipRow(const QString &title, QList<ForecastRegistryCardHeader::Chip> chips,
+                                                 QWidget *parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_chips(std::move(chips))
 {
-    const QString symbol = coin.value(u"symbol"_s).toString();
-    setObjectName(u"forecast-registry-"_s + symbol);
-    setProperty("role", u"card"_s);
+    setAccessibleName(title);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int ForecastRegistryChipRow::place(int width, QList<QRect> *rects) const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics titleMetrics(bold);
+    const QFontMetrics chipMetrics(ForecastRegistryCardHeader::chipFont(font()));
+    const int chipHeight = chipMetrics.height() + 2 * kChipPadY;
+    const int rowHeight = std::max(chipHeight, titleMetrics.height());
+    QList<int> widths{std::min(width, titleMetrics.horizontalAdvance(m_title))};
+    for (const ForecastRegistryCardHeader::Chip &chip : m_chips)
+        widths.append(std::min(width, chipMetrics.horizontalAdvance(chip.text) + 2 * kChipPadX));
+    int x = 0;
+    int y = 0;
+    for (const int itemWidth : widths) {
+        if (x > 0 && x + itemWidth > width) {
+            x = 0;
+            y += rowHeight + kChipGap;
+        }
+        if (rects)
+            rects->append(QRect(x, y, itemWidth, rowHeight));
+        x += itemWidth + kChipGap;
+    }
+    return y + rowHeight;
+}
+
+int ForecastRegistryChipRow::heightForWidth(int width) const
+{
+    return place(std::max(1, width), nullptr);
+}
+
+QSize ForecastRegistryChipRow::sizeHint() const
+{
+    return {320, heightForWidth(320)};
+}
+
+QSize ForecastRegistryChipRow::minimumSizeHint() const
+{
+    return {120, heightForWidth(120)};
+}
+
+void ForecastRegistryChipRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QList<QRect> rects;
+    place(width(), &rects);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(appliedTheme().onSurface);
+    painter.drawText(rects[0], Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(bold).elidedText(m_title, Qt::ElideRight, rects[0].width()));
+    const QFont small = ForecastRegistryCardHeader::chipFont(font());
+    const QFontMetrics metrics(small);
+    painter.setFont(small);
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        paintChip(painter, rects[i + 1], m_chips[i], metrics);
+}
+
+ForecastRegistryLines::ForecastRegistryLines(QStringList lines, Wrap wrap, QColor colour, QWidget *parent)
+    : QWidget(parent)
+    , m_lines(std::move(lines))
+    , m_wrap(wrap)
+    , m_colour(colour)
+{
+    setAccessibleName(text());
+    QSizePolicy policy(QSizePolicy::Preferred, wrap == Wrapped ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(wrap == Wrapped);
+    setSizePolicy(policy);
+}
+
+void ForecastRegistryLines::layOut(int width) const
+{
+    if (width == m_laidOutWidth)
+        return;
+    m_laidOutWidth = width;
+    m_layouts.clear();
+    const QFontMetrics metrics(font());
+    qreal y = 0;
+    for (const QString &text : m_lines) {
+        auto layout = std::make_unique<QTextLayout>(text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(std::max(1, width));
+            line.setPosition(QPointF(0, y));
+            y += metrics.lineSpacing();
+        }
+        layout->endLayout();
+        m_layouts.push_back(std::move(layout));
+    }
+    m_laidOutHeight = int(std::ceil(y));
+}
+
+int ForecastRegistryLines::heightForWidth(int width) const
+{
+    if (m_wrap == Cut)
+        return sizeHint().height();
+    layOut(width);
+    return m_laidOutHeight;
+}
+
+QSize ForecastRegistryLines::sizeHint() const
+{
+    if (m_wrap == Wrapped)
+        return {320, heightForWidth(320)};
+    return {120, int(m_lines.size()) * QFontMetrics(font()).lineSpacing()};
+}
+
+QSize ForecastRegistryLines::minimumSizeHint() const
+{
+    return m_wrap == Wrapped ? QSize(60, heightForWidth(60)) : sizeHint();
+}
+
+void ForecastRegistryLines::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_laidOutWidth = -1;
+    QWidget::changeEvent(event);
+}
+
+void ForecastRegistryLines::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setPen(m_colour.isValid() ? m_colour : appliedTheme().onSurface);
+    if (m_wrap == Wrapped) {
+        layOut(width());
+        for (const std::unique_ptr<QTextLayout> &layout : m_layouts)
+            layout->draw(&painter, QPointF(0, 0));
+        return;
+    }
+    const QFontMetrics metrics(font());
+    const int step = metrics.lineSpacing();
+    const int first = std::max(0, event->rect().top() / step);
+    const int last = std::min<int>(int(m_lines.size()) - 1, event->rect().bottom() / step);
+    for (int i = first; i <= last; ++i)
+        painter.drawText(QRect(0, i * step, width(), step), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(m_lines[i], Qt::ElideRight, width()));
+}
+
+QList<ForecastRegistryCardHeader::Chip> registryHeaderChips(const QJsonObject &coin)
+{
     const AppLocalizations &l = AppLocalizations::current();
     const MarketColors colors;
     const QColor muted = appliedTheme().onSurfaceVariant;
@@ -252,6 +420,21 @@ ForecastRegistryCard::ForecastRegistryCard(const QJsonObject &coin, QWidget *par
                                                    : forecastVariantLabel(horizon.value(u"variant"_s), l);
         chips.append({formatHorizonMinutes(minutes) + u" · "_s + label, registryHeaderChipColor(horizon, colors, muted)});
     }
+    return chips;
+}
+
+ForecastRegistryCard::ForecastRegistryCard(const QJsonObject &coin, QWidget *parent)
+    : ForecastRegistryCard(coin, registryHeaderChips(coin), parent)
+{
+}
+
+ForecastRegistryCard::ForecastRegistryCard(const QJsonObject &coin, QList<ForecastRegistryCardHeader::Chip> chips,
+                                           QWidget *parent)
+    : QWidget(parent)
+    , m_coin(coin)
+{
+    const QString symbol = coin.value(u"symbol"_s).toString();
+    setObjectName(u"forecast-registry-"_s + symbol);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -259,6 +442,19 @@ ForecastRegistryCard::ForecastRegistryCard(const QJsonObject &coin, QWidget *par
     m_header->setObjectName(objectName() + u"-header"_s);
     connect(m_header, &ForecastRegistryCardHeader::toggled, this, [this] { setExpanded(!m_expanded); });
     column->addWidget(m_header);
+}
+
+void ForecastRegistryCard::paintEvent(QPaintEvent *)
+{
+    const ThemeTokens &theme = appliedTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Two fills rather than a stroked outline: a tall card's antialiased stroke costs more.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.outlineVariant);
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    painter.setBrush(theme.surfaceContainerLow);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);
 }
 
 void ForecastRegistryCard::setExpanded(bool expanded)
@@ -270,6 +466,7 @@ void ForecastRegistryCard::setExpanded(bool expanded)
         buildContent();
     if (m_content)
         m_content->setVisible(expanded);
+    Q_EMIT expandedChanged(expanded);
 }
 
 void ForecastRegistryCard::buildContent()
@@ -283,9 +480,11 @@ void ForecastRegistryCard::buildContent()
     column->setContentsMargins(kPadding, 0, kPadding, kPadding);
     column->setSpacing(4);
     const QJsonValue trained = m_coin.value(u"trained_at"_s);
-    column->addWidget(line(registryText::activeLine(l, shortVersionText(m_coin.value(u"active_version"_s)),
-                                                    jsonTextForm(trained).value_or(u"—"_s)),
-                           m_content));
+    auto *active = new ForecastRegistryLines({registryText::activeLine(l, shortVersionText(m_coin.value(u"active_version"_s)),
+                                                                       jsonTextForm(trained).value_or(u"—"_s))},
+                                             ForecastRegistryLines::Wrapped, {}, m_content);
+    active->setObjectName(objectName() + u"-active"_s);
+    column->addWidget(active);
     for (const QJsonObject &horizon : registryHorizonsOf(m_coin))
         column->addWidget(horizonBlock(horizon, *horizonMinutesOf(horizon.value(u"horizon_minutes"_s)), l, colors, muted,
                                        m_content));
@@ -309,8 +508,11 @@ void ForecastRegistryCard::buildContent()
                         + (version.value(u"active"_s) == QJsonValue(true) ? u"  ●"_s : QString()) + u"  "_s
                         + qualities.join(u" · "_s));
     }
-    if (!versions.isEmpty())
-        column->addWidget(line(versions.join(u'\n'), m_content));
+    if (!versions.isEmpty()) {
+        auto *versionLines = new ForecastRegistryLines(versions, ForecastRegistryLines::Cut, {}, m_content);
+        versionLines->setObjectName(objectName() + u"-versions"_s);
+        column->addWidget(versionLines);
+    }
 
     column->addWidget(smallHeading(registryText::events(l), m_content));
     QStringList events;
@@ -323,8 +525,10 @@ void ForecastRegistryCard::buildContent()
                       + (minutes ? formatHorizonMinutes(*minutes) : u"—"_s) + u' '
                       + forecastRegistryEventLabel(event.value(u"event_type"_s), l));
     }
-    QLabel *eventLines = line(events.isEmpty() ? registryText::noEvents(l) : events.join(u'\n'), m_content,
-                              events.isEmpty() ? "muted" : nullptr);
+    const bool none = events.isEmpty();
+    auto *eventLines = new ForecastRegistryLines(none ? QStringList{registryText::noEvents(l)} : events,
+                                                 ForecastRegistryLines::Cut,
+                                                 none ? appliedTheme().onSurfaceVariant : QColor(), m_content);
     eventLines->setObjectName(objectName() + u"-events"_s);
     column->addWidget(eventLines);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_content);

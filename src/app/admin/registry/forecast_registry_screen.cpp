@@ -10,6 +10,7 @@
 
 #include "admin/registry/forecast_registry_card.h"
 #include "admin/registry/forecast_registry_controller.h"
+#include "admin/registry/forecast_registry_list.h"
 #include "admin/registry/registry_texts.h"
 #include "foundation/app_services.h"
 #include "foundation/session/session_roles.h"
@@ -39,7 +40,7 @@ qint64 countOf(const QJsonObject &counts, const QString &key)
 }
 } // namespace
 
-QWidget *buildForecastRegistryList(const QJsonObject &answer, QWidget *parent)
+QWidget *buildForecastRegistryList(const QJsonObject &answer, QScrollArea *area, QWidget *parent)
 {
     const AppLocalizations &l = AppLocalizations::current();
     auto *list = new QWidget(parent);
@@ -55,10 +56,12 @@ QWidget *buildForecastRegistryList(const QJsonObject &answer, QWidget *parent)
     totals->setTextFormat(Qt::PlainText);
     totals->setProperty("role", u"title"_s);
     column->addWidget(totals);
+    QList<QJsonObject> coins;
     for (const QJsonValue &coin : answer.value(u"data"_s).toArray()) {
         if (coin.isObject())
-            column->addWidget(new ForecastRegistryCard(coin.toObject(), list));
+            coins.append(coin.toObject());
     }
+    column->addWidget(new ForecastRegistryList(std::move(coins), area, list));
     return list;
 }
 
@@ -173,7 +176,7 @@ void ForecastRegistryScreen::render()
         d->state = centredText(registryText::unavailable(l), u"forecast-registry-unavailable"_s, nullptr);
         break;
     case Parts::Shown::List:
-        d->state = buildForecastRegistryList(*answer);
+        d->state = buildForecastRegistryList(*answer, d->scroll);
         break;
     default:
         d->state = centredText(registryText::noModels(l), u"forecast-registry-empty"_s, nullptr);

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QWidget>
 
+class QScrollArea;
+
 namespace vantorel {
 
 struct AppServices;
@@ -28,7 +30,8 @@ private:
     std::unique_ptr<Parts> d;
 };
 
-// The totals line and one collapsed card per coin of the answer, in its order.
-QWidget *buildForecastRegistryList(const QJsonObject &answer, QWidget *parent = nullptr);
+// The totals line and one collapsed card per coin of the answer, in its order, in the scroll area
+// that shows them (the cards are made as they come into its view).
+QWidget *buildForecastRegistryList(const QJsonObject &answer, QScrollArea *area, QWidget *parent = nullptr);
 
 } // namespace vantorel
