@@ -4,12 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
 #include "account_flow_helpers.h"
 #include "admin/registry/forecast_registry_card.h"
 #include "admin/registry/forecast_registry_controller.h"
+#include "admin/registry/forecast_registry_list.h"
 #include "admin/registry/forecast_registry_screen.h"
 #include "admin/registry/macd_preset_form.h"
 #include "admin/registry/macd_presets_controller.h"
@@ -187,6 +191,41 @@ private Q_SLOTS:
         card->setExpanded(true);
         QCOMPARE(card->findChild<ForecastRegistryLines *>(u"forecast-registry-ETHUSDT-events"_s)->lines(),
                  (QStringList{u"2026-12-01 09:00  1h Drift cleared"_s, u"  — RETRAINED"_s}));
+    }
+
+    void registryMakesOnlyTheCardsInView()
+    {
+        signIn(true, false);
+        QJsonArray data;
+        for (int i = 0; i < 200; ++i)
+            data.append(QJsonObject{{u"symbol"_s, u"C%1USDT"_s.arg(i, 3, 10, QChar(u'0'))},
+                                    {u"horizons"_s, QJsonArray{QJsonObject{{u"horizon_minutes"_s, 60},
+                                                                           {u"quality"_s, u"PROMISING"_s}}}}});
+        m_server->reply(kRegistryPath, json(QJsonObject{{u"data"_s, data}}));
+        auto *screen = open<ForecastRegistryScreen>();
+        auto *list = screen->findChild<ForecastRegistryList *>();
+        QTRY_VERIFY(list->liveCardCount() > 0);
+        QCOMPARE(list->coinCount(), 200);
+        QVERIFY2(list->liveCardCount() < 40, qPrintable(QString::number(list->liveCardCount())));
+        auto *first = screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C000USDT"_s);
+        first->setExpanded(true);
+        auto *scroll = screen->findChild<QScrollArea *>(u"forecast-registry-scroll"_s);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_VERIFY(screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C199USDT"_s));
+        QVERIFY(!screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C005USDT"_s));
+        QVERIFY(list->liveCardCount() < 40);
+        // The last card ends where the list does: the heights it was sized by are the cards' own.
+        auto *last = screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C199USDT"_s);
+        QTRY_COMPARE(last->geometry().bottom() + 1, list->height());
+        scroll->verticalScrollBar()->setValue(0);
+        QTRY_VERIFY(screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C000USDT"_s)->isExpanded());
+        // Tab from card to card scrolls each into view, making the next.
+        auto *next = screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C001USDT"_s);
+        next->header()->setFocus();
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"forecast-registry-C031USDT-header"_s);
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
     }
 
     void registryFailureKeepsTheAnswer()
