@@ -22,3 +22,4 @@ vantorel_add_test(NAME test_admin_reports_render SOURCES test_admin_reports_rend
 vantorel_add_test(NAME test_registry_values SOURCES registry/test_registry_values.cpp)
 vantorel_add_test(NAME test_registry_screens SOURCES registry/test_registry_screens.cpp)
 vantorel_add_test(NAME test_registry_e2e SOURCES registry/test_registry_e2e.cpp)
+vantorel_add_test(NAME test_registry_screens_render SOURCES registry/test_registry_screens_render.cpp)

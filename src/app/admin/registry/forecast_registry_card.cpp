@@ -29,6 +29,8 @@ constexpr int kChipPadX = 8;
 constexpr int kChipPadY = 3;
 constexpr int kChipGap = 6;
 constexpr int kLineGap = 6;
+// Advances are rounded: without a pixel or two more, a text of exactly its own width is cut.
+constexpr int kTextSlack = 2;
 
 bool isPromising(const QJsonObject &horizon)
 {
@@ -156,7 +158,7 @@ QList<int> ForecastRegistryCardHeader::chipWidths(const QList<Chip> &chips, cons
     QList<int> widths;
     widths.reserve(chips.size());
     for (const Chip &chip : chips)
-        widths.append(metrics.horizontalAdvance(chip.text) + 2 * kChipPadX);
+        widths.append(metrics.horizontalAdvance(chip.text) + 2 * kChipPadX + kTextSlack);
     return widths;
 }
 
@@ -224,7 +226,8 @@ void ForecastRegistryCardHeader::paintEvent(QPaintEvent *)
     painter.setPen(theme.onSurface);
     const QFontMetrics symbolMetrics(bold);
     painter.drawText(QRect(kPadding, kPadding, width() - 2 * kPadding, symbolMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, symbolMetrics.elidedText(m_symbol, Qt::ElideRight, width()));
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     symbolMetrics.elidedText(m_symbol, Qt::ElideRight, width() - 2 * kPadding + kTextSlack));
     QList<QRect> rects;
     place(chipWidths(m_chips, font()), width(), lineHeights(font()), &rects);
     const QFont small = chipFont(font());
@@ -274,9 +277,9 @@ int ForecastRegistryChipRow::place(int width, QList<QRect> *rects) const
     const QFontMetrics chipMetrics(ForecastRegistryCardHeader::chipFont(font()));
     const int chipHeight = chipMetrics.height() + 2 * kChipPadY;
     const int rowHeight = std::max(chipHeight, titleMetrics.height());
-    QList<int> widths{std::min(width, titleMetrics.horizontalAdvance(m_title))};
+    QList<int> widths{std::min(width, titleMetrics.horizontalAdvance(m_title) + kTextSlack)};
     for (const ForecastRegistryCardHeader::Chip &chip : m_chips)
-        widths.append(std::min(width, chipMetrics.horizontalAdvance(chip.text) + 2 * kChipPadX));
+        widths.append(std::min(width, chipMetrics.horizontalAdvance(chip.text) + 2 * kChipPadX + kTextSlack));
     int x = 0;
     int y = 0;
     for (const int itemWidth : widths) {
@@ -343,7 +346,6 @@ void ForecastRegistryLines::layOut(int width) const
         return;
     m_laidOutWidth = width;
     m_layouts.clear();
-    const QFontMetrics metrics(font());
     qreal y = 0;
     for (const QString &text : m_lines) {
         auto layout = std::make_unique<QTextLayout>(text, font());
@@ -354,7 +356,8 @@ void ForecastRegistryLines::layOut(int width) const
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(std::max(1, width));
             line.setPosition(QPointF(0, y));
-            y += metrics.lineSpacing();
+            // The line's own height: a fallback font (Chinese) stands taller than the widget's.
+            y += line.height();
         }
         layout->endLayout();
         m_layouts.push_back(std::move(layout));
@@ -509,7 +512,7 @@ void ForecastRegistryCard::buildContent()
                         + qualities.join(u" · "_s));
     }
     if (!versions.isEmpty()) {
-        auto *versionLines = new ForecastRegistryLines(versions, ForecastRegistryLines::Cut, {}, m_content);
+        auto *versionLines = new ForecastRegistryLines(versions, ForecastRegistryLines::Wrapped, {}, m_content);
         versionLines->setObjectName(objectName() + u"-versions"_s);
         column->addWidget(versionLines);
     }

@@ -16,12 +16,10 @@ ForecastRegistryList::ForecastRegistryList(QList<QJsonObject> coins, QScrollArea
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_lineHeights = ForecastRegistryCardHeader::lineHeights(font());
     m_rows.reserve(coins.size());
     for (QJsonObject &coin : coins) {
         Row row;
         row.chips = registryHeaderChips(coin);
-        row.chipWidths = ForecastRegistryCardHeader::chipWidths(row.chips, font());
         row.coin = std::move(coin);
         m_rows.append(std::move(row));
     }
@@ -39,8 +37,30 @@ int ForecastRegistryList::liveCardCount() const
     return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &row) { return row.card != nullptr; }));
 }
 
+void ForecastRegistryList::measureFont() const
+{
+    if (m_fontMeasured && m_measuredFont == font())
+        return;
+    m_fontMeasured = true;
+    m_measuredFont = font();
+    m_lineHeights = ForecastRegistryCardHeader::lineHeights(font());
+    for (const Row &row : m_rows)
+        row.chipWidths = ForecastRegistryCardHeader::chipWidths(row.chips, font());
+    m_measuredWidth = -1;
+}
+
+void ForecastRegistryList::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        placeCards();
+    }
+}
+
 void ForecastRegistryList::measure(int width) const
 {
+    measureFont();
     if (width == m_measuredWidth)
         return;
     m_measuredWidth = width;

@@ -38,6 +38,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,10 +48,12 @@ private:
     {
         QJsonObject coin;
         QList<ForecastRegistryCardHeader::Chip> chips;
-        QList<int> chipWidths;
+        mutable QList<int> chipWidths;
         ForecastRegistryCard *card = nullptr;
         bool expanded = false;
     };
+    // Chip widths and line heights in the list's font as it is now (the window's, once shown).
+    void measureFont() const;
     void measure(int width) const;
     void placeCards();
     ForecastRegistryCard *makeCard(qsizetype index);
@@ -58,7 +61,9 @@ private:
 
     QList<Row> m_rows;
     QPointer<QScrollArea> m_area;
-    ForecastRegistryCardHeader::LineHeights m_lineHeights;
+    mutable ForecastRegistryCardHeader::LineHeights m_lineHeights;
+    mutable QFont m_measuredFont;
+    mutable bool m_fontMeasured = false;
     mutable int m_measuredWidth = -1;
     mutable QList<int> m_tops;
     mutable QList<int> m_heights;

@@ -14,6 +14,8 @@
 #include "foundation/navigation/messenger.h"
 #include "foundation/session/session_roles.h"
 #include "foundation/session/session_store.h"
+#include "foundation/settings/theme_apply.h"
+#include "foundation/settings/theme_tokens.h"
 #include "foundation/widgets/busy_indicator.h"
 #include "foundation/widgets/screen_title_bar.h"
 #include "l10n/app_localizations.h"
@@ -103,7 +105,7 @@ TelegramSettingsScreen::TelegramSettingsScreen(AppServices &services, QWidget *p
     auto *label = new QLabel(registryText::saveChanges(l), d->save);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setStyleSheet(u"color: inherit; background: transparent;"_s);
+    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(appliedTheme().onPrimary.name()));
     d->saveFace->addWidget(label);
     auto *busy = new QWidget(d->save);
     auto *busyCentre = new QVBoxLayout(busy);
