@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "foundation/net/api_error.h"
 #include "foundation/net/api_error_decoding.h"
 #include "foundation/net/body_text.h"
 #include "foundation/values/json_values.h"
@@ -14,16 +13,6 @@ namespace {
 const QString kPresetsPath = u"/admin/macd-profile-presets"_s;
 const QString kThresholdsPath = u"/settings/price-oi/thresholds"_s;
 const QString kTelegramPath = u"/admin/telegram-settings"_s;
-
-QJsonObject objectOrThrow(const HttpResponse &response)
-{
-    if (response.status >= 400)
-        decodeApiError(response);
-    const QJsonValue value = parseJsonBodyOrThrow(response);
-    if (!value.isObject())
-        throw GeneralFailure(u"FormatException: the answer is not a JSON object"_s);
-    return value.toObject();
-}
 
 ApiQuery zoneQuery(QString timeZone)
 {
@@ -49,8 +38,8 @@ QCoro::Task<QJsonObject> fetchForecastRegistry(const ApiClient &api, QString tok
 QCoro::Task<QJsonObject> fetchPriceOiThresholds(const ApiClient &api, QString token, QString timeZone)
 {
     ApiRequest request{.path = kThresholdsPath, .query = zoneQuery(std::move(timeZone)), .token = std::move(token)};
-    const HttpResponse response = co_await api.send(std::move(request));
-    co_return objectOrThrow(response);
+    QJsonObject answer = co_await api.fetchObject(std::move(request));
+    co_return answer;
 }
 
 QCoro::Task<QJsonObject> savePriceOiThresholds(const ApiClient &api, QString token, QJsonArray thresholds,
@@ -61,8 +50,8 @@ QCoro::Task<QJsonObject> savePriceOiThresholds(const ApiClient &api, QString tok
                        .query = zoneQuery(std::move(timeZone)),
                        .token = std::move(token),
                        .body = QJsonObject{{u"thresholds"_s, std::move(thresholds)}}};
-    const HttpResponse response = co_await api.send(std::move(request));
-    co_return objectOrThrow(response);
+    QJsonObject answer = co_await api.fetchObject(std::move(request));
+    co_return answer;
 }
 
 QCoro::Task<QJsonArray> fetchMacdProfilePresets(const ApiClient &api, QString token)
@@ -78,8 +67,8 @@ QCoro::Task<QJsonObject> createMacdProfilePreset(const ApiClient &api, QString t
                        .path = kPresetsPath,
                        .token = std::move(token),
                        .jsonText = std::move(bodyJson)};
-    const HttpResponse response = co_await api.send(std::move(request));
-    co_return objectOrThrow(response);
+    QJsonObject answer = co_await api.fetchObject(std::move(request));
+    co_return answer;
 }
 
 QString macdPresetUpdatePath(const QString &presetKey)
@@ -94,15 +83,15 @@ QCoro::Task<QJsonObject> updateMacdProfilePreset(const ApiClient &api, QString t
                        .path = macdPresetUpdatePath(presetKey),
                        .token = std::move(token),
                        .jsonText = std::move(bodyJson)};
-    const HttpResponse response = co_await api.send(std::move(request));
-    co_return objectOrThrow(response);
+    QJsonObject answer = co_await api.fetchObject(std::move(request));
+    co_return answer;
 }
 
 QCoro::Task<QJsonObject> fetchTelegramSettings(const ApiClient &api, QString token)
 {
     ApiRequest request{.path = kTelegramPath, .token = std::move(token)};
-    const HttpResponse response = co_await api.send(std::move(request));
-    co_return objectOrThrow(response);
+    QJsonObject answer = co_await api.fetchObject(std::move(request));
+    co_return answer;
 }
 
 QCoro::Task<QJsonObject> saveTelegramSettings(const ApiClient &api, QString token, std::optional<QString> language)
@@ -112,8 +101,8 @@ QCoro::Task<QJsonObject> saveTelegramSettings(const ApiClient &api, QString toke
                        .path = kTelegramPath,
                        .token = std::move(token),
                        .body = QJsonObject{{u"language"_s, code}}};
-    const HttpResponse response = co_await api.send(std::move(request));
-    co_return objectOrThrow(response);
+    QJsonObject answer = co_await api.fetchObject(std::move(request));
+    co_return answer;
 }
 
 } // namespace vantorel
