@@ -22,6 +22,7 @@
 #include "admin/registry/price_oi_thresholds_screen.h"
 #include "admin/registry/telegram_settings_controller.h"
 #include "admin/registry/telegram_settings_screen.h"
+#include "admin/systems_menu_page.h"
 #include "auth_fixture.h"
 #include "foundation/settings/app_language.h"
 #include "foundation/widgets/form_field.h"
@@ -101,6 +102,43 @@ private Q_SLOTS:
         takeMessages();
         m_app.reset();
         m_server.reset();
+    }
+
+    void menuEntriesOpenTheScreens_data()
+    {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QByteArray>("path"); // what the screen asks first
+        QTest::newRow("registry, sub-administrator") << false << u"systems-forecast-registry"_s
+                                                     << u"forecast_registry_screen"_s << kRegistryPath;
+        QTest::newRow("price / oi, sub-administrator") << false << u"systems-price-oi"_s
+                                                       << u"price_oi_thresholds_screen"_s << kThresholdsPath;
+        QTest::newRow("telegram, administrator") << true << u"systems-telegram"_s << u"telegram_settings_screen"_s
+                                                 << kTelegramPath;
+        QTest::newRow("profile presets") << true << u"macd-settings-profile-presets"_s << u"macd_presets_screen"_s
+                                         << kPresetsPath;
+    }
+    void menuEntriesOpenTheScreens()
+    {
+        QFETCH(bool, admin);
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        QFETCH(QByteArray, path);
+        signIn(admin, !admin);
+        m_server->reply(path, json(QByteArray("{}"), 503));
+        m_app->navigator().push(new SystemsMenuPage(m_app->services));
+        if (entry.startsWith(u"macd-settings"_s)) {
+            m_app->navigator().top()->findChild<QAbstractButton *>(u"systems-macd-settings"_s)->click();
+            QCOMPARE(m_app->navigator().top()->objectName(), u"macd_settings_menu_page"_s);
+        }
+        auto *row = m_app->navigator().top()->findChild<QAbstractButton *>(entry);
+        QVERIFY(row);
+        QTest::keyClick(row, Qt::Key_Return);
+        QCOMPARE(m_app->navigator().top()->objectName(), screen);
+        // Its first request answered before the next test's server takes the port.
+        QTRY_COMPARE(m_server->requestCount(path), 1);
+        QTest::qWait(100);
     }
 
     // Forecast registry ------------------------------------------------------------------------
