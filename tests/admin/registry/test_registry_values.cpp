@@ -9,7 +9,7 @@
 #include "foundation/settings/app_language.h"
 #include "foundation/settings/market_colors.h"
 #include "l10n/app_localizations.h"
-#include "l10n/macd_preset_labels.h"
+#include "l10n/macd_preset_texts.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -238,14 +238,14 @@ private Q_SLOTS:
         AppLocalizations::setCurrent(AppLanguage(language));
         const AppLocalizations &l = AppLocalizations::current();
         const QJsonObject renamed = objectOf(R"({"preset_key":"system_baseline","name":"Mine","description":"Own"})");
-        QCOMPARE(macdPresetName(renamed, l), name);
-        QVERIFY(macdPresetDescription(renamed, l) != u"Own"_s);
-        QCOMPARE(macdProfileRoleLabel(u"scalp"_s, l), scalp);
-        QCOMPARE(macdProfileRoleLabel(u"trend"_s, l), trend);
+        QCOMPARE(macdPresetName(l, renamed), name);
+        QVERIFY(macdPresetDescription(l, renamed) != u"Own"_s);
+        QCOMPARE(macdProfileRoleLabel(l, u"scalp"_s), scalp);
+        QCOMPARE(macdProfileRoleLabel(l, u"trend"_s), trend);
         const QJsonObject own = objectOf(R"({"preset_key":"desk_fast","name":"Desk","description":"Fast desk"})");
-        QCOMPARE(macdPresetName(own, l), u"Desk"_s);
-        QCOMPARE(macdPresetDescription(own, l), u"Fast desk"_s);
-        QCOMPARE(macdPresetName(objectOf(R"({"preset_key":"x"})"), l), QString());
+        QCOMPARE(macdPresetName(l, own), u"Desk"_s);
+        QCOMPARE(macdPresetDescription(l, own), u"Fast desk"_s);
+        QCOMPARE(macdPresetName(l, objectOf(R"({"preset_key":"x"})")), QString());
     }
 
     void formValues_data()

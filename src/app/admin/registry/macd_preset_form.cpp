@@ -16,7 +16,7 @@
 #include "foundation/widgets/required_field.h"
 #include "foundation/widgets/switch_row.h"
 #include "l10n/app_localizations.h"
-#include "l10n/macd_preset_labels.h"
+#include "l10n/macd_preset_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +92,7 @@ MacdPresetForm::MacdPresetForm(std::optional<QJsonObject> preset, QWidget *paren
     column->addWidget(m_sortOrder);
 
     for (const MacdRolePeriods &role : values.roles) {
-        auto *heading = new QLabel(macdProfileRoleLabel(role.role, l), content);
+        auto *heading = new QLabel(macdProfileRoleLabel(l, role.role), content);
         heading->setObjectName(fieldKey(role.role + u"-heading"_s));
         heading->setProperty("role", u"title"_s);
         column->addWidget(heading);

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "foundation/session/session_values.h"
-#include "l10n/macd_preset_labels.h"
+#include "l10n/macd_preset_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -136,7 +136,7 @@ QString macdPresetProfilesLine(const QJsonObject &preset, const AppLocalizations
     for (const QJsonValue &item : preset.value(u"profiles"_s).toArray()) {
         const QJsonObject profile = item.toObject();
         const QJsonValue role = profile.value(u"role"_s);
-        const QString label = role.isString() ? macdProfileRoleLabel(role.toString(), language) : QString();
+        const QString label = role.isString() ? macdProfileRoleLabel(language, role.toString()) : QString();
         parts.append(label + u": "_s + textOf(profile.value(u"fast_period"_s)) + u'-'
                      + textOf(profile.value(u"slow_period"_s)) + u'-' + textOf(profile.value(u"signal_period"_s)));
     }

@@ -27,7 +27,7 @@
 #include "foundation/widgets/screen_title_bar.h"
 #include "l10n/app_localizations.h"
 #include "l10n/common_words.h"
-#include "l10n/macd_preset_labels.h"
+#include "l10n/macd_preset_texts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -150,12 +150,12 @@ void MacdPresetsScreen::renderList()
         row->setContentsMargins(14, 10, 8, 10);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = new QLabel(macdPresetName(preset, l) + u" ("_s + key + u')', card);
+        auto *title = new QLabel(macdPresetName(l, preset) + u" ("_s + key + u')', card);
         title->setObjectName(u"macd-preset-title"_s);
         title->setTextFormat(Qt::PlainText);
         title->setProperty("role", u"title"_s);
         title->setWordWrap(true);
-        auto *subtitle = new QLabel(macdPresetProfilesLine(preset, l) + u'\n' + macdPresetDescription(preset, l), card);
+        auto *subtitle = new QLabel(macdPresetProfilesLine(preset, l) + u'\n' + macdPresetDescription(l, preset), card);
         subtitle->setObjectName(u"macd-preset-subtitle"_s);
         subtitle->setTextFormat(Qt::PlainText);
         subtitle->setProperty("role", u"muted"_s);

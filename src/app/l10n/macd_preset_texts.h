@@ -11,9 +11,9 @@ class AppLocalizations;
 // settings. The five built-in keys (compared exactly) get their own name and description in every
 // language, whatever the preset says; any other preset shows its own `name` and `description`,
 // or "" when absent.
-QString macdPresetName(const QJsonObject &preset, const AppLocalizations &language);
-QString macdPresetDescription(const QJsonObject &preset, const AppLocalizations &language);
+QString macdPresetName(const AppLocalizations &language, const QJsonObject &preset);
+QString macdPresetDescription(const AppLocalizations &language, const QJsonObject &preset);
 // "early", "setup", "confirm" and "trend" get their labels; any other role comes back unchanged.
-QString macdProfileRoleLabel(const QString &role, const AppLocalizations &language);
+QString macdProfileRoleLabel(const AppLocalizations &language, const QString &role);
 
 } // namespace vantorel

@@ -1,4 +1,4 @@
-#include "l10n/macd_preset_labels.h"
+#include "l10n/macd_preset_texts.h"
 
 #include <QJsonValue>
 
@@ -79,21 +79,21 @@ QString ownText(const QJsonObject &preset, const QString &field)
 }
 } // namespace
 
-QString macdPresetName(const QJsonObject &preset, const AppLocalizations &language)
+QString macdPresetName(const AppLocalizations &language, const QJsonObject &preset)
 {
     if (const BuiltInPreset *builtIn = builtInOf(preset))
         return picked(builtIn->name, language);
     return ownText(preset, u"name"_s);
 }
 
-QString macdPresetDescription(const QJsonObject &preset, const AppLocalizations &language)
+QString macdPresetDescription(const AppLocalizations &language, const QJsonObject &preset)
 {
     if (const BuiltInPreset *builtIn = builtInOf(preset))
         return picked(builtIn->description, language);
     return ownText(preset, u"description"_s);
 }
 
-QString macdProfileRoleLabel(const QString &role, const AppLocalizations &language)
+QString macdProfileRoleLabel(const AppLocalizations &language, const QString &role)
 {
     if (role == u"early")
         return language.pick(u"Early", u"Awal", u"早期", u"早期");
