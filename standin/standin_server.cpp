@@ -180,7 +180,9 @@ bool StandinServer::start(QString &error)
     // The administrators' registries: MACD presets, Price / OI thresholds, the channels' language.
     const auto macdPresets = std::make_shared<MacdPresetTable>();
     registerMacdPresetRoutes(m_backendRoutes, backend, macdPresets);
-    registerPriceOiThresholdRoutes(m_backendRoutes, backend, m_market, std::make_shared<PriceOiThresholdTable>());
+    // The Price / OI analysis reads its labelling thresholds from this table.
+    const auto priceOiThresholds = std::make_shared<PriceOiThresholdTable>();
+    registerPriceOiThresholdRoutes(m_backendRoutes, backend, m_market, priceOiThresholds);
     const auto channelSettings = telegramChannelSettingsFromEnvironment();
     registerTelegramSettingsRoutes(m_backendRoutes, backend, channelSettings);
     registerTelegramChannelControlRoutes(m_controlRoutes, channelSettings);

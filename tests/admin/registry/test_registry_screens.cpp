@@ -427,6 +427,11 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestCount(kPresetsPath), 0);
         QCOMPARE(labelText(screen, u"macd-presets-access-required"_s), u"Administrator access required"_s);
         QVERIFY(!screen->findChild<QPushButton *>(u"macd-presets-add"_s)->isVisibleTo(screen));
+        // Made an administrator while the screen is open, the user gets the list.
+        m_server->reply(kPresetsPath, json(QByteArray(R"([{"preset_key":"desk","sort_order":10}])")));
+        m_app->session.setIsAdmin(true);
+        QTRY_VERIFY(screen->findChild<QFrame *>(u"macd-preset-desk"_s));
+        QVERIFY(screen->findChild<QPushButton *>(u"macd-presets-add"_s)->isVisibleTo(screen));
     }
 
     void presetsListAndCards()

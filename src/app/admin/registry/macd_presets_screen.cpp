@@ -44,6 +44,7 @@ struct MacdPresetsScreen::Parts
     QWidget *progress = nullptr;
     QScrollArea *scroll = nullptr;
     QPushButton *add = nullptr;
+    bool asked = false; // a load has been started
 };
 
 MacdPresetsScreen::MacdPresetsScreen(AppServices &services, QWidget *parent)
@@ -101,8 +102,6 @@ MacdPresetsScreen::MacdPresetsScreen(AppServices &services, QWidget *parent)
     connect(d->controller, &MacdPresetsController::changed, this, &MacdPresetsScreen::renderList);
     connect(&services.session, &SessionStore::changed, this, &MacdPresetsScreen::render);
     render();
-    if (services.session.isAdmin())
-        d->controller->loadMacdProfilePresets();
 }
 
 MacdPresetsScreen::~MacdPresetsScreen() = default;
@@ -121,6 +120,11 @@ void MacdPresetsScreen::render()
     if (!admin) {
         d->pages->setCurrentWidget(d->refusal);
         return;
+    }
+    // The first load runs once the user is an administrator, at opening or when the role comes.
+    if (!d->asked) {
+        d->asked = true;
+        d->controller->loadMacdProfilePresets();
     }
     renderList();
 }
