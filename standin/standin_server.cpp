@@ -29,6 +29,9 @@
 #include "backend/scanner_signals_routes.h"
 #include "backend/smc_routes.h"
 #include "backend/telegram_routes.h"
+#include "backend/macd_preset_routes.h"
+#include "backend/macd_presets.h"
+#include "backend/price_oi_threshold_routes.h"
 #include "backend/agreement_routes.h"
 #include "backend/ui_preference_routes.h"
 #include "console_output.h"
@@ -175,6 +178,15 @@ bool StandinServer::start(QString &error)
     const auto forecastControls = std::make_shared<ForecastControls>();
     registerForecastRoutes(m_backendRoutes, backend, m_market, forecastControls);
     registerDerivativesRoutes(m_backendRoutes, backend, m_market);
+    // The administrators' registries: MACD presets, Price / OI thresholds, the channels' language.
+    const auto macdPresets = std::make_shared<MacdPresetTable>();
+    registerMacdPresetRoutes(m_backendRoutes, backend, macdPresets);
+    // The Price / OI analysis reads its labelling thresholds from this table.
+    const auto priceOiThresholds = std::make_shared<PriceOiThresholdTable>();
+    registerPriceOiThresholdRoutes(m_backendRoutes, backend, m_market, priceOiThresholds);
+    const auto channelSettings = telegramChannelSettingsFromEnvironment();
+    registerTelegramSettingsRoutes(m_backendRoutes, backend, channelSettings);
+    registerTelegramChannelControlRoutes(m_controlRoutes, channelSettings);
     const auto smc = registerSmcRoutes(m_backendRoutes, backend, m_database, m_market);
     const auto alertFeed = std::make_shared<AlertFeedState>();
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);

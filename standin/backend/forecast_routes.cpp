@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 
 #include "backend/backend_context.h"
+#include "backend/admin_times.h"
 #include "backend/bearer_session.h"
+#include "backend/forecast_registry.h"
 #include "backend/staff_access.h"
 #include "exchange/exchange_answers.h"
 #include "exchange/page_window.h"
@@ -481,6 +483,23 @@ void registerForecastRoutes(RouteTable &routes, const BackendContext &context, S
         if (!isStaff(*user))
             return staffOnly();
         return staffAnswer(request, market, *controls);
+    });
+    routes.add("GET", u"/dashboard/market-forecast/registry"_s, [&sessions, &users, &market](const HttpRequest &request) {
+        const std::optional<UserRecord> user = signedInUser(request, sessions, users);
+        if (!user)
+            return notAuthenticated();
+        if (!isStaff(*user))
+            return staffOnly();
+        const std::optional<QTimeZone> zone = zoneOf(request.query);
+        if (!zone)
+            return HttpResponse::error(400, u"invalid_timezone"_s, u"Invalid timezone"_s);
+        const qint64 now = market.nowMs();
+        return HttpResponse::json(200, forecastRegistryAnswer(listedSymbols(market, now), now, *zone,
+                                                              [](const QString &symbol, int horizon) {
+                                                                  const ResearchOutcome outcome = researchOutcome(symbol, horizon);
+                                                                  return RegistryOutcome{outcome.quality == u"PROMISING",
+                                                                                         outcome.driftWarning};
+                                                              }));
     });
 }
 

@@ -34,6 +34,9 @@ struct ForecastControls
 // "view" forecast, trade-risk or validation, filtered by every forecast filter and paged by
 // symbol. Five symbols after the first four carry fixed statuses (STALE_DATA, MODEL_MISSING,
 // OUT_OF_DISTRIBUTION, INSUFFICIENT_HISTORY, and a SHADOW row of the older contract).
+//
+// GET "/dashboard/market-forecast/registry" (staff only, "timezone"): the model registry of the
+// listed symbols, its qualities agreeing with the research outcomes above.
 void registerForecastRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
                             std::shared_ptr<const ForecastControls> controls);
 

@@ -8,6 +8,7 @@
 #include "backend/audit_events.h"
 #include "backend/backend_context.h"
 #include "backend/bearer_session.h"
+#include "backend/role_gate.h"
 #include "console_output.h"
 #include "http/route_table.h"
 #include "storage/database.h"
@@ -143,6 +144,62 @@ void registerTelegramRoutes(RouteTable &routes, const BackendContext &context, c
         if (!session)
             return notAuthenticated();
         return leave(table, audit, session->email, request);
+    });
+}
+
+namespace {
+const QStringList kChannelLanguages{u"en"_s, u"ms"_s, u"zh"_s, u"zh_Hant"_s};
+
+QJsonObject settingsJson(const TelegramChannelSettings &settings)
+{
+    return {{u"language"_s, settings.language ? QJsonValue(*settings.language) : QJsonValue(QJsonValue::Null)}};
+}
+} // namespace
+
+std::shared_ptr<TelegramChannelSettings> telegramChannelSettingsFromEnvironment()
+{
+    auto settings = std::make_shared<TelegramChannelSettings>();
+    const QString configured = qEnvironmentVariable("VANTOREL_TELEGRAM_LANGUAGE").trimmed();
+    if (kChannelLanguages.contains(configured))
+        settings->environmentLanguage = configured;
+    else if (!configured.isEmpty())
+        printErrorLine(u"telegram: VANTOREL_TELEGRAM_LANGUAGE is none of en, ms, zh, zh_Hant; using en"_s);
+    return settings;
+}
+
+void registerTelegramSettingsRoutes(RouteTable &routes, const BackendContext &context,
+                                    std::shared_ptr<TelegramChannelSettings> settings)
+{
+    const QString path = u"/admin/telegram-settings"_s;
+    routes.add("GET", path, [context, settings](const HttpRequest &request) {
+        const GateOutcome gate = requireStaff(request, context.sessions, context.users);
+        if (!gate)
+            return gate.refusal;
+        return HttpResponse::json(200, settingsJson(*settings));
+    });
+    routes.add("PUT", path, [context, settings](const HttpRequest &request) {
+        const GateOutcome gate = requireStaff(request, context.sessions, context.users);
+        if (!gate)
+            return gate.refusal;
+        QJsonObject body;
+        if (!request.jsonObject(body) || !body.contains(u"language"_s))
+            return HttpResponse::error(422, u"validation_failed"_s, u"language is required"_s,
+                                       {{u"field"_s, u"language"_s}});
+        const QJsonValue asked = body.value(u"language"_s);
+        if (!asked.isNull() && !kChannelLanguages.contains(asked.toString()))
+            return HttpResponse::error(422, u"validation_failed"_s, u"language must be en, ms, zh, zh_Hant or null"_s,
+                                       {{u"field"_s, u"language"_s}});
+        settings->language = asked.isNull() ? std::nullopt : std::optional<QString>(asked.toString());
+        recordAudit(context.audit, auditOriginOf(request), gate.user->email, u"telegram_settings.changed"_s,
+                    settingsJson(*settings));
+        return HttpResponse::json(200, settingsJson(*settings));
+    });
+}
+
+void registerTelegramChannelControlRoutes(RouteTable &routes, std::shared_ptr<const TelegramChannelSettings> settings)
+{
+    routes.add("GET", u"/control/telegram/channel-language"_s, [settings](const HttpRequest &) {
+        return HttpResponse::json(200, QJsonObject{{u"language"_s, settings->inForce()}});
     });
 }
 

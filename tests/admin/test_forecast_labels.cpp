@@ -72,9 +72,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("malay");
         QTest::newRow("promising") << u"quality"_s << QJsonValue(u"PROMISING"_s) << u"Promising research evidence"_s
-                                   << u"Bukti penyelidikan yang menjanjikan"_s;
+                                   << u"Bukti penyelidikan berpotensi"_s;
         QTest::newRow("no edge") << u"quality"_s << QJsonValue(u"NO_EDGE"_s) << u"No demonstrated edge"_s
-                                 << u"Tiada kelebihan yang dibuktikan"_s;
+                                 << u"Tiada kelebihan terbukti"_s;
         QTest::newRow("insufficient") << u"quality"_s << QJsonValue(u"INSUFFICIENT_EVIDENCE"_s)
                                       << u"Insufficient evidence"_s << u"Bukti tidak mencukupi"_s;
         QTest::newRow("quality missing") << u"quality"_s << QJsonValue(QJsonValue::Undefined)

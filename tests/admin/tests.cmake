@@ -24,3 +24,8 @@ vantorel_add_test(NAME test_admin_operations_screens SOURCES test_admin_operatio
 vantorel_add_test(NAME test_admin_operations_e2e SOURCES test_admin_operations_e2e.cpp)
 vantorel_add_test(NAME test_admin_operations_render SOURCES test_admin_operations_render.cpp)
 vantorel_add_test(NAME test_admin_operations_requests SOURCES test_admin_operations_requests.cpp)
+# The registries: forecast models, Price / OI thresholds, MACD presets, Telegram channels.
+vantorel_add_test(NAME test_registry_values SOURCES registry/test_registry_values.cpp)
+vantorel_add_test(NAME test_registry_screens SOURCES registry/test_registry_screens.cpp)
+vantorel_add_test(NAME test_registry_e2e SOURCES registry/test_registry_e2e.cpp)
+vantorel_add_test(NAME test_registry_screens_render SOURCES registry/test_registry_screens_render.cpp)

@@ -63,3 +63,8 @@ vantorel_add_test(NAME test_standin_admin_systems SOURCES test_standin_admin_sys
 vantorel_add_test(NAME test_standin_admin_reports SOURCES test_standin_admin_reports.cpp standin_https.cpp)
 vantorel_add_test(NAME test_standin_audit_log SOURCES test_standin_audit_log.cpp standin_https.cpp LIBS Qt6::Sql)
 vantorel_add_test(NAME test_standin_strategy_trades SOURCES test_standin_strategy_trades.cpp standin_https.cpp)
+# The administrators' registries: forecast models, Price / OI thresholds, MACD presets, Telegram.
+vantorel_add_test(NAME test_standin_registries SOURCES test_standin_registries.cpp standin_https.cpp)
+vantorel_add_test(NAME test_standin_threshold_guidance SOURCES test_standin_threshold_guidance.cpp
+  ../../standin/backend/threshold_guidance.cpp)
+target_include_directories(test_standin_threshold_guidance PRIVATE "${PROJECT_SOURCE_DIR}/standin")

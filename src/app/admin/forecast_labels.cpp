@@ -125,10 +125,10 @@ QString plainText(const QJsonValue &value)
 QString forecastQualityLabel(const QJsonValue &quality, const AppLocalizations &l10n)
 {
     if (quality.isString() && quality.toString() == u"PROMISING")
-        return l10n.pick(u"Promising research evidence", u"Bukti penyelidikan yang menjanjikan", u"研究证据有潜力",
-                         u"研究證據有潛力");
+        return l10n.pick(u"Promising research evidence", u"Bukti penyelidikan berpotensi", u"初步有利的研究证据",
+                         u"初步有利的研究證據");
     if (quality.isString() && quality.toString() == u"NO_EDGE")
-        return l10n.pick(u"No demonstrated edge", u"Tiada kelebihan yang dibuktikan", u"未显示优势", u"未顯示優勢");
+        return l10n.pick(u"No demonstrated edge", u"Tiada kelebihan terbukti", u"未证明预测优势", u"未證明預測優勢");
     return l10n.pick(u"Insufficient evidence", u"Bukti tidak mencukupi", u"证据不足", u"證據不足");
 }
 

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "admin/admin_menu_entry.h"
+#include "admin/registry/macd_presets_screen.h"
 #include "foundation/navigation/home_route.h"
 #include "foundation/navigation/navigator.h"
 #include "foundation/settings/theme_apply.h"
@@ -38,9 +39,9 @@ MacdSettingsMenuPage::MacdSettingsMenuPage(AppServices &services, QWidget *paren
     const QString presetsTitle = language.pick(u"Profile Presets", u"Pratetap Profil", u"配置预设", u"設定預設");
     auto *presets = new AdminMenuEntry(glyphIcon(Glyph::Tune, theme.onSurfaceVariant), presetsTitle, {}, this);
     presets->setObjectName(u"macd-settings-profile-presets"_s);
-    connect(presets, &QAbstractButton::clicked, this, [presetsTitle] {
+    connect(presets, &QAbstractButton::clicked, this, [&services] {
         if (Navigator *navigator = Navigator::current())
-            navigator->push(adminPlaceholderPage(presetsTitle, u"macd_presets_screen"_s));
+            navigator->push(new MacdPresetsScreen(services));
     });
     frame->body()->addWidget(presets);
 }

@@ -9,6 +9,9 @@
 #include "admin/operations/api_servers_screen.h"
 #include "admin/operations/app_releases_screen.h"
 #include "admin/operations/dashboard_display_screen.h"
+#include "admin/registry/forecast_registry_screen.h"
+#include "admin/registry/price_oi_thresholds_screen.h"
+#include "admin/registry/telegram_settings_screen.h"
 #include "admin/reporting_menu_page.h"
 #include "foundation/app_services.h"
 #include "foundation/navigation/navigator.h"
@@ -30,8 +33,18 @@ struct Entry
     Glyph icon;
     QString key;
     bool adminOnly;
-    enum Opens { Placeholder, MacdSettings, Reporting, AuditTrail, ApiServers, AppReleases, DashboardDisplay } opens =
-        Placeholder;
+    enum Opens {
+        Placeholder,
+        MacdSettings,
+        Reporting,
+        AuditTrail,
+        ApiServers,
+        AppReleases,
+        DashboardDisplay,
+        ForecastRegistry,
+        PriceOi,
+        Telegram
+    } opens = Placeholder;
 };
 
 QList<Entry> entries(const AppLocalizations &l)
@@ -53,10 +66,10 @@ QList<Entry> entries(const AppLocalizations &l)
         {l.pick(u"Forecast registry", u"Daftar ramalan", u"预测注册表", u"預測註冊表"),
          l.pick(u"Active models, versions, drift and alerts", u"Model aktif, versi, hanyutan dan amaran",
                 u"活跃模型、版本、漂移与提醒", u"活躍模型、版本、漂移與提醒"),
-         Glyph::Inventory2Outlined, u"systems-forecast-registry"_s, false},
+         Glyph::Inventory2Outlined, u"systems-forecast-registry"_s, false, Entry::ForecastRegistry},
         {l.pick(u"Price / OI", u"Harga / OI", u"价格 / OI", u"價格 / OI"), l.pick(u"Thresholds", u"Ambang", u"阈值", u"閾值"),
-         Glyph::StackedLineChart, u"systems-price-oi"_s, false},
-        {u"Telegram"_s, {}, Glyph::SendOutlined, u"systems-telegram"_s, false},
+         Glyph::StackedLineChart, u"systems-price-oi"_s, false, Entry::PriceOi},
+        {u"Telegram"_s, {}, Glyph::SendOutlined, u"systems-telegram"_s, false, Entry::Telegram},
     };
 }
 } // namespace
@@ -118,6 +131,12 @@ void SystemsMenuPage::rebuild()
                 navigator->push(new AppReleasesScreen(services));
             else if (entry.opens == Entry::DashboardDisplay)
                 navigator->push(new DashboardDisplayScreen(services));
+            else if (entry.opens == Entry::ForecastRegistry)
+                navigator->push(new ForecastRegistryScreen(services));
+            else if (entry.opens == Entry::PriceOi)
+                navigator->push(new PriceOiThresholdsScreen(services));
+            else if (entry.opens == Entry::Telegram)
+                navigator->push(new TelegramSettingsScreen(services));
             else
                 navigator->push(adminPlaceholderPage(entry.title, entry.key + u"-page"_s));
         });

@@ -22,6 +22,7 @@
 #include "foundation/net/api_error.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/scoped_preference_key.h"
+#include "foundation/session/session_roles.h"
 #include "foundation/session/session_store.h"
 #include "foundation/session/session_values.h"
 #include "foundation/settings/preferences_store.h"
@@ -133,7 +134,7 @@ std::optional<QString> DashboardPageState::token() const
 
 bool DashboardPageState::canSeeInternalTools() const
 {
-    return m_session.isAdmin() || m_session.isSubadmin();
+    return vantorel::canSeeInternalTools(m_session);
 }
 
 QStringList DashboardPageState::availableSectionList() const
