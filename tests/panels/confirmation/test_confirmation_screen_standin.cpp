@@ -152,9 +152,10 @@ private Q_SLOTS:
         QVERIFY(screen.refreshing());
         screen.refreshConfirmationScreen();
         QCOMPARE(screen.reloadCounter(), 1);
+        // Checked before any wait: on a loaded machine the spin may end before the load does.
+        QVERIFY(!screen.refreshButton()->isVisibleTo(m_root.get()));
         QTRY_COMPARE_WITH_TIMEOUT(requests(), before + 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!state().fields().loading, 20000);
-        QVERIFY(!screen.refreshButton()->isVisibleTo(m_root.get()));
         screen.onRefreshSettled();
         QVERIFY(screen.refreshButton()->isVisibleTo(m_root.get()));
         screen.refreshButton()->click();
