@@ -12,6 +12,7 @@
 #include "backend/contact_routes.h"
 #include "backend/derivatives_routes.h"
 #include "backend/forecast_routes.h"
+#include "backend/macd_shadow_routes.h"
 #include "backend/identity_routes.h"
 #include "backend/oidc_providers.h"
 #include "backend/price_alert_routes.h"
@@ -174,6 +175,9 @@ bool StandinServer::start(QString &error)
     const auto forecastControls = std::make_shared<ForecastControls>();
     registerForecastRoutes(m_backendRoutes, backend, m_market, forecastControls);
     registerDerivativesRoutes(m_backendRoutes, backend, m_market);
+    const auto macdShadow = std::make_shared<MacdShadowState>();
+    registerMacdShadowRoutes(m_backendRoutes, backend, m_market, macdShadow);
+    registerMacdShadowControlRoutes(m_controlRoutes, macdShadow);
     const auto smc = registerSmcRoutes(m_backendRoutes, backend, m_database, m_market);
     const auto alertFeed = std::make_shared<AlertFeedState>();
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);
