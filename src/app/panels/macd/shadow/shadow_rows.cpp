@@ -146,7 +146,7 @@ bool shadowRowMatches(const ShadowRow &row, const ShadowBooksViewState &view)
     return view.searchText.isEmpty() || row.search.contains(view.searchText);
 }
 
-std::optional<double> timeframeMinutes(const QString &timeframe)
+std::optional<double> shadowTimeframeMinutes(const QString &timeframe)
 {
     if (timeframe.size() < 2)
         return std::nullopt;
@@ -190,7 +190,7 @@ ShadowSortValue shadowSortValue(const ShadowRow &row, int column, bool trades)
     case 0:
         return raw(d, u"symbol"_s);
     case 1: {
-        const std::optional<double> minutes = timeframeMinutes(shadowValueText(d.value(u"timeframe"_s)));
+        const std::optional<double> minutes = shadowTimeframeMinutes(shadowValueText(d.value(u"timeframe"_s)));
         return minutes ? ShadowSortValue(*minutes) : ShadowSortValue();
     }
     case 2:

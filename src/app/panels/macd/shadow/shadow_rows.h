@@ -37,7 +37,7 @@ ShadowSortValue shadowSortValue(const ShadowRow &row, int column, bool trades);
 // Negative, zero or positive, with the present view's sort column and direction.
 int compareShadowRows(const ShadowRow &a, const ShadowRow &b, const ShadowBooksViewState &view);
 // Minutes of a timeframe such as "15m", "4h" or "1d"; none when it does not read.
-std::optional<double> timeframeMinutes(const QString &timeframe);
+std::optional<double> shadowTimeframeMinutes(const QString &timeframe);
 
 QList<const ShadowRow *> visibleShadowRows(const QList<ShadowRow> &rows, const ShadowBooksViewState &view);
 
