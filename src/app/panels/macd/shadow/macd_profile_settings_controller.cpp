@@ -157,8 +157,12 @@ QCoro::Task<> MacdProfileSettingsController::loadMacdProfiles(bool showLoading)
         const std::optional<QString> token = tokenOf(m_services.session);
         if (!token)
             throw ApiError(u"invalid_token"_s);
-        const QJsonObject answer = m_services.fetch ? co_await m_services.fetch(*token)
-                                                    : co_await fetchMacdProfiles(m_api, *token);
+        // Not a conditional expression: GCC 12 miscompiles co_await inside one.
+        QJsonObject answer;
+        if (m_services.fetch)
+            answer = co_await m_services.fetch(*token);
+        else
+            answer = co_await fetchMacdProfiles(m_api, *token);
         if (!self || m_disposed)
             co_return;
         // Requested before the latest save: its status would undo the save's.
@@ -274,8 +278,11 @@ QCoro::Task<> MacdProfileSettingsController::saveMacdProfile()
         if (!token)
             throw ApiError(u"invalid_token"_s);
         const QString key = *m_state.chosenPresetKey;
-        const QJsonObject answer = m_services.put ? co_await m_services.put(*token, key)
-                                                  : co_await putMacdProfile(m_api, *token, key);
+        QJsonObject answer;
+        if (m_services.put)
+            answer = co_await m_services.put(*token, key);
+        else
+            answer = co_await putMacdProfile(m_api, *token, key);
         if (!self || m_disposed)
             co_return;
         ++m_saveSequence;

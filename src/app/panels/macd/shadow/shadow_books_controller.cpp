@@ -349,8 +349,12 @@ QCoro::Task<bool> ShadowBooksController::switchLiveBook(std::optional<QString> k
         co_return false;
     bumpShadowBooksRevision([this] { m_liveBusy = true; });
     try {
-        const QJsonObject answer = m_services.putLive ? co_await m_services.putLive(*token, key)
-                                                      : co_await putLiveBook(m_api, *token, key);
+        // Not a conditional expression: GCC 12 miscompiles co_await inside one.
+        QJsonObject answer;
+        if (m_services.putLive)
+            answer = co_await m_services.putLive(*token, key);
+        else
+            answer = co_await putLiveBook(m_api, *token, key);
         if (!self || m_disposed)
             co_return true;
         bumpShadowBooksRevision([this, &answer] {

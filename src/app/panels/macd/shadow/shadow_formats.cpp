@@ -196,7 +196,7 @@ std::optional<QColor> shadowBookColor(const QJsonObject &book, int column)
 QString guardSplitLine(const QJsonValue &guard, const AppLocalizations &l10n)
 {
     const QJsonObject split = objectOf(guard);
-    const auto side = [&l10n](const QString &label, const QJsonValue &value) {
+    const auto side = [](const QString &label, const QJsonValue &value) -> QString {
         const QJsonObject part = objectOf(value);
         return label + u": "_s + count(part.value(u"trades"_s)) + u" · "_s + shadowText::avgR() + u' '
                + shadowSignedR(part.value(u"avg_r"_s));

@@ -1,0 +1,3 @@
+# Tests of the MACD Shadow Books and the MACD Profile Settings.
+vantorel_add_test(NAME test_shadow_book_rules SOURCES test_shadow_book_rules.cpp)
+vantorel_add_test(NAME test_shadow_books_controller SOURCES test_shadow_books_controller.cpp shadow_fakes.h)
