@@ -77,11 +77,13 @@ QWidget *stat(const QString &label, const QString &value, const std::optional<QC
 // Asks, then sends; a free coroutine, so that it outlives the dialog's buttons.
 QCoro::Task<> applyLiveBookChoice(QPointer<ShadowBooksController> owner, std::optional<QString> key, QString label)
 {
-    const int answer = co_await showModalDialog({.key = u"macd-live-book-confirm"_s,
-                                                 .title = shadowText::switchTitle(),
-                                                 .body = plain(shadowText::switchText(label), nullptr),
-                                                 .mainAction = shadowText::confirm(),
-                                                 .dismissAction = shadowText::cancel()});
+    // Named before it is awaited: GCC 12 mishandles braced temporaries in co_await.
+    ModalDialog confirmation{.key = u"macd-live-book-confirm"_s,
+                             .title = shadowText::switchTitle(),
+                             .body = plain(shadowText::switchText(label), nullptr),
+                             .mainAction = shadowText::confirm(),
+                             .dismissAction = shadowText::cancel()};
+    const int answer = co_await showModalDialog(std::move(confirmation));
     if (answer != QDialog::Accepted || !owner)
         co_return;
     co_await owner->switchLiveBook(std::move(key));
