@@ -101,7 +101,7 @@ QWidget *MacdShadowBooksPanel::buildHeader()
     texts->setSpacing(2);
     auto *title = new LineClampLabel(2, header);
     title->setObjectName(u"macd-shadow-title"_s);
-    title->setText(shadowText::title());
+    title->setFullText(shadowText::title());
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
@@ -109,7 +109,7 @@ QWidget *MacdShadowBooksPanel::buildHeader()
     texts->addWidget(title);
     auto *subtitle = new LineClampLabel(2, header);
     subtitle->setObjectName(u"macd-shadow-subtitle"_s);
-    subtitle->setText(shadowText::subtitle());
+    subtitle->setFullText(shadowText::subtitle());
     subtitle->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().onSurfaceVariant.name()));
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
@@ -276,7 +276,10 @@ void MacdShadowBooksPanel::build()
     bodyColumn->addWidget(m_pager);
     m_pages->addWidget(body);
     column->addWidget(m_pages, 1);
-    panel->addWidget(m_card, 1);
+    panel->addWidget(m_card, m_inputs.fullScreen ? 1 : 0);
+    // The card keeps its fitted height; the section's spare room stays below it.
+    if (!m_inputs.fullScreen)
+        panel->addStretch(1);
 }
 
 QAbstractButton *MacdShadowBooksPanel::previousPage() const
