@@ -1,5 +1,7 @@
 #include "panels/macd/shadow/shadow_table_delegate.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,30 +96,29 @@ void ShadowTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int column = index.column();
     const bool book = model && model->isBookColumn(column);
     const bool details = model && !model->trades() && column == ShadowTableModel::Details;
-    if (!book && !details) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    QStyleOptionViewItem base = option;
-    initStyleOption(&base, index);
-    base.text.clear();
-    option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &base, painter, option.widget);
     const ThemeTokens &theme = appliedTheme();
     painter->save();
+    painter->setFont(option.font);
+    // Every cell is drawn here as plain text: the style's item drawing lays each text out again
+    // and was most of a page's paint.
     if (book) {
-        const QString label = index.data(Qt::DisplayRole).toString();
-        const QRect link = linkRect(option.rect, option.font, label);
+        const QRect area(option.rect.left() + kPad, option.rect.top() + kPad, kBookWidth - 2 * kPad,
+                         option.rect.height() - 2 * kPad);
         // Trade rows name the book; only the books table links it to its trades.
         painter->setPen(model->trades() ? theme.onSurface : theme.primary);
-        painter->setFont(option.font);
-        painter->drawText(QRect(link.left(), link.top(), kBookWidth - 2 * kPad, link.height()), kTextFlags, label);
-        int y = link.bottom() + kBadgeGap;
+        int y = area.top();
+        if (QStaticText *shown = model->shownText(index.row(), column)) {
+            if (shown->textWidth() != area.width())
+                shown->setTextWidth(area.width());
+            painter->drawStaticText(area.topLeft(), *shown);
+            y += int(std::ceil(shown->size().height())) + kBadgeGap;
+        }
         for (const QString &code : badgesOf(index)) {
             const QSize size = shadowBadgeSize(option.font, badgeText(code));
-            paintShadowBadge(*painter, QRect(QPoint(link.left(), y), size), badgeText(code), badgeColor(code));
+            paintShadowBadge(*painter, QRect(QPoint(area.left(), y), size), badgeText(code), badgeColor(code));
             y += size.height() + kBadgeGap;
         }
-    } else {
+    } else if (details) {
         const QRect button = detailsRect(option.rect, option.font);
         painter->setRenderHint(QPainter::Antialiasing);
         QColor edge = theme.primary;
@@ -128,6 +129,23 @@ void ShadowTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->setPen(theme.primary);
         painter->setFont(boldOf(option.font));
         painter->drawText(button, Qt::AlignCenter, u"ⓘ "_s + shadowText::details());
+    } else {
+        const QVariant color = index.data(Qt::ForegroundRole);
+        painter->setPen(color.isValid() ? color.value<QColor>() : theme.onSurface);
+        if (QStaticText *shown = model ? model->shownText(index.row(), column) : nullptr) {
+            const QSizeF size = shown->size();
+            const QRect box = option.rect.adjusted(kPad, 0, -kPad, 0);
+            const bool right = model->isNumericColumn(column);
+            const qreal x = right ? box.right() - size.width() : box.left();
+            painter->drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2), *shown);
+        }
+    }
+    if (option.state & QStyle::State_HasFocus) {
+        QColor focus = theme.primary;
+        focus.setAlphaF(0.6);
+        painter->setPen(QPen(focus, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
     }
     painter->restore();
 }

@@ -18,6 +18,16 @@ void ShadowTableModel::setRows(QList<const ShadowRow *> rows, bool trades)
     beginResetModel();
     m_rows = std::move(rows);
     m_trades = trades;
+    m_cells.clear();
+    m_cells.reserve(m_rows.size());
+    const int columns = m_trades ? kTradeColumns : kBookColumns;
+    for (const ShadowRow *row : std::as_const(m_rows)) {
+        QList<Cell> cells;
+        cells.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            cells.append(makeCell(*row, column));
+        m_cells.append(std::move(cells));
+    }
     endResetModel();
 }
 
@@ -26,6 +36,13 @@ bool ShadowTableModel::isNumericColumn(int column) const
     if (m_trades)
         return column == EntryPrice || column == Result || column == TradeLateness;
     return column >= Trades && column <= Lateness;
+}
+
+QStaticText *ShadowTableModel::shownText(int row, int column) const
+{
+    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_cells[row].size())
+        return nullptr;
+    return &m_cells[row][column].shown;
 }
 
 int ShadowTableModel::rowCount(const QModelIndex &parent) const
@@ -38,6 +55,25 @@ int ShadowTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : (m_trades ? kTradeColumns : kBookColumns);
 }
 
+ShadowTableModel::Cell ShadowTableModel::makeCell(const ShadowRow &row, int column) const
+{
+    Cell cell;
+    if (isBookColumn(column))
+        cell.text = row.label;
+    else if (!m_trades && column == Details)
+        cell.text = shadowText::details();
+    else
+        cell.text = m_trades ? shadowTradeCell(row.data, column, row.label, AppLocalizations::current())
+                             : shadowBookCell(row.data, column);
+    cell.shown.setText(cell.text);
+    cell.shown.setTextFormat(Qt::PlainText);
+    cell.shown.setPerformanceHint(QStaticText::AggressiveCaching);
+    const std::optional<QColor> color = m_trades ? shadowTradeColor(row.data, column) : shadowBookColor(row.data, column);
+    if (color)
+        cell.color = *color;
+    return cell;
+}
+
 QVariant ShadowTableModel::data(const QModelIndex &index, int role) const
 {
     const ShadowRow *row = rowAt(index.row());
@@ -46,17 +82,9 @@ QVariant ShadowTableModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        if (isBookColumn(column))
-            return row->label;
-        if (!m_trades && column == Details)
-            return shadowText::details();
-        return m_trades ? shadowTradeCell(row->data, column, row->label, AppLocalizations::current())
-                        : shadowBookCell(row->data, column);
-    case Qt::ForegroundRole: {
-        const std::optional<QColor> color =
-            m_trades ? shadowTradeColor(row->data, column) : shadowBookColor(row->data, column);
-        return color ? QVariant(*color) : QVariant();
-    }
+        return m_cells[index.row()].value(column).text;
+    case Qt::ForegroundRole:
+        return m_cells[index.row()].value(column).color;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(
             (isNumericColumn(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));

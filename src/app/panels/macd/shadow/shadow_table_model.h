@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStaticText>
 #include <QList>
 
 #include "panels/macd/shadow/shadow_rows.h"
@@ -34,13 +35,26 @@ public:
     // The painted Book cell: books column 0, trades column 3.
     bool isBookColumn(int column) const { return column == (m_trades ? int(TradeBook) : int(Book)); }
 
+    // The cell's text with its layout kept between paints; null outside the page.
+    QStaticText *shownText(int row, int column) const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // Texts and colours of the page, made once per page rather than at every paint.
+    struct Cell
+    {
+        QString text;
+        QVariant color;
+        QStaticText shown; // laid out once, on its first paint
+    };
+    Cell makeCell(const ShadowRow &row, int column) const;
+
     QList<const ShadowRow *> m_rows;
+    mutable QList<QList<Cell>> m_cells;
     bool m_trades = false;
 };
 
