@@ -2,7 +2,10 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -175,6 +178,33 @@ private Q_SLOTS:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(14, 14));
         QVERIFY(p.c().view().viewFlag);
         QCOMPARE(p.c().view().bookFilter, p.panel->model()->rowAt(0)->data.value(u"book_key"_s).toString());
+    }
+
+    void preparingProfileShowsItsProgress()
+    {
+        test::SessionFixture fixture;
+        const QJsonObject preset{{u"preset_key"_s, u"aggressive"_s},
+                                 {u"profiles"_s, QJsonArray{QJsonObject{{u"role"_s, u"early"_s}, {u"fast_period"_s, 3}}}}};
+        const QJsonObject profile{{u"presets"_s, QJsonArray{preset}}, {u"status"_s, u"PENDING"_s},
+                                  {u"progress_pct"_s, 37.6}, {u"pending_preset_key"_s, u"aggressive"_s},
+                                  {u"retention_days"_s, 30}};
+        MacdProfileSettingsScreen screen(MacdProfileSettingsController::Services{
+            .session = &fixture.session,
+            .activity = &fixture.activity,
+            .fetch = [profile](QString) -> QCoro::Task<QJsonObject> { co_return profile; }});
+        screen.show();
+        QTRY_VERIFY(!screen.controller().state().loading);
+        QCOMPARE(screen.findChild<QLabel *>(u"macd-profile-progress-text"_s)->text(), u"38%"_s);
+        const auto *bar = screen.findChild<QProgressBar *>(u"macd-profile-progress"_s);
+        QCOMPARE(double(bar->value()) / bar->maximum(), 0.376);
+        QVERIFY(!screen.presetField()->isEnabled());
+        QVERIFY(!screen.saveButton()->isEnabled());
+        QCOMPARE(screen.findChild<QLabel *>(u"macd-profile-results"_s)->text(),
+                 u"Results: 30 days · Warm-up: 200 candles"_s);
+        // One role only: one card.
+        QVERIFY(screen.findChild<QWidget *>(u"macd-profile-role-early"_s));
+        QVERIFY(!screen.findChild<QWidget *>(u"macd-profile-role-setup"_s));
+        QVERIFY(screen.controller().pollTimer().isActive());
     }
 
     void shots_data()
