@@ -12,6 +12,7 @@
 #include "backend/contact_routes.h"
 #include "backend/derivatives_routes.h"
 #include "backend/forecast_routes.h"
+#include "backend/macd_shadow_routes.h"
 #include "backend/identity_routes.h"
 #include "backend/oidc_providers.h"
 #include "backend/price_alert_routes.h"
@@ -187,6 +188,9 @@ bool StandinServer::start(QString &error)
     const auto channelSettings = telegramChannelSettingsFromEnvironment();
     registerTelegramSettingsRoutes(m_backendRoutes, backend, channelSettings);
     registerTelegramChannelControlRoutes(m_controlRoutes, channelSettings);
+    const auto macdShadow = std::make_shared<MacdShadowState>();
+    registerMacdShadowRoutes(m_backendRoutes, backend, m_market, macdShadow, macdPresets);
+    registerMacdShadowControlRoutes(m_controlRoutes, macdShadow);
     const auto smc = registerSmcRoutes(m_backendRoutes, backend, m_database, m_market);
     const auto alertFeed = std::make_shared<AlertFeedState>();
     registerAlertFeedRoutes(m_backendRoutes, backend, m_market, alertFeed);

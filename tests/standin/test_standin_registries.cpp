@@ -81,6 +81,7 @@ private Q_SLOTS:
     void presetsRefused();
     void presetKeyIsOneSegment();
     void newDefaultClearsTheOthers();
+    void aDisabledPresetLeavesTheProfileSettings();
     void telegramLanguageFollowsAndEnvRestores();
     void telegramRefusesOtherCodes();
     void registryAgreesWithTheResearchOutcomes();
@@ -298,6 +299,31 @@ void TestStandinRegistries::newDefaultClearsTheOthers()
         defaults += preset.toObject().value(u"is_default"_s).toBool() ? 1 : 0;
     QCOMPARE(defaults, 1);
     QCOMPARE(presetOf(u"house_default"_s).value(u"is_default"_s), QJsonValue(true));
+}
+
+// What administrators switch off is no longer offered to users, nor can it be picked.
+void TestStandinRegistries::aDisabledPresetLeavesTheProfileSettings()
+{
+    const QString user = u"demo@vantorel.local"_s;
+    const auto offered = [&] {
+        QStringList keys;
+        const HttpsAnswer answer = call("GET", u"/profile/macd-profiles"_s, user);
+        for (const QJsonValue &preset : answer.json().value(u"presets"_s).toArray())
+            keys.append(preset.toObject().value(u"preset_key"_s).toString());
+        return keys;
+    };
+    QVERIFY(offered().contains(u"volatility_controlled"_s));
+    QCOMPARE(call("PUT", u"/admin/macd-profile-presets/volatility_controlled"_s, kAdmin, R"({"status":"DISABLED"})").status,
+             200);
+    QVERIFY(!offered().contains(u"volatility_controlled"_s));
+    QVERIFY(offered().contains(u"system_baseline"_s));
+    const HttpsAnswer pick = call("PUT", u"/profile/macd-profiles"_s, user, R"({"preset_key":"volatility_controlled"})");
+    QCOMPARE(pick.status, 400);
+    QCOMPARE(errorCode(pick), u"invalid_macd_profile_preset"_s);
+    QCOMPARE(call("PUT", u"/profile/macd-profiles"_s, user, R"({"preset_key":"system_baseline"})").status, 200);
+    QCOMPARE(call("PUT", u"/admin/macd-profile-presets/volatility_controlled"_s, kAdmin, R"({"status":"ENABLED"})").status,
+             200);
+    QVERIFY(offered().contains(u"volatility_controlled"_s));
 }
 
 void TestStandinRegistries::telegramLanguageFollowsAndEnvRestores()

@@ -42,6 +42,7 @@
 #include "panels/forecast/market_forecast_panel.h"
 #include "panels/macd/insights/screen/macd_signal_insights_panel.h"
 #include "panels/macd/macd_profile_settings_screen.h"
+#include "panels/macd/shadow/macd_shadow_books_panel.h"
 #include "panels/scanner/insights/scanner_insights_panel.h"
 #include "panels/scanner/intelligence/scanner_intelligence_panel.h"
 #include "panels/scanner/signals/scanner_signals_panel.h"
@@ -125,7 +126,7 @@ void installAppRoutes()
     registerScreenRoute(screen_route::kAlertSounds,
                         [](AppServices &services) -> QWidget * { return new AlertSoundsScreen(services); });
     registerScreenRoute(screen_route::kMacdProfileSettings,
-                        [](AppServices &) -> QWidget * { return new MacdProfileSettingsScreen(); });
+                        [](AppServices &services) -> QWidget * { return new MacdProfileSettingsScreen(services); });
     registerScreenRoute(settings_route::kUsersAdmin,
                         [](AppServices &services) -> QWidget * { return new UsersAdminScreen(services, QString()); });
     registerScreenRoute(settings_route::kSystemsMenu,
@@ -200,6 +201,9 @@ void installAppPanels(AppServices &services)
                                             });
     PanelRegistry::instance().registerPanel(u"market_forecast"_s, QString(), [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new MarketForecastPanel(services, inputs));
+    });
+    PanelRegistry::instance().registerPanel(u"macd_shadow_books"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new MacdShadowBooksPanel(services, inputs));
     });
     PanelRegistry::instance().registerPanel(u"trend_tracker"_s, QString(), [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new TrendTrackerPanel(services, inputs));

@@ -9,19 +9,19 @@ namespace vantorel {
 struct ShadowBooksViewState
 {
     int windowDays = 14;
-    bool viewFlag = false;
-    QString bookFilter = QStringLiteral("ALL");
-    QString triggerFilter = QStringLiteral("ALL");
-    QString scannerModeFilter = QStringLiteral("ALL");
-    QString bookStatusFilter = QStringLiteral("ALL");
-    QString symbolFilter = QStringLiteral("ALL");
-    QString timeframeFilter = QStringLiteral("ALL");
-    QString directionFilter = QStringLiteral("ALL");
-    QString tradeStatusFilter = QStringLiteral("ALL");
+    bool viewFlag = false; // on: the recent trades, off: the books
+    QString bookFilter; // "" is All
+    QString triggerFilter;
+    QString scannerModeFilter;
+    QString bookStatusFilter;
+    QString symbolFilter;
+    QString timeframeFilter;
+    QString directionFilter;
+    QString tradeStatusFilter;
     QString searchText;
-    QString booksSortColumn;
-    bool booksSortAscending = false;
-    QString tradesSortColumn;
+    int booksSortColumn = 0;
+    bool booksSortAscending = true;
+    int tradesSortColumn = 4; // "Entry Time"
     bool tradesSortAscending = false;
     int pageIndex = 0;
     int rowsPerPage = 10;
