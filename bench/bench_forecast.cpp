@@ -138,7 +138,7 @@ void applyAnswerAndLayOut(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    state.counters["cards"] = double(panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-card:"_s)).size());
+    state.counters["cards"] = double(panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).size());
 }
 BENCHMARK(applyAnswerAndLayOut)->Unit(benchmark::kMillisecond);
 

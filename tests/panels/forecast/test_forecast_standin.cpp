@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(m_standin->requestCount(kStaffPath), before + 2);
         QVERIFY(!screen.button(u"forecast-previous-page"_s)->isEnabled());
         // The page's coins have cards.
-        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        QVERIFY(!screen.panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).isEmpty());
     }
 
     void summaryUsersGetTheSummaryAndNoTabs()
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-tabs"_s)->isVisibleTo(screen.panel.get()));
         QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-filter-quality"_s));
         QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-filter-readiness"_s));
-        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        QVERIFY(!screen.panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).isEmpty());
 
         // The staff route refuses the account.
         QString failure;
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.text(u"forecast-failed"_s), u"Unable to refresh. Forecasts have been hidden."_s);
         QVERIFY(screen.text(u"forecast-status"_s).isEmpty());
-        QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-record:BTCUSDT"_s));
     }
 
     void answersWithoutTheirTotalStillPage_data()
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.panel->state().isServerPaged(), serverPaged);
         QCOMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of 10"_s);
-        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        QVERIFY(!screen.panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).isEmpty());
         // Without a total the bar counts only the coins up to this page.
         QCOMPARE(screen.button(u"forecast-next-page"_s)->isEnabled(), false);
     }

@@ -1,0 +1,61 @@
+#include "panels/forecast/cards/forecast_block_views.h"
+
+#include <QVBoxLayout>
+
+#include "panels/forecast/cards/forecast_expansion_tile.h"
+#include "panels/forecast/cards/forecast_section_frame.h"
+#include "panels/forecast/forecast_table.h"
+#include "panels/forecast/forecast_widgets.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vantorel {
+namespace {
+QWidget *noticeView(const ForecastNoticeBlock &notice, QWidget *parent)
+{
+    auto *view = new ForecastNotice(notice.text, notice.warning, parent);
+    view->setObjectName(notice.key);
+    return view;
+}
+
+// The table under an 8-pixel gap, keyed as the comparison it is.
+QWidget *comparisonView(const ForecastSectionBlock &section, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(u"forecast-comparison:"_s + section.id);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ForecastTable(section.id, section.firstColumnTitle, section.columnTitles, section.rows, box));
+    for (const ForecastNoticeBlock &notice : section.notices)
+        column->addWidget(noticeView(notice, box));
+    return box;
+}
+} // namespace
+
+QWidget *forecastSectionView(const ForecastSectionBlock &section, ForecastPageStore *store, QWidget *parent)
+{
+    ForecastSectionFrame *frame = forecastSectionFrame(section.id, section.title, nullptr, section.icon, section.accent,
+                                                       parent);
+    if (!section.tile) {
+        frame->setContent(comparisonView(section, frame));
+        return frame;
+    }
+    const ForecastSectionTile &tile = *section.tile;
+    frame->setContent(new ForecastExpansionTile(
+        tile.key, tile.title, QString(), tile.storageKey, store,
+        [section](QVBoxLayout &content, QWidget *owner) { content.addWidget(comparisonView(section, owner)); }, frame));
+    return frame;
+}
+
+void addForecastBlocks(QVBoxLayout &layout, const ForecastBlocks &blocks, ForecastPageStore *store, QWidget *parent)
+{
+    for (const ForecastBlock &block : blocks) {
+        if (const auto *notice = std::get_if<ForecastNoticeBlock>(&block))
+            layout.addWidget(noticeView(*notice, parent));
+        else
+            layout.addWidget(forecastSectionView(std::get<ForecastSectionBlock>(block), store, parent));
+    }
+}
+
+} // namespace vantorel
