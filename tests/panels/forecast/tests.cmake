@@ -7,3 +7,4 @@ vantorel_add_test(NAME test_forecast_panel SOURCES test_forecast_panel.cpp forec
 # The cards: cells, sections and their views.
 vantorel_add_test(NAME test_forecast_card_cells SOURCES cards/test_forecast_card_cells.cpp cards/card_fixtures.h)
 vantorel_add_test(NAME test_forecast_card_sections SOURCES cards/test_forecast_card_sections.cpp cards/card_fixtures.h)
+vantorel_add_test(NAME test_forecast_card_view SOURCES cards/test_forecast_card_view.cpp cards/card_fixtures.h forecast_fakes.h)

@@ -361,7 +361,8 @@ bool ForecastTablePart::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const auto [row, column] = cellAt(help->pos());
-        const QString text = row < 0 ? QString() : cellText(row, column);
+        // A value's tip names its metric ("label: text") unless the cell brings its own.
+        const QString text = row < 0 || cellText(row, column).isEmpty() ? QString() : cellAccessibleText(row, column);
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
