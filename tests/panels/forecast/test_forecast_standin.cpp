@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "admin/forecast_labels.h"
@@ -28,7 +29,14 @@
 #include "panels/forecast/market_forecast_panel.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
+#include "cards/card_fixtures.h"
 #include "forecast_views.h"
+#include "panels/forecast/cards/forecast_expansion_tile.h"
+#include "panels/forecast/cards/forecast_reliability.h"
+#include "panels/forecast/cards/forecast_section_frame.h"
+#include "panels/forecast/forecast_card_view.h"
+#include "panels/forecast/forecast_table.h"
+#include "panels/forecast/forecast_widgets.h"
 #include "standin_process.h"
 #include "test_paths.h"
 
@@ -36,6 +44,15 @@ using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
+// The section frames under a widget, in the order they were made.
+QStringList frameIds(const QWidget *under)
+{
+    QStringList ids;
+    for (const ForecastSectionFrame *frame : under->findChildren<ForecastSectionFrame *>())
+        ids.append(frame->objectName());
+    return ids;
+}
+
 const QString kAdmin = u"admin@vantorel.local"_s;
 const QString kUser = u"demo@vantorel.local"_s;
 const QString kStaffPath = u"/dashboard/market-forecast"_s;
@@ -85,7 +102,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        setForecastLabelAccess({.horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); }});
+        test::installForecastLabels();
         m_standin = std::make_unique<test::StandinProcess>();
         QVERIFY2(m_standin->start(), m_standin->output().constData());
         setAllowedBaseUrls({m_standin->backendUrl()});
@@ -103,7 +120,8 @@ private Q_SLOTS:
         m_standin->resetControls();
         m_standin->control("POST", u"/control/forecast"_s,
                            {{u"disabled"_s, false}, {u"short_horizons"_s, false}, {u"pagination"_s, u"full"_s},
-                            {u"books_not_list"_s, false}});
+                            {u"books_not_list"_s, false}, {u"strip_reliability"_s, false},
+                            {u"reasons_not_list"_s, false}});
     }
 
     void staffPageForwardAndBackOnEveryTab_data()
@@ -340,6 +358,140 @@ private Q_SLOTS:
         host->exitFullScreen();
         QTRY_COMPARE(fixture.navigator().depth(), 1);
         PanelRegistry::instance().resetForTests();
+    }
+
+    void staffOpenTheDetailsAndSeeTheSectionsOnTheOtherTabs()
+    {
+        Screen screen(m_adminToken, kAdmin, true);
+        QTRY_VERIFY(screen.settled());
+        screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.symbol = u"BTCUSDT"_s; });
+        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
+        QVERIFY(card->details());
+        card->details()->header()->click();
+        const QStringList details = frameIds(card->details()->content());
+        const QString live = u"forecast-panel:BTCUSDT:baseline:system_baseline_shadow_v2:cross"_s;
+        QCOMPARE(details.mid(0, 3), (QStringList{u"forecast-panel:BTCUSDT:readiness"_s,
+                                                 u"forecast-panel:BTCUSDT:reliability"_s, live}));
+        QVERIFY(details.contains(u"forecast-panel:BTCUSDT:context"_s));
+        QCOMPARE(details.mid(details.size() - 2), (QStringList{u"forecast-panel:BTCUSDT:prices"_s,
+                                                               u"forecast-panel:BTCUSDT:timing"_s}));
+        // The stand-in grades BTCUSDT as supported and feeds its models closed context.
+        const auto *reliability = card->findChild<ForecastTable *>(u"forecast-table:BTCUSDT:reliability"_s);
+        QCOMPARE(reliability->allRows().at(1).cells.at(0).text, u"Evidence supports paper monitoring"_s);
+        QVERIFY(card->findChild<ForecastNotice *>(u"forecast-context-notice:BTCUSDT"_s)->text().startsWith(u"Some selected"_s));
+
+        // On the other tabs the sections stand directly under the coin, without the tile.
+        for (int tab : {1, 2}) {
+            screen.button(u"forecast-tab:"_s + QString::number(tab))->click();
+            QTRY_VERIFY(screen.settled());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ForecastCardView *onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
+            QTRY_VERIFY(onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+            QVERIFY(!onTab->details());
+            const QStringList ids = frameIds(onTab);
+            QCOMPARE(ids.contains(u"forecast-panel:BTCUSDT:readiness"_s), tab == 2);
+            QVERIFY(ids.contains(u"forecast-panel:BTCUSDT:reliability"_s));
+            QCOMPARE(ids.at(tab == 2 ? 2 : 1), live);
+            QVERIFY(!ids.contains(u"forecast-panel:BTCUSDT:context"_s));
+        }
+    }
+
+    void aSummaryUserSeesTwoSections()
+    {
+        Screen screen(m_userToken, kUser, false);
+        QTRY_VERIFY(screen.settled());
+        screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.symbol = u"BTCUSDT"_s; });
+        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
+        QVERIFY(!card->details());
+        QCOMPARE(frameIds(card), (QStringList{u"forecast-panel:BTCUSDT:summary"_s,
+                                              u"forecast-panel:BTCUSDT:probabilities"_s}));
+    }
+
+    void controlsStripTheGradeOrBreakItsReasons()
+    {
+        m_standin->control("POST", u"/control/forecast"_s, {{u"reasons_not_list"_s, true}});
+        {
+            const QJsonObject answer = test::runTask(fetchForecastView(ApiClient(), m_adminToken,
+                                                                       {{u"symbol"_s, u"BNBUSDT"_s}}, 1, 10, u"forecast"_s));
+            const QList<QJsonObject> rows = forecastRowsOf(answer, offeredForecastHorizons(answer));
+            QVERIFY(!rows.isEmpty());
+            for (const QJsonObject &row : rows)
+                QVERIFY(row.value(u"reliability"_s).toObject().value(u"reasons"_s).isString());
+            // A reasons text counts as no reasons: the grade's own label stands in.
+            const ForecastRowsByHorizon shown{{60, rows.at(1)}};
+            const QList<ForecastTableRow> lines = std::get<ForecastSectionBlock>(
+                buildForecastReliability({.symbol = u"BNBUSDT"_s, .horizons = {60}, .shown = shown, .all = shown},
+                                         ForecastCardContext{.theme = appliedTheme(), .l10n = AppLocalizations::english()})
+                    .first()).rows;
+            QCOMPARE(lines.at(1).cells.at(0).text, lines.at(0).cells.at(0).text);
+        }
+        m_standin->control("POST", u"/control/forecast"_s, {{u"strip_reliability"_s, true}});
+        Screen screen(m_adminToken, kAdmin, true);
+        QTRY_VERIFY(screen.settled());
+        screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) {
+            v.symbol = u"BTCUSDT"_s;
+            v.tab = 2;
+        });
+        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        const QStringList ids = frameIds(screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        QVERIFY(ids.contains(u"forecast-panel:BTCUSDT:readiness"_s));
+        QVERIFY(!ids.contains(u"forecast-panel:BTCUSDT:reliability"_s));
+        m_standin->control("POST", u"/control/forecast"_s, {{u"strip_reliability"_s, false}, {u"reasons_not_list"_s, false}});
+    }
+
+    // Cards looked at by eye: staff with every section open, a summary card and a card with no
+    // published row, in English and Simplified Chinese, both themes, two widths.
+    void cardShots_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<int>("width");
+        for (const char *kind : {"staff", "summary", "withheld"}) {
+            for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+                for (const auto &[language, name] : {std::pair{AppLanguage::English, "en"},
+                                                     std::pair{AppLanguage::SimplifiedChinese, "zh"}}) {
+                    for (const int width : {600, 1400})
+                        QTest::addRow("%s %s %s %d", kind, theme == ThemeMode::Dark ? "dark" : "light", name, width)
+                            << QString::fromLatin1(kind) << theme << language << width;
+                }
+            }
+        }
+    }
+    void cardShots()
+    {
+        QFETCH(QString, kind);
+        QFETCH(ThemeMode, theme);
+        QFETCH(AppLanguage, language);
+        QFETCH(int, width);
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        {
+            const bool staff = kind != u"summary";
+            const QString symbol = kind == u"withheld" ? u"XRPUSDT"_s : u"BTCUSDT"_s;
+            Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff, width);
+            QTRY_VERIFY(screen.settled());
+            screen.panel->state().applyForecastFilterChange([&symbol](ForecastViewState &v) { v.symbol = symbol; });
+            QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol));
+            ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol);
+            if (card->details()) {
+                card->details()->setOpen(true, false);
+                for (ForecastExpansionTile *tile : card->findChildren<ForecastExpansionTile *>())
+                    tile->setOpen(true, false);
+            }
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+            }
+            const QString name = test::shotsDir() + u"/forecast_card_%1_%2_%3_%4.png"_s.arg(
+                kind, theme == ThemeMode::Dark ? u"dark"_s : u"light"_s, AppLocalizations::current().localeName(),
+                QString::number(width));
+            QVERIFY(card->grab().save(name));
+        }
+        applyTheme(ThemeMode::Dark);
+        AppLocalizations::setCurrent(AppLanguage::English);
     }
 
     // Looked at by eye: both audiences, three languages, both themes, two widths.
