@@ -333,7 +333,8 @@ void addShadowBaseline(QJsonObject &row, SymbolMarket &market, const Replay &rep
                                         QJsonObject{{u"status"_s, improved ? u"OBSERVATIONAL_PAPER_IMPROVEMENT"_s
                                                                            : alignedR.size() < 2 ? u"INSUFFICIENT_EVIDENCE"_s
                                                                                                  : u"NO_DEMONSTRATED_IMPROVEMENT"_s},
-                                                    {u"intervals"_s, QJsonObject{{u"aligned_delta"_s, QJsonArray{low, high}}}}}}});
+                                                    {u"intervals"_s, alignedR.size() < 2 ? QJsonObject()
+                                                                     : QJsonObject{{u"aligned_delta"_s, QJsonArray{low, high}}}}}}});
         (void)alignedMean;
     }
     // ETHUSDT's configured live book cannot be verified; SOLUSDT's evidence is being recalculated.

@@ -29,7 +29,9 @@ ForecastExpansionTile::ForecastExpansionTile(const QString &key, const QString &
     m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_header->setArrowType(Qt::RightArrow);
     m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_header->setText(subtitle.isEmpty() ? title : title + u'\n' + subtitle);
+    // A button reads "&" as a shortcut mark; the title shows it as written.
+    const QString shown = subtitle.isEmpty() ? title : title + u'\n' + subtitle;
+    m_header->setText(QString(shown).replace(u'&', u"&&"_s));
     m_header->setToolTip(subtitle.isEmpty() ? title : title + u": "_s + subtitle);
     column->addWidget(m_header);
     connect(m_header, &QToolButton::toggled, this, [this](bool open) { setOpen(open); });
@@ -45,7 +47,7 @@ void ForecastExpansionTile::ensureContent()
     m_content = new QWidget(this);
     m_content->setObjectName(m_header->objectName() + u":content"_s);
     auto *lines = new QVBoxLayout(m_content);
-    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setContentsMargins(0, 6, 0, 0);
     lines->setSpacing(8);
     if (m_factory)
         m_factory(*lines, m_content);
