@@ -229,11 +229,13 @@ struct CardPage
         for (int coin = 0; coin < 100; ++coin)
             panel->state().pageStore().insert(u"forecast-details:C%1USDT:expanded"_s.arg(coin, 3, 10, QChar(u'0')), true);
     }
+    // The load, the cards shown and laid out, the old page gone.
     void load()
     {
         QCoro::Task<> task = panel->state().loadMarketForecast(true);
+        QCoreApplication::sendPostedEvents();
         panel->layout()->activate();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

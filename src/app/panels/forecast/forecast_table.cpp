@@ -163,8 +163,8 @@ ForecastTable::ForecastTable(QString id, QString firstColumnTitle, QStringList c
     m_scroll->setWidgetResizable(false);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The rows paint their own stripes; the scroll area adds no background of its own.
-    m_scroll->setStyleSheet(
-        u"QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; border: none; }"_s);
+    // The application's style sheet already leaves scroll areas transparent; one of its own per
+    // table would restyle every table on its own.
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->horizontalScrollBar()->setObjectName(u"forecast-table:"_s + m_id + u":horizontal-scroll"_s);
     m_values = new ForecastTablePart(*this, true);

@@ -31,7 +31,14 @@ ForecastColumns forecastColumns(double width, double textScale, int columns)
 
 ForecastTextHeights::FontEntry &ForecastTextHeights::entryFor(const QFont &font)
 {
+    // Most calls repeat the last font; its key is costly to make.
+    if (m_lastFont && *m_lastFont == font) {
+        if (auto last = m_fonts.find(m_lastKey); last != m_fonts.end())
+            return *last;
+    }
     const QString key = font.key();
+    m_lastFont = font;
+    m_lastKey = key;
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         it = m_fonts.insert(key, FontEntry{});

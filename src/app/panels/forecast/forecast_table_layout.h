@@ -60,6 +60,8 @@ private:
     FontEntry &entryFor(const QFont &font);
 
     QHash<QString, FontEntry> m_fonts;
+    std::optional<QFont> m_lastFont;
+    QString m_lastKey;
     int m_measurements = 0;
 };
 

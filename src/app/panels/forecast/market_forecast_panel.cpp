@@ -452,6 +452,8 @@ void MarketForecastPanel::buildDueCards()
                                       .bookFilter = view.book};
     ForecastPageStore *store = &m_state->pageStore();
     const auto build = [this, cards, &context, store] {
+        // Made without a parent and handed over whole: a card built under a shown list would lay
+        // each of its parts out as it is added.
         cards->addWidget(new ForecastCardView(m_pendingCards.takeFirst(), context, store, m_cards));
     };
     if (!m_cardsLazily) {

@@ -18,18 +18,15 @@ QWidget *noticeView(const ForecastNoticeBlock &notice, QWidget *parent)
     return view;
 }
 
-// The table under an 8-pixel gap, keyed as the comparison it is.
-QWidget *comparisonView(const ForecastSectionBlock &section, QWidget *parent)
+// The table, its gap above it being the frame's; notices of the section follow it.
+void addComparison(const ForecastSectionBlock &section, QVBoxLayout &column, QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    box->setObjectName(u"forecast-comparison:"_s + section.id);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new ForecastTable(section.id, section.firstColumnTitle, section.columnTitles, section.rows, box));
+    auto *table = new ForecastTable(section.id, section.firstColumnTitle, section.columnTitles, section.rows, parent);
+    // The comparison's key; the table's own name is its table key.
+    table->setProperty("forecastKey", QString(u"forecast-comparison:"_s + section.id));
+    column.addWidget(table);
     for (const ForecastNoticeBlock &notice : section.notices)
-        column->addWidget(noticeView(notice, box));
-    return box;
+        column.addWidget(noticeView(notice, parent));
 }
 } // namespace
 
@@ -38,13 +35,13 @@ QWidget *forecastSectionView(const ForecastSectionBlock &section, ForecastPageSt
     ForecastSectionFrame *frame = forecastSectionFrame(section.id, section.title, nullptr, section.icon, section.accent,
                                                        parent);
     if (!section.tile) {
-        frame->setContent(comparisonView(section, frame));
+        addComparison(section, *frame->contentLayout(), frame);
         return frame;
     }
     const ForecastSectionTile &tile = *section.tile;
     frame->setContent(new ForecastExpansionTile(
         tile.key, tile.title, QString(), tile.storageKey, store,
-        [section](QVBoxLayout &content, QWidget *owner) { content.addWidget(comparisonView(section, owner)); }, frame));
+        [section](QVBoxLayout &content, QWidget *owner) { addComparison(section, content, owner); }, frame));
     return frame;
 }
 

@@ -79,13 +79,14 @@ void ForecastExpansionTile::setOpen(bool open, bool animated)
     if (!m_content)
         return;
     m_animation->stop();
-    const int full = m_content->hasHeightForWidth() && width() > 0 ? m_content->heightForWidth(width())
-                                                                  : m_content->sizeHint().height();
     if (!animated) {
         m_content->setMaximumHeight(QWIDGETSIZE_MAX);
         m_content->setVisible(open);
         return;
     }
+    // Measured only when animating: a tile opened as it is made leaves its height to the layout.
+    const int full = m_content->hasHeightForWidth() && width() > 0 ? m_content->heightForWidth(width())
+                                                                  : m_content->sizeHint().height();
     m_content->show();
     m_animation->setStartValue(open ? 0 : m_content->height());
     m_animation->setEndValue(open ? std::max(1, full) : 0);
