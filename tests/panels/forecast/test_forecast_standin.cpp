@@ -33,6 +33,7 @@
 #include "forecast_views.h"
 #include "panels/forecast/cards/forecast_expansion_tile.h"
 #include "panels/forecast/cards/forecast_reliability.h"
+#include "panels/forecast/cards/forecast_research_checks.h"
 #include "panels/forecast/cards/forecast_section_frame.h"
 #include "panels/forecast/forecast_card_view.h"
 #include "panels/forecast/forecast_table.h"
@@ -358,6 +359,53 @@ private Q_SLOTS:
         host->exitFullScreen();
         QTRY_COMPARE(fixture.navigator().depth(), 1);
         PanelRegistry::instance().resetForTests();
+    }
+
+    void theRowsCarryWhatTheCardsRead()
+    {
+        const QJsonObject answer = test::runTask(fetchForecastView(ApiClient(), m_adminToken, {}, 1, 100, u"forecast"_s));
+        QHash<QString, QJsonObject> rows;
+        for (const QJsonObject &row : forecastRowsOf(answer, offeredForecastHorizons(answer)))
+            rows.insert(row.value(u"symbol"_s).toString() + u'@' + QString::number(row.value(u"horizon_minutes"_s).toInt()), row);
+        const auto grade = [&rows](const QString &key) {
+            return rows.value(key).value(u"reliability"_s).toObject();
+        };
+        QCOMPARE(grade(u"BTCUSDT@60"_s).value(u"status"_s).toString(), u"PAPER_MONITORING_SUPPORTED"_s);
+        QCOMPARE(grade(u"ETHUSDT@240"_s).value(u"status"_s).toString(), u"UNFAMILIAR_CONDITIONS"_s);
+        QCOMPARE(grade(u"BNBUSDT@60"_s).value(u"reasons"_s).toArray(),
+                 (QJsonArray{u"DAY_BLOCKS"_s, u"DAY_BLOCKS"_s, u"FORWARD_SAMPLES"_s}));
+        // The replay scores 30 days of closed 30-minute candles.
+        const QJsonObject metrics = rows.value(u"BTCUSDT@30"_s).value(u"reliability_metrics"_s).toObject();
+        QCOMPARE(metrics.value(u"n"_s).toInt(), 1440);
+        QCOMPARE(metrics.value(u"recent_windows"_s).toObject().keys(), (QStringList{u"30"_s, u"7"_s, u"90"_s}));
+        QVERIFY(metrics.value(u"by_class"_s).toObject().contains(u"SIDEWAYS"_s));
+        // Every research check of BTCUSDT passes; other coins fail some.
+        for (const QJsonValue &check : rows.value(u"BTCUSDT@60"_s).value(u"validation"_s).toObject().value(u"quality_checks"_s).toArray())
+            QCOMPARE(check.toObject().value(u"status"_s).toString(), u"PASS"_s);
+        QCOMPARE(researchChecksSummary(rows.value(u"BTCUSDT@60"_s), AppLocalizations::english()),
+                 u"All research checks passed — not trading approval"_s);
+        QVERIFY(researchChecksSummary(rows.value(u"ETHUSDT@60"_s), AppLocalizations::english()).contains(u"Required"_s));
+        // The paper books: the live book verified except on ETHUSDT, SOLUSDT's evidence pending.
+        const auto baseline = [&rows](const QString &key) {
+            return rows.value(key).value(u"shadow_baseline"_s).toObject();
+        };
+        QVERIFY(baseline(u"BTCUSDT@60"_s).value(u"live_book"_s).toObject().value(u"available"_s).toBool());
+        QVERIFY(!baseline(u"ETHUSDT@60"_s).value(u"live_book"_s).toObject().value(u"available"_s).toBool());
+        QVERIFY(baseline(u"SOLUSDT@60"_s).value(u"refresh_pending"_s).toBool());
+        QCOMPARE(baseline(u"BTCUSDT@60"_s).value(u"books"_s).toObject().size(), 4);
+        QCOMPARE(rows.value(u"ETHUSDT@60"_s).value(u"range_calibration"_s).toObject().value(u"factor"_s).toDouble(), 1.25);
+        QCOMPARE(rows.value(u"BTCUSDT@60"_s).value(u"data_quality"_s).toObject().value(u"inputs"_s).toString(),
+                 u"CANDLES_WITH_ASOF_CONTEXT"_s);
+        // Closed context: a coin listed weeks ago has no closed week yet and is still backfilling.
+        const QJsonObject btc = rows.value(u"BTCUSDT@60"_s).value(u"higher_timeframe_context"_s).toObject();
+        QCOMPARE(btc.value(u"1w"_s).toObject().value(u"status"_s).toString(), u"READY"_s);
+        QCOMPARE(btc.value(u"1d"_s).toObject().value(u"requested_history_days"_s).toInt(), 400);
+        QCOMPARE(btc.value(u"12h"_s).toObject().value(u"recent_closed_candles"_s).toInt(), 21);
+        const QJsonObject young = rows.value(u"NOVAUSDT@60"_s).value(u"higher_timeframe_context"_s).toObject();
+        QCOMPARE(young.value(u"1w"_s).toObject().value(u"status"_s).toString(), u"INSUFFICIENT_HISTORY"_s);
+        QCOMPARE(young.value(u"1d"_s).toObject().value(u"collection_status"_s).toString(), u"BACKFILLING"_s);
+        QVERIFY(!rows.value(u"NOVAUSDT@60"_s).value(u"reliability_metrics"_s).toObject().value(u"recent_windows"_s)
+                     .toObject().contains(u"90"_s));
     }
 
     void staffOpenTheDetailsAndSeeTheSectionsOnTheOtherTabs()
