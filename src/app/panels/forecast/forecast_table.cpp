@@ -157,25 +157,10 @@ ForecastTable::ForecastTable(QString id, QString firstColumnTitle, QStringList c
     m_rows.append(rows);
     m_metrics = new ForecastTablePart(*this, false, this);
     m_metrics->setObjectName(u"forecast-table:"_s + m_id + u":metrics"_s);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(u"forecast-scroll:"_s + m_id);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rows paint their own stripes; the scroll area adds no background of its own.
-    // The application's style sheet already leaves scroll areas transparent; one of its own per
-    // table would restyle every table on its own.
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->horizontalScrollBar()->setObjectName(u"forecast-table:"_s + m_id + u":horizontal-scroll"_s);
-    m_values = new ForecastTablePart(*this, true);
+    // The values sit in a scroll area only once they are wider than their room: most tables
+    // never scroll, and a page holds hundreds of them.
+    m_values = new ForecastTablePart(*this, true, this);
     m_values->setObjectName(u"forecast-table:"_s + m_id + u":values"_s);
-    m_scroll->setWidget(m_values);
-    // setWidget turns the widget's own background on; the stripes are painted instead.
-    m_values->setAutoFillBackground(false);
-    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_restoring)
-            rememberedOffsets().insert(m_id, value);
-    });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
@@ -189,7 +174,30 @@ ForecastTable::ForecastTable(QString id, QString firstColumnTitle, QStringList c
 
 QScrollBar *ForecastTable::horizontalBar() const
 {
-    return m_scroll->horizontalScrollBar();
+    return m_scroll ? m_scroll->horizontalScrollBar() : nullptr;
+}
+
+void ForecastTable::ensureScroll()
+{
+    if (m_scroll)
+        return;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"forecast-scroll:"_s + m_id);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows paint their own stripes; the application's style sheet leaves scroll areas
+    // transparent.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->horizontalScrollBar()->setObjectName(u"forecast-table:"_s + m_id + u":horizontal-scroll"_s);
+    m_scroll->setWidget(m_values);
+    // setWidget turns the widget's own background on; the stripes are painted instead.
+    m_values->setAutoFillBackground(false);
+    m_scroll->show();
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_restoring)
+            rememberedOffsets().insert(m_id, value);
+    });
 }
 
 double ForecastTable::textScale() const
@@ -252,6 +260,15 @@ void ForecastTable::relayout(int width)
     const int body = int(std::ceil(total)) - (m_columns.scrolls ? kScrollRoom : 0);
     const int first = int(std::round(m_columns.first));
     m_metrics->setGeometry(0, 0, first, body);
+    if (m_columns.scrolls)
+        ensureScroll();
+    if (!m_scroll) {
+        m_values->setGeometry(first, 0, std::max(0, width - first), body);
+        m_restoring = false;
+        m_metrics->update();
+        m_values->update();
+        return;
+    }
     m_values->setFixedSize(int(std::ceil(m_columns.valuesWidth)), body);
     m_scroll->setHorizontalScrollBarPolicy(m_columns.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_scroll->setGeometry(first, 0, std::max(0, width - first), int(std::ceil(total)));

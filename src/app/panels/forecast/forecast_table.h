@@ -35,6 +35,7 @@ public:
     const QStringList &columnTitles() const { return m_titles; }
     ForecastColumns columns() const { return m_columns; }
     const QList<double> &rowHeights() const { return m_heights; }
+    // None until the values first need to scroll sideways.
     QScrollArea *valuesScroll() const { return m_scroll; }
     QScrollBar *horizontalBar() const;
     ForecastTablePart *metricsPart() const { return m_metrics; }
@@ -51,6 +52,7 @@ protected:
 
 private:
     double heightAt(int width, QList<double> *heights, ForecastColumns *columns) const;
+    void ensureScroll();
 
     QString m_id;
     QStringList m_titles;
