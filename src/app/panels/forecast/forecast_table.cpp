@@ -236,7 +236,19 @@ double ForecastTable::heightAt(int width, QList<double> *heights, ForecastColumn
 
 int ForecastTable::heightForWidth(int width) const
 {
-    return int(std::ceil(heightAt(width, nullptr, nullptr)));
+    // Layouts ask for the same few widths many times over in one pass.
+    const double scale = textScale();
+    if (scale != m_heightsScale) {
+        m_heightsByWidth.clear();
+        m_heightsScale = scale;
+    }
+    if (const auto known = m_heightsByWidth.constFind(width); known != m_heightsByWidth.constEnd())
+        return *known;
+    if (m_heightsByWidth.size() >= 8)
+        m_heightsByWidth.clear();
+    const int height = int(std::ceil(heightAt(width, nullptr, nullptr)));
+    m_heightsByWidth.insert(width, height);
+    return height;
 }
 
 QSize ForecastTable::sizeHint() const
@@ -299,6 +311,7 @@ void ForecastTable::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_heightsByWidth.clear();
         m_laidOutWidth = -1;
         relayout(width());
         updateGeometry();

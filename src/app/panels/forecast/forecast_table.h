@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -63,6 +64,8 @@ private:
     ForecastTablePart *m_values = nullptr;
     QScrollArea *m_scroll = nullptr;
     int m_laidOutWidth = -1;
+    mutable QHash<int, int> m_heightsByWidth; // at m_heightsScale
+    mutable double m_heightsScale = 0;
     bool m_restoring = false; // offsets moved by a layout are not the user's
 };
 
