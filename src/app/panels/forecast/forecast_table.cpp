@@ -165,7 +165,10 @@ ForecastTable::ForecastTable(QString id, QString firstColumnTitle, QStringList c
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The window's size matters only through the text scale.
     new WindowSizeWatch(this, [this] {
+        if (m_laidOutWidth >= 0 && textScale() == m_laidOutScale)
+            return;
         m_laidOutWidth = -1;
         relayout(width());
         updateGeometry();
@@ -267,6 +270,7 @@ void ForecastTable::relayout(int width)
     if (width == m_laidOutWidth)
         return;
     m_laidOutWidth = width;
+    m_laidOutScale = textScale();
     m_restoring = true;
     const double total = heightAt(width, &m_heights, &m_columns);
     const int body = int(std::ceil(total)) - (m_columns.scrolls ? kScrollRoom : 0);

@@ -64,6 +64,7 @@ private:
     ForecastTablePart *m_values = nullptr;
     QScrollArea *m_scroll = nullptr;
     int m_laidOutWidth = -1;
+    double m_laidOutScale = 0;
     mutable QHash<int, int> m_heightsByWidth; // at m_heightsScale
     mutable double m_heightsScale = 0;
     bool m_restoring = false; // offsets moved by a layout are not the user's
