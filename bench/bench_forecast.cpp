@@ -2,13 +2,17 @@
 // - the on-device filter over 300 rows (100 coins x 3 horizons) with every filter set, per tab
 //   (target under 1 ms);
 // - applying a 50-coin answer to the panel and laying out its page of cards (under 50 ms);
-// - laying a 30 x 6 forecast table out again at a new width (under 0.5 ms).
+// - laying a 30 x 6 forecast table out again at a new width (under 0.5 ms);
+// - a page of 50 staff cards with Details & evidence open, built (under 150 ms), laid out again
+//   at a new width (under 16 ms), and its memory above the empty panel (under 60 MiB);
+// - the same page with Details closed, built (under 40 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLayout>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -21,6 +25,7 @@
 #include "panels/forecast/forecast_rows.h"
 #include "panels/forecast/forecast_table.h"
 #include "panels/forecast/market_forecast_panel.h"
+#include "panels/forecast/cards/forecast_expansion_state.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -53,12 +58,52 @@ QJsonObject row(int coin, int horizon)
     };
 }
 
+// What a staff card reads besides the forecast: a grade, paper books and closed context.
+QJsonObject withCardMembers(QJsonObject row, int coin)
+{
+    const qint64 source = 1700000000000 + coin * 60000;
+    const int horizon = row.value(u"horizon_minutes"_s).toInt();
+    row.insert(u"source_at_ms"_s, source);
+    row.insert(u"target_at_ms"_s, source + horizon * 60000);
+    row.insert(u"computed_at_ms"_s, source + 1000);
+    row.insert(u"model_trained_at_ms"_s, source - 86400000);
+    row.insert(u"reference_price"_s, 100.0 + coin);
+    row.insert(u"price_range"_s, QJsonObject{{u"low"_s, 97.0 + coin}, {u"median"_s, 100.5 + coin}, {u"high"_s, 103.0 + coin}});
+    row.insert(u"meaningful_move_threshold_pct"_s, 0.3);
+    row.insert(u"data_quality"_s, QJsonObject{{u"closed_candles"_s, 96}, {u"source_age_seconds"_s, 12.5}});
+    row.insert(u"drift"_s, QJsonObject{{u"warning"_s, coin % 5 == 0}, {u"max_abs_z"_s, 1.7}});
+    row.insert(u"reliability"_s, QJsonObject{{u"status"_s, u"INSUFFICIENT_EVIDENCE"_s},
+                                             {u"reasons"_s, QJsonArray{u"DAY_BLOCKS"_s, u"FORWARD_SAMPLES"_s}},
+                                             {u"probability_band"_s, QJsonObject{{u"observed"_s, 0.42}, {u"n"_s, 51}}}});
+    row.insert(u"reliability_metrics"_s,
+               QJsonObject{{u"n"_s, 80}, {u"accuracy"_s, 0.51}, {u"baseline_accuracy"_s, 0.47},
+                           {u"balanced_accuracy"_s, 0.44},
+                           {u"by_class"_s, QJsonObject{{u"UP"_s, QJsonObject{{u"precision"_s, 0.5}}}}},
+                           {u"uncertainty"_s, QJsonObject{{u"day_blocks"_s, 12},
+                                                          {u"intervals"_s, QJsonObject{{u"brier_advantage"_s, QJsonArray{-0.01, 0.02}}}}}},
+                           {u"interval_coverage"_s, 0.81},
+                           {u"recent_windows"_s, QJsonObject{{u"7"_s, QJsonObject{{u"accuracy"_s, 0.5}, {u"n"_s, 20}}}}}});
+    QJsonObject groups;
+    for (const QString &group : {u"all"_s, u"matched_baseline"_s, u"aligned"_s, u"opposed"_s, u"neutral"_s, u"qualified_aligned"_s})
+        groups.insert(group, QJsonObject{{u"trades"_s, 6}, {u"closed"_s, 5}, {u"mean_r"_s, 0.2}, {u"win_rate"_s, 0.6}});
+    row.insert(u"shadow_baseline"_s,
+               QJsonObject{{u"live_book"_s, QJsonObject{{u"available"_s, true}, {u"book_key"_s, u"aggressive:cross"_s}}},
+                           {u"books"_s, QJsonObject{{u"aggressive:cross"_s, QJsonObject{{u"groups"_s, groups}}},
+                                                    {u"time_to_market:cross"_s, QJsonObject{{u"groups"_s, groups}}}}},
+                           {u"computed_at_ms"_s, source}});
+    QJsonObject day{{u"status"_s, u"READY"_s}, {u"close"_s, 101.0}, {u"candle_change_pct"_s, 1.2},
+                    {u"direction"_s, u"UP"_s}, {u"source_at_ms"_s, source}, {u"requested_history_days"_s, 400},
+                    {u"recent_closed_candles"_s, 21}, {u"collection_status"_s, u"COLLECTED"_s}};
+    row.insert(u"higher_timeframe_context"_s, QJsonObject{{u"1w"_s, day}, {u"1d"_s, day}, {u"12h"_s, day}});
+    return row;
+}
+
 QJsonObject answerOf(int coins, int first)
 {
     QJsonArray rows;
     for (int coin = first; coin < first + coins; ++coin) {
         for (int horizon : {30, 60, 240})
-            rows.append(row(coin, horizon));
+            rows.append(withCardMembers(row(coin, horizon), coin));
     }
     return QJsonObject{{u"status"_s, u"SHADOW"_s}, {u"data"_s, rows}, {u"horizons"_s, QJsonArray{30, 60, 240}}};
 }
@@ -138,9 +183,105 @@ void applyAnswerAndLayOut(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    state.counters["cards"] = double(panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-card:"_s)).size());
+    state.counters["cards"] = double(panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).size());
 }
 BENCHMARK(applyAnswerAndLayOut)->Unit(benchmark::kMillisecond);
+
+double residentMiB()
+{
+    QFile statm(u"/proc/self/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+// A staff panel at 1400 px over two answers of 50 other coins each, so every load builds a new page.
+struct CardPage
+{
+    CardPage()
+    {
+        [&]() -> QCoro::Task<> {
+            co_await session.signInSession({.token = u"t"_s, .email = u"bench@vantorel.local"_s, .isAdmin = true});
+            signedIn = true;
+        }();
+        while (!signedIn)
+            QCoreApplication::processEvents();
+        MarketForecastState::Inputs inputs{.session = &session,
+                                           .activity = &activity,
+                                           .fetch = [this](ForecastFetch) -> QCoro::Task<QJsonObject> {
+                                               co_return answers[size_t(next++ % 2)];
+                                           },
+                                           .visible = [] { return true; },
+                                           .afterFrame = [](std::function<void()>) {}};
+        ForecastViewState start;
+        start.pageSize = 50;
+        PanelHostInputs host;
+        host.startState = start;
+        window.resize(1400, 900);
+        panel = new MarketForecastPanel(inputs, host, &window);
+        panel->resize(1400, 900);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    void openEveryDetails()
+    {
+        for (int coin = 0; coin < 100; ++coin)
+            panel->state().pageStore().insert(u"forecast-details:C%1USDT:expanded"_s.arg(coin, 3, 10, QChar(u'0')), true);
+    }
+    // The load, the cards shown and laid out, the old page gone.
+    void load()
+    {
+        QCoro::Task<> task = panel->state().loadMarketForecast(true);
+        QCoreApplication::sendPostedEvents();
+        panel->layout()->activate();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTemporaryDir dir;
+    PreferencesStore preferences{dir.filePath(u"preferences.json"_s)};
+    MemorySecureStore secure;
+    SessionStore session{secure, preferences};
+    ActivityTracker activity;
+    bool signedIn = false;
+    const std::array<QJsonObject, 2> answers{answerOf(50, 0), answerOf(50, 50)};
+    int next = 0;
+    QWidget window;
+    MarketForecastPanel *panel = nullptr;
+};
+
+void staffCardPage(benchmark::State &state)
+{
+    CardPage page;
+    const bool open = state.range(0) != 0;
+    const double empty = residentMiB();
+    if (open)
+        page.openEveryDetails();
+    for (auto _ : state)
+        page.load();
+    state.counters["cards"] = double(page.panel->builtCardCount());
+    state.counters["MiB_above_empty"] = residentMiB() - empty;
+}
+BENCHMARK(staffCardPage)->Arg(1)->Arg(0)->ArgName("details_open")->Unit(benchmark::kMillisecond);
+
+void staffCardPageRelayout(benchmark::State &state)
+{
+    CardPage page;
+    page.openEveryDetails();
+    page.load();
+    int width = 1200;
+    for (auto _ : state) {
+        // A width not laid out before, every time.
+        width = width >= 1600 ? 1200 : width + 1;
+        page.window.resize(width, 900);
+        page.panel->resize(width, 900);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.panel->layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+BENCHMARK(staffCardPageRelayout)->Unit(benchmark::kMillisecond);
 
 void tableRelayout(benchmark::State &state)
 {

@@ -10,6 +10,7 @@
 #include "backend/backend_context.h"
 #include "backend/admin_times.h"
 #include "backend/bearer_session.h"
+#include "backend/forecast_card_members.h"
 #include "backend/forecast_registry.h"
 #include "backend/staff_access.h"
 #include "exchange/exchange_answers.h"
@@ -35,31 +36,18 @@ struct ResearchOutcome
 {
     QString quality = u"NO_EDGE"_s;
     bool driftWarning = false;
-    QString reliability = u"NO_DEMONSTRATED_IMPROVEMENT"_s;
 };
 
 ResearchOutcome researchOutcome(const QString &symbol, int horizon)
 {
-    const ResearchOutcome promising{u"PROMISING"_s, false, u"MEASURED_IMPROVEMENT"_s};
+    const ResearchOutcome promising{u"PROMISING"_s, false};
     if (symbol == u"BTCUSDT")
         return promising;
-    if (symbol == u"ETHUSDT" && horizon == 60)
+    if (symbol == u"ETHUSDT" && (horizon == 60 || horizon == 240))
         return promising;
-    if (symbol == u"ETHUSDT" && horizon == 240)
-        return {u"PROMISING"_s, false, u"UNFAMILIAR_CONDITIONS"_s};
     if (symbol == u"SOLUSDT" && horizon == 60)
-        return {u"PROMISING"_s, true, u"MEASURED_IMPROVEMENT"_s};
+        return {u"PROMISING"_s, true};
     return {};
-}
-
-double rounded4(double value)
-{
-    return std::round(value * 10000.0) / 10000.0;
-}
-
-double priceOf(qint64 ticks, int decimals)
-{
-    return unitsText(ticks, decimals).toDouble();
 }
 
 // One symbol at one horizon, from its closed candles.
@@ -67,44 +55,17 @@ QJsonObject forecastRow(SymbolMarket &market, const QString &symbol, int horizon
 {
     const qint64 step = horizon * kMinuteMs;
     const qint64 newestOpen = alignDown(now, step) - step;
-    QList<double> closes;
-    for (qint64 open = newestOpen - (kHistoryBars - 1) * step; open <= newestOpen; open += step) {
-        if (const std::optional<MarketCandle> candle = market.candle(open, step, now))
-            closes.append(priceOf(candle->close, market.spec().priceDecimals));
-    }
-    QList<double> moves;
-    for (qsizetype i = 1; i < closes.size(); ++i)
-        moves.append(closes[i] / closes[i - 1] - 1.0);
-    double mean = 0;
-    for (double move : moves)
-        mean += move;
-    mean /= std::max<qsizetype>(1, moves.size());
-    double variance = 0;
-    for (double move : moves)
-        variance += (move - mean) * (move - mean);
-    const double deviation = std::sqrt(variance / std::max<qsizetype>(1, moves.size() - 1));
-    const double band = 0.5 * deviation;
-
-    int up = 0;
-    int down = 0;
-    for (double move : moves) {
-        up += move > band ? 1 : 0;
-        down += move < -band ? 1 : 0;
-    }
-    // Laplace-smoothed, so that no class is ever certain.
-    const double total = static_cast<double>(moves.size()) + 3.0;
-    const double baseUp = rounded4((up + 1) / total);
-    const double baseDown = rounded4((down + 1) / total);
-    const double baseSideways = rounded4(1.0 - baseUp - baseDown);
-
-    double recent = 0;
-    for (qsizetype i = std::max<qsizetype>(0, moves.size() - 3); i < moves.size(); ++i)
-        recent += moves[i];
-    const double z = deviation > 0 ? recent / (deviation * std::sqrt(3.0)) : 0.0;
-    const double tilt = 0.08 * std::tanh(z);
-    const double pUp = rounded4(std::clamp(baseUp + tilt, 0.05, 0.85));
-    const double pDown = rounded4(std::clamp(baseDown - tilt, 0.05, 0.85));
-    const double pSideways = rounded4(1.0 - pUp - pDown);
+    const QList<double> closes = closesOf(market, step, newestOpen - (kHistoryBars - 1) * step, newestOpen, now);
+    const ForecastRule rule = forecastRuleOf(closes);
+    const double deviation = rule.deviation;
+    const double band = rule.band;
+    const double pUp = rule.up;
+    const double pDown = rule.down;
+    const double pSideways = rule.sideways;
+    const double baseUp = rule.baseUp;
+    const double baseDown = rule.baseDown;
+    const double baseSideways = rule.baseSideways;
+    const double z = rule.z;
 
     const ResearchOutcome outcome = researchOutcome(symbol, horizon);
     const double reference = closes.isEmpty() ? 0.0 : closes.last();
@@ -133,7 +94,6 @@ QJsonObject forecastRow(SymbolMarket &market, const QString &symbol, int horizon
                                         {u"closed_candles"_s, closes.size()}}},
         {u"drift"_s, QJsonObject{{u"warning"_s, outcome.driftWarning},
                                  {u"max_abs_z"_s, outcome.driftWarning ? 4.2 : std::min(std::abs(z), 2.5)}}},
-        {u"reliability"_s, QJsonObject{{u"status"_s, outcome.reliability}, {u"reasons"_s, QJsonArray()}}},
     };
 }
 
@@ -221,6 +181,11 @@ QJsonObject answerOf(const ForecastControls &controls, const QJsonArray &rows, c
     return answer;
 }
 
+CardMemberOptions cardOptionsOf(const ForecastControls &controls)
+{
+    return {.stripReliability = controls.stripReliability, .reasonsNotList = controls.reasonsNotList};
+}
+
 HttpResponse summaryAnswer(const HttpRequest &request, SyntheticMarket &market, const ForecastControls &controls)
 {
     PageAsk ask;
@@ -233,8 +198,11 @@ HttpResponse summaryAnswer(const HttpRequest &request, SyntheticMarket &market, 
     QJsonArray rows;
     for (qint64 i = first; i < std::min<qint64>(chosen.size(), first + ask.size); ++i) {
         SymbolMarket *symbol = market.futures(chosen[i]);
-        for (int horizon : horizonsOf(controls))
-            rows.append(forecastRow(*symbol, chosen[i], horizon, now));
+        for (int horizon : horizonsOf(controls)) {
+            QJsonObject row = forecastRow(*symbol, chosen[i], horizon, now);
+            addCardMembers(row, *symbol, chosen[i], horizon, now, cardOptionsOf(controls));
+            rows.append(row);
+        }
     }
     return HttpResponse::json(200, answerOf(controls, rows, listed, QJsonArray(), QJsonArray(), ask, chosen.size()));
 }
@@ -281,6 +249,9 @@ void addStaffEvidence(QJsonObject &row, const QString &symbol, int horizon, int 
                                             {u"return_mae_pct"_s, rounded4(mae)},
                                             {u"no_change_mae_pct"_s, rounded4(mae + 0.05 - 0.1 * steady(symbol, horizon, 4))},
                                             {u"interval_coverage"_s, rounded4(0.7 + 0.2 * steady(symbol, horizon, 5))}});
+    QJsonObject validation = row.value(u"validation"_s).toObject();
+    addResearchChecks(validation, symbol, horizon);
+    row.insert(u"validation"_s, validation);
     QJsonArray risks;
     // Every third coin has no open shadow trade.
     if (index % 3 != 2) {
@@ -303,17 +274,11 @@ void addStaffEvidence(QJsonObject &row, const QString &symbol, int horizon, int 
         }
     }
     row.insert(u"trade_risks"_s, risks);
-    const QString live = bookKeys()[3];
-    row.insert(u"shadow_baseline"_s,
-               QJsonObject{{u"live_book"_s, QJsonObject{{u"available"_s, true}, {u"book_key"_s, live},
-                                                        {u"source"_s, u"LIVE"_s}}},
-                           {u"books"_s, QJsonObject{{live, QJsonObject{{u"groups"_s, QJsonObject{{u"all"_s, QJsonObject{{u"trades"_s, 0}}}}}}},
-                                                    {bookKeys()[index % 3], QJsonObject{{u"groups"_s, QJsonObject{{u"all"_s, QJsonObject{{u"trades"_s, 3 + index % 5}}}}}}}}}});
 }
 
 // The staff rows of one symbol: published rows from the market, or one fixed status.
 QList<QJsonObject> staffRows(SyntheticMarket &market, const QStringList &listed, qsizetype index, qint64 now,
-                             const QList<int> &horizons)
+                             const QList<int> &horizons, const CardMemberOptions &options)
 {
     static const QStringList fixed{u"STALE_DATA"_s, u"MODEL_MISSING"_s, u"OUT_OF_DISTRIBUTION"_s,
                                    u"INSUFFICIENT_HISTORY"_s, u"SHADOW"_s};
@@ -332,6 +297,7 @@ QList<QJsonObject> staffRows(SyntheticMarket &market, const QStringList &listed,
         }
         QJsonObject row = forecastRow(*market.futures(symbol), symbol, horizon, now);
         addStaffEvidence(row, symbol, horizon, static_cast<int>(index));
+        addCardMembers(row, *market.futures(symbol), symbol, horizon, now, options);
         rows.append(row);
     }
     return rows;
@@ -423,8 +389,16 @@ bool rowPasses(const QJsonObject &sent, const QUrlQuery &query, const QString &v
             && (availability.isEmpty() || hasRates(entry) == (availability == u"available")))
             return true;
     }
-    if (!book.isEmpty() && direction.isEmpty() && timeframe.isEmpty() && availability.isEmpty())
-        return row.value(u"shadow_baseline"_s).toObject().value(u"books"_s).toObject().contains(book);
+    if (!book.isEmpty() && direction.isEmpty() && timeframe.isEmpty() && availability.isEmpty()) {
+        // The books that traded the coin, and the live book when it is verified.
+        const QJsonObject baseline = row.value(u"shadow_baseline"_s).toObject();
+        const QJsonObject live = baseline.value(u"live_book"_s).toObject();
+        if (live.value(u"available"_s) == QJsonValue(true) && live.value(u"book_key"_s) == QJsonValue(book))
+            return true;
+        const QJsonObject all = baseline.value(u"books"_s).toObject().value(book).toObject().value(u"groups"_s)
+                                    .toObject().value(u"all"_s).toObject();
+        return all.value(u"trades"_s).toDouble() > 0;
+    }
     return false;
 }
 
@@ -445,7 +419,7 @@ HttpResponse staffAnswer(const HttpRequest &request, SyntheticMarket &market, co
         if (ask.only && listed[i] != *ask.only)
             continue;
         QList<QJsonObject> kept;
-        for (const QJsonObject &row : staffRows(market, listed, i, now, horizons)) {
+        for (const QJsonObject &row : staffRows(market, listed, i, now, horizons, cardOptionsOf(controls))) {
             if (rowPasses(row, request.query, view))
                 kept.append(row);
         }
@@ -512,13 +486,16 @@ void registerForecastControlRoutes(RouteTable &routes, std::shared_ptr<ForecastC
         const QString pagination = body.value(u"pagination"_s).toString();
         if (body.contains(u"pagination"_s) && pagination != u"full" && pagination != u"no_total" && pagination != u"none")
             return HttpResponse::detail(400, u"pagination must be full, no_total or none"_s);
-        for (const QString &flag : {u"disabled"_s, u"short_horizons"_s, u"books_not_list"_s}) {
+        for (const QString &flag : {u"disabled"_s, u"short_horizons"_s, u"books_not_list"_s, u"strip_reliability"_s,
+                                    u"reasons_not_list"_s}) {
             if (body.contains(flag) && !body.value(flag).isBool())
                 return HttpResponse::detail(400, flag + u" must be true or false"_s);
         }
         controls->disabled = body.value(u"disabled"_s).toBool(controls->disabled);
         controls->shortHorizons = body.value(u"short_horizons"_s).toBool(controls->shortHorizons);
         controls->booksNotList = body.value(u"books_not_list"_s).toBool(controls->booksNotList);
+        controls->stripReliability = body.value(u"strip_reliability"_s).toBool(controls->stripReliability);
+        controls->reasonsNotList = body.value(u"reasons_not_list"_s).toBool(controls->reasonsNotList);
         if (pagination == u"full")
             controls->pagination = ForecastControls::Pagination::Full;
         else if (pagination == u"no_total")
@@ -529,6 +506,8 @@ void registerForecastControlRoutes(RouteTable &routes, std::shared_ptr<ForecastC
         return HttpResponse::json(200, QJsonObject{{u"disabled"_s, controls->disabled},
                                                    {u"short_horizons"_s, controls->shortHorizons},
                                                    {u"books_not_list"_s, controls->booksNotList},
+                                                   {u"strip_reliability"_s, controls->stripReliability},
+                                                   {u"reasons_not_list"_s, controls->reasonsNotList},
                                                    {u"pagination"_s, names[int(controls->pagination)]}});
     });
 }

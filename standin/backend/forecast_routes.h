@@ -16,6 +16,8 @@ struct ForecastControls
     bool shortHorizons = false;
     enum class Pagination { Full, NoTotal, None } pagination = Pagination::Full;
     bool booksNotList = false;
+    bool stripReliability = false; // no row carries "reliability"
+    bool reasonsNotList = false;   // "reliability"."reasons" is a text
 };
 
 // GET "/dashboard/market-forecast/summary" (bearer required): forecast rows for the 30, 60 and
@@ -27,7 +29,11 @@ struct ForecastControls
 //
 // Fixed research outcomes, so that tests can rely on them: BTCUSDT is PROMISING at every horizon;
 // ETHUSDT at 60 and 240 minutes, the 240-minute row under UNFAMILIAR_CONDITIONS; SOLUSDT at 60
-// minutes only, with a drift warning. Every other row is NO_EDGE.
+// minutes only, with a drift warning. Every other row is NO_EDGE. Each row of a page also carries
+// what the cards read (forecast_card_members.h): BTCUSDT's grade is PAPER_MONITORING_SUPPORTED and
+// it alone feeds closed context to its models and passes every research check; BNBUSDT's 60-minute
+// grade names DAY_BLOCKS twice and FORWARD_SAMPLES; ETHUSDT's ranges are widened x1.25 and its live
+// book cannot be verified; SOLUSDT's paper-book evidence is being recalculated.
 //
 // GET "/dashboard/market-forecast" (staff only: 401 without a bearer, 403 for other accounts):
 // the same rows with validation, trade risks of open shadow trades and the shadow baseline, for
@@ -40,7 +46,8 @@ struct ForecastControls
 void registerForecastRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
                             std::shared_ptr<const ForecastControls> controls);
 
-// POST "/control/forecast" {"disabled", "short_horizons", "books_not_list": bools, "pagination":
+// POST "/control/forecast" {"disabled", "short_horizons", "books_not_list", "strip_reliability",
+// "reasons_not_list": bools, "pagination":
 // "full" | "no_total" | "none"}; members left out keep their value. {} reads the state.
 void registerForecastControlRoutes(RouteTable &routes, std::shared_ptr<ForecastControls> controls);
 

@@ -196,7 +196,7 @@ private Q_SLOTS:
             bar->setValue(bar->maximum());
         }
         QCOMPARE(alone.panel->builtCardCount(), 50);
-        QVERIFY(alone.panel->findChild<QWidget *>(u"forecast-card:C49USDT"_s));
+        QVERIFY(alone.panel->findChild<QWidget *>(u"forecast-record:C49USDT"_s));
     }
 
     void withoutATokenThePanelIsEmpty()

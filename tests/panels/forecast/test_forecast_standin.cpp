@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "admin/forecast_labels.h"
@@ -28,7 +29,15 @@
 #include "panels/forecast/market_forecast_panel.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
+#include "cards/card_fixtures.h"
 #include "forecast_views.h"
+#include "panels/forecast/cards/forecast_expansion_tile.h"
+#include "panels/forecast/cards/forecast_reliability.h"
+#include "panels/forecast/cards/forecast_research_checks.h"
+#include "panels/forecast/cards/forecast_section_frame.h"
+#include "panels/forecast/forecast_card_view.h"
+#include "panels/forecast/forecast_table.h"
+#include "panels/forecast/forecast_widgets.h"
 #include "standin_process.h"
 #include "test_paths.h"
 
@@ -36,6 +45,15 @@ using namespace Qt::StringLiterals;
 using namespace vantorel;
 
 namespace {
+// The section frames under a widget, in the order they were made.
+QStringList frameIds(const QWidget *under)
+{
+    QStringList ids;
+    for (const ForecastSectionFrame *frame : under->findChildren<ForecastSectionFrame *>())
+        ids.append(frame->objectName());
+    return ids;
+}
+
 const QString kAdmin = u"admin@vantorel.local"_s;
 const QString kUser = u"demo@vantorel.local"_s;
 const QString kStaffPath = u"/dashboard/market-forecast"_s;
@@ -85,7 +103,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        setForecastLabelAccess({.horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); }});
+        test::installForecastLabels();
         m_standin = std::make_unique<test::StandinProcess>();
         QVERIFY2(m_standin->start(), m_standin->output().constData());
         setAllowedBaseUrls({m_standin->backendUrl()});
@@ -103,7 +121,8 @@ private Q_SLOTS:
         m_standin->resetControls();
         m_standin->control("POST", u"/control/forecast"_s,
                            {{u"disabled"_s, false}, {u"short_horizons"_s, false}, {u"pagination"_s, u"full"_s},
-                            {u"books_not_list"_s, false}});
+                            {u"books_not_list"_s, false}, {u"strip_reliability"_s, false},
+                            {u"reasons_not_list"_s, false}});
     }
 
     void staffPageForwardAndBackOnEveryTab_data()
@@ -138,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(m_standin->requestCount(kStaffPath), before + 2);
         QVERIFY(!screen.button(u"forecast-previous-page"_s)->isEnabled());
         // The page's coins have cards.
-        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        QVERIFY(!screen.panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).isEmpty());
     }
 
     void summaryUsersGetTheSummaryAndNoTabs()
@@ -152,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-tabs"_s)->isVisibleTo(screen.panel.get()));
         QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-filter-quality"_s));
         QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-filter-readiness"_s));
-        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        QVERIFY(!screen.panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).isEmpty());
 
         // The staff route refuses the account.
         QString failure;
@@ -257,7 +276,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.text(u"forecast-failed"_s), u"Unable to refresh. Forecasts have been hidden."_s);
         QVERIFY(screen.text(u"forecast-status"_s).isEmpty());
-        QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-record:BTCUSDT"_s));
     }
 
     void answersWithoutTheirTotalStillPage_data()
@@ -276,7 +295,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.settled());
         QCOMPARE(screen.panel->state().isServerPaged(), serverPaged);
         QCOMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of 10"_s);
-        QVERIFY(screen.panel->findChild<QWidget *>(u"forecast-card:BTCUSDT"_s));
+        QVERIFY(!screen.panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).isEmpty());
         // Without a total the bar counts only the coins up to this page.
         QCOMPARE(screen.button(u"forecast-next-page"_s)->isEnabled(), false);
     }
@@ -340,6 +359,187 @@ private Q_SLOTS:
         host->exitFullScreen();
         QTRY_COMPARE(fixture.navigator().depth(), 1);
         PanelRegistry::instance().resetForTests();
+    }
+
+    void theRowsCarryWhatTheCardsRead()
+    {
+        const QJsonObject answer = test::runTask(fetchForecastView(ApiClient(), m_adminToken, {}, 1, 100, u"forecast"_s));
+        QHash<QString, QJsonObject> rows;
+        for (const QJsonObject &row : forecastRowsOf(answer, offeredForecastHorizons(answer)))
+            rows.insert(row.value(u"symbol"_s).toString() + u'@' + QString::number(row.value(u"horizon_minutes"_s).toInt()), row);
+        const auto grade = [&rows](const QString &key) {
+            return rows.value(key).value(u"reliability"_s).toObject();
+        };
+        QCOMPARE(grade(u"BTCUSDT@60"_s).value(u"status"_s).toString(), u"PAPER_MONITORING_SUPPORTED"_s);
+        QCOMPARE(grade(u"ETHUSDT@240"_s).value(u"status"_s).toString(), u"UNFAMILIAR_CONDITIONS"_s);
+        QCOMPARE(grade(u"BNBUSDT@60"_s).value(u"reasons"_s).toArray(),
+                 (QJsonArray{u"DAY_BLOCKS"_s, u"DAY_BLOCKS"_s, u"FORWARD_SAMPLES"_s}));
+        // The replay scores 30 days of closed 30-minute candles.
+        const QJsonObject metrics = rows.value(u"BTCUSDT@30"_s).value(u"reliability_metrics"_s).toObject();
+        QCOMPARE(metrics.value(u"n"_s).toInt(), 1440);
+        QCOMPARE(metrics.value(u"recent_windows"_s).toObject().keys(), (QStringList{u"30"_s, u"7"_s, u"90"_s}));
+        QVERIFY(metrics.value(u"by_class"_s).toObject().contains(u"SIDEWAYS"_s));
+        // Every research check of BTCUSDT passes; other coins fail some.
+        for (const QJsonValue &check : rows.value(u"BTCUSDT@60"_s).value(u"validation"_s).toObject().value(u"quality_checks"_s).toArray())
+            QCOMPARE(check.toObject().value(u"status"_s).toString(), u"PASS"_s);
+        QCOMPARE(researchChecksSummary(rows.value(u"BTCUSDT@60"_s), AppLocalizations::english()),
+                 u"All research checks passed — not trading approval"_s);
+        QVERIFY(researchChecksSummary(rows.value(u"ETHUSDT@60"_s), AppLocalizations::english()).contains(u"Required"_s));
+        // The paper books: the live book verified except on ETHUSDT, SOLUSDT's evidence pending.
+        const auto baseline = [&rows](const QString &key) {
+            return rows.value(key).value(u"shadow_baseline"_s).toObject();
+        };
+        QVERIFY(baseline(u"BTCUSDT@60"_s).value(u"live_book"_s).toObject().value(u"available"_s).toBool());
+        QVERIFY(!baseline(u"ETHUSDT@60"_s).value(u"live_book"_s).toObject().value(u"available"_s).toBool());
+        QVERIFY(baseline(u"SOLUSDT@60"_s).value(u"refresh_pending"_s).toBool());
+        QCOMPARE(baseline(u"BTCUSDT@60"_s).value(u"books"_s).toObject().size(), 4);
+        QCOMPARE(rows.value(u"ETHUSDT@60"_s).value(u"range_calibration"_s).toObject().value(u"factor"_s).toDouble(), 1.25);
+        QCOMPARE(rows.value(u"BTCUSDT@60"_s).value(u"data_quality"_s).toObject().value(u"inputs"_s).toString(),
+                 u"CANDLES_WITH_ASOF_CONTEXT"_s);
+        // Closed context: a coin listed weeks ago has no closed week yet and is still backfilling.
+        const QJsonObject btc = rows.value(u"BTCUSDT@60"_s).value(u"higher_timeframe_context"_s).toObject();
+        QCOMPARE(btc.value(u"1w"_s).toObject().value(u"status"_s).toString(), u"READY"_s);
+        QCOMPARE(btc.value(u"1d"_s).toObject().value(u"requested_history_days"_s).toInt(), 400);
+        QCOMPARE(btc.value(u"12h"_s).toObject().value(u"recent_closed_candles"_s).toInt(), 21);
+        const QJsonObject young = rows.value(u"NOVAUSDT@60"_s).value(u"higher_timeframe_context"_s).toObject();
+        QCOMPARE(young.value(u"1w"_s).toObject().value(u"status"_s).toString(), u"INSUFFICIENT_HISTORY"_s);
+        QCOMPARE(young.value(u"1d"_s).toObject().value(u"collection_status"_s).toString(), u"BACKFILLING"_s);
+        QVERIFY(!rows.value(u"NOVAUSDT@60"_s).value(u"reliability_metrics"_s).toObject().value(u"recent_windows"_s)
+                     .toObject().contains(u"90"_s));
+    }
+
+    void staffOpenTheDetailsAndSeeTheSectionsOnTheOtherTabs()
+    {
+        Screen screen(m_adminToken, kAdmin, true);
+        QTRY_VERIFY(screen.settled());
+        screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.symbol = u"BTCUSDT"_s; });
+        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
+        QVERIFY(card->details());
+        card->details()->header()->click();
+        const QStringList details = frameIds(card->details()->content());
+        const QString live = u"forecast-panel:BTCUSDT:baseline:system_baseline_shadow_v2:cross"_s;
+        QCOMPARE(details.mid(0, 3), (QStringList{u"forecast-panel:BTCUSDT:readiness"_s,
+                                                 u"forecast-panel:BTCUSDT:reliability"_s, live}));
+        QVERIFY(details.contains(u"forecast-panel:BTCUSDT:context"_s));
+        QCOMPARE(details.mid(details.size() - 2), (QStringList{u"forecast-panel:BTCUSDT:prices"_s,
+                                                               u"forecast-panel:BTCUSDT:timing"_s}));
+        // The stand-in grades BTCUSDT as supported and feeds its models closed context.
+        const auto *reliability = card->findChild<ForecastTable *>(u"forecast-table:BTCUSDT:reliability"_s);
+        QCOMPARE(reliability->allRows().at(1).cells.at(0).text, u"Evidence supports paper monitoring"_s);
+        QVERIFY(card->findChild<ForecastNotice *>(u"forecast-context-notice:BTCUSDT"_s)->text().startsWith(u"Some selected"_s));
+
+        // On the other tabs the sections stand directly under the coin, without the tile.
+        for (int tab : {1, 2}) {
+            screen.button(u"forecast-tab:"_s + QString::number(tab))->click();
+            QTRY_VERIFY(screen.settled());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ForecastCardView *onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
+            QTRY_VERIFY(onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+            QVERIFY(!onTab->details());
+            const QStringList ids = frameIds(onTab);
+            QCOMPARE(ids.contains(u"forecast-panel:BTCUSDT:readiness"_s), tab == 2);
+            QVERIFY(ids.contains(u"forecast-panel:BTCUSDT:reliability"_s));
+            QCOMPARE(ids.at(tab == 2 ? 2 : 1), live);
+            QVERIFY(!ids.contains(u"forecast-panel:BTCUSDT:context"_s));
+        }
+    }
+
+    void aSummaryUserSeesTwoSections()
+    {
+        Screen screen(m_userToken, kUser, false);
+        QTRY_VERIFY(screen.settled());
+        screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.symbol = u"BTCUSDT"_s; });
+        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
+        QVERIFY(!card->details());
+        QCOMPARE(frameIds(card), (QStringList{u"forecast-panel:BTCUSDT:summary"_s,
+                                              u"forecast-panel:BTCUSDT:probabilities"_s}));
+    }
+
+    void controlsStripTheGradeOrBreakItsReasons()
+    {
+        m_standin->control("POST", u"/control/forecast"_s, {{u"reasons_not_list"_s, true}});
+        {
+            const QJsonObject answer = test::runTask(fetchForecastView(ApiClient(), m_adminToken,
+                                                                       {{u"symbol"_s, u"BNBUSDT"_s}}, 1, 10, u"forecast"_s));
+            const QList<QJsonObject> rows = forecastRowsOf(answer, offeredForecastHorizons(answer));
+            QVERIFY(!rows.isEmpty());
+            for (const QJsonObject &row : rows)
+                QVERIFY(row.value(u"reliability"_s).toObject().value(u"reasons"_s).isString());
+            // A reasons text counts as no reasons: the grade's own label stands in.
+            const ForecastRowsByHorizon shown{{60, rows.at(1)}};
+            const QList<ForecastTableRow> lines = std::get<ForecastSectionBlock>(
+                buildForecastReliability({.symbol = u"BNBUSDT"_s, .horizons = {60}, .shown = shown, .all = shown},
+                                         ForecastCardContext{.theme = appliedTheme(), .l10n = AppLocalizations::english()})
+                    .first()).rows;
+            QCOMPARE(lines.at(1).cells.at(0).text, lines.at(0).cells.at(0).text);
+        }
+        m_standin->control("POST", u"/control/forecast"_s, {{u"strip_reliability"_s, true}});
+        Screen screen(m_adminToken, kAdmin, true);
+        QTRY_VERIFY(screen.settled());
+        screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) {
+            v.symbol = u"BTCUSDT"_s;
+            v.tab = 2;
+        });
+        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        const QStringList ids = frameIds(screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        QVERIFY(ids.contains(u"forecast-panel:BTCUSDT:readiness"_s));
+        QVERIFY(!ids.contains(u"forecast-panel:BTCUSDT:reliability"_s));
+        m_standin->control("POST", u"/control/forecast"_s, {{u"strip_reliability"_s, false}, {u"reasons_not_list"_s, false}});
+    }
+
+    // Cards looked at by eye: staff with every section open, a summary card and a card with no
+    // published row, in English and Simplified Chinese, both themes, two widths.
+    void cardShots_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<ThemeMode>("theme");
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<int>("width");
+        for (const char *kind : {"staff", "summary", "withheld"}) {
+            for (const ThemeMode theme : {ThemeMode::Dark, ThemeMode::Light}) {
+                for (const auto &[language, name] : {std::pair{AppLanguage::English, "en"},
+                                                     std::pair{AppLanguage::SimplifiedChinese, "zh"}}) {
+                    for (const int width : {600, 1400})
+                        QTest::addRow("%s %s %s %d", kind, theme == ThemeMode::Dark ? "dark" : "light", name, width)
+                            << QString::fromLatin1(kind) << theme << language << width;
+                }
+            }
+        }
+    }
+    void cardShots()
+    {
+        QFETCH(QString, kind);
+        QFETCH(ThemeMode, theme);
+        QFETCH(AppLanguage, language);
+        QFETCH(int, width);
+        applyTheme(theme);
+        AppLocalizations::setCurrent(language);
+        {
+            const bool staff = kind != u"summary";
+            const QString symbol = kind == u"withheld" ? u"XRPUSDT"_s : u"BTCUSDT"_s;
+            Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff, width);
+            QTRY_VERIFY(screen.settled());
+            screen.panel->state().applyForecastFilterChange([&symbol](ForecastViewState &v) { v.symbol = symbol; });
+            QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol));
+            ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol);
+            if (card->details()) {
+                card->details()->setOpen(true, false);
+                for (ForecastExpansionTile *tile : card->findChildren<ForecastExpansionTile *>())
+                    tile->setOpen(true, false);
+            }
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+            }
+            const QString name = test::shotsDir() + u"/forecast_card_%1_%2_%3_%4.png"_s.arg(
+                kind, theme == ThemeMode::Dark ? u"dark"_s : u"light"_s, AppLocalizations::current().localeName(),
+                QString::number(width));
+            QVERIFY(card->grab().save(name));
+        }
+        applyTheme(ThemeMode::Dark);
+        AppLocalizations::setCurrent(AppLanguage::English);
     }
 
     // Looked at by eye: both audiences, three languages, both themes, two widths.

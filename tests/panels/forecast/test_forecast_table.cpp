@@ -84,7 +84,7 @@ private Q_SLOTS:
         table.show();
         const ForecastColumns expected = forecastColumns(width, table.textScale(), 3);
         QCOMPARE(table.metricsPart()->width(), qRound(expected.first));
-        QCOMPARE(table.valuesScroll()->x(), qRound(expected.first));
+        QCOMPARE(table.valuesPart()->mapTo(&table, QPoint()).x(), qRound(expected.first));
         QCOMPARE(table.objectName(), u"forecast-table:BTCUSDT:readiness"_s);
         QVERIFY(table.findChild<QWidget *>(u"forecast-table:BTCUSDT:readiness:metrics"_s));
         QVERIFY(table.findChild<QWidget *>(u"forecast-table:BTCUSDT:readiness:values"_s));
@@ -108,8 +108,11 @@ private Q_SLOTS:
         table.resize(width, table.heightForWidth(width));
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
-        QCOMPARE(table.horizontalBar()->isVisible(), bar);
-        QCOMPARE(table.horizontalBar()->objectName(), u"forecast-table:t:horizontal-scroll"_s);
+        // A table that never needed to scroll has no bar at all.
+        QScrollBar *shown = table.horizontalBar();
+        QCOMPARE(shown && shown->isVisible(), bar);
+        if (bar)
+            QCOMPARE(shown->objectName(), u"forecast-table:t:horizontal-scroll"_s);
         double rows = 0;
         for (double h : table.rowHeights())
             rows += h;

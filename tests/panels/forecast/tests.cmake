@@ -4,3 +4,7 @@ vantorel_add_test(NAME test_forecast_state SOURCES test_forecast_state.cpp forec
 vantorel_add_test(NAME test_forecast_standin SOURCES test_forecast_standin.cpp forecast_views.h)
 vantorel_add_test(NAME test_forecast_table SOURCES test_forecast_table.cpp)
 vantorel_add_test(NAME test_forecast_panel SOURCES test_forecast_panel.cpp forecast_fakes.h)
+# The cards: cells, sections and their views.
+vantorel_add_test(NAME test_forecast_card_cells SOURCES cards/test_forecast_card_cells.cpp cards/card_fixtures.h)
+vantorel_add_test(NAME test_forecast_card_sections SOURCES cards/test_forecast_card_sections.cpp cards/card_fixtures.h)
+vantorel_add_test(NAME test_forecast_card_view SOURCES cards/test_forecast_card_view.cpp cards/card_fixtures.h forecast_fakes.h)

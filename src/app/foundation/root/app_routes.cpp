@@ -149,7 +149,13 @@ void installAppRoutes()
         },
         .horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); },
     });
-    setForecastLabelAccess({.horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); }});
+    setForecastLabelAccess({
+        .horizonText = [](qint64 minutes) { return formatHorizonMinutes(minutes); },
+        .decimal3 = [](const QJsonValue &value) { return formatDecimal3(value); },
+        .qualityLabel = [](const QJsonValue &code, const AppLocalizations &l10n) { return forecastQualityLabel(code, l10n); },
+        .checkLabel = [](const QJsonValue &code, const AppLocalizations &l10n) { return forecastCheckLabel(code, l10n); },
+        .variantLabel = [](const QJsonValue &code, const AppLocalizations &l10n) { return forecastVariantLabel(code, l10n); },
+    });
     installAlertLinks();
     registerScreenRoute(kAlertControlsRoute,
                         [](AppServices &services) -> QWidget * { return new AlertControlsScreen(services); });

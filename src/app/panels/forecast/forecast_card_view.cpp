@@ -4,51 +4,70 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "panels/forecast/forecast_label_access.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
+#include "panels/forecast/cards/forecast_block_views.h"
+#include "panels/forecast/cards/forecast_card_texts.h"
+#include "panels/forecast/cards/forecast_expansion_tile.h"
 #include "panels/forecast/forecast_formats.h"
-#include "panels/forecast/forecast_table.h"
-#include "panels/forecast/forecast_texts.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vantorel {
+namespace {
+QColor withAlpha(QColor color, float alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+} // namespace
 
-ForecastCardView::ForecastCardView(const QString &symbol, const QList<int> &horizons, const ForecastRowsByHorizon &shown,
-                                   QWidget *parent)
+ForecastCardView::ForecastCardView(ForecastCardRows rows, const ForecastCardContext &context,
+                                   ForecastPageStore *store, QWidget *parent)
     : QFrame(parent)
 {
-    setObjectName(u"forecast-card:"_s + symbol);
+    const QString symbol = rows.symbol;
+    setObjectName(u"forecast-record:"_s + symbol);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(8);
     auto *title = new QLabel(symbol, this);
     title->setObjectName(u"forecast-card-title:"_s + symbol);
     title->setTextFormat(Qt::PlainText);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QFont semiBold = title->font();
+    semiBold.setWeight(QFont::DemiBold);
+    title->setFont(semiBold);
     column->addWidget(title);
 
-    const ThemeTokens &theme = appliedTheme();
-    const AppLocalizations &l10n = AppLocalizations::current();
-    QStringList titles;
-    ForecastTableRow readiness{.label = forecastText::readinessFilter(), .cells = {}, .emphasised = false};
-    for (int horizon : horizons) {
-        titles.append(forecastHorizonText(horizon));
-        const auto row = shown.constFind(horizon);
-        if (row == shown.constEnd()) {
-            readiness.cells.append({.text = u"\u2014"_s, .color = forecastMutedColor(theme)});
-            continue;
-        }
-        const QJsonValue status = row->value(u"status"_s);
-        readiness.cells.append({.text = forecastStatusLabel(status, l10n),
-                                .color = status == QJsonValue(u"SHADOW"_s) ? forecastMutedColor(theme)
-                                                                           : forecastWarningColor(theme)});
+    const ForecastCardPlan plan = planForecastCard(rows, context);
+    m_border = plan.border;
+    addForecastBlocks(*column, plan.body, store, this);
+    if (plan.details) {
+        const AppLocalizations &l10n = context.l10n;
+        // Made on the first opening only: a closed card costs its summary alone.
+        m_details = new ForecastExpansionTile(
+            symbol + u":forecast-details-expand"_s, forecastCardText::kDetails.in(l10n),
+            forecastCardText::kDetailsSubtitle.in(l10n), forecastDetailsStorageKey(symbol), store,
+            [rows = std::move(rows), context, store](QVBoxLayout &content, QWidget *owner) {
+                addForecastBlocks(content, forecastCardBlocks(rows, context), store, owner);
+            },
+            this);
+        column->addWidget(m_details);
     }
-    m_readiness = new ForecastTable(symbol + u":readiness"_s, forecastText::metric(), titles, {readiness}, this);
-    column->addWidget(m_readiness);
+}
+
+QColor ForecastCardView::borderColor() const
+{
+    const ThemeTokens &theme = appliedTheme();
+    switch (m_border) {
+    case ForecastCardBorder::Warning:
+        return withAlpha(forecastWarningColor(theme), 0.5f);
+    case ForecastCardBorder::Primary:
+        return withAlpha(theme.primary, 0.5f);
+    case ForecastCardBorder::Ordinary:
+        break;
+    }
+    return theme.outlineVariant;
 }
 
 void ForecastCardView::paintEvent(QPaintEvent *)
@@ -56,7 +75,7 @@ void ForecastCardView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ThemeTokens &theme = appliedTheme();
-    painter.setPen(QPen(theme.outlineVariant, 1));
+    painter.setPen(QPen(borderColor(), 1));
     painter.setBrush(theme.surfaceContainerLow.isValid() ? theme.surfaceContainerLow : theme.surface);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }

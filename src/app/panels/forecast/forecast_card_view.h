@@ -1,29 +1,35 @@
 #pragma once
 
 #include <QFrame>
-#include <QList>
 
-#include "panels/forecast/forecast_page.h"
+#include "panels/forecast/cards/forecast_card_plan.h"
+#include "panels/forecast/cards/forecast_expansion_state.h"
 
 namespace vantorel {
 
-class ForecastTable;
+class ForecastExpansionTile;
 
-// One coin's card. For now it names the coin and, per horizon, the readiness of its shown row.
+// One coin's card, keyed "forecast-record:" + symbol: the symbol, then what the plan holds for
+// the view and the audience. Staff on the Forecast view get "Details & evidence", whose blocks
+// are made when it first opens; its open state lives in the page store.
 class ForecastCardView final : public QFrame
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ForecastCardView)
 public:
-    ForecastCardView(const QString &symbol, const QList<int> &horizons, const ForecastRowsByHorizon &shown,
+    ForecastCardView(ForecastCardRows rows, const ForecastCardContext &context, ForecastPageStore *store,
                      QWidget *parent = nullptr);
-    ForecastTable *readiness() const { return m_readiness; }
+    ForecastCardBorder border() const { return m_border; }
+    QColor borderColor() const;
+    // None unless the card has Details.
+    ForecastExpansionTile *details() const { return m_details; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    ForecastTable *m_readiness = nullptr;
+    ForecastCardBorder m_border = ForecastCardBorder::Ordinary;
+    ForecastExpansionTile *m_details = nullptr;
 };
 
 } // namespace vantorel

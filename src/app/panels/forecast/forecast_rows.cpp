@@ -57,6 +57,9 @@ QStringList shadowBaselineOf(const QJsonObject &row)
         if ((liveKey && it.key() == *liveKey) || traded)
             keys.append(it.key());
     }
+    // The available live book counts even when its row names no trades of it.
+    if (liveKey && !keys.contains(*liveKey))
+        keys.append(*liveKey);
     return keys;
 }
 

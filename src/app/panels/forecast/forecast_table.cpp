@@ -157,30 +157,18 @@ ForecastTable::ForecastTable(QString id, QString firstColumnTitle, QStringList c
     m_rows.append(rows);
     m_metrics = new ForecastTablePart(*this, false, this);
     m_metrics->setObjectName(u"forecast-table:"_s + m_id + u":metrics"_s);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(u"forecast-scroll:"_s + m_id);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(false);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rows paint their own stripes; the scroll area adds no background of its own.
-    m_scroll->setStyleSheet(
-        u"QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; border: none; }"_s);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->horizontalScrollBar()->setObjectName(u"forecast-table:"_s + m_id + u":horizontal-scroll"_s);
-    m_values = new ForecastTablePart(*this, true);
+    // The values sit in a scroll area only once they are wider than their room: most tables
+    // never scroll, and a page holds hundreds of them.
+    m_values = new ForecastTablePart(*this, true, this);
     m_values->setObjectName(u"forecast-table:"_s + m_id + u":values"_s);
-    m_scroll->setWidget(m_values);
-    // setWidget turns the widget's own background on; the stripes are painted instead.
-    m_values->setAutoFillBackground(false);
-    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_restoring)
-            rememberedOffsets().insert(m_id, value);
-    });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The window's size matters only through the text scale.
     new WindowSizeWatch(this, [this] {
+        if (m_laidOutWidth >= 0 && textScale() == m_laidOutScale)
+            return;
         m_laidOutWidth = -1;
         relayout(width());
         updateGeometry();
@@ -189,7 +177,30 @@ ForecastTable::ForecastTable(QString id, QString firstColumnTitle, QStringList c
 
 QScrollBar *ForecastTable::horizontalBar() const
 {
-    return m_scroll->horizontalScrollBar();
+    return m_scroll ? m_scroll->horizontalScrollBar() : nullptr;
+}
+
+void ForecastTable::ensureScroll()
+{
+    if (m_scroll)
+        return;
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"forecast-scroll:"_s + m_id);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows paint their own stripes; the application's style sheet leaves scroll areas
+    // transparent.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->horizontalScrollBar()->setObjectName(u"forecast-table:"_s + m_id + u":horizontal-scroll"_s);
+    m_scroll->setWidget(m_values);
+    // setWidget turns the widget's own background on; the stripes are painted instead.
+    m_values->setAutoFillBackground(false);
+    m_scroll->show();
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_restoring)
+            rememberedOffsets().insert(m_id, value);
+    });
 }
 
 double ForecastTable::textScale() const
@@ -228,7 +239,19 @@ double ForecastTable::heightAt(int width, QList<double> *heights, ForecastColumn
 
 int ForecastTable::heightForWidth(int width) const
 {
-    return int(std::ceil(heightAt(width, nullptr, nullptr)));
+    // Layouts ask for the same few widths many times over in one pass.
+    const double scale = textScale();
+    if (scale != m_heightsScale) {
+        m_heightsByWidth.clear();
+        m_heightsScale = scale;
+    }
+    if (const auto known = m_heightsByWidth.constFind(width); known != m_heightsByWidth.constEnd())
+        return *known;
+    if (m_heightsByWidth.size() >= 8)
+        m_heightsByWidth.clear();
+    const int height = int(std::ceil(heightAt(width, nullptr, nullptr)));
+    m_heightsByWidth.insert(width, height);
+    return height;
 }
 
 QSize ForecastTable::sizeHint() const
@@ -247,11 +270,21 @@ void ForecastTable::relayout(int width)
     if (width == m_laidOutWidth)
         return;
     m_laidOutWidth = width;
+    m_laidOutScale = textScale();
     m_restoring = true;
     const double total = heightAt(width, &m_heights, &m_columns);
     const int body = int(std::ceil(total)) - (m_columns.scrolls ? kScrollRoom : 0);
     const int first = int(std::round(m_columns.first));
     m_metrics->setGeometry(0, 0, first, body);
+    if (m_columns.scrolls)
+        ensureScroll();
+    if (!m_scroll) {
+        m_values->setGeometry(first, 0, std::max(0, width - first), body);
+        m_restoring = false;
+        m_metrics->update();
+        m_values->update();
+        return;
+    }
     m_values->setFixedSize(int(std::ceil(m_columns.valuesWidth)), body);
     m_scroll->setHorizontalScrollBarPolicy(m_columns.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_scroll->setGeometry(first, 0, std::max(0, width - first), int(std::ceil(total)));
@@ -282,6 +315,7 @@ void ForecastTable::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_heightsByWidth.clear();
         m_laidOutWidth = -1;
         relayout(width());
         updateGeometry();
@@ -361,7 +395,8 @@ bool ForecastTablePart::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const auto [row, column] = cellAt(help->pos());
-        const QString text = row < 0 ? QString() : cellText(row, column);
+        // A value's tip names its metric ("label: text") unless the cell brings its own.
+        const QString text = row < 0 || cellText(row, column).isEmpty() ? QString() : cellAccessibleText(row, column);
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();

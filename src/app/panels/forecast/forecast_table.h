@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -35,6 +36,7 @@ public:
     const QStringList &columnTitles() const { return m_titles; }
     ForecastColumns columns() const { return m_columns; }
     const QList<double> &rowHeights() const { return m_heights; }
+    // None until the values first need to scroll sideways.
     QScrollArea *valuesScroll() const { return m_scroll; }
     QScrollBar *horizontalBar() const;
     ForecastTablePart *metricsPart() const { return m_metrics; }
@@ -51,6 +53,7 @@ protected:
 
 private:
     double heightAt(int width, QList<double> *heights, ForecastColumns *columns) const;
+    void ensureScroll();
 
     QString m_id;
     QStringList m_titles;
@@ -61,6 +64,9 @@ private:
     ForecastTablePart *m_values = nullptr;
     QScrollArea *m_scroll = nullptr;
     int m_laidOutWidth = -1;
+    double m_laidOutScale = 0;
+    mutable QHash<int, int> m_heightsByWidth; // at m_heightsScale
+    mutable double m_heightsScale = 0;
     bool m_restoring = false; // offsets moved by a layout are not the user's
 };
 

@@ -31,11 +31,24 @@ ForecastColumns forecastColumns(double width, double textScale, int columns)
 
 ForecastTextHeights::FontEntry &ForecastTextHeights::entryFor(const QFont &font)
 {
+    // Calls repeat the last few fonts (a table's regular and bold); their keys are costly to make.
+    for (const auto &[recent, recentKey] : m_recentFonts) {
+        if (recent == font) {
+            if (auto known = m_fonts.find(recentKey); known != m_fonts.end())
+                return *known;
+        }
+    }
     const QString key = font.key();
+    if (m_recentFonts.size() >= 4)
+        m_recentFonts.removeFirst();
+    m_recentFonts.append({font, key});
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         it = m_fonts.insert(key, FontEntry{});
-        it->lineHeight = QFontMetricsF(font).height();
+        const QFontMetricsF metrics(font);
+        it->lineHeight = metrics.height();
+        // No character is wider than this, fallback scripts included (an em at most).
+        it->widestCharacter = std::max(metrics.maxWidth(), metrics.height());
     }
     return *it;
 }
@@ -43,6 +56,11 @@ ForecastTextHeights::FontEntry &ForecastTextHeights::entryFor(const QFont &font)
 double ForecastTextHeights::height(const QString &text, double width, const QFont &font)
 {
     FontEntry &entry = entryFor(font);
+    const double available = std::max(1.0, width);
+    // A short text that fits even in its widest characters needs no measuring: most values of a
+    // page of tables are short and all different.
+    if (double(text.size()) * entry.widestCharacter <= available && !text.contains(u'\n'))
+        return entry.lineHeight;
     auto natural = entry.naturalWidths.constFind(text);
     if (natural == entry.naturalWidths.constEnd()) {
         if (entry.naturalWidths.size() >= kMaxEntries)
@@ -50,7 +68,6 @@ double ForecastTextHeights::height(const QString &text, double width, const QFon
         ++m_measurements;
         natural = entry.naturalWidths.insert(text, QFontMetricsF(font).horizontalAdvance(text));
     }
-    const double available = std::max(1.0, width);
     if (*natural <= available && !text.contains(u'\n'))
         return entry.lineHeight;
     const QString key = text + QChar(0x1f) + QString::number(available, 'f', 2);
@@ -70,6 +87,7 @@ double ForecastTextHeights::height(const QString &text, double width, const QFon
 void ForecastTextHeights::clear()
 {
     m_fonts.clear();
+    m_recentFonts.clear();
 }
 
 double forecastRowHeight(ForecastTextHeights &heights, const ForecastTableRow &row, bool emphasised,

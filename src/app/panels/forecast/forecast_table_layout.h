@@ -54,12 +54,14 @@ private:
     struct FontEntry
     {
         double lineHeight = 0;
+        double widestCharacter = 0;
         QHash<QString, double> naturalWidths;
         QHash<QString, double> wrapped; // text + '\x1f' + width
     };
     FontEntry &entryFor(const QFont &font);
 
     QHash<QString, FontEntry> m_fonts;
+    QList<std::pair<QFont, QString>> m_recentFonts; // font, its key
     int m_measurements = 0;
 };
 

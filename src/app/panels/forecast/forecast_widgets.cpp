@@ -1,7 +1,9 @@
 #include "panels/forecast/forecast_widgets.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <cmath>
+
+#include <QAccessible>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,6 +11,7 @@
 #include "foundation/values/layout_scale.h"
 #include "foundation/widgets/window_size_watch.h"
 #include "panels/forecast/forecast_formats.h"
+#include "panels/forecast/forecast_table_layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,33 +21,54 @@ constexpr int kMargin = 9;
 constexpr int kOuter = 6;
 constexpr int kIcon = 16;
 constexpr int kGap = 7;
+constexpr int kTextLeft = kMargin + kIcon + kGap;
 } // namespace
+
+ForecastTextHeights &forecastSharedTextHeights()
+{
+    static ForecastTextHeights heights;
+    return heights;
+}
 
 ForecastNotice::ForecastNotice(const QString &text, bool warning, QWidget *parent)
     : QWidget(parent)
+    , m_text(text)
     , m_warning(warning)
 {
-    auto *row = new QHBoxLayout(this);
-    // The sign is painted in the left margin.
-    row->setContentsMargins(kMargin + kIcon + kGap, kMargin + kOuter, kMargin, kMargin + kOuter);
-    row->setSpacing(0);
-    m_text = new QLabel(text, this);
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setWordWrap(true);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont f = m_text->font();
-    f.setPixelSize(qRound(scaledFontSize(windowLayoutSize(this), 10)));
-    m_text->setFont(f);
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, tone());
-    m_text->setPalette(palette);
-    m_text->setStyleSheet(u"color: %1;"_s.arg(tone().name()));
-    row->addWidget(m_text, 1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(text);
 }
 
-QString ForecastNotice::text() const
+QFont ForecastNotice::textFont() const
 {
-    return m_text->text();
+    QFont f = font();
+    f.setPixelSize(qRound(scaledFontSize(windowLayoutSize(this), 10)));
+    return f;
+}
+
+int ForecastNotice::heightForWidth(int width) const
+{
+    const double textWidth = std::max(1, width - kTextLeft - kMargin);
+    const double text = forecastSharedTextHeights().height(m_text, textWidth, textFont());
+    return int(std::ceil(std::max<double>(kIcon, text))) + 2 * (kMargin + kOuter);
+}
+
+QSize ForecastNotice::sizeHint() const
+{
+    const int width = this->width() > 0 ? this->width() : 400;
+    return {width, heightForWidth(width)};
+}
+
+QSize ForecastNotice::minimumSizeHint() const
+{
+    return {kTextLeft + kMargin + 40, heightForWidth(std::max(1, width()))};
+}
+
+void ForecastNotice::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }
 
 QColor ForecastNotice::tone() const
@@ -83,6 +107,11 @@ void ForecastNotice::paintEvent(QPaintEvent *)
         painter.drawLine(QPointF(icon.center().x(), icon.top() + 7), QPointF(icon.center().x(), icon.bottom() - 4));
         painter.drawPoint(QPointF(icon.center().x(), icon.top() + 4.5));
     }
+    painter.setFont(textFont());
+    painter.setPen(c);
+    const QRectF text(kTextLeft, kOuter + kMargin, std::max(1, width() - kTextLeft - kMargin),
+                      std::max(1, height() - 2 * (kOuter + kMargin)));
+    painter.drawText(text, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), m_text);
 }
 
 } // namespace vantorel

@@ -400,16 +400,23 @@ void MarketForecastPanel::renderFilters(const ForecastPage &page)
 
 void MarketForecastPanel::renderCards(const ForecastPage &page)
 {
-    QStringList parts{AppLocalizations::current().localeName(), QString::number(int(appliedTheme().mode))};
-    QStringList horizons;
-    for (int h : m_state->offeredHorizons())
-        horizons.append(QString::number(h));
-    parts.append(horizons.join(u','));
+    const ForecastViewState &view = m_state->view();
+    const bool staff = m_state->staff();
+    const int tab = staff ? std::clamp(view.tab, 0, 2) : 0;
+    const QList<int> horizons = forecastCardHorizons(m_state->offeredHorizons(), view.horizon);
+    // Cards are made again only for a new answer, a filter, the tab, the page or the words.
+    QStringList parts{AppLocalizations::current().localeName(), QString::number(int(appliedTheme().mode)),
+                      QString::number(m_state->responseGeneration()), QString::number(tab), QString::number(staff),
+                      view.book, m_state->timeZoneName()};
+    QStringList columns;
+    for (int h : horizons)
+        columns.append(QString::number(h));
+    parts.append(columns.join(u','));
     for (const QString &symbol : page.pageSymbols) {
         const ForecastRowsByHorizon rows = page.matching.value(symbol);
         parts.append(symbol);
         for (auto it = rows.constBegin(); it != rows.constEnd(); ++it)
-            parts.append(QString::number(it.key()) + it.value().value(u"status"_s).toString());
+            parts.append(QString::number(it.key()));
     }
     const QString key = parts.join(u'|');
     if (key == m_cardsKey)
@@ -418,7 +425,10 @@ void MarketForecastPanel::renderCards(const ForecastPage &page)
     clearLayout(m_cards->layout());
     m_pendingCards.clear();
     for (const QString &symbol : page.pageSymbols)
-        m_pendingCards.append({symbol, page.matching.value(symbol)});
+        m_pendingCards.append(ForecastCardRows{.symbol = symbol,
+                                               .horizons = horizons,
+                                               .shown = page.matching.value(symbol),
+                                               .all = page.all.value(symbol)});
     m_cardsLazily = page.serverPaged;
     buildDueCards();
 }
@@ -431,9 +441,20 @@ int MarketForecastPanel::builtCardCount() const
 void MarketForecastPanel::buildDueCards()
 {
     auto *cards = static_cast<QVBoxLayout *>(m_cards->layout());
-    const auto build = [this, cards] {
-        const auto [symbol, rows] = m_pendingCards.takeFirst();
-        cards->addWidget(new ForecastCardView(symbol, m_state->offeredHorizons(), rows, m_cards));
+    const ForecastViewState &view = m_state->view();
+    const QString zoneName = m_state->timeZoneName();
+    const ForecastCardContext context{.theme = appliedTheme(),
+                                      .l10n = AppLocalizations::current(),
+                                      .zone = QTimeZone(zoneName.toUtf8()),
+                                      .zoneName = zoneName,
+                                      .view = m_state->staff() ? std::clamp(view.tab, 0, 2) : 0,
+                                      .staff = m_state->staff(),
+                                      .bookFilter = view.book};
+    ForecastPageStore *store = &m_state->pageStore();
+    const auto build = [this, cards, &context, store] {
+        // Made without a parent and handed over whole: a card built under a shown list would lay
+        // each of its parts out as it is added.
+        cards->addWidget(new ForecastCardView(m_pendingCards.takeFirst(), context, store, m_cards));
     };
     if (!m_cardsLazily) {
         while (!m_pendingCards.isEmpty())

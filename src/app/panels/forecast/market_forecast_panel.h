@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "dashboard/hosting/panel_host_inputs.h"
+#include "panels/forecast/cards/forecast_card_sections.h"
 #include "panels/forecast/market_forecast_state.h"
 
 class QAbstractButton;
@@ -91,7 +92,7 @@ private:
     QToolButton *m_howToRead = nullptr;
     QWidget *m_howToReadBody = nullptr;
     WindowSizeWatch *m_watch = nullptr;
-    QList<std::pair<QString, QMap<int, QJsonObject>>> m_pendingCards; // symbol, its shown rows
+    QList<ForecastCardRows> m_pendingCards;
     bool m_cardsLazily = false;
     QString m_guideKey;
     QString m_filtersKey;

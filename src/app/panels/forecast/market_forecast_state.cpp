@@ -5,6 +5,7 @@
 #include "foundation/navigation/after_frame.h"
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/session_store.h"
+#include "foundation/values/time_zone_names.h"
 #include "panels/forecast/forecast_query.h"
 #include "panels/forecast/forecast_requests.h"
 
@@ -100,6 +101,7 @@ QCoro::Task<> MarketForecastState::loadMarketForecast(bool force)
         if (!self || m_disposed || m_requestCounter != n)
             co_return;
         m_response = answer;
+        ++m_responseGeneration;
         m_reloadAfter = applyForecastResponse(
             answer, m_staff, {.view = &m_view, .facets = &m_facets, .offeredHorizons = &m_offeredHorizons});
         m_failed = false;
@@ -190,6 +192,11 @@ void MarketForecastState::onForecastInputsChanged(int reloadCounter)
         return;
     m_reloadCounter = reloadCounter;
     QCoro::Task<> load = loadMarketForecast();
+}
+
+QString MarketForecastState::timeZoneName() const
+{
+    return normalizeTimeZoneName(m_inputs.session ? m_inputs.session->timezone() : QString());
 }
 
 } // namespace vantorel

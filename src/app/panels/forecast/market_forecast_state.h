@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "foundation/net/api_client.h"
+#include "panels/forecast/cards/forecast_expansion_state.h"
 #include "panels/forecast/forecast_view_state.h"
 
 namespace vantorel {
@@ -75,6 +76,12 @@ public:
     bool hasToken() const { return m_token.has_value(); }
     int requestCounter() const { return m_requestCounter; }
     const QTimer &refreshTimer() const { return m_refreshTimer; }
+    // Counts the answers applied, so a rebuild can tell a new answer from the one it drew.
+    int responseGeneration() const { return m_responseGeneration; }
+    // The tiles' open states of this page (the full-screen copy has a state, and a store, of its own).
+    ForecastPageStore &pageStore() { return m_pageStore; }
+    // The session's zone, normalised ("UTC" without one).
+    QString timeZoneName() const;
     // The response's "pagination" object, empty when it has none.
     QJsonObject forecastPagination() const;
     bool isServerPaged() const { return !forecastPagination().isEmpty(); }
@@ -99,6 +106,8 @@ private:
     ForecastViewState m_view = kDefaultForecastViewState;
     QList<int> m_offeredHorizons{30, 60, 240};
     int m_requestCounter = 0;
+    int m_responseGeneration = 0;
+    ForecastPageStore m_pageStore;
     int m_reloadCounter = 0;
     bool m_reloadAfter = false;
     bool m_started = false;
