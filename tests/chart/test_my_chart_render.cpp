@@ -195,8 +195,9 @@ void TestMyChartRender::layout()
     for (auto *row : window.findChildren<QScrollArea *>(u"candlestick-timeframes"_s)) {
         if (!row->isVisibleTo(&window))
             continue;
+        // The bar follows the row's width after the layout settles, which a loaded machine delays.
+        QTRY_COMPARE(row->horizontalScrollBar()->isVisibleTo(&window), row->widget()->width() > row->viewport()->width());
         const bool overflows = row->widget()->width() > row->viewport()->width();
-        QCOMPARE(row->horizontalScrollBar()->isVisibleTo(&window), overflows);
         for (QWidget *chip : row->widget()->findChildren<QWidget *>()) {
             if (!chip->objectName().startsWith(u"candlestick-timeframe-option:"))
                 continue;

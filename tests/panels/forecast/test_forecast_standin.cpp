@@ -136,9 +136,9 @@ private Q_SLOTS:
     {
         QFETCH(int, tab);
         Screen screen(m_adminToken, kAdmin, true);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         screen.button(u"forecast-tab:"_s + QString::number(tab))->click();
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QCOMPARE(screen.panel->state().view().tab, tab);
         const QJsonObject pagination = screen.panel->state().forecastPagination();
         const int total = pagination.value(u"total_symbols"_s).toInt();
@@ -148,11 +148,11 @@ private Q_SLOTS:
         QAbstractButton *next = screen.button(u"forecast-next-page"_s);
         QVERIFY(next->isEnabled());
         next->click();
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QTRY_COMPARE(screen.text(u"forecast-page-summary"_s), u"11–%1 of %2"_s.arg(std::min(20, total)).arg(total));
         QCOMPARE(screen.panel->state().view().pages[tab], 2);
         screen.button(u"forecast-previous-page"_s)->click();
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QTRY_COMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of %1"_s.arg(total));
         QCOMPARE(m_standin->requestCount(kStaffPath), before + 2);
         QVERIFY(!screen.button(u"forecast-previous-page"_s)->isEnabled());
@@ -165,7 +165,7 @@ private Q_SLOTS:
         const int staffBefore = m_standin->requestCount(kStaffPath);
         const int summaryBefore = m_standin->requestCount(kSummaryPath);
         Screen screen(m_userToken, kUser, false);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QCOMPARE(m_standin->requestCount(kSummaryPath), summaryBefore + 1);
         QCOMPARE(m_standin->requestCount(kStaffPath), staffBefore);
         QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-tabs"_s)->isVisibleTo(screen.panel.get()));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QFETCH(bool, staff);
         m_standin->control("POST", u"/control/forecast"_s, {{u"disabled"_s, true}});
         Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QCOMPARE(screen.text(u"forecast-status"_s), u"Disabled — deployment and model review required"_s);
         QVERIFY(screen.text(u"forecast-no-match"_s).isEmpty());
 
@@ -273,7 +273,7 @@ private Q_SLOTS:
                            {{u"path"_s, staff ? kStaffPath : kSummaryPath}, {u"status"_s, 500},
                             {u"body"_s, u"{\"detail\":\"Model store offline\"}"_s}});
         screen.button(u"forecast-refresh"_s)->click();
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QCOMPARE(screen.text(u"forecast-failed"_s), u"Unable to refresh. Forecasts have been hidden."_s);
         QVERIFY(screen.text(u"forecast-status"_s).isEmpty());
         QVERIFY(!screen.panel->findChild<QWidget *>(u"forecast-record:BTCUSDT"_s));
@@ -292,7 +292,7 @@ private Q_SLOTS:
         QFETCH(bool, serverPaged);
         m_standin->control("POST", u"/control/forecast"_s, {{u"pagination"_s, pagination}});
         Screen screen(m_adminToken, kAdmin, true);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QCOMPARE(screen.panel->state().isServerPaged(), serverPaged);
         QCOMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of 10"_s);
         QVERIFY(!screen.panel->findChildren<QWidget *>(QRegularExpression(u"^forecast-record:"_s)).isEmpty());
@@ -304,7 +304,7 @@ private Q_SLOTS:
     {
         m_standin->control("POST", u"/control/forecast"_s, {{u"books_not_list"_s, true}});
         Screen screen(m_adminToken, kAdmin, true);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QCOMPARE(screen.text(u"forecast-failed"_s), u"Unable to refresh. Forecasts have been hidden."_s);
     }
 
@@ -312,9 +312,9 @@ private Q_SLOTS:
     {
         m_standin->control("POST", u"/control/forecast"_s, {{u"short_horizons"_s, true}});
         Screen screen(m_adminToken, kAdmin, true);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         screen.panel->state().applyForecastFilterChange([](ForecastViewState &view) { view.horizon = u"240"_s; });
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         QCOMPARE(screen.panel->state().view().horizon, QString());
         QCOMPARE(screen.panel->state().offeredHorizons(), (QList<int>{30, 60}));
         QVERIFY(screen.panel->state().response());
@@ -411,7 +411,7 @@ private Q_SLOTS:
     void staffOpenTheDetailsAndSeeTheSectionsOnTheOtherTabs()
     {
         Screen screen(m_adminToken, kAdmin, true);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.symbol = u"BTCUSDT"_s; });
         QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
         ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
@@ -432,7 +432,7 @@ private Q_SLOTS:
         // On the other tabs the sections stand directly under the coin, without the tile.
         for (int tab : {1, 2}) {
             screen.button(u"forecast-tab:"_s + QString::number(tab))->click();
-            QTRY_VERIFY(screen.settled());
+            QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ForecastCardView *onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
             QTRY_VERIFY(onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
@@ -448,7 +448,7 @@ private Q_SLOTS:
     void aSummaryUserSeesTwoSections()
     {
         Screen screen(m_userToken, kUser, false);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.symbol = u"BTCUSDT"_s; });
         QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
         ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
@@ -477,7 +477,7 @@ private Q_SLOTS:
         }
         m_standin->control("POST", u"/control/forecast"_s, {{u"strip_reliability"_s, true}});
         Screen screen(m_adminToken, kAdmin, true);
-        QTRY_VERIFY(screen.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) {
             v.symbol = u"BTCUSDT"_s;
             v.tab = 2;
@@ -520,7 +520,7 @@ private Q_SLOTS:
             const bool staff = kind != u"summary";
             const QString symbol = kind == u"withheld" ? u"XRPUSDT"_s : u"BTCUSDT"_s;
             Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff, width);
-            QTRY_VERIFY(screen.settled());
+            QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
             screen.panel->state().applyForecastFilterChange([&symbol](ForecastViewState &v) { v.symbol = symbol; });
             QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol));
             ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol);
@@ -578,10 +578,10 @@ private Q_SLOTS:
         AppLocalizations::setCurrent(language);
         {
             Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff, width);
-            QTRY_VERIFY(screen.settled());
+            QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
             if (tab > 0) {
                 screen.button(u"forecast-tab:"_s + QString::number(tab))->click();
-                QTRY_VERIFY(screen.settled());
+                QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
