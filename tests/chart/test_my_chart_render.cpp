@@ -197,7 +197,6 @@ void TestMyChartRender::layout()
             continue;
         // The bar follows the row's width after the layout settles, which a loaded machine delays.
         QTRY_COMPARE(row->horizontalScrollBar()->isVisibleTo(&window), row->widget()->width() > row->viewport()->width());
-        const bool overflows = row->widget()->width() > row->viewport()->width();
         for (QWidget *chip : row->widget()->findChildren<QWidget *>()) {
             if (!chip->objectName().startsWith(u"candlestick-timeframe-option:"))
                 continue;
