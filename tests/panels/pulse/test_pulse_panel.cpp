@@ -18,6 +18,9 @@
 #include "panels/evidence/pulse/evidence_panel_header.h"
 #include "panels/evidence/pulse/market_pulse_panel.h"
 #include "panels/evidence/pulse/pulse_heatmap.h"
+#include "panels/evidence/pulse/pulse_texts.h"
+#include "dashboard/panel_kit/view_switch.h"
+#include "l10n/app_localizations.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -219,6 +222,25 @@ private Q_SLOTS:
             QCOMPARE(bearish->toolButtonStyle(), Qt::ToolButtonIconOnly);
             QCOMPARE(bearish->toolTip(), u"Bearish"_s);
         }
+    }
+
+    // A language chosen while the panel is open reaches the view switch too.
+    void theViewSwitchFollowsTheLanguage()
+    {
+        MarketPulsePanel &panel = open();
+        ViewSwitch *views = panel.viewSwitch();
+        QVERIFY(views);
+        const QString english = views->segment(0)->text();
+        AppLocalizations::setCurrent(AppLanguage::SimplifiedChinese);
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&panel, &change);
+        const QString chinese = views->segment(0)->text();
+        AppLocalizations::setCurrent(AppLanguage::English);
+        QCoreApplication::sendEvent(&panel, &change);
+        QVERIFY(chinese != english);
+        QCOMPARE(chinese, pulseText::viewSummary(AppLocalizations::simplifiedChinese()));
+        QCOMPARE(views->segment(0)->text(), english);
+        QCOMPARE(views->segment(0)->toolTip(), english);
     }
 };
 

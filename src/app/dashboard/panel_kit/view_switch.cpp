@@ -64,6 +64,19 @@ ViewSwitch::ViewSwitch(const QString &key, QList<ViewSwitchOption> options, cons
     setCurrent(current);
 }
 
+void ViewSwitch::setLabels(const QStringList &labels)
+{
+    for (qsizetype i = 0; i < m_options.size() && i < labels.size(); ++i) {
+        m_options[i].label = labels.at(i);
+        QAbstractButton *button = m_group->button(int(i));
+        button->setText(labels.at(i));
+        button->setToolTip(labels.at(i));
+        button->setAccessibleName(labels.at(i));
+    }
+    m_iconOnlyMinimum = QSize();
+    m_layout->invalidate();
+}
+
 QAbstractButton *ViewSwitch::segment(int index) const
 {
     return m_group->button(index);

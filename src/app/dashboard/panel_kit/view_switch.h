@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -39,6 +40,8 @@ public:
                std::function<void(const QVariant &)> onChanged, QWidget *parent = nullptr);
 
     void setCurrent(const QVariant &current);
+    // The segments' labels in option order, for a language change; a missing one stays.
+    void setLabels(const QStringList &labels);
     QVariant current() const { return m_current; }
     bool showsLabels() const { return m_showsLabels; }
     int count() const { return int(m_options.size()); }

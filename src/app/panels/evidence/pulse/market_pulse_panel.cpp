@@ -497,6 +497,10 @@ void MarketPulsePanel::showEvent(QShowEvent *event)
 void MarketPulsePanel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_views) {
+        const AppLocalizations &l = language();
+        m_views->setLabels({pulseText::viewSummary(l), pulseText::viewHeatmap(l)});
+    }
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) && m_styleKey != styleKey())
         render();
 }
