@@ -35,6 +35,7 @@
 #include "l10n/region_texts.h"
 #include "panels/evidence/confirmation/market_confirmation_panel.h"
 #include "panels/evidence/confirmation/market_confirmation_screen.h"
+#include "panels/evidence/price_oi/price_oi_panel.h"
 #include "panels/forecast/forecast_label_access.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/forecast/market_forecast_panel.h"
@@ -200,6 +201,9 @@ void installAppPanels(AppServices &services)
     });
     PanelRegistry::instance().registerPanel(u"trend_tracker"_s, QString(), [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new TrendTrackerPanel(services, inputs));
+    });
+    PanelRegistry::instance().registerPanel(u"price_oi_analysis"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new PriceOiPanel(services, inputs));
     });
 }
 

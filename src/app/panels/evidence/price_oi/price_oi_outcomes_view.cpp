@@ -9,6 +9,7 @@
 #include "alerts/to_int_loose.h"
 #include "foundation/settings/theme_apply.h"
 #include "foundation/values/layout_scale.h"
+#include "foundation/widgets/window_size_watch.h"
 #include "foundation/widgets/wrap_row_layout.h"
 #include "l10n/app_localizations.h"
 #include "panels/evidence/evidence_widgets.h"
@@ -187,8 +188,9 @@ void PriceOiOutcomesView::setContent(const AppLocalizations &language, const QJs
     }
     const double small = scaledFontSize(windowLayoutSize(this), 11);
     if (!byAction.isEmpty()) {
-        const std::optional<QString> current =
-            priceOiText(outcomes.value(u"current_market_action"_s)).transform([](const QString &s) { return s.toUpper(); });
+        std::optional<QString> current = priceOiText(outcomes.value(u"current_market_action"_s));
+        if (current)
+            current = current->toUpper();
         QLabel *lookback = text(t::lookbackSentence(language, outcomeLookbackDays(outcomes)), theme.onSurface, page,
                                 QFont::Normal, small);
         lookback->setObjectName(u"price-oi-outcomes-lookback"_s);
