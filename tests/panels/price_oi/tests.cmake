@@ -1,0 +1,4 @@
+# Tests of Price / OI Insights: labels and formats, the panel state, the chart, and the panel
+# against the stand-in.
+vantorel_add_test(NAME test_price_oi_labels SOURCES test_price_oi_labels.cpp)
+vantorel_add_test(NAME test_price_oi_controller SOURCES test_price_oi_controller.cpp)
