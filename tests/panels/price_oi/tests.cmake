@@ -2,3 +2,4 @@
 # against the stand-in.
 vantorel_add_test(NAME test_price_oi_labels SOURCES test_price_oi_labels.cpp)
 vantorel_add_test(NAME test_price_oi_controller SOURCES test_price_oi_controller.cpp)
+vantorel_add_test(NAME test_price_oi_chart SOURCES test_price_oi_chart.cpp)

@@ -328,7 +328,14 @@ std::optional<int> PriceOiChart::rowAt(QPointF point) const
     const TouchResponse response = findTouchedSpots({candidates}, point, kTouchThreshold);
     if (response.isEmpty())
         return std::nullopt;
-    return std::clamp(first + response.spots.front().index, 0, n - 1);
+    return std::clamp(response.spots.front().index, 0, n - 1);
+}
+
+QPointF PriceOiChart::pointOfRow(int index) const
+{
+    const QRectF plot = m_pane->geometry().plotRect();
+    const TimeScale scale = m_model->timeScale(plot.width());
+    return {scale.toPixel(BarIndex(double(index))).value + plot.left(), plot.center().y()};
 }
 
 void PriceOiChart::renderSelection()

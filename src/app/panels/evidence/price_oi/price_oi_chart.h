@@ -57,6 +57,8 @@ public:
     double maxExtent() const;
     // The row under a point of the chart widget within the touch threshold, none without one.
     std::optional<int> rowAt(QPointF point) const;
+    // Where a row sits on the chart widget, at the plot's vertical middle.
+    QPointF pointOfRow(int index) const;
     // The marker rule's text, empty without a selection.
     QString markerLabel() const { return m_markerText; }
     int dataChanges() const { return m_dataChanges; }
