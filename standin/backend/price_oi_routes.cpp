@@ -333,20 +333,24 @@ std::optional<qint64> wholeNumber(const QString &text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-// The latest closed candle of one coin for the Summary: its row and composite score.
+// The latest closed candle of one coin for the Summary, read over the last 12 candles: the
+// action by the signs of the price and OI changes since then, the score signed by the price's.
 std::optional<QJsonObject> rankingOf(SymbolMarket &coin, const QString &pair, qint64 stepMs, qint64 nowMs)
 {
     const qint64 newest = alignDown(nowMs, stepMs) - stepMs;
     const QList<Bar> bars = barsBetween(coin, stepMs, newest - 13 * stepMs, newest + stepMs, nowMs);
     if (bars.size() < 13)
         return std::nullopt;
+    const Bar &from = bars[bars.size() - 13];
+    const double price = percentChange(from.close, bars.last().close);
+    const double oi = percentChange(from.openInterest, bars.last().openInterest);
     const QJsonObject row = rowOf(bars, bars.size() - 1, QTimeZone::utc(), QString());
     const double funding = fundingRateAt(coin, nowMs) * 100;
     const double score = compositeOf(bars, row[u"cvd_confirmed"_s].toBool(), funding).total();
     return QJsonObject{{u"symbol"_s, pair},
-                       {u"market_action"_s, row[u"market_action"_s]},
-                       {u"price_change_pct"_s, row[u"price_change_pct"_s]},
-                       {u"oi_change_pct"_s, row[u"oi_change_pct"_s]},
+                       {u"market_action"_s, actionOf(price, oi)},
+                       {u"price_change_pct"_s, rounded(price, 4)},
+                       {u"oi_change_pct"_s, rounded(oi, 4)},
                        {u"composite_score"_s, rounded(score, 1)}};
 }
 } // namespace

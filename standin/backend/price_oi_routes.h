@@ -29,7 +29,8 @@ struct PriceOiState
 // the market's open interest, the market action by their signs (moves under 0.05 % NEUTRAL), CVD
 // from the taker trades. latest, insights and outcomes (forward moves at 15, 60 and 240 minutes
 // after each action of the last 14 days) come from the same candles; summary_rankings rank the
-// caller's coins' latest closed candle, the composite score signed by the 12-candle change.
+// caller's coins over the 12 candles to their latest closed one, the composite score signed by
+// the 12-candle change.
 void registerPriceOiRoutes(RouteTable &routes, const BackendContext &context, SyntheticMarket &market,
                            std::shared_ptr<const PriceOiState> state);
 
