@@ -380,7 +380,7 @@ void PriceOiChart::renderSelection()
     for (const PriceOiInfoLine &line : chartInfoLines(AppLocalizations::current(), row)) {
         QString html;
         for (const PriceOiInfoPiece &piece : line) {
-            QString span = piece.text.toHtmlEscaped();
+            QString span = piece.text.toHtmlEscaped().replace(u"  "_s, u"&nbsp;&nbsp;"_s);
             if (piece.semiBold)
                 span = u"<b>"_s + span + u"</b>"_s;
             if (piece.colour)

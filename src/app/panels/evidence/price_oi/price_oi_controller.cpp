@@ -178,14 +178,11 @@ void PriceOiController::setPriceOiLoading(bool loading)
 
 QCoro::Task<QJsonObject> PriceOiController::fetch(PriceOiQuery query)
 {
-    Fetch fetch = m_inputs.fetch;
-    if (!fetch) {
-        fetch = [](PriceOiQuery q) {
-            static const ApiClient api;
-            return fetchPriceOiAnalysis(api, std::move(q));
-        };
-    }
-    return fetch(std::move(query));
+    // Called in place: a coroutine given as the fetch keeps its captures while it runs.
+    if (m_inputs.fetch)
+        return m_inputs.fetch(std::move(query));
+    static const ApiClient api;
+    return fetchPriceOiAnalysis(api, std::move(query));
 }
 
 void PriceOiController::replaceAnalysis(QJsonObject analysis, QList<QJsonObject> rows)

@@ -296,7 +296,7 @@ void PriceOiPanel::build()
                              {u"CHART"_s, Glyph::StackedLineChart, t::tabChart(language())},
                              {u"OUTCOMES"_s, Glyph::QueryStats, t::tabOutcomes(language())}},
                             u"SUMMARY"_s, [c](const QVariant &value) { c->setView(value.toString()); }, m_content);
-    m_column->addWidget(m_tabs, 0, Qt::AlignLeft);
+    m_column->addWidget(m_tabs);
     m_controls = new CollapsibleControls(m_content);
     m_controls->setObjectName(u"price-oi-filter-bar"_s);
     m_controls->setBreakpoint(600);
