@@ -61,6 +61,8 @@
 #include "control/dashboard_brief_control_routes.h"
 #include "backend/evidence_routes.h"
 #include "control/evidence_control_routes.h"
+#include "backend/price_oi_routes.h"
+#include "control/price_oi_control_routes.h"
 #include "control/alert_feed_control_routes.h"
 #include "storage/app_region_table.h"
 #include "storage/coin_table.h"
@@ -198,6 +200,8 @@ bool StandinServer::start(QString &error)
     registerDashboardBriefRoutes(m_backendRoutes, backend, m_market, alertFeed, briefState);
     const auto evidenceState = std::make_shared<EvidenceState>();
     registerEvidenceRoutes(m_backendRoutes, backend, m_market, alertFeed, evidenceState);
+    const auto priceOiState = std::make_shared<PriceOiState>();
+    registerPriceOiRoutes(m_backendRoutes, backend, m_market, priceOiState);
     const auto scannerReadings = std::make_shared<ScannerReadings>(m_market.seed());
     const auto scannerState = std::make_shared<ScannerIntelligenceState>();
     registerScannerIntelligenceRoutes(m_backendRoutes, backend, m_market, scannerReadings, alertFeed, scannerState);
@@ -237,6 +241,7 @@ bool StandinServer::start(QString &error)
     registerAlertFeedControlRoutes(m_controlRoutes, alertFeed);
     registerDashboardBriefControlRoutes(m_controlRoutes, briefState);
     registerEvidenceControlRoutes(m_controlRoutes, evidenceState);
+    registerPriceOiControlRoutes(m_controlRoutes, priceOiState);
     registerSmcControlRoutes(m_controlRoutes, smc);
     registerScannerControlRoutes(m_controlRoutes, scannerState);
     registerStrategySignalControlRoutes(m_controlRoutes, strategySignals, m_faults);

@@ -32,6 +32,12 @@ private Q_SLOTS:
                                                          << qint64(2000) << qint64(900000);
         QTest::newRow("5m, 14 s at 12:03:20") << u"5m"_s << QTime(12, 3, 20) << qint64(14000) << qint64(1000)
                                               << qint64(114000);
+        QTest::newRow("5m, 14 s at 12:00:05: 9 s") << u"5m"_s << QTime(12, 0, 5) << qint64(14000) << qint64(1000)
+                                                  << qint64(9000);
+        QTest::newRow("1h, 14 s at 10:00:10: 4 s") << u"1h"_s << QTime(10, 0, 10) << qint64(14000) << qint64(1000)
+                                                  << qint64(4000);
+        QTest::newRow("1h, 14 s at 10:00:20: until 11:00:14") << u"1h"_s << QTime(10, 0, 20) << qint64(14000)
+                                                             << qint64(1000) << qint64((59 * 60 + 54) * 1000);
         QTest::newRow("5m, 14 s at 12:00:13.5: 1 s") << u"5m"_s << QTime(12, 0, 13, 500) << qint64(14000)
                                                     << qint64(1000) << qint64(1000);
         QTest::newRow("1d opens at midnight UTC") << u"1d"_s << QTime(23, 0) << qint64(18000) << qint64(2000)

@@ -37,6 +37,7 @@
 #include "panels/evidence/confirmation/market_confirmation_screen.h"
 #include "panels/evidence/pulse/market_pulse_panel.h"
 #include "panels/evidence/sources/source_agreement_panel.h"
+#include "panels/evidence/price_oi/price_oi_panel.h"
 #include "panels/forecast/forecast_label_access.h"
 #include "panels/forecast/forecast_requests.h"
 #include "panels/forecast/market_forecast_panel.h"
@@ -223,6 +224,9 @@ void installAppPanels(AppServices &services)
                                             });
     PanelRegistry::instance().registerPanel(u"market_pulse"_s, u"macd"_s, [&services](const PanelHostInputs &inputs) {
         return static_cast<QWidget *>(new MacdSignalInsightsPanel(services, inputs));
+    });
+    PanelRegistry::instance().registerPanel(u"price_oi_analysis"_s, QString(), [&services](const PanelHostInputs &inputs) {
+        return static_cast<QWidget *>(new PriceOiPanel(services, inputs));
     });
 }
 
