@@ -248,8 +248,12 @@ private Q_SLOTS:
         auto *first = screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C000USDT"_s);
         first->setExpanded(true);
         auto *scroll = screen->findChild<QScrollArea *>(u"forecast-registry-scroll"_s);
-        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        QTRY_VERIFY(screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C199USDT"_s));
+        // The expanded card grows the list after its next layout: follow the end until it is there.
+        const auto atTheEnd = [&] {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            return screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C199USDT"_s) != nullptr;
+        };
+        QTRY_VERIFY(atTheEnd());
         QVERIFY(!screen->findChild<ForecastRegistryCard *>(u"forecast-registry-C005USDT"_s));
         QVERIFY(list->liveCardCount() < 40);
         // The last card ends where the list does: the heights it was sized by are the cards' own.
