@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "foundation/settings/app_language.h"
+#include "foundation/settings/market_colors.h"
 #include "foundation/settings/theme_apply.h"
 #include "l10n/app_localizations.h"
 #include "panels/evidence/evidence_values.h"
@@ -85,6 +87,12 @@ QWidget *itemSeparator(bool compact, QWidget *parent)
     gap->setFixedHeight(compact ? 5 : 7);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return gap;
+}
+
+QString evidencePanelStyleKey(bool compact)
+{
+    return QString::number(int(appliedTheme().mode)) + u'-' + QString::number(int(MarketColors().choice())) + u'-'
+           + appLanguageLocaleName(currentAppLanguage()) + (compact ? u"-c"_s : u"-w"_s);
 }
 
 } // namespace vantorel

@@ -22,6 +22,9 @@ QLabel *noDataText(const AppLocalizations &language, QWidget *parent = nullptr);
 // The link style of tappable coin names: the theme's primary colour, bold, underlined, as a
 // style sheet for a label or flat button.
 QString boldCaptionStyle();
+// What an evidence panel's look depends on: theme, rising colour, language and whether the
+// window is compact. A panel restyles only when it changes.
+QString evidencePanelStyleKey(bool compact);
 // The gap between two list items: 5 px high in a compact list, else 7.
 QWidget *itemSeparator(bool compact, QWidget *parent = nullptr);
 

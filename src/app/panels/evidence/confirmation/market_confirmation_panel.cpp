@@ -140,8 +140,7 @@ bool MarketConfirmationPanel::compact() const
 
 QString MarketConfirmationPanel::styleKey() const
 {
-    return QString::number(int(appliedTheme().mode)) + u'-' + QString::number(int(MarketColors().choice())) + u'-'
-           + appLanguageLocaleName(currentAppLanguage()) + (compact() ? u"-c"_s : u"-w"_s);
+    return evidencePanelStyleKey(compact());
 }
 
 void MarketConfirmationPanel::build()

@@ -214,8 +214,7 @@ bool PriceOiPanel::compact() const
 
 QString PriceOiPanel::styleKey() const
 {
-    return QString::number(int(appliedTheme().mode)) + u'-' + QString::number(int(MarketColors().choice())) + u'-'
-           + appLanguageLocaleName(currentAppLanguage()) + (compact() ? u"-c"_s : u"-w"_s);
+    return evidencePanelStyleKey(compact());
 }
 
 void PriceOiPanel::build()

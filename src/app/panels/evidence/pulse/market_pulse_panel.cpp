@@ -1,3 +1,4 @@
+#include "panels/evidence/evidence_widgets.h"
 #include "panels/evidence/pulse/market_pulse_panel.h"
 
 #include <QEvent>
@@ -147,8 +148,7 @@ bool MarketPulsePanel::compact() const
 
 QString MarketPulsePanel::styleKey() const
 {
-    return QString::number(int(appliedTheme().mode)) + u'-' + QString::number(int(MarketColors().choice())) + u'-'
-           + appLanguageLocaleName(currentAppLanguage()) + (compact() ? u"-c"_s : u"-w"_s);
+    return evidencePanelStyleKey(compact());
 }
 
 void MarketPulsePanel::build()

@@ -99,8 +99,7 @@ bool SourceAgreementPanel::compact() const
 
 QString SourceAgreementPanel::styleKey() const
 {
-    return QString::number(int(appliedTheme().mode)) + u'-' + QString::number(int(MarketColors().choice())) + u'-'
-           + appLanguageLocaleName(currentAppLanguage()) + (compact() ? u"-c"_s : u"-w"_s);
+    return evidencePanelStyleKey(compact());
 }
 
 void SourceAgreementPanel::build()
