@@ -12,3 +12,5 @@ vantorel_add_test(NAME test_forecast_card_view SOURCES cards/test_forecast_card_
 vantorel_add_test(NAME test_forecast_evidence SOURCES evidence/test_forecast_evidence.cpp evidence/evidence_fixtures.h)
 vantorel_add_test(NAME test_forecast_trade_risk SOURCES evidence/test_forecast_trade_risk.cpp evidence/evidence_fixtures.h)
 vantorel_add_test(NAME test_forecast_research_report SOURCES evidence/test_forecast_research_report.cpp evidence/evidence_fixtures.h)
+vantorel_add_test(NAME test_forecast_evidence_view SOURCES evidence/test_forecast_evidence_view.cpp evidence/evidence_fixtures.h)
+vantorel_add_test(NAME test_forecast_evidence_standin SOURCES evidence/test_forecast_evidence_standin.cpp)
