@@ -6,6 +6,7 @@
 
 #include "foundation/settings/theme_tokens.h"
 #include "l10n/app_localizations.h"
+#include "panels/forecast/evidence/forecast_code_texts.h"
 #include "panels/forecast/evidence/forecast_evidence_texts.h"
 #include "panels/forecast/forecast_formats.h"
 #include "panels/forecast/forecast_label_access.h"
@@ -34,13 +35,7 @@ QString zoned(const LocalizedText &label, const ForecastCardContext &context)
     return label.in(context.l10n) + u" ("_s + context.zoneName + u')';
 }
 
-struct CodeText
-{
-    QStringView code;
-    LocalizedText text;
-};
-
-constexpr CodeText kCalibrationStatuses[] = {
+constexpr ForecastCodeText kCalibrationStatuses[] = {
     {u"MEASURED", text::kSufficient},
     {u"PARTIAL_INPUTS", {u"Partial original-probability coverage", u"Liputan kebarangkalian asal separa",
                          u"原始概率覆盖不完整", u"原始機率覆蓋不完整"}},
@@ -50,7 +45,7 @@ constexpr CodeText kCalibrationStatuses[] = {
     {u"INSUFFICIENT_EVIDENCE", text::kInsufficient},
 };
 
-constexpr CodeText kFoldFailures[] = {
+constexpr ForecastCodeText kFoldFailures[] = {
     {u"FOLD_HISTORY_SHORTAGE", {u"Insufficient eligible history for the fold",
                                 u"Sejarah layak tidak mencukupi untuk lipatan", u"该分折的有效历史不足",
                                 u"該分折的有效歷史不足"}},
@@ -65,37 +60,6 @@ constexpr CodeText kFoldFailures[] = {
                                     u"Artifak lama tidak menyimpan punca kegagalan lipatan", u"旧模型未保存分折失败原因",
                                     u"舊模型未儲存分折失敗原因"}},
 };
-
-template <size_t N>
-const LocalizedText *textOfCode(const CodeText (&table)[N], const QJsonValue &code)
-{
-    if (!code.isString())
-        return nullptr;
-    const QString value = code.toString();
-    for (const CodeText &entry : table) {
-        if (entry.code == value)
-            return &entry.text;
-    }
-    return nullptr;
-}
-
-// The value as text: numbers as written (whole ones without decimals), texts as they stand.
-QString asText(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (!std::isfinite(number))
-            return kDash;
-        if (number == std::trunc(number) && std::abs(number) < 1e15)
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number, 'g', 15);
-    }
-    if (value.isString())
-        return value.toString();
-    if (value.isBool())
-        return value.toBool() ? u"true"_s : u"false"_s;
-    return kDash;
-}
 
 QList<QJsonObject> objectsOf(const QJsonValue &list)
 {
@@ -131,13 +95,13 @@ int forwardPolicyWindowDays(const ForecastRowsByHorizon &rows, const QJsonValue 
 
 QString foldFailureLabel(const QJsonValue &code, const AppLocalizations &l10n)
 {
-    const LocalizedText *label = textOfCode(kFoldFailures, code);
+    const LocalizedText *label = forecastCodeText(kFoldFailures, code);
     return label ? label->in(l10n) : kDash;
 }
 
 QString calibrationStatusLabel(const QJsonObject &values, const AppLocalizations &l10n)
 {
-    const LocalizedText *label = textOfCode(kCalibrationStatuses, values.value(u"calibration_status"_s));
+    const LocalizedText *label = forecastCodeText(kCalibrationStatuses, values.value(u"calibration_status"_s));
     return label ? label->in(l10n) : kDash;
 }
 
@@ -151,10 +115,10 @@ QString evidenceFailureText(const QJsonObject &failure, const AppLocalizations &
     if (code == u"CALIBRATION_RECOVERY_CAPPED")
         return text::kRecoveryCapped.in(l10n);
     if (code == u"ORIGINAL_PROBABILITIES_MISSING")
-        return text::kCalibrationMissing.in(l10n) + u": "_s + asText(failure.value(u"actual"_s));
+        return text::kCalibrationMissing.in(l10n) + u": "_s + plainValueText(failure.value(u"actual"_s));
     if (code == u"FORWARD_SAMPLES")
-        return text::kSamples.in(l10n) + u": "_s + asText(failure.value(u"actual"_s)) + u" ("_s
-               + text::kRequired.in(l10n) + u": \u2265 "_s + asText(failure.value(u"minimum"_s)) + u')';
+        return text::kSamples.in(l10n) + u": "_s + plainValueText(failure.value(u"actual"_s)) + u" ("_s
+               + text::kRequired.in(l10n) + u": \u2265 "_s + plainValueText(failure.value(u"minimum"_s)) + u')';
     return text::kUnavailable.in(l10n);
 }
 
@@ -206,7 +170,7 @@ QList<ForecastTableRow> buildEvidenceRows(const ForecastRowsByHorizon &rows, con
         return [field](const QJsonObject &v, const QJsonObject &) { return cellOf(formatForecastPercent(v.value(field))); };
     };
     const auto plain = [](const QString &field) {
-        return [field](const QJsonObject &v, const QJsonObject &) { return cellOf(asText(v.value(field))); };
+        return [field](const QJsonObject &v, const QJsonObject &) { return cellOf(plainValueText(v.value(field))); };
     };
 
     if (forward) {
@@ -263,7 +227,7 @@ QList<ForecastTableRow> buildEvidenceRows(const ForecastRowsByHorizon &rows, con
     add((heldOut ? text::kHeldOutTargets : text::kSamples).in(l10n), [heldOut](const QJsonObject &v, const QJsonObject &) {
         if (v.value(u"refresh_pending"_s) == QJsonValue(true))
             return cellOf(kDash);
-        return cellOf(asText(v.value(heldOut ? u"effective_test_n"_s : u"n"_s)));
+        return cellOf(plainValueText(v.value(heldOut ? u"effective_test_n"_s : u"n"_s)));
     });
     add(text::kCalibrationEvidence.in(l10n), [&](const QJsonObject &v, const QJsonObject &) {
         const bool measured = v.value(u"calibration_status"_s) == QJsonValue(u"MEASURED"_s);
@@ -282,7 +246,7 @@ QList<ForecastTableRow> buildEvidenceRows(const ForecastRowsByHorizon &rows, con
     add(text::kCalibrationN.in(l10n), plain(u"calibration_n"_s));
     add(text::kCalibrationMissing.in(l10n), [&](const QJsonObject &v, const QJsonObject &) {
         const QJsonValue missing = v.value(u"calibration_missing_n"_s);
-        return cellOf(asText(missing), isFinite(missing) && missing.toDouble() > 0 ? warning : muted);
+        return cellOf(plainValueText(missing), isFinite(missing) && missing.toDouble() > 0 ? warning : muted);
     });
     if (forward)
         add(text::kResolved.in(l10n), plain(u"resolved_n"_s));
@@ -293,7 +257,7 @@ QList<ForecastTableRow> buildEvidenceRows(const ForecastRowsByHorizon &rows, con
     }
     if (heldOut) {
         add(text::kModelVersion.in(l10n), [](const QJsonObject &, const QJsonObject &row) {
-            return cellOf(asText(row.value(u"model_version"_s)));
+            return cellOf(plainValueText(row.value(u"model_version"_s)));
         });
         add(text::kModelType.in(l10n), [&](const QJsonObject &v, const QJsonObject &) {
             return cellOf(forecastVariantText(v.value(u"selected_basis"_s), l10n));

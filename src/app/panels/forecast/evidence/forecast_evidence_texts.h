@@ -1,6 +1,7 @@
 #pragma once
 
 #include "l10n/localized_text.h"
+#include "panels/forecast/cards/forecast_card_texts.h"
 
 // The words of the evidence, trade-risk and research blocks in the four languages. Titles that
 // carry a number hold their literal parts; the builders join the number in.
@@ -52,8 +53,7 @@ inline constexpr T kRollingEnd{u" days, multiple model versions", u" hari, pelba
 
 // Validation row labels.
 inline constexpr T kProcessing{u"Evidence processing", u"Pemprosesan bukti", u"证据处理状态", u"證據處理狀態"};
-inline constexpr T kReadiness{u"Forecast data readiness", u"Kesediaan data ramalan", u"预测数据就绪状态",
-                              u"預測資料就緒狀態"};
+inline constexpr const T &kReadiness = forecastCardText::kReadiness;
 inline constexpr T kLimitations{u"Forward evidence limitations", u"Batasan bukti hadapan", u"前向证据限制",
                                 u"前向證據限制"};
 inline constexpr T kBaseline{u"Baseline", u"Garis dasar", u"基准", u"基準"};
@@ -149,8 +149,7 @@ inline constexpr T kScenarioNotice{
     u"仅凭较低的 Brier 不能证明交易价值。",
     u"滾動樣本統計的是交易–預測情境，而不是彼此獨立的不同交易。始終未觸及基準預測兩個凍結價位都不會被觸及。"
     u"僅憑較低的 Brier 不能證明交易價值。"};
-inline constexpr T kReferencePrice{u"Reference price (source close)", u"Harga rujukan (penutupan sumber)",
-                                   u"参考价（来源收盘价）", u"參考價（來源收盤價）"};
+inline constexpr const T &kReferencePrice = forecastCardText::kReferencePrice;
 inline constexpr T kActiveStop{u"Frozen active stop price", u"Harga henti aktif dibekukan", u"冻结的有效止损价",
                                u"凍結的有效止損價"};
 inline constexpr T kTarget{u"Frozen target price (TP1)", u"Harga sasaran dibekukan (TP1)", u"冻结的止盈价（TP1）",

@@ -7,7 +7,9 @@
 #include "foundation/settings/theme_tokens.h"
 #include "l10n/app_localizations.h"
 #include "panels/forecast/cards/forecast_research_checks.h"
+#include "panels/forecast/evidence/forecast_code_texts.h"
 #include "panels/forecast/evidence/forecast_evidence.h"
+#include "panels/forecast/evidence/forecast_evidence_texts.h"
 #include "panels/forecast/evidence/forecast_research_texts.h"
 #include "panels/forecast/forecast_book_labels.h"
 #include "panels/forecast/forecast_formats.h"
@@ -32,15 +34,8 @@ ForecastTableCell cellOf(QString text, std::optional<QColor> color = std::nullop
     return ForecastTableCell{.text = std::move(text), .color = color, .bold = false, .semanticsLabel = {}, .key = {}};
 }
 
-struct CodeText
-{
-    QStringView code;
-    LocalizedText text;
-};
 
-constexpr LocalizedText kUnavailable{u"Unavailable", u"Tiada data", u"暂无数据", u"暫無資料"};
-
-constexpr CodeText kResearchStatuses[] = {
+constexpr ForecastCodeText kResearchStatuses[] = {
     {u"COMPLETE", text::kLastRun},
     {u"RUNNING", {u"Research running", u"Penyelidikan sedang berjalan", u"研究进行中", u"研究進行中"}},
     {u"RETRY", {u"Research retry pending — prior completed results may remain",
@@ -51,7 +46,7 @@ constexpr CodeText kResearchStatuses[] = {
                    u"歷史研究已停用"}},
 };
 
-constexpr CodeText kCoverageStatuses[] = {
+constexpr ForecastCodeText kCoverageStatuses[] = {
     {u"COMPLETE", {u"Complete requested window", u"Tetingkap diminta lengkap", u"请求窗口完整", u"請求視窗完整"}},
     {u"PARTIAL_HISTORY", {u"Partial available history — listing date not verified",
                           u"Sejarah tersedia separa — tarikh penyenaraian belum disahkan",
@@ -62,7 +57,7 @@ constexpr CodeText kCoverageStatuses[] = {
     {u"INVALID_DATA", text::kInvalid},
 };
 
-constexpr CodeText kComparisonStatuses[] = {
+constexpr ForecastCodeText kComparisonStatuses[] = {
     {u"HTF_IMPROVEMENT", {u"Measured HTF improvement — research only", u"Peningkatan HTF diukur — penyelidikan sahaja",
                           u"测得高周期改善 — 仅供研究", u"測得高週期改善 — 僅供研究"}},
     {u"NO_DEMONSTRATED_IMPROVEMENT", {u"No demonstrated HTF improvement", u"Tiada peningkatan HTF ditunjukkan",
@@ -70,14 +65,8 @@ constexpr CodeText kComparisonStatuses[] = {
     {u"QUALITY_CHECKS_FAILED", {u"Quality checks not passed", u"Semakan kualiti tidak lulus", u"未通过质量检查",
                                 u"未通過品質檢查"}},
 };
-constexpr LocalizedText kInsufficient{u"Insufficient evidence", u"Bukti tidak mencukupi", u"证据不足", u"證據不足"};
 
-struct VariantTitle
-{
-    QStringView key;
-    LocalizedText title;
-};
-constexpr VariantTitle kVariants[] = {
+constexpr ForecastCodeText kVariants[] = {
     {u"candles", {u"Candle-only baseline — all eligible targets", u"Garis dasar lilin sahaja — semua sasaran layak",
                   u"仅K线基线 — 全部合格目标", u"僅K線基準 — 全部合格目標"}},
     {u"matched_candles", {u"Candle-only baseline — HTF-matched dates", u"Garis dasar lilin sahaja — tarikh sepadan HTF",
@@ -86,12 +75,7 @@ constexpr VariantTitle kVariants[] = {
                       u"K线 + 高周期候选模型", u"K線 + 高週期候選模型"}},
 };
 
-struct Exclusion
-{
-    QStringView code;
-    LocalizedText label;
-};
-constexpr Exclusion kExclusions[] = {
+constexpr ForecastCodeText kExclusions[] = {
     {u"INTRABAR_ENTRY_UNRESOLVED", {u"Excluded: entry timing within a candle is unresolved",
                                     u"Dikecualikan: masa masuk dalam lilin tidak dapat ditentukan",
                                     u"已排除：无法确定K线内的入场时序", u"已排除：無法確定K線內的入場時序"}},
@@ -104,19 +88,6 @@ constexpr Exclusion kExclusions[] = {
                                u"Dikecualikan: aras masuk / henti rugi / sasaran tidak sah",
                                u"已排除：入场／止损／目标价无效", u"已排除：入場／止損／目標價無效"}},
 };
-
-template <size_t N>
-const LocalizedText *textOfCode(const CodeText (&table)[N], const QJsonValue &code)
-{
-    if (!code.isString())
-        return nullptr;
-    const QString value = code.toString();
-    for (const CodeText &entry : table) {
-        if (entry.code == value)
-            return &entry.text;
-    }
-    return nullptr;
-}
 
 // A value as text, "—" when absent.
 QString valueOr(const QJsonValue &value)
@@ -183,8 +154,8 @@ ForecastSectionBlock coverageFrame(const QString &symbol, const QJsonObject &cov
     QList<ForecastTableRow> rows{
         row(text::kProcessing, [&](const QJsonObject &entry) {
             const QJsonValue status = entry.value(u"status"_s);
-            const LocalizedText *label = textOfCode(kCoverageStatuses, status);
-            return cellOf((label ? *label : kUnavailable).in(l10n),
+            const LocalizedText *label = forecastCodeText(kCoverageStatuses, status);
+            return cellOf((label ? *label : forecastEvidenceText::kUnavailable).in(l10n),
                           status == QJsonValue(u"COMPLETE"_s) ? forecastMutedColor(context.theme)
                                                               : forecastWarningColor(context.theme));
         }),
@@ -243,10 +214,10 @@ void addReportSections(ForecastBlocks &blocks, const QString &symbol, const QLis
     QList<ForecastTableRow> comparison{
         horizonRow(text::kProcessing.in(l10n), horizons, byHorizon, [&](const QJsonObject &horizon) {
             const QJsonValue status = comparisonOf(horizon).value(u"status"_s);
-            const LocalizedText *label = textOfCode(kComparisonStatuses, status);
+            const LocalizedText *label = forecastCodeText(kComparisonStatuses, status);
             const QColor color = status == QJsonValue(u"HTF_IMPROVEMENT"_s) ? risingDirectionColor(theme)
                                                                             : forecastWarningColor(theme);
-            return cellOf((label ? *label : kInsufficient).in(l10n), color);
+            return cellOf((label ? *label : forecastEvidenceText::kInsufficient).in(l10n), color);
         }),
         horizonRow(text::kSamples.in(l10n), horizons, byHorizon,
                    [&](const QJsonObject &horizon) { return cellOf(valueOr(comparisonOf(horizon).value(u"n"_s))); }),
@@ -272,8 +243,8 @@ void addReportSections(ForecastBlocks &blocks, const QString &symbol, const QLis
     blocks.append(buildComparisonSection(symbol + u":research-comparison"_s, text::kComparison.in(l10n),
                                          Glyph::CompareArrows, horizons, std::move(comparison), l10n));
     const QString baseline = text::kBaseline.in(l10n);
-    for (const VariantTitle &variant : kVariants) {
-        const QString key = variant.key.toString();
+    for (const ForecastCodeText &variant : kVariants) {
+        const QString key = variant.code.toString();
         const auto row = [&](const QString &label, const std::function<ForecastTableCell(const QJsonObject &)> &cell) {
             return horizonRow(label, horizons, byHorizon, [&](const QJsonObject &horizon) {
                 return cell(mapFieldOrEmpty(mapFieldOrEmpty(horizon, u"variants"_s), key));
@@ -295,7 +266,7 @@ void addReportSections(ForecastBlocks &blocks, const QString &symbol, const QLis
             row(text::kChecksFailed.in(l10n), [&](const QJsonObject &v) { return checksCell(v, context); }),
             row(text::kFoldLimitation.in(l10n), [&](const QJsonObject &v) { return foldFailuresCell(v, context); }),
         };
-        blocks.append(buildComparisonSection(symbol + u":research:"_s + key, variant.title.in(l10n),
+        blocks.append(buildComparisonSection(symbol + u":research:"_s + key, variant.text.in(l10n),
                                              Glyph::QueryStats, horizons, std::move(rows), l10n));
     }
 }
@@ -333,9 +304,9 @@ void addCostReplay(ForecastBlocks &blocks, const QString &symbol, const QJsonObj
             ruleA(text::kAmbiguous, u"ambiguous_n"_s),
         };
         const QJsonObject exclusions = mapFieldOrEmpty(book, u"exclusions"_s);
-        for (const Exclusion &exclusion : kExclusions) {
+        for (const ForecastCodeText &exclusion : kExclusions) {
             const QJsonValue count = exclusions.value(exclusion.code.toString());
-            rows.append(directRow(exclusion.label.in(l10n),
+            rows.append(directRow(exclusion.text.in(l10n),
                                   {cellOf(count.isUndefined() || count.isNull() ? u"0"_s : plainValueText(count))}));
         }
         const QString bookKey = plainValueText(book.value(u"book_key"_s));
@@ -350,14 +321,14 @@ void addCostReplay(ForecastBlocks &blocks, const QString &symbol, const QJsonObj
 
 QString researchStatusLabel(const QJsonValue &code, const AppLocalizations &l10n)
 {
-    const LocalizedText *label = textOfCode(kResearchStatuses, code);
-    return (label ? *label : kUnavailable).in(l10n);
+    const LocalizedText *label = forecastCodeText(kResearchStatuses, code);
+    return (label ? *label : forecastEvidenceText::kUnavailable).in(l10n);
 }
 
 QString coverageStatusLabel(const QJsonValue &code, const AppLocalizations &l10n)
 {
-    const LocalizedText *label = textOfCode(kCoverageStatuses, code);
-    return (label ? *label : kUnavailable).in(l10n);
+    const LocalizedText *label = forecastCodeText(kCoverageStatuses, code);
+    return (label ? *label : forecastEvidenceText::kUnavailable).in(l10n);
 }
 
 QString foldTargetsText(const QJsonObject &capacity)

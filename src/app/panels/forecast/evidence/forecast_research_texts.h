@@ -1,8 +1,11 @@
 #pragma once
 
 #include "l10n/localized_text.h"
+#include "panels/forecast/cards/forecast_card_texts.h"
+#include "panels/forecast/evidence/forecast_evidence_texts.h"
 
-// The historical research block's words in the four languages.
+// The historical research block's words in the four languages; words the evidence sections
+// and the card also use are theirs.
 namespace vantorel::forecastResearchText {
 
 using T = LocalizedText;
@@ -13,7 +16,7 @@ inline constexpr T kTitle{u"Historical research — separate from live evidence"
 inline constexpr T kCoverageAt{u"Coverage audited at", u"Liputan diaudit pada", u"覆盖审计时间", u"覆蓋審計時間"};
 inline constexpr T kTiming{u"Research timing & refresh", u"Masa & penyegaran penyelidikan", u"研究时间与刷新",
                            u"研究時間與重新整理"};
-inline constexpr T kMetric{u"Metric", u"Metrik", u"指标", u"指標"};
+inline constexpr const T &kMetric = forecastCardText::kMetric;
 inline constexpr T kCutoff{u"Simulation data cutoff", u"Had masa data simulasi", u"模拟数据截止时间",
                            u"模擬資料截止時間"};
 inline constexpr T kLastRun{u"Last completed research run", u"Penyelidikan terakhir yang selesai", u"最近完成的研究",
@@ -22,7 +25,7 @@ inline constexpr T kNextAttempt{u"Next scheduled research attempt", u"Percubaan 
                                 u"下一次计划研究时间", u"下一次排程研究時間"};
 inline constexpr T kCoverage{u"Actual historical coverage", u"Liputan sejarah sebenar", u"实际历史覆盖",
                              u"實際歷史覆蓋"};
-inline constexpr T kProcessing{u"Evidence processing", u"Pemprosesan bukti", u"证据处理状态", u"證據處理狀態"};
+inline constexpr const T &kProcessing = forecastEvidenceText::kProcessing;
 inline constexpr T kRequestedDays{u"Requested history (days)", u"Sejarah diminta (hari)", u"请求历史范围（天）",
                                   u"請求歷史範圍（天）"};
 inline constexpr T kWindowCoverage{u"Requested-window coverage", u"Liputan tetingkap diminta", u"请求窗口覆盖率",
@@ -49,7 +52,7 @@ inline constexpr T kFoldTargets{u"Candidate fold targets / required per fold (up
                                 u"候选分段目标 / 每段所需数量（上限）", u"候選分段目標 / 每段所需數量（上限）"};
 inline constexpr T kComparison{u"Paired HTF comparison", u"Perbandingan HTF berpasangan", u"高周期配对比较",
                                u"高週期配對比較"};
-inline constexpr T kSamples{u"Samples", u"Sampel", u"样本", u"樣本"};
+inline constexpr const T &kSamples = forecastEvidenceText::kSamples;
 inline constexpr T kReplayFolds{u"Chronological replay folds", u"Lipatan ulangan kronologi", u"按时间顺序回放分折数",
                                 u"按時間順序回放分折數"};
 inline constexpr T kMissingHtf{u"Targets without complete closed HTF inputs", u"Sasaran tanpa input HTF tertutup lengkap",
@@ -61,17 +64,14 @@ inline constexpr T kMaeChange{u"MAE change: HTF − matched baseline (%)",
                               u"MAE變化：高週期 − 配對基準 (%)"};
 inline constexpr T kBrierInterval{u"Brier change · day-block 95% interval", u"Perubahan Brier · selang 95% blok harian",
                                   u"Brier变化 · 按日分块95%区间", u"Brier變化 · 按日分塊95%區間"};
-inline constexpr T kBaseline{u"Baseline", u"Garis dasar", u"基准", u"基準"};
-inline constexpr T kForwardCoverage{u"Observed forward range coverage", u"Liputan julat ke hadapan yang diperhatikan",
-                                    u"实际前向区间覆盖率", u"實際前向區間覆蓋率"};
-inline constexpr T kCalibrationError{u"Calibration error (class-average)", u"Ralat penentukuran (purata kelas)",
-                                     u"校准误差（类别平均）", u"校準誤差（類別平均）"};
+inline constexpr const T &kBaseline = forecastEvidenceText::kBaseline;
+inline constexpr const T &kForwardCoverage = forecastEvidenceText::kForwardCoverage;
+inline constexpr const T &kCalibrationError = forecastEvidenceText::kCalibrationError;
 inline constexpr T kAbstentions{u"Unfamiliar-condition abstentions", u"Pengecualian keadaan tidak biasa",
                                 u"陌生条件弃权次数", u"陌生條件棄權次數"};
 inline constexpr T kChecksFailed{u"Research checks not passed", u"Semakan penyelidikan belum lulus", u"未通过的研究检查",
                                  u"未通過的研究檢查"};
-inline constexpr T kFoldLimitation{u"Fold evaluation limitation", u"Batasan penilaian lipatan", u"分折评估限制",
-                                   u"分折評估限制"};
+inline constexpr const T &kFoldLimitation = forecastEvidenceText::kFoldLimitation;
 inline constexpr T kAllPassed{u"All research checks passed — not trading approval",
                               u"Semua semakan penyelidikan lulus — bukan kelulusan dagangan",
                               u"全部研究检查通过 — 不代表交易获准", u"全部研究檢查通過 — 不代表交易獲准"};
@@ -84,11 +84,9 @@ inline constexpr T kSlippage{u"Assumed slippage per side (bps)", u"Gelinciran di
                              u"假设单边滑点（基点）", u"假設單邊滑價（基點）"};
 inline constexpr T kFunding{u"Assumed adverse funding per 8h (bps)", u"Pendanaan buruk diandaikan setiap 8j (bps)",
                             u"假设每8小时不利资金费（基点）", u"假設每8小時不利資金費（基點）"};
-inline constexpr T kStopFirst{u"Historical stop-first rate", u"Kadar sejarah henti rugi dahulu", u"历史先触及止损比率",
-                              u"歷史先觸及止損比率"};
-inline constexpr T kTargetFirst{u"Historical target-first rate", u"Kadar sejarah sasaran dahulu", u"历史先触及目标比率",
-                                u"歷史先觸及目標比率"};
-inline constexpr T kNeither{u"Neither reached", u"Kedua-duanya belum dicapai", u"两者均未触及", u"兩者均未觸及"};
+inline constexpr const T &kStopFirst = forecastEvidenceText::kStopFirst;
+inline constexpr const T &kTargetFirst = forecastEvidenceText::kTargetFirst;
+inline constexpr const T &kNeither = forecastEvidenceText::kNeither;
 inline constexpr T kGrossR{u"Simulated gross R (including window-close marks)",
                            u"R kasar simulasi (termasuk nilai penutupan tetingkap)", u"模拟总R（含窗口收盘估值）",
                            u"模擬總R（含視窗收盤估值）"};

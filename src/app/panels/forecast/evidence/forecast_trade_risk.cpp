@@ -37,22 +37,7 @@ ForecastTableCell cellOf(QString text, std::optional<QColor> color = std::nullop
 // A value's own text form; "null" for a missing one, as the keys are written.
 QString keyText(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (std::isfinite(number) && number == std::trunc(number) && std::abs(number) < 1e15)
-            return QString::number(static_cast<qint64>(number));
-        return QString::number(number, 'g', 15);
-    }
-    if (value.isBool())
-        return value.toBool() ? u"true"_s : u"false"_s;
-    return u"null"_s;
-}
-
-QString plainOrDash(const QJsonValue &value)
-{
-    return value.isUndefined() || value.isNull() ? kDash : keyText(value);
+    return value.isUndefined() || value.isNull() ? u"null"_s : plainValueText(value);
 }
 
 QString distanceText(const QJsonValue &value)
@@ -146,7 +131,7 @@ void addTradeBlock(QList<ForecastTableRow> &out, const GroupedTrade &trade, cons
         return cellOf(rate(entry, u"target_first"_s), hasAnalogueRates(entry) ? risingDirectionColor(theme) : muted);
     });
     row(text::kNeither, [&](const QJsonObject &entry, int) { return cellOf(rate(entry, u"unresolved"_s)); });
-    row(text::kSamples, [](const QJsonObject &entry, int) { return cellOf(plainOrDash(entry.value(u"n"_s))); });
+    row(text::kSamples, [](const QJsonObject &entry, int) { return cellOf(plainValueText(entry.value(u"n"_s))); });
 }
 
 void addBookLevelBlock(QList<ForecastTableRow> &out, const QString &bookKey, int days, const ForecastCardRows &rows,
@@ -188,7 +173,7 @@ void addBookLevelBlock(QList<ForecastTableRow> &out, const QString &bookKey, int
         };
         return cellOf(count(u"stop_first"_s) + u" / "_s + count(u"target_first"_s) + u" / "_s + count(u"unresolved"_s));
     });
-    row(text::kSamples.in(l10n), [](const QJsonObject &risk, int) { return cellOf(plainOrDash(risk.value(u"n"_s))); });
+    row(text::kSamples.in(l10n), [](const QJsonObject &risk, int) { return cellOf(plainValueText(risk.value(u"n"_s))); });
 }
 } // namespace
 
