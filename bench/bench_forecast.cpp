@@ -5,7 +5,10 @@
 // - laying a 30 x 6 forecast table out again at a new width (under 0.5 ms);
 // - a page of 50 staff cards with Details & evidence open, built (under 150 ms), laid out again
 //   at a new width (under 16 ms), and its memory above the empty panel (under 60 MiB);
-// - the same page with Details closed, built (under 40 ms).
+// - the same page with Details closed, built (under 40 ms);
+// - a Validation page of 50 cards with five walk-forward folds each, built (under 200 ms);
+// - one coin's historical research block built as it first opens (under 15 ms);
+// - a Trade risk page of 50 cards with 20 open trades each, built (under 150 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +18,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "foundation/session/activity_tracker.h"
 #include "foundation/session/session_store.h"
@@ -25,7 +30,11 @@
 #include "panels/forecast/forecast_rows.h"
 #include "panels/forecast/forecast_table.h"
 #include "panels/forecast/market_forecast_panel.h"
+#include "l10n/app_localizations.h"
 #include "panels/forecast/cards/forecast_expansion_state.h"
+#include "panels/forecast/cards/forecast_expansion_tile.h"
+#include "panels/forecast/cards/forecast_section_frame.h"
+#include "panels/forecast/forecast_card_view.h"
 
 using namespace Qt::StringLiterals;
 using namespace vantorel;
@@ -98,12 +107,59 @@ QJsonObject withCardMembers(QJsonObject row, int coin)
     return row;
 }
 
-QJsonObject answerOf(int coins, int first)
+// The figures of one evidence block or fold.
+QJsonObject evidenceBlock(int seed)
+{
+    return QJsonObject{{u"brier"_s, 0.6 + 0.001 * seed}, {u"baseline_brier"_s, 0.61}, {u"brier_skill"_s, 0.02},
+                       {u"return_mae_pct"_s, 0.5}, {u"no_change_mae_pct"_s, 0.52}, {u"mae_skill"_s, 0.04},
+                       {u"interval_coverage"_s, 0.79}, {u"ood_fraction"_s, 0.03}, {u"mean_interval_width_pct"_s, 1.4},
+                       {u"n"_s, 120}, {u"calibration_status"_s, u"MEASURED"_s}, {u"calibration_error"_s, 0.04},
+                       {u"max_class_calibration_error"_s, 0.06},
+                       {u"classwise_calibration_error"_s, QJsonObject{{u"UP"_s, 0.05}, {u"SIDEWAYS"_s, 0.03}, {u"DOWN"_s, 0.06}}},
+                       {u"calibration_n"_s, 118}, {u"calibration_missing_n"_s, 2}};
+}
+
+// Five folds, forward and rolling evidence, and 20 open trades on four books.
+QJsonObject withEvidence(QJsonObject row, int coin)
+{
+    QJsonObject validation = evidenceBlock(coin);
+    QJsonArray folds;
+    for (int fold = 0; fold < 5; ++fold)
+        folds.append(fold == 2 ? QJsonObject{{u"failure_code"_s, u"FOLD_HISTORY_SHORTAGE"_s}} : evidenceBlock(fold));
+    validation.insert(u"walk_forward"_s, folds);
+    row.insert(u"validation"_s, validation);
+    QJsonObject forward = evidenceBlock(coin + 1);
+    forward.insert(u"evidence_failures"_s, QJsonArray{QJsonObject{{u"code"_s, u"FORWARD_SAMPLES"_s}, {u"actual"_s, 12}, {u"minimum"_s, 30}}});
+    forward.insert(u"computed_at_ms"_s, 1700000000000.0);
+    row.insert(u"forward_validation"_s, forward);
+    QJsonObject policy = evidenceBlock(coin + 2);
+    QJsonObject risks;
+    QJsonArray trades;
+    for (int trade = 0; trade < 20; ++trade) {
+        const QString book = u"book%1:cross"_s.arg(trade % 4);
+        risks.insert(book, QJsonObject{{u"brier"_s, 0.2}, {u"neither_baseline_brier"_s, 0.25},
+                                       {u"counts"_s, QJsonObject{{u"stop_first"_s, 3}, {u"target_first"_s, 4}}}, {u"n"_s, 9}});
+        trades.append(QJsonObject{{u"book_key"_s, book}, {u"trade_id"_s, 100 + trade}, {u"timeframe"_s, u"15m"_s},
+                                  {u"direction"_s, trade % 2 ? u"LONG"_s : u"SHORT"_s}, {u"status"_s, u"SHADOW"_s},
+                                  {u"reference_price"_s, 100.0}, {u"active_stop"_s, 98.0}, {u"target"_s, 103.0},
+                                  {u"stop_distance_pct"_s, 2.0}, {u"target_distance_pct"_s, 3.0},
+                                  {u"rates"_s, QJsonObject{{u"stop_first"_s, 0.3}, {u"target_first"_s, 0.4}, {u"unresolved"_s, 0.3}}},
+                                  {u"n"_s, 40}});
+    }
+    policy.insert(u"risk_by_book"_s, risks);
+    row.insert(u"forward_policy_validation"_s, policy);
+    row.insert(u"trade_risks"_s, trades);
+    return row;
+}
+
+QJsonObject answerOf(int coins, int first, bool evidence = false)
 {
     QJsonArray rows;
     for (int coin = first; coin < first + coins; ++coin) {
-        for (int horizon : {30, 60, 240})
-            rows.append(withCardMembers(row(coin, horizon), coin));
+        for (int horizon : {30, 60, 240}) {
+            QJsonObject made = withCardMembers(row(coin, horizon), coin);
+            rows.append(evidence ? withEvidence(made, coin) : made);
+        }
     }
     return QJsonObject{{u"status"_s, u"SHADOW"_s}, {u"data"_s, rows}, {u"horizons"_s, QJsonArray{30, 60, 240}}};
 }
@@ -158,7 +214,7 @@ void applyAnswerAndLayOut(benchmark::State &state)
     while (!signedIn)
         QCoreApplication::processEvents();
     // Two answers of 50 other coins each, so every load builds a new page.
-    const std::array<QJsonObject, 2> answers{answerOf(50, 0), answerOf(50, 50)};
+    const std::array<QJsonObject, 2> answers;
     int next = 0;
     MarketForecastState::Inputs inputs{.session = &session,
                                        .activity = &activity,
@@ -199,7 +255,8 @@ double residentMiB()
 // A staff panel at 1400 px over two answers of 50 other coins each, so every load builds a new page.
 struct CardPage
 {
-    CardPage()
+    explicit CardPage(int tab = 0)
+        : answers{answerOf(50, 0, tab != 0), answerOf(50, 50, tab != 0)}
     {
         [&]() -> QCoro::Task<> {
             co_await session.signInSession({.token = u"t"_s, .email = u"bench@vantorel.local"_s, .isAdmin = true});
@@ -216,6 +273,7 @@ struct CardPage
                                            .afterFrame = [](std::function<void()>) {}};
         ForecastViewState start;
         start.pageSize = 50;
+        start.tab = tab;
         PanelHostInputs host;
         host.startState = start;
         window.resize(1400, 900);
@@ -245,7 +303,7 @@ struct CardPage
     SessionStore session{secure, preferences};
     ActivityTracker activity;
     bool signedIn = false;
-    const std::array<QJsonObject, 2> answers{answerOf(50, 0), answerOf(50, 50)};
+    const std::array<QJsonObject, 2> answers;
     int next = 0;
     QWidget window;
     MarketForecastPanel *panel = nullptr;
@@ -282,6 +340,94 @@ void staffCardPageRelayout(benchmark::State &state)
     }
 }
 BENCHMARK(staffCardPageRelayout)->Unit(benchmark::kMillisecond);
+
+// Validation (2) and Trade risk (1) pages of 50 staff cards.
+void evidenceCardPage(benchmark::State &state)
+{
+    CardPage page(int(state.range(0)));
+    for (auto _ : state)
+        page.load();
+    state.counters["cards"] = double(page.panel->builtCardCount());
+    state.counters["frames"] = double(page.panel->findChildren<ForecastSectionFrame *>().size());
+}
+BENCHMARK(evidenceCardPage)->Arg(2)->Arg(1)->ArgName("tab")->Unit(benchmark::kMillisecond);
+
+// One coin's research: every member filled, over three horizons.
+QJsonObject researchOf()
+{
+    QJsonObject coverage;
+    for (const QString &timeframe : {u"5m"_s, u"1w"_s, u"1d"_s, u"12h"_s})
+        coverage.insert(timeframe, QJsonObject{{u"status"_s, u"PARTIAL_HISTORY"_s}, {u"requested_days"_s, 365},
+                                               {u"coverage_fraction"_s, 0.8}, {u"valid_bars"_s, 292}, {u"expected_bars"_s, 365},
+                                               {u"leading_missing_bars"_s, 73}, {u"internal_missing_bars"_s, 0},
+                                               {u"trailing_missing_bars"_s, 0}, {u"first_open_ms"_s, 1690000000000.0},
+                                               {u"last_close_ms"_s, 1700000000000.0}});
+    QJsonObject capacity;
+    QJsonObject horizons;
+    const QJsonObject variant{{u"n"_s, 80}, {u"brier"_s, 0.6}, {u"baseline_brier"_s, 0.61}, {u"return_mae_pct"_s, 0.5},
+                              {u"no_change_mae_pct"_s, 0.52}, {u"interval_coverage"_s, 0.8}, {u"calibration_error"_s, 0.04},
+                              {u"ood_excluded_n"_s, 2},
+                              {u"quality_failures"_s, QJsonArray{QJsonObject{{u"code"_s, u"HELDOUT_SAMPLES"_s}, {u"actual"_s, 35},
+                                                                             {u"minimum"_s, 40}, {u"status"_s, u"FAIL"_s}}}},
+                              {u"fold_failures"_s, QJsonArray{QJsonObject{{u"fold"_s, 2}, {u"failure_code"_s, u"FOLD_INVALID_DATA"_s}}}}};
+    for (const QString &horizon : {u"30"_s, u"60"_s, u"240"_s}) {
+        capacity.insert(horizon, QJsonObject{{u"sample_capacity_sufficient"_s, true}, {u"held_out_targets_upper_bound"_s, 120},
+                                             {u"held_out_required"_s, 40}, {u"fold_targets_upper_bound"_s, QJsonArray{50, 50, 50}},
+                                             {u"fold_required"_s, 20}});
+        horizons.insert(horizon, QJsonObject{{u"comparison"_s, QJsonObject{{u"status"_s, u"NO_DEMONSTRATED_IMPROVEMENT"_s},
+                                                                           {u"n"_s, 80}, {u"brier_delta"_s, 0.001},
+                                                                           {u"brier_delta_ci95"_s, QJsonArray{-0.01, 0.012}}}},
+                                             {u"folds"_s, QJsonArray{1, 2, 3}}, {u"missing_htf_targets"_s, 4},
+                                             {u"variants"_s, QJsonObject{{u"candles"_s, variant}, {u"matched_candles"_s, variant},
+                                                                         {u"candles_htf"_s, variant}}}});
+    }
+    const QJsonObject book{{u"book_key"_s, u"aggressive:cross"_s}, {u"n"_s, 12}, {u"stop_first_n"_s, 3},
+                           {u"target_first_n"_s, 5}, {u"unresolved_n"_s, 4}, {u"gross_r"_s, 1.2}, {u"net_r"_s, 0.9},
+                           {u"exclusions"_s, QJsonObject{{u"MISSING_PRICE_PATH"_s, 1}}}};
+    return QJsonObject{{u"status"_s, u"COMPLETE"_s}, {u"coverage_at_ms"_s, 1700000000000.0}, {u"coverage_stale"_s, true},
+                       {u"coverage"_s, coverage}, {u"training_readiness"_s, QJsonObject{{u"horizons"_s, capacity}}},
+                       {u"report"_s, QJsonObject{{u"as_of_ms"_s, 1700000000000.0}, {u"horizons"_s, horizons},
+                                                 {u"trade_cost_replay"_s, QJsonObject{{u"costs"_s, QJsonObject{{u"fee_bps_per_side"_s, 4}}},
+                                                                                      {u"books"_s, QJsonArray{book, book}}}}}}};
+}
+
+void researchOnExpansion(benchmark::State &state)
+{
+    QJsonArray rows;
+    for (int horizon : {30, 60, 240})
+        rows.append(withEvidence(withCardMembers(row(1, horizon), 1), 1));
+    QJsonObject answer{{u"status"_s, u"SHADOW"_s}, {u"data"_s, rows}, {u"horizons"_s, QJsonArray{30, 60, 240}},
+                       {u"historical_research"_s, QJsonObject{{u"C001USDT"_s, researchOf()}}}};
+    ForecastRowsByHorizon shown;
+    for (const QJsonValue &value : rows)
+        shown.insert(value.toObject().value(u"horizon_minutes"_s).toInt(), value.toObject());
+    const ForecastCardContext context{.theme = appliedTheme(), .l10n = AppLocalizations::english(), .zone = QTimeZone::utc(),
+                                      .zoneName = u"UTC"_s, .view = 2, .staff = true, .bookFilter = {}, .filters = {},
+                                      .validationWindowDays = {},
+                                      .historicalResearch = answer.value(u"historical_research"_s).toObject()};
+    QWidget window;
+    window.resize(1400, 900);
+    auto *column = new QVBoxLayout(&window);
+    window.show();
+    ForecastPageStore store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.clear();
+        auto *card = new ForecastCardView({.symbol = u"C001USDT"_s, .horizons = {30, 60, 240}, .shown = shown, .all = shown},
+                                          context, &store, &window);
+        column->addWidget(card);
+        ForecastExpansionTile *tile = nullptr;
+        for (ForecastExpansionTile *each : card->findChildren<ForecastExpansionTile *>())
+            tile = each->header()->objectName().endsWith(u":research-expand"_s) ? each : tile;
+        state.ResumeTiming();
+        tile->setOpen(true, false);
+        column->activate();
+        state.PauseTiming();
+        delete card;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(researchOnExpansion)->Unit(benchmark::kMillisecond);
 
 void tableRelayout(benchmark::State &state)
 {

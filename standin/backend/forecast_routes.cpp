@@ -298,6 +298,10 @@ QList<QJsonObject> staffRows(SyntheticMarket &market, const QStringList &listed,
         QJsonObject row = forecastRow(*market.futures(symbol), symbol, horizon, now);
         addStaffEvidence(row, symbol, horizon, static_cast<int>(index));
         addCardMembers(row, *market.futures(symbol), symbol, horizon, now, options);
+        addEvidenceMembers(row, *market.futures(symbol), symbol, horizon, now, bookKeys()[0], bookKeys()[1]);
+        // Every third coin has no open shadow trade.
+        if (index % 3 == 2)
+            row.insert(u"trade_risks"_s, QJsonArray());
         rows.append(row);
     }
     return rows;
@@ -434,8 +438,18 @@ HttpResponse staffAnswer(const HttpRequest &request, SyntheticMarket &market, co
         for (const QJsonObject &row : rowsBySymbol.value(matching[i]))
             rows.append(row);
     }
-    return HttpResponse::json(200, answerOf(controls, rows, listed, bookFacets(),
-                                            QJsonArray::fromStringList(kTimeframes), ask, matching.size()));
+    QJsonObject answer = answerOf(controls, rows, listed, bookFacets(), QJsonArray::fromStringList(kTimeframes), ask,
+                                  matching.size());
+    QJsonObject research;
+    for (qint64 i = first; i < std::min<qint64>(matching.size(), first + ask.size); ++i) {
+        const QJsonObject one = historicalResearchOf(*market.futures(matching[i]), matching[i], horizons, now,
+                                                     bookKeys()[0], bookKeys()[1], controls.evidence);
+        if (!one.isEmpty())
+            research.insert(matching[i], one);
+    }
+    if (!controls.disabled && !controls.evidence.noResearch)
+        answer.insert(u"historical_research"_s, research);
+    return HttpResponse::json(200, answer);
 }
 } // namespace
 
@@ -487,7 +501,8 @@ void registerForecastControlRoutes(RouteTable &routes, std::shared_ptr<ForecastC
         if (body.contains(u"pagination"_s) && pagination != u"full" && pagination != u"no_total" && pagination != u"none")
             return HttpResponse::detail(400, u"pagination must be full, no_total or none"_s);
         for (const QString &flag : {u"disabled"_s, u"short_horizons"_s, u"books_not_list"_s, u"strip_reliability"_s,
-                                    u"reasons_not_list"_s}) {
+                                    u"reasons_not_list"_s, u"coverage_stale"_s, u"report_inputs_outdated"_s,
+                                    u"trade_rows_truncated"_s, u"no_historical_research"_s}) {
             if (body.contains(flag) && !body.value(flag).isBool())
                 return HttpResponse::detail(400, flag + u" must be true or false"_s);
         }
@@ -496,6 +511,11 @@ void registerForecastControlRoutes(RouteTable &routes, std::shared_ptr<ForecastC
         controls->booksNotList = body.value(u"books_not_list"_s).toBool(controls->booksNotList);
         controls->stripReliability = body.value(u"strip_reliability"_s).toBool(controls->stripReliability);
         controls->reasonsNotList = body.value(u"reasons_not_list"_s).toBool(controls->reasonsNotList);
+        EvidenceOptions &evidence = controls->evidence;
+        evidence.coverageStale = body.value(u"coverage_stale"_s).toBool(evidence.coverageStale);
+        evidence.reportInputsOutdated = body.value(u"report_inputs_outdated"_s).toBool(evidence.reportInputsOutdated);
+        evidence.tradeRowsTruncated = body.value(u"trade_rows_truncated"_s).toBool(evidence.tradeRowsTruncated);
+        evidence.noResearch = body.value(u"no_historical_research"_s).toBool(evidence.noResearch);
         if (pagination == u"full")
             controls->pagination = ForecastControls::Pagination::Full;
         else if (pagination == u"no_total")
@@ -508,6 +528,10 @@ void registerForecastControlRoutes(RouteTable &routes, std::shared_ptr<ForecastC
                                                    {u"books_not_list"_s, controls->booksNotList},
                                                    {u"strip_reliability"_s, controls->stripReliability},
                                                    {u"reasons_not_list"_s, controls->reasonsNotList},
+                                                   {u"coverage_stale"_s, controls->evidence.coverageStale},
+                                                   {u"report_inputs_outdated"_s, controls->evidence.reportInputsOutdated},
+                                                   {u"trade_rows_truncated"_s, controls->evidence.tradeRowsTruncated},
+                                                   {u"no_historical_research"_s, controls->evidence.noResearch},
                                                    {u"pagination"_s, names[int(controls->pagination)]}});
     });
 }

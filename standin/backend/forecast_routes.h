@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "backend/forecast_evidence_members.h"
+
 namespace vantorel::standin {
 
 class RouteTable;
@@ -18,6 +20,7 @@ struct ForecastControls
     bool booksNotList = false;
     bool stripReliability = false; // no row carries "reliability"
     bool reasonsNotList = false;   // "reliability"."reasons" is a text
+    EvidenceOptions evidence;      // research flags, and no "historical_research" at all
 };
 
 // GET "/dashboard/market-forecast/summary" (bearer required): forecast rows for the 30, 60 and
@@ -39,7 +42,10 @@ struct ForecastControls
 // the same rows with validation, trade risks of open shadow trades and the shadow baseline, for
 // "view" forecast, trade-risk or validation, filtered by every forecast filter and paged by
 // symbol. Five symbols after the first four carry fixed statuses (STALE_DATA, MODEL_MISSING,
-// OUT_OF_DISTRIBUTION, INSUFFICIENT_HISTORY, and a SHADOW row of the older contract).
+// OUT_OF_DISTRIBUTION, INSUFFICIENT_HISTORY, and a SHADOW row of the older contract). The
+// evidence members are forecast_evidence_members.h's; every third coin has no open trade; the
+// answer's "historical_research" holds the research of BTCUSDT and ETHUSDT when they are on the
+// page.
 //
 // GET "/dashboard/market-forecast/registry" (staff only, "timezone"): the model registry of the
 // listed symbols, its qualities agreeing with the research outcomes above.
@@ -47,8 +53,9 @@ void registerForecastRoutes(RouteTable &routes, const BackendContext &context, S
                             std::shared_ptr<const ForecastControls> controls);
 
 // POST "/control/forecast" {"disabled", "short_horizons", "books_not_list", "strip_reliability",
-// "reasons_not_list": bools, "pagination":
-// "full" | "no_total" | "none"}; members left out keep their value. {} reads the state.
+// "reasons_not_list", "coverage_stale", "report_inputs_outdated", "trade_rows_truncated",
+// "no_historical_research": bools, "pagination": "full" | "no_total" | "none"}; members left out
+// keep their value. {} reads the state.
 void registerForecastControlRoutes(RouteTable &routes, std::shared_ptr<ForecastControls> controls);
 
 } // namespace vantorel::standin

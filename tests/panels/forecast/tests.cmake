@@ -8,3 +8,9 @@ vantorel_add_test(NAME test_forecast_panel SOURCES test_forecast_panel.cpp forec
 vantorel_add_test(NAME test_forecast_card_cells SOURCES cards/test_forecast_card_cells.cpp cards/card_fixtures.h)
 vantorel_add_test(NAME test_forecast_card_sections SOURCES cards/test_forecast_card_sections.cpp cards/card_fixtures.h)
 vantorel_add_test(NAME test_forecast_card_view SOURCES cards/test_forecast_card_view.cpp cards/card_fixtures.h forecast_fakes.h)
+# The evidence, trade-risk and research blocks, and how they behave on screen.
+vantorel_add_test(NAME test_forecast_evidence SOURCES evidence/test_forecast_evidence.cpp evidence/evidence_fixtures.h)
+vantorel_add_test(NAME test_forecast_trade_risk SOURCES evidence/test_forecast_trade_risk.cpp evidence/evidence_fixtures.h)
+vantorel_add_test(NAME test_forecast_research_report SOURCES evidence/test_forecast_research_report.cpp evidence/evidence_fixtures.h)
+vantorel_add_test(NAME test_forecast_evidence_view SOURCES evidence/test_forecast_evidence_view.cpp evidence/evidence_fixtures.h)
+vantorel_add_test(NAME test_forecast_evidence_standin SOURCES evidence/test_forecast_evidence_standin.cpp)

@@ -443,13 +443,17 @@ void MarketForecastPanel::buildDueCards()
     auto *cards = static_cast<QVBoxLayout *>(m_cards->layout());
     const ForecastViewState &view = m_state->view();
     const QString zoneName = m_state->timeZoneName();
+    const QJsonObject response = m_state->response().value_or(QJsonObject());
     const ForecastCardContext context{.theme = appliedTheme(),
                                       .l10n = AppLocalizations::current(),
                                       .zone = QTimeZone(zoneName.toUtf8()),
                                       .zoneName = zoneName,
                                       .view = m_state->staff() ? std::clamp(view.tab, 0, 2) : 0,
                                       .staff = m_state->staff(),
-                                      .bookFilter = view.book};
+                                      .bookFilter = view.book,
+                                      .filters = view,
+                                      .validationWindowDays = response.value(u"validation_window_days"_s),
+                                      .historicalResearch = response.value(u"historical_research"_s).toObject()};
     ForecastPageStore *store = &m_state->pageStore();
     const auto build = [this, cards, &context, store] {
         // Made without a parent and handed over whole: a card built under a shown list would lay

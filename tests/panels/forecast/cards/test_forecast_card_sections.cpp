@@ -385,13 +385,15 @@ private Q_SLOTS:
                                           << QStringList{u"BTCUSDT:summary"_s, u"BTCUSDT:probabilities"_s};
         QTest::newRow("forecast, staff") << true << true << 0 << int(ForecastCardBorder::Ordinary) << true
                                          << QStringList{u"BTCUSDT:summary"_s, u"BTCUSDT:probabilities"_s};
+        // With no open trade the trade-risk view brings its own readiness section.
         QTest::newRow("trade risk") << true << true << 1 << int(ForecastCardBorder::Primary) << false
-                                    << QStringList{u"BTCUSDT:reliability"_s};
+                                    << QStringList{u"BTCUSDT:reliability"_s, u"BTCUSDT:readiness"_s};
         // A withheld row keeps its grade object, so the reliability table stays (with dashes).
         QTest::newRow("trade risk, nothing ready") << false << true << 1 << int(ForecastCardBorder::Warning) << false
                                                    << QStringList{u"BTCUSDT:readiness"_s, u"BTCUSDT:reliability"_s};
         QTest::newRow("validation") << true << true << 2 << int(ForecastCardBorder::Ordinary) << false
-                                    << QStringList{u"BTCUSDT:readiness"_s, u"BTCUSDT:reliability"_s};
+                                    << QStringList{u"BTCUSDT:readiness"_s, u"BTCUSDT:reliability"_s,
+                                                   u"BTCUSDT:held-out"_s, u"BTCUSDT:current"_s};
     }
     void cardBordersAndBlocks()
     {

@@ -1,6 +1,9 @@
 #include "panels/forecast/cards/forecast_block_views.h"
 
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include "foundation/widgets/glyph_icon.h"
 
 #include "panels/forecast/cards/forecast_expansion_tile.h"
 #include "panels/forecast/cards/forecast_section_frame.h"
@@ -45,11 +48,34 @@ QWidget *forecastSectionView(const ForecastSectionBlock &section, ForecastPageSt
     return frame;
 }
 
+QWidget *forecastTileView(const ForecastTileBlock &tile, ForecastPageStore *store, QWidget *parent)
+{
+    // A gap of 8 above and an inner margin of 8 on both sides.
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(tile.key + u":holder"_s);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(8, 8, 8, 0);
+    column->setSpacing(0);
+    auto *view = new ForecastExpansionTile(
+        tile.key, tile.title, tile.subtitle, tile.storageKey, store,
+        [content = tile.content, store](QVBoxLayout &lines, QWidget *owner) {
+            if (content)
+                addForecastBlocks(lines, content(), store, owner);
+        },
+        holder);
+    if (tile.accent)
+        view->header()->setIcon(glyphIcon(tile.icon, *tile.accent));
+    column->addWidget(view);
+    return holder;
+}
+
 void addForecastBlocks(QVBoxLayout &layout, const ForecastBlocks &blocks, ForecastPageStore *store, QWidget *parent)
 {
     for (const ForecastBlock &block : blocks) {
         if (const auto *notice = std::get_if<ForecastNoticeBlock>(&block))
             layout.addWidget(noticeView(*notice, parent));
+        else if (const auto *tile = std::get_if<ForecastTileBlock>(&block))
+            layout.addWidget(forecastTileView(*tile, store, parent));
         else
             layout.addWidget(forecastSectionView(std::get<ForecastSectionBlock>(block), store, parent));
     }

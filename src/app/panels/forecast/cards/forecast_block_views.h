@@ -11,6 +11,8 @@ namespace vantorel {
 // Draws a card's blocks into the layout: notices, and sections framed round their tables (or
 // round a collapsible tile holding the table).
 void addForecastBlocks(QVBoxLayout &layout, const ForecastBlocks &blocks, ForecastPageStore *store, QWidget *parent);
+// The tile's header, keyed by its key, inside a holder keyed key + ":holder".
+QWidget *forecastTileView(const ForecastTileBlock &tile, ForecastPageStore *store, QWidget *parent);
 QWidget *forecastSectionView(const ForecastSectionBlock &section, ForecastPageStore *store, QWidget *parent);
 
 } // namespace vantorel

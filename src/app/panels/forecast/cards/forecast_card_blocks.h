@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -51,8 +52,22 @@ struct ForecastSectionBlock
     std::optional<ForecastSectionTile> tile;
 };
 
-using ForecastBlock = std::variant<ForecastNoticeBlock, ForecastSectionBlock>;
+struct ForecastTileBlock;
+using ForecastBlock = std::variant<ForecastNoticeBlock, ForecastSectionBlock, ForecastTileBlock>;
 using ForecastBlocks = QList<ForecastBlock>;
+
+// A collapsible tile holding further blocks, made when it first opens; its open state is kept
+// under the storage key for as long as the page lives.
+struct ForecastTileBlock
+{
+    QString key;
+    QString storageKey;
+    QString title;
+    QString subtitle;
+    Glyph icon = Glyph::History;
+    std::optional<QColor> accent;
+    std::function<ForecastBlocks()> content;
+};
 
 // The section of one table over the card's horizons, with the usual "Metric" header.
 ForecastSectionBlock buildComparisonSection(const QString &id, const QString &title, Glyph icon,

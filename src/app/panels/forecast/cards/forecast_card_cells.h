@@ -10,6 +10,7 @@
 #include <QTimeZone>
 
 #include "panels/forecast/forecast_page.h"
+#include "panels/forecast/forecast_view_state.h"
 #include "panels/forecast/forecast_table_layout.h"
 
 namespace vantorel {
@@ -28,6 +29,10 @@ struct ForecastCardContext
     int view = 0; // 0 Forecast, 1 Trade risk, 2 Validation
     bool staff = false;
     QString bookFilter;
+    // The trade filters of the Trade risk view, and what the response says beside its rows.
+    ForecastViewState filters{};
+    QJsonValue validationWindowDays;
+    QJsonObject historicalResearch;
 };
 
 // "—", no colour, not bold, no tooltip, no key.

@@ -5,6 +5,9 @@
 #include "panels/forecast/cards/forecast_reliability.h"
 #include "panels/forecast/cards/forecast_shadow_baseline.h"
 #include "panels/forecast/cards/forecast_timeframe_context.h"
+#include "panels/forecast/evidence/forecast_evidence.h"
+#include "panels/forecast/evidence/forecast_research_report.h"
+#include "panels/forecast/evidence/forecast_trade_risk.h"
 #include "panels/forecast/forecast_rows.h"
 
 using namespace Qt::StringLiterals;
@@ -48,6 +51,12 @@ ForecastBlocks forecastCardBlocks(const ForecastCardRows &rows, const ForecastCa
                                                   .key = u"forecast-drift-notice:"_s + rows.symbol});
         }
     }
+    if (context.view == 2)
+        blocks.append(buildResearchReport(rows.symbol, rows.horizons, context));
+    if (context.view == 1 && anyReady)
+        blocks.append(buildTradeRiskView(rows, context));
+    if (context.view == 2 && anyReady)
+        blocks.append(buildValidationSequence(rows, context));
     return blocks;
 }
 
