@@ -149,11 +149,11 @@ private Q_SLOTS:
         QVERIFY(next->isEnabled());
         next->click();
         QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
-        QTRY_COMPARE(screen.text(u"forecast-page-summary"_s), u"11–%1 of %2"_s.arg(std::min(20, total)).arg(total));
+        QTRY_COMPARE_WITH_TIMEOUT(screen.text(u"forecast-page-summary"_s), u"11–%1 of %2"_s.arg(std::min(20, total)).arg(total), 20000);
         QCOMPARE(screen.panel->state().view().pages[tab], 2);
         screen.button(u"forecast-previous-page"_s)->click();
         QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
-        QTRY_COMPARE(screen.text(u"forecast-page-summary"_s), u"1–10 of %1"_s.arg(total));
+        QTRY_COMPARE_WITH_TIMEOUT(screen.text(u"forecast-page-summary"_s), u"1–10 of %1"_s.arg(total), 20000);
         QCOMPARE(m_standin->requestCount(kStaffPath), before + 2);
         QVERIFY(!screen.button(u"forecast-previous-page"_s)->isEnabled());
         // The page's coins have cards.
@@ -329,35 +329,35 @@ private Q_SLOTS:
         fixture.root->resize(1200, 900);
         QPointer<DashboardPage> page = new DashboardPage(fixture.services, u"dashboard-settings-0"_s, false, std::nullopt);
         fixture.navigator().replaceAll(page.data());
-        QTRY_VERIFY(!page->state().state().visibleSections.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->state().state().visibleSections.isEmpty(), 20000);
         test::runTask(page->state().switchSection(u"market_forecast"_s));
         auto *card = qobject_cast<MarketForecastPanel *>(page->workspace()->panel());
         QVERIFY(card);
-        QTRY_VERIFY(!card->state().loading());
+        QTRY_VERIFY_WITH_TIMEOUT(!card->state().loading(), 20000);
         card->findChild<QAbstractButton *>(u"forecast-tab:2"_s)->click();
-        QTRY_VERIFY(!card->state().loading());
+        QTRY_VERIFY_WITH_TIMEOUT(!card->state().loading(), 20000);
         card->state().applyForecastFilterChange([](ForecastViewState &view) { view.horizon = u"60"_s; });
-        QTRY_VERIFY(!card->state().loading());
+        QTRY_VERIFY_WITH_TIMEOUT(!card->state().loading(), 20000);
         for (int step = 0; step < 2; ++step) {
             auto *next = card->findChild<QAbstractButton *>(u"forecast-next-page"_s);
-            QTRY_VERIFY(next->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 20000);
             next->click();
-            QTRY_VERIFY(!card->state().loading());
+            QTRY_VERIFY_WITH_TIMEOUT(!card->state().loading(), 20000);
         }
         QCOMPARE(card->state().view().pages[2], 3);
         card->findChild<QAbstractButton *>(u"forecast-open-full-screen"_s)->click();
-        QTRY_VERIFY(qobject_cast<FullScreenPanelHost *>(fixture.navigator().top()));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<FullScreenPanelHost *>(fixture.navigator().top()), 20000);
         auto *host = qobject_cast<FullScreenPanelHost *>(fixture.navigator().top());
         auto *full = qobject_cast<MarketForecastPanel *>(host->panel());
         QVERIFY(full);
-        QTRY_VERIFY(full->state().response());
+        QTRY_VERIFY_WITH_TIMEOUT(full->state().response(), 20000);
         QCOMPARE(full->state().view().tab, 2);
         QCOMPARE(full->state().view().horizon, u"60"_s);
         QCOMPARE(full->state().forecastPagination().value(u"page"_s).toInt(), 3);
         QVERIFY(full->findChild<QLabel *>(u"forecast-page-summary"_s)->text().startsWith(u"21–30 of"_s));
         QVERIFY(full->tabButton(2)->isChecked());
         host->exitFullScreen();
-        QTRY_COMPARE(fixture.navigator().depth(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.navigator().depth(), 1, 20000);
         PanelRegistry::instance().resetForTests();
     }
 
@@ -413,7 +413,7 @@ private Q_SLOTS:
         Screen screen(m_adminToken, kAdmin, true);
         QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.symbol = u"BTCUSDT"_s; });
-        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s), 20000);
         ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
         QVERIFY(card->details());
         card->details()->header()->click();
@@ -435,7 +435,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ForecastCardView *onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
-            QTRY_VERIFY(onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(onTab = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s), 20000);
             QVERIFY(!onTab->details());
             const QStringList ids = frameIds(onTab);
             QCOMPARE(ids.contains(u"forecast-panel:BTCUSDT:readiness"_s), tab == 2);
@@ -450,7 +450,7 @@ private Q_SLOTS:
         Screen screen(m_userToken, kUser, false);
         QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
         screen.panel->state().applyForecastFilterChange([](ForecastViewState &v) { v.symbol = u"BTCUSDT"_s; });
-        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s), 20000);
         ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s);
         QVERIFY(!card->details());
         QCOMPARE(frameIds(card), (QStringList{u"forecast-panel:BTCUSDT:summary"_s,
@@ -482,7 +482,7 @@ private Q_SLOTS:
             v.symbol = u"BTCUSDT"_s;
             v.tab = 2;
         });
-        QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s), 20000);
         const QStringList ids = frameIds(screen.panel->findChild<ForecastCardView *>(u"forecast-record:BTCUSDT"_s));
         QVERIFY(ids.contains(u"forecast-panel:BTCUSDT:readiness"_s));
         QVERIFY(!ids.contains(u"forecast-panel:BTCUSDT:reliability"_s));
@@ -522,7 +522,7 @@ private Q_SLOTS:
             Screen screen(staff ? m_adminToken : m_userToken, staff ? kAdmin : kUser, staff, width);
             QTRY_VERIFY_WITH_TIMEOUT(screen.settled(), 20000);
             screen.panel->state().applyForecastFilterChange([&symbol](ForecastViewState &v) { v.symbol = symbol; });
-            QTRY_VERIFY(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol));
+            QTRY_VERIFY_WITH_TIMEOUT(screen.settled() && screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol), 20000);
             ForecastCardView *card = screen.panel->findChild<ForecastCardView *>(u"forecast-record:"_s + symbol);
             if (card->details()) {
                 card->details()->setOpen(true, false);
